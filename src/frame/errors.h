@@ -1,0 +1,46 @@
+// Every failure of a program is a numbered run-time error, raised as RunTimeError and met by the
+// frame's one handler. This file owns the list of numbers and their plain words.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace kelto::frame {
+
+inline constexpr int ERR_OVERFLOW = 6;
+inline constexpr int ERR_DIVISION_BY_ZERO = 11;
+inline constexpr int ERR_ILLEGAL_FUNCTION_CALL = 5;  // a logarithm or root of a bad value
+inline constexpr int ERR_DEVICE_TIMEOUT = 24;
+inline constexpr int ERR_DEVICE_FAULT = 25;
+inline constexpr int ERR_OUT_OF_PAPER = 27;
+inline constexpr int ERROR_LINE_CHECKSUM = 57;
+inline constexpr int ERROR_REPORT_FILE = 61;  // the report file could not be written in full
+inline constexpr int ERROR_HANDLE_TABLE = 111;
+inline constexpr int ERROR_FILE_DEFINITION = 244;
+inline constexpr int ERROR_NOT_STARTED_FROM_MENU = 245;
+inline constexpr int ERROR_NO_FILE_NUMBER = 246;
+inline constexpr int ERROR_LOCK_FAILED = 249;
+inline constexpr int ERROR_UNSUPPORTED_LOCAL_OP = 252;
+// Raised by the frame itself where the ledger cannot be used at all.
+inline constexpr int ERROR_LEDGER_NOT_INSTALLED = 240;  // LedgerModuleFlag is 0
+inline constexpr int ERROR_FILE_NOT_OPENED = 241;       // a needed data file could not be opened
+inline constexpr int ERROR_CONTROL_RECORD_MISSING = 242;
+inline constexpr int ERROR_BAD_NAME = 243;  // a station, file or program name that is not plain
+
+class RunTimeError : public std::runtime_error {
+ public:
+  explicit RunTimeError(int number, std::string detail = {});
+  int number() const { return number_; }
+  // Further words about this occurrence ("GLACCTNN could not be opened"), may be empty.
+  const std::string& detail() const { return detail_; }
+
+ private:
+  int number_;
+  std::string detail_;
+};
+
+bool is_printer_error(int number);
+// What the error means, in plain words, for the error screen.
+std::string describe_error(int number);
+
+}  // namespace kelto::frame

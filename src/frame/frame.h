@@ -1,0 +1,91 @@
+// The frame every program runs in: the hand-over it was started with, the values the start-up
+// unpacks from it, the platform services, and the hooks the program gives the error recovery.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "frame/common_block.h"
+#include "frame/hand_over.h"
+#include "platform/keyed_files.h"
+#include "platform/printer.h"
+#include "platform/terminal.h"
+
+namespace kelto::frame {
+
+struct ScreenColours {
+  int foreground = 7;
+  int background = 0;
+  int border = 0;
+};
+
+// Where a program goes when it is done. An empty name ends the process with `exit_status`.
+struct NextProgram {
+  std::string name;
+  int exit_status = 0;
+  static NextProgram end(int status) { return {{}, status}; }
+};
+
+// The two forms of the recovery: the first resets the program stack, the second keeps it.
+enum class RecoveryForm { stack_reset, stack_kept };
+// What the program's printer-error step does with a printer that is not ready.
+enum class PrinterErrorStep { retry_or_give_up, none };
+
+struct ProgramDefinition {
+  std::string name;     // "LDREARNS"
+  int number = 0;       // in the program table, 0 when it has none
+  RecoveryForm form = RecoveryForm::stack_kept;
+  PrinterErrorStep printer_step = PrinterErrorStep::retry_or_give_up;
+};
+
+struct Frame {
+  Frame(HandOver hand_over, platform::Terminal& terminal, platform::KeyedFileManager& files,
+        platform::Printer& printer);
+
+  CommonBlock& common() { return hand_over.common; }
+  StationSettings& station() { return hand_over.station; }
+
+  HandOver hand_over;
+  platform::Terminal& terminal;
+  platform::KeyedFileManager& files;
+  platform::Printer& printer;
+  ProgramDefinition program;
+
+  // Unpacked by the start-up.
+  int NetworkType = 0;
+  std::string StationCode;
+  std::string MenuText;
+  ScreenColours FrameColours;
+  ColourPairValue MessageColours;
+  ColourPairValue FifthColours;
+  int DateOrder = 0;
+  int MenuNumber = 0;
+  std::string TodayMonth, TodayDay, TodayYear;  // two digits each
+  std::string TimeText;                         // "HH:MM"
+
+  // Keyboard state shared by the screen routines.
+  std::string LastKey;
+  bool CancelFlag = false;
+
+  // The program's one file request, and the name its report output was opened under.
+  platform::FileRequest request;
+  std::string report_output_name;
+
+  // Hooks the program fills: what its close list closes, and the end-of-report step that the
+  // first recovery stage runs.
+  std::function<void(Frame&)> close_list;
+  std::function<void(Frame&)> end_of_report_step;
+};
+
+using ProgramMain = std::function<NextProgram(Frame&)>;
+
+// Runs a program: start-up, main routine, recovery on error. Returns where to go next; the
+// caller starts it. This is all of a program but the process around it, so tests run it whole.
+NextProgram run_program(Frame& frame, const ProgramDefinition& definition, ProgramMain main);
+
+// The whole program as a process: reads the hand-over, opens the terminal, files and printer,
+// runs it and starts the next program. Used by every main().
+int start_program_frame(const ProgramDefinition& definition, ProgramMain main);
+
+}  // namespace kelto::frame

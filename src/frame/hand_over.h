@@ -1,0 +1,49 @@
+// What travels from program to program: the common block, and beside it the station's settings
+// that the host fills (they are not part of the block and no program of the ledger reads them
+// but through the frame).
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frame/common_block.h"
+
+namespace kelto::frame {
+
+// Exit statuses of an unattended run.
+inline constexpr int OUTCOME_DONE = 0;
+inline constexpr int OUTCOME_REFUSED = 1;  // refused, cancelled, or entries passed over
+inline constexpr int OUTCOME_ERROR = 2;    // an error screen, or a wrong command line
+
+struct StationSettings {
+  bool unattended = false;
+  std::string printer_path;  // empty: one job file per job in DATA/printed/
+  std::string fixed_clock;   // "YYYY-MM-DDTHH:MM", empty: the system clock
+  int node_number = 1;       // distinct for each running station
+  int lock_timeout_ms = 59'340;
+  // Unattended: the options text still to be filled into the form, its destination, the keys
+  // not used yet, and the worst outcome so far.
+  std::optional<std::string> pending_options;
+  std::string pending_destination = "screen";
+  std::string run_program;  // the program `kelto run` asked for
+  std::deque<std::string> keys;
+  int outcome = OUTCOME_DONE;
+  // Where the last printed job went, for the menu.
+  std::string last_report;
+
+  bool operator==(const StationSettings&) const = default;
+};
+
+struct HandOver {
+  CommonBlock common;
+  StationSettings station;
+  bool operator==(const HandOver&) const = default;
+};
+
+std::string encode_hand_over(const HandOver& hand_over);
+// nullopt when the bytes are damaged: such a hand-over counts as none.
+std::optional<HandOver> decode_hand_over(std::string_view bytes);
+
+}  // namespace kelto::frame

@@ -1,0 +1,98 @@
+// Report output: the printer or the station's report file, the two standard page header lines,
+// the page reservation rule, the suspend and stop keys, and the network print hand-off.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+#include "frame/navigation.h"
+
+namespace kelto::frame {
+
+inline constexpr int REPORT_OUTPUT_WIDTH = 154;
+inline constexpr std::string_view TERMINATED_TEXT =
+    "*****  PRINTING TERMINATED BY THE OPERATOR *****";
+inline constexpr std::string_view SUSPEND_TEXT =
+    "Press <F10> to suspend printing.  Press <Esc> to terminate printing.";
+inline constexpr std::string_view CONTINUE_TEXT = "Press <F10> to continue printing.";
+
+// The output settings read from a program's output block (40 characters at its base).
+struct OutputBlock {
+  char destination = ' ';
+  std::string copies;  // 3 characters
+  char banner = ' ';
+  std::string form;  // 3 characters
+  bool to_screen() const { return destination == 'S'; }
+  bool to_network_printer() const { return destination >= '0' && destination <= '9'; }
+};
+// `base` is 1-based within the options text; a short text reads as blank.
+OutputBlock read_output_block(std::string_view options, int base);
+
+struct ReportHeaderLines {
+  std::string line1;  // a picture: date field, time field, title, "Page ####"
+  std::string line2;
+};
+// `company` is cleaned in place: code 0 becomes a blank, surrounding blanks go.
+ReportHeaderLines build_report_header_lines(std::string_view title, int left,
+                                            std::string_view module_code, std::string& company,
+                                            int width);
+
+class ReportOutput {
+ public:
+  // Opens the printer or the report file DATA/REPORT.<station>, as the block's destination says.
+  ReportOutput(Frame& frame, const OutputBlock& block);
+  ~ReportOutput();
+  ReportOutput(const ReportOutput&) = delete;
+  ReportOutput& operator=(const ReportOutput&) = delete;
+
+  // Writes one line (and its line end unless `line_end` is false). A printer that is not ready
+  // goes through the program's printer-error step: the same line is tried again, or given up.
+  void write_line(std::string_view text, bool line_end = true);
+
+  // The page reservation rule, calling the program's footer and heading when the page is full.
+  std::function<void()> page_footer;
+  std::function<void()> page_heading;
+  void reserve_page_lines();
+  // Line 1 of the header filled with the date, the time and the next page number.
+  std::string header_line1(const ReportHeaderLines& header);
+
+  // The page heading's opening: the eject string from the second page on, then `page_start`.
+  void begin_page(std::string_view page_start, bool eject_line_end = true);
+
+  void show_print_control_line();
+  // One look at the keyboard: Esc stops the printing, F10 suspends it until F10 again.
+  void poll_print_keys();
+  // The page footer, then the end and eject strings.
+  void finish_report_output();
+  void print_terminated_note(bool with_indent);
+  // Closes the output; a report file that could not be written in full is an error.
+  void close();
+
+  // The network hand-off of a printed job (only on network type 1).
+  void hand_off_network_printing();
+
+  const OutputBlock& block() const { return block_; }
+  bool stopped() const { return stopped_; }
+
+  int LinesPerPage = 60;
+  int LinesUsed = 0;
+  int LinesNeeded = 0;
+  int PageNumber = 0;
+  std::string DateText;  // 7 characters for the header, "30DEC26"
+  std::string TimeText;  // "HH:MM"
+
+ private:
+  Frame& frame_;
+  OutputBlock block_;
+  bool stopped_ = false;
+  bool open_ = false;
+  struct Sink;
+  std::unique_ptr<Sink> sink_;
+};
+
+// The spool-settings request of the network hand-off, 23 bytes.
+std::string build_spool_request(const OutputBlock& block);
+
+}  // namespace kelto::frame

@@ -1,0 +1,59 @@
+// The screen conventions every program shares: the framed 80 x 25 screen, the status area on
+// rows 24 and 25, centred messages on row 13, and key waits that leave the key in LastKey.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/frame.h"
+
+namespace kelto::frame {
+
+inline constexpr int STATUS_LINE_WIDTH = 79;
+inline constexpr int MESSAGE_ROW = 13;
+inline constexpr std::string_view PRESS_ANY_KEY = "Press any key to continue.";
+
+void use_text_colours(Frame& frame);
+void use_message_colours(Frame& frame);
+void clear_screen(Frame& frame);
+// Clears the screen and draws the standard frame with the program's title and the station.
+void clear_screen_with_frame(Frame& frame);
+void clear_status_lines(Frame& frame);
+// Shows the text on the cursor's row of the status area.
+void show_status_message(Frame& frame, std::string_view message);
+void clear_and_show_status_message(Frame& frame, std::string_view message);
+// The message on the status line, type-ahead discarded, Enter or Esc awaited (other keys beep).
+void show_status_message_and_confirm(Frame& frame, std::string_view message);
+void wait_for_any_key(Frame& frame);
+void wait_for_enter_or_esc(Frame& frame);
+void flush_keyboard(Frame& frame);
+// Writes a line of text at a row and column in the text colours.
+void show_text_at(Frame& frame, int row, int column, std::string_view text);
+
+// How show_message_and_wait ends, by program.
+enum class MessageWaitEnd {
+  cancel,               // CancelFlag := 1
+  cancel_and_hide_key,  // LastKey emptied again, CancelFlag := 1
+  keep_going,           // CancelFlag untouched
+};
+// The framed screen with the message centred on row 13, "Press any key to continue.", a beep,
+// and a wait for any key.
+void show_message_and_wait(Frame& frame, std::string_view message,
+                           MessageWaitEnd end = MessageWaitEnd::cancel);
+
+// The error screen: what failed in plain words, the run-time error number, and the file, the
+// operation and the statuses of the last request. It stays until a key is pressed.
+struct ErrorScreenContext {
+  int error_number = 0;
+  std::string detail;  // further words about this occurrence, may be empty
+  int status = 0;
+  int detail_code = 0;
+  int operation = 0;
+  std::string file_name;
+};
+void show_error_screen(Frame& frame, const ErrorScreenContext& context);
+// Waits for a key after an error and returns it.
+std::string read_error_key(Frame& frame);
+
+}  // namespace kelto::frame

@@ -1,0 +1,126 @@
+// The keyed file manager: one SQLite database in the data directory, a table per data file, and
+// beside it NAME.IDX holding that file's definition (its 256-byte create block).
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelto::platform {
+
+// Operation codes of a request.
+inline constexpr std::int16_t OP_OPEN = 0;
+inline constexpr std::int16_t OP_CLOSE = 1;
+inline constexpr std::int16_t OP_INSERT = 2;
+inline constexpr std::int16_t OP_UPDATE = 3;
+inline constexpr std::int16_t OP_DELETE = 4;
+inline constexpr std::int16_t OP_GET_EQUAL = 5;
+inline constexpr std::int16_t OP_GET_NEXT = 6;
+inline constexpr std::int16_t OP_GET_PREVIOUS = 7;
+inline constexpr std::int16_t OP_GET_GREATER_OR_EQUAL = 9;
+inline constexpr std::int16_t OP_GET_FIRST = 12;
+inline constexpr std::int16_t OP_GET_LAST = 13;
+inline constexpr std::int16_t OP_CREATE = 14;
+inline constexpr std::int16_t OP_BEGIN_LOCK = 19;
+inline constexpr std::int16_t OP_END_LOCK = 20;
+
+// Status codes. Callers test 0, STATUS_CONFLICT and "anything else".
+inline constexpr std::int16_t STATUS_OK = 0;
+inline constexpr std::int16_t STATUS_NO_RECORD = 1;  // the station registry's local handler
+inline constexpr std::int16_t STATUS_NOT_FOUND = 10;
+inline constexpr std::int16_t STATUS_END_OF_FILE = 11;
+inline constexpr std::int16_t STATUS_DUPLICATE_KEY = 12;
+inline constexpr std::int16_t STATUS_NOT_OPEN = 13;
+inline constexpr std::int16_t STATUS_NO_CURRENT_RECORD = 14;
+inline constexpr std::int16_t STATUS_FILE_MISSING = 15;
+inline constexpr std::int16_t STATUS_BAD_RECORD_LENGTH = 16;
+inline constexpr std::int16_t STATUS_CONFLICT = 80;
+
+// Error numbers the manager asks the program to raise. The detail code carries SQLite's code.
+inline constexpr std::int16_t ERROR_STORAGE_FAILED = 201;  // the database could not be read or written
+inline constexpr std::int16_t ERROR_STORAGE_BUSY = 202;    // another station held the files too long
+inline constexpr std::int16_t ERROR_BAD_DEFINITION = 203;  // a .IDX file or create block is unusable
+inline constexpr std::int16_t ERROR_BAD_FILE_NAME = 204;   // a file name that is not a plain name
+inline constexpr std::int16_t ERROR_BAD_REQUEST = 205;     // an operation the manager does not know
+
+using CreateBlock = std::array<std::uint8_t, 256>;
+
+// The sixteen values of one request, in the order the manager takes them.
+struct FileRequest {
+  std::string FileName;
+  std::int16_t Operation = 0;
+  std::int16_t StateWord1 = 0;
+  std::int16_t StateWord2 = 0;
+  std::int16_t KeyNumber = 0;
+  std::int16_t Status = 0;
+  std::int16_t DetailCode = 0;
+  std::int16_t ErrorNumber = 0;
+  std::int16_t NetworkType = 0;
+  std::int16_t LockState = 0;
+  std::int16_t BufferFileNumber = 0;
+  std::int64_t RecordCount = 0;  // wide enough for any file
+  std::int16_t RecordLength = 0;
+  std::int32_t SpareLong = 0;
+  std::string KeyText;
+  std::int16_t SpareWord = 0;
+};
+
+// One key of a file: its segments as (1-based position, length) pairs.
+struct KeySegment {
+  int position = 0;
+  int length = 0;
+};
+struct FileDefinition {
+  int record_length = 0;
+  std::vector<std::vector<KeySegment>> keys;  // key 0 unique; later keys allow duplicates
+};
+
+// Reads a create block into a definition; nullopt when it is unusable.
+std::optional<FileDefinition> read_create_block(const CreateBlock& block);
+CreateBlock write_create_block(const FileDefinition& definition, bool flag_y = true);
+
+struct FileManagerSettings {
+  std::filesystem::path data_directory;
+  std::chrono::milliseconds lock_timeout{59'340};  // 1080 timer ticks
+};
+
+// A data file name is a plain name: upper-case letters and digits, 1 to 11 characters.
+bool is_plain_file_name(std::string_view name);
+
+class KeyedFileManager {
+ public:
+  explicit KeyedFileManager(FileManagerSettings settings);
+  ~KeyedFileManager();
+  KeyedFileManager(const KeyedFileManager&) = delete;
+  KeyedFileManager& operator=(const KeyedFileManager&) = delete;
+
+  // Performs one request. `record` is the buffer of the request's file: gets fill it, inserts and
+  // updates write it, and a failed get leaves it as it was. OP_CREATE takes the create block.
+  void perform_file_request(FileRequest& request, std::string& record, const CreateBlock& create);
+
+  // Rolls back a lock set's unfinished work and frees every lock this process holds. Run before
+  // an error screen waits for its key, and before the next program starts.
+  void abandon_open_work();
+  // Logical records: an advisory file lock in the data directory for each name. A name is logged
+  // first; the set of logged names is then locked all at once, or none of it, within the time-out.
+  // OP_END_LOCK on a file releases the logical record of its name. Both answer 0 when done.
+  int log_logical_record(std::string_view name);
+  int lock_logical_record_set();
+
+  // Makes every committed change durable on disk.
+  void sync_to_disk();
+  // Plain words for the error screen about the last failure, empty when there was none.
+  const std::string& last_failure() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kelto::platform

@@ -1,0 +1,42 @@
+// Starting the next program, and the hand-over that travels with it: the bytes of the common
+// block and the station's settings, in an inherited memory file whose descriptor is named in the
+// environment. Only the station's claim outlives the start; every other lock dies with it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelto::platform {
+
+// A program name is a plain name: upper-case letters and digits, 1 to 8 characters.
+bool is_plain_program_name(std::string_view name);
+
+// The hand-over this process was started with, or nullopt when there is none.
+std::optional<std::string> read_hand_over();
+
+// Replaces this process with the program of that name in this executable's own directory,
+// handing `bytes` over. Returns only when it could not be started, with the reason.
+std::string start_program(std::string_view name, std::string_view bytes);
+
+// The directory of the running executable.
+std::filesystem::path own_directory();
+
+// A station code is in use by one process at a time in a data directory. The claim is held by
+// a descriptor that survives starting the next program and dies with the process chain.
+// Returns the node number (1..999) given to the station, or nullopt when the code is in use.
+std::optional<int> claim_station(const std::filesystem::path& data_directory,
+                                 std::string_view station_code);
+
+// The clock: the system's, or a fixed one for reproducible reports ("YYYY-MM-DDTHH:MM").
+struct LocalTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+};
+LocalTime local_time(std::string_view fixed_clock);
+
+// Ends the process at once, without running destructors.
+[[noreturn]] void end_process(int status);
+
+}  // namespace kelto::platform
