@@ -5,9 +5,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "frame/common_block.h"
 #include "frame/hand_over.h"
+#include "frame/handle_table.h"
 #include "platform/keyed_files.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -40,8 +43,12 @@ struct ProgramDefinition {
 };
 
 struct Frame {
-  Frame(HandOver hand_over, platform::Terminal& terminal, platform::KeyedFileManager& files,
-        platform::Printer& printer);
+  Frame(HandOver start, platform::Terminal& screen, platform::KeyedFileManager& file_manager,
+        platform::Printer& printer_device)
+      : hand_over(std::move(start)),
+        terminal(screen),
+        files(file_manager),
+        printer(printer_device) {}
 
   CommonBlock& common() { return hand_over.common; }
   StationSettings& station() { return hand_over.station; }
@@ -71,6 +78,10 @@ struct Frame {
   // The program's one file request, and the name its report output was opened under.
   platform::FileRequest request;
   std::string report_output_name;
+
+  // The open-file table and the file numbers handed out, from 1.
+  HandleTable handles;
+  std::vector<bool> file_numbers_in_use;
 
   // Hooks the program fills: what its close list closes, and the end-of-report step that the
   // first recovery stage runs.

@@ -1,4 +1,4 @@
-// Small services below the programs: the open-file table, the file-exists test, the station's
+// Small services below the programs: file numbers, the file-exists test, the station's
 // node address, the disk reset, and the XOR scramble of record texts.
 #pragma once
 
@@ -10,24 +10,6 @@
 #include "frame/frame.h"
 
 namespace kelto::frame {
-
-inline constexpr int HANDLE_COUNT_REPORTS = 40;
-inline constexpr int HANDLES_OK = 0;
-inline constexpr int HANDLES_OLD_DOS = 1;
-inline constexpr int HANDLES_BAD_COUNT = 2;
-inline constexpr int HANDLES_BAD_SAVE = 3;
-
-// A model of the process's open-file table: enlarged to a count, and restored.
-class HandleTable {
- public:
-  int set_file_handle_count(int count);
-  int entry_count() const { return entries_; }
-
- private:
-  int entries_ = 20;
-  bool saved_ = false;
-  int saved_entries_ = 0;
-};
 
 // A free file number (from 1), or error 246.
 int get_free_file_number(Frame& frame);
