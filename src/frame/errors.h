@@ -8,6 +8,7 @@
 namespace kelto::frame {
 
 inline constexpr int ERR_OVERFLOW = 6;
+inline constexpr int ERR_OUT_OF_MEMORY = 7;
 inline constexpr int ERR_DIVISION_BY_ZERO = 11;
 inline constexpr int ERR_ILLEGAL_FUNCTION_CALL = 5;  // a logarithm or root of a bad value
 inline constexpr int ERR_DEVICE_TIMEOUT = 24;

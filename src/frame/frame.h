@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "frame/common_block.h"
 #include "frame/hand_over.h"
 #include "frame/handle_table.h"
+#include "frame/output_block.h"
 #include "platform/keyed_files.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -36,8 +38,8 @@ enum class RecoveryForm { stack_reset, stack_kept };
 enum class PrinterErrorStep { retry_or_give_up, none };
 
 struct ProgramDefinition {
-  std::string name;     // "LDREARNS"
-  int number = 0;       // in the program table, 0 when it has none
+  std::string name;  // "LDREARNS"
+  int number = 0;    // in the program table, 0 when it has none
   RecoveryForm form = RecoveryForm::stack_kept;
   PrinterErrorStep printer_step = PrinterErrorStep::retry_or_give_up;
 };
@@ -78,6 +80,8 @@ struct Frame {
   // The program's one file request, and the name its report output was opened under.
   platform::FileRequest request;
   std::string report_output_name;
+  // The output settings of the program's report, for the print hand-off.
+  OutputBlock output_block;
 
   // The open-file table and the file numbers handed out, from 1.
   HandleTable handles;
@@ -87,6 +91,18 @@ struct Frame {
   // first recovery stage runs.
   std::function<void(Frame&)> close_list;
   std::function<void(Frame&)> end_of_report_step;
+};
+
+// Keeps the worst outcome of an unattended run (done, refused, error).
+inline void note_outcome(Frame& frame, int outcome) {
+  if (outcome > frame.station().outcome) frame.station().outcome = outcome;
+}
+
+// Raised when the operator gives up a printer that is not ready: the recovery starts at once,
+// without the error screen.
+class PrinterGivenUp : public std::runtime_error {
+ public:
+  PrinterGivenUp();
 };
 
 using ProgramMain = std::function<NextProgram(Frame&)>;

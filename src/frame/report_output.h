@@ -3,11 +3,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "frame/frame.h"
 #include "frame/navigation.h"
+#include "frame/output_block.h"
 
 namespace kelto::frame {
 
@@ -17,18 +20,6 @@ inline constexpr std::string_view TERMINATED_TEXT =
 inline constexpr std::string_view SUSPEND_TEXT =
     "Press <F10> to suspend printing.  Press <Esc> to terminate printing.";
 inline constexpr std::string_view CONTINUE_TEXT = "Press <F10> to continue printing.";
-
-// The output settings read from a program's output block (40 characters at its base).
-struct OutputBlock {
-  char destination = ' ';
-  std::string copies;  // 3 characters
-  char banner = ' ';
-  std::string form;  // 3 characters
-  bool to_screen() const { return destination == 'S'; }
-  bool to_network_printer() const { return destination >= '0' && destination <= '9'; }
-};
-// `base` is 1-based within the options text; a short text reads as blank.
-OutputBlock read_output_block(std::string_view options, int base);
 
 struct ReportHeaderLines {
   std::string line1;  // a picture: date field, time field, title, "Page ####"
@@ -70,9 +61,6 @@ class ReportOutput {
   // Closes the output; a report file that could not be written in full is an error.
   void close();
 
-  // The network hand-off of a printed job (only on network type 1).
-  void hand_off_network_printing();
-
   const OutputBlock& block() const { return block_; }
   bool stopped() const { return stopped_; }
 
@@ -84,15 +72,23 @@ class ReportOutput {
   std::string TimeText;  // "HH:MM"
 
  private:
+  // Runs a printer step until it succeeds, through the program's printer-error step.
+  void retry_printer(const std::function<platform::PrinterFault()>& attempt);
+
   Frame& frame_;
   OutputBlock block_;
+  int file_number_ = 0;
   bool stopped_ = false;
   bool open_ = false;
   struct Sink;
   std::unique_ptr<Sink> sink_;
 };
 
-// The spool-settings request of the network hand-off, 23 bytes.
-std::string build_spool_request(const OutputBlock& block);
+// The network hand-off of the printed job of frame.output_block (only on network type 1): the
+// job is closed and handed to the queue, and a digit destination gets its spool settings.
+void hand_off_network_printing(Frame& frame);
+// The spool-settings request of the hand-off, 23 bytes; nullopt when copies or form do not fit
+// their byte (above 255), which is refused rather than wrapped.
+std::optional<std::string> build_spool_request(const OutputBlock& block);
 
 }  // namespace kelto::frame

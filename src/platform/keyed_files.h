@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,11 +44,13 @@ inline constexpr std::int16_t STATUS_BAD_RECORD_LENGTH = 16;
 inline constexpr std::int16_t STATUS_CONFLICT = 80;
 
 // Error numbers the manager asks the program to raise. The detail code carries SQLite's code.
-inline constexpr std::int16_t ERROR_STORAGE_FAILED = 201;  // the database could not be read or written
-inline constexpr std::int16_t ERROR_STORAGE_BUSY = 202;    // another station held the files too long
-inline constexpr std::int16_t ERROR_BAD_DEFINITION = 203;  // a .IDX file or create block is unusable
-inline constexpr std::int16_t ERROR_BAD_FILE_NAME = 204;   // a file name that is not a plain name
-inline constexpr std::int16_t ERROR_BAD_REQUEST = 205;     // an operation the manager does not know
+inline constexpr std::int16_t ERROR_STORAGE_FAILED =
+    201;  // the database could not be read or written
+inline constexpr std::int16_t ERROR_STORAGE_BUSY = 202;  // another station held the files too long
+inline constexpr std::int16_t ERROR_BAD_DEFINITION =
+    203;                                                  // a .IDX file or create block is unusable
+inline constexpr std::int16_t ERROR_BAD_FILE_NAME = 204;  // a file name that is not a plain name
+inline constexpr std::int16_t ERROR_BAD_REQUEST = 205;    // an operation the manager does not know
 
 using CreateBlock = std::array<std::uint8_t, 256>;
 
@@ -107,6 +110,11 @@ class KeyedFileManager {
   // Rolls back a lock set's unfinished work and frees every lock this process holds. Run before
   // an error screen waits for its key, and before the next program starts.
   void abandon_open_work();
+  // Closes every open file at once, as the recovery's second stage does.
+  void close_all_files();
+  // For tests: a request for which `fail` answers true fails with ERROR_STORAGE_FAILED before
+  // it does anything.
+  void inject_failure(std::function<bool(const FileRequest&)> fail);
   // Logical records: an advisory file lock in the data directory for each name. A name is logged
   // first; the set of logged names is then locked all at once, or none of it, within the time-out.
   // OP_END_LOCK on a file releases the logical record of its name. Both answer 0 when done.

@@ -21,6 +21,9 @@ std::optional<std::string> read_hand_over();
 // handing `bytes` over. Returns only when it could not be started, with the reason.
 std::string start_program(std::string_view name, std::string_view bytes);
 
+// True when a program of that name is in this executable's own directory.
+bool program_installed(std::string_view name);
+
 // The directory of the running executable.
 std::filesystem::path own_directory();
 

@@ -51,6 +51,8 @@ class Terminal {
   virtual void refresh() = 0;
   // Gives the terminal back as it was found; safe to call more than once.
   virtual void close() = 0;
+  // Leaves the screen as it stands for the next program, which takes the terminal over.
+  virtual void suspend_for_next_program() = 0;
 
   virtual bool attended() const = 0;
   // The keys not used yet (unattended), handed on to the next program.

@@ -1,0 +1,242 @@
+// Report output to the printer or the station's report file, with the printer retry, the page
+// rule, the suspend and stop keys, and the network print hand-off.
+#include "frame/report_output.h"
+
+#include <fstream>
+
+#include "frame/errors.h"
+#include "frame/picture.h"
+#include "frame/screen.h"
+#include "frame/services.h"
+
+namespace kelto::frame {
+namespace {
+
+constexpr int SPOOL_FLAGS_BANNER = 232;
+constexpr int SPOOL_FLAGS_PLAIN = 104;
+
+int printer_error_number(platform::PrinterFault fault) {
+  switch (fault) {
+    case platform::PrinterFault::timeout:
+      return ERR_DEVICE_TIMEOUT;
+    case platform::PrinterFault::out_of_paper:
+      return ERR_OUT_OF_PAPER;
+    default:
+      return ERR_DEVICE_FAULT;
+  }
+}
+
+// The decimal text of a 3-character field as a number; blank is 0, -1 when it is not a number.
+int field_number(std::string_view text) {
+  int value = 0;
+  bool digits = false;
+  for (const char c : text) {
+    if (c == ' ' && !digits) continue;
+    if (c < '0' || c > '9') return c == ' ' ? value : -1;
+    value = value * 10 + (c - '0');
+    digits = true;
+  }
+  return value;
+}
+
+}  // namespace
+
+OutputBlock read_output_block(std::string_view options, int base) {
+  std::string block(OUTPUT_BLOCK_WIDTH, ' ');
+  const auto start = static_cast<std::size_t>(base - 1);
+  if (start < options.size()) {
+    const auto part = options.substr(start, OUTPUT_BLOCK_WIDTH);
+    block.replace(0, part.size(), part);
+  }
+  return {block[0], block.substr(1, 3), block[19], block.substr(20, 3)};
+}
+
+ReportHeaderLines build_report_header_lines(std::string_view title, int left,
+                                            std::string_view module_code, std::string& company,
+                                            int width) {
+  ReportHeaderLines lines;
+  const auto blanks = [](int count) {
+    return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+  };
+  lines.line1 = blanks(left - 1) + "\\     \\  \\   \\" + blanks(width - left - 22) + "Page ####";
+  const int title_length = static_cast<int>(title.size());
+  int p = (width - title_length) / 2 + 1;
+  if (title_length + p <= width - 10 && p >= left + 16) {
+    lines.line1.replace(static_cast<std::size_t>(p - 1), title.size(), title);
+  }
+  lines.line2 = blanks(width);
+  const auto code = std::string(module_code.substr(0, 2));
+  lines.line2.replace(static_cast<std::size_t>(left - 1), code.size(), code);
+
+  for (auto& c : company) {
+    if (c == '\0') c = ' ';
+  }
+  const auto first = company.find_first_not_of(' ');
+  company = first == std::string::npos
+                ? ""
+                : company.substr(first, company.find_last_not_of(' ') - first + 1);
+  const int company_length = static_cast<int>(company.size());
+  p = (width - company_length) / 2 + 1;
+  if (company_length + p < width && p > left + 3) {
+    lines.line2.replace(static_cast<std::size_t>(p - 1), company.size(), company);
+  }
+  return lines;
+}
+
+// Where the lines go: the printer, or the report file that the viewer shows afterwards.
+struct ReportOutput::Sink {
+  std::ofstream file;
+  std::filesystem::path path;
+};
+
+ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
+    : TimeText(frame.TimeText), frame_(frame), block_(block), sink_(std::make_unique<Sink>()) {
+  frame_.output_block = block;
+  file_number_ = get_free_file_number(frame_);
+  if (block_.to_screen()) {
+    sink_->path =
+        std::filesystem::path(frame_.common().DataDirectory) / ("REPORT." + frame_.StationCode);
+    frame_.report_output_name = sink_->path.string();
+    sink_->file.open(sink_->path, std::ios::binary | std::ios::trunc);
+    if (!sink_->file) {
+      throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string() + " could not be opened");
+    }
+  } else {
+    frame_.report_output_name = "LPT1:";
+    retry_printer([&] { return frame_.printer.open_job(); });
+  }
+  open_ = true;
+}
+
+ReportOutput::~ReportOutput() {
+  if (open_) {
+    // Left by an error: the recovery has the word; drop what was written without raising.
+    sink_->file.close();
+    if (!block_.to_screen()) (void)frame_.printer.close_job();
+    release_file_number(frame_, file_number_);
+  }
+}
+
+void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& attempt) {
+  for (;;) {
+    const auto fault = attempt();
+    if (fault == platform::PrinterFault::none) return;
+    const int number = printer_error_number(fault);
+    if (frame_.program.printer_step == PrinterErrorStep::none) throw RunTimeError(number);
+    show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText);
+    if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp();
+    show_print_control_line();
+  }
+}
+
+void ReportOutput::write_line(std::string_view text, bool line_end) {
+  std::string piece(text);
+  if (line_end) piece += '\n';
+  if (block_.to_screen()) {
+    sink_->file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    if (!sink_->file) throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+    return;
+  }
+  retry_printer([&] { return frame_.printer.write(piece); });
+}
+
+void ReportOutput::reserve_page_lines() {
+  if (LinesUsed + LinesNeeded > LinesPerPage) {
+    if (page_footer) page_footer();
+    if (page_heading) page_heading();
+  }
+  LinesUsed += LinesNeeded;
+}
+
+std::string ReportOutput::header_line1(const ReportHeaderLines& header) {
+  ++PageNumber;
+  return print_using(header.line1, {PrintItem::text_item(DateText), PrintItem::text_item(TimeText),
+                                    PrintItem::number_item(PageNumber)});
+}
+
+void ReportOutput::begin_page(std::string_view page_start, bool eject_line_end) {
+  if (PageNumber > 0) write_line(frame_.common().PrintEjectString, eject_line_end);
+  write_line(page_start);
+}
+
+void ReportOutput::show_print_control_line() {
+  clear_status_lines(frame_);
+  show_status_message(frame_, SUSPEND_TEXT);
+  flush_keyboard(frame_);
+}
+
+void ReportOutput::poll_print_keys() {
+  const auto key = frame_.terminal.read_key(false);
+  if (!key) return;
+  frame_.LastKey = *key;
+  if (*key == platform::KEY_ESC) {
+    frame_.CancelFlag = true;
+    stopped_ = true;
+  } else if (*key == platform::function_key(10)) {
+    clear_status_lines(frame_);
+    show_status_message(frame_, CONTINUE_TEXT);
+    flush_keyboard(frame_);
+    // Waits for F10 again; an unattended run has no one to press it and goes straight on.
+    while (frame_.terminal.attended()) {
+      const auto next = frame_.terminal.read_key(true);
+      if (next && *next == platform::function_key(10)) break;
+    }
+    show_print_control_line();
+  }
+}
+
+void ReportOutput::finish_report_output() {
+  if (page_footer) page_footer();
+  write_line(frame_.common().PrintEndString, false);
+  write_line(frame_.common().PrintEjectString);
+}
+
+void ReportOutput::print_terminated_note(bool with_indent) {
+  if (!stopped_) return;
+  write_line((with_indent ? std::string(42, ' ') : std::string{}) + std::string(TERMINATED_TEXT));
+}
+
+void ReportOutput::close() {
+  if (!open_) return;
+  open_ = false;
+  release_file_number(frame_, file_number_);
+  if (block_.to_screen()) {
+    sink_->file.close();
+    if (sink_->file.fail()) throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+    return;
+  }
+  retry_printer([&] { return frame_.printer.close_job(); });
+}
+
+std::optional<std::string> build_spool_request(const OutputBlock& block) {
+  const int copies = field_number(block.copies);
+  const int form = field_number(block.form);
+  if (copies < 0 || copies > 255 || form < 0 || form > 255) return std::nullopt;
+  std::string request(23, '\0');
+  request[0] = 21;
+  request[2] = 2;
+  request[3] = static_cast<char>(block.banner == 'Y' ? SPOOL_FLAGS_BANNER : SPOOL_FLAGS_PLAIN);
+  request[4] = 8;
+  request[5] = static_cast<char>(block.destination - '0');
+  request[6] = static_cast<char>(copies);
+  request[7] = static_cast<char>(form);
+  if (block.banner == 'Y') request.replace(9, 5, "KELTO");
+  return request;
+}
+
+void hand_off_network_printing(Frame& frame) {
+  if (frame.NetworkType != 1) return;
+  frame.printer.end_capture();
+  const auto& block = frame.output_block;
+  if (!block.to_network_printer()) return;
+  const auto request = build_spool_request(block);
+  if (!request) {
+    throw RunTimeError(ERR_OVERFLOW, "copies \"" + block.copies + "\" or form \"" + block.form +
+                                         "\" is above 255");
+  }
+  frame.printer.note_spool_settings(
+      {block.destination - '0', static_cast<unsigned char>((*request)[6]),
+       static_cast<unsigned char>((*request)[7]), block.banner == 'Y'});
+}
+
+}  // namespace kelto::frame
