@@ -94,7 +94,8 @@ NextProgram start_menu(Frame& frame) {
 // The three-stage recovery. An error inside a stage waits for a key: Esc ends the program at
 // once, any other key goes on with the next stage.
 NextProgram exit_after_error(Frame& frame) {
-  for (int stage = 1;; ++stage) {
+  for (;;) {
+    const int stage = ++frame.RecoveryStage;
     try {
       if (stage == 1) {
         if (frame.close_list) frame.close_list(frame);

@@ -87,6 +87,9 @@ struct Frame {
   HandleTable handles;
   std::vector<bool> file_numbers_in_use;
 
+  // How many times the recovery was entered in this run; never reset.
+  int RecoveryStage = 0;
+
   // Hooks the program fills: what its close list closes, and the end-of-report step that the
   // first recovery stage runs.
   std::function<void(Frame&)> close_list;

@@ -1,0 +1,162 @@
+// The error handler: the start-up's refusal, the three recovery stages in both forms, and the
+// printer retry.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frame/errors.h"
+#include "frame/navigation.h"
+#include "frame/report_output.h"
+#include "support/frame_fixture.h"
+
+namespace kelto::frame {
+namespace {
+
+bool noticed(const testing::ScriptedTerminal& terminal, std::string_view text) {
+  for (const auto& line : terminal.notices) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class RecoveryTest : public ::testing::Test {
+ protected:
+  testing::FrameFixture fixture;
+  Frame& frame() { return *fixture.frame; }
+  int closes = 0;
+  int end_steps = 0;
+
+  ProgramDefinition program(RecoveryForm form,
+                            PrinterErrorStep step = PrinterErrorStep::retry_or_give_up) {
+    return {"LDRCHART", 0, form, step};
+  }
+  // A main that gives its hooks, then fails with `number`.
+  ProgramMain failing_with(int number) {
+    return [this, number](Frame& f) -> NextProgram {
+      f.close_list = [this](Frame&) { ++closes; };
+      f.end_of_report_step = [this](Frame&) { ++end_steps; };
+      throw RunTimeError(number);
+    };
+  }
+};
+
+TEST_F(RecoveryTest, EmptyHandOverCodeIsRefusedAndABlankIsNot) {
+  frame().common().HandOverCode = "";
+  bool ran = false;
+  const auto main = [&](Frame&) {
+    ran = true;
+    return NextProgram{"KVXOUTPT"};
+  };
+  EXPECT_EQ(run_program(frame(), program(RecoveryForm::stack_kept), main).name, "GLMENU");
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(noticed(fixture.terminal, "started from the menu"));
+
+  testing::FrameFixture second;
+  second.frame->common().HandOverCode = " ";
+  EXPECT_EQ(run_program(*second.frame, program(RecoveryForm::stack_kept), main).name, "KVXOUTPT");
+  EXPECT_TRUE(ran);
+}
+
+TEST_F(RecoveryTest, StageOneClosesInOrderAndStartsTheMenuInEitherForm) {
+  for (const auto form : {RecoveryForm::stack_reset, RecoveryForm::stack_kept}) {
+    testing::FrameFixture f;
+    f.frame->common().ProgramStack = std::string("0\x03\x04");
+    closes = end_steps = 0;
+    const auto next = run_program(*f.frame, program(form), failing_with(ERROR_LINE_CHECKSUM));
+    EXPECT_EQ(next.name, "GLMENU");
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(end_steps, 1);
+    EXPECT_EQ(f.frame->RecoveryStage, 1);
+    EXPECT_EQ(f.frame->station().outcome, OUTCOME_ERROR);
+    EXPECT_TRUE(noticed(f.terminal, "changed outside the ledger"));
+    // The first form resets the stack; the second keeps the queued programs.
+    EXPECT_EQ(f.frame->common().ProgramStack,
+              form == RecoveryForm::stack_reset ? "0" : std::string("0\x03\x04"));
+  }
+}
+
+TEST_F(RecoveryTest, AnErrorWhileClosingGoesOnToStageTwoOrEndsOnEsc) {
+  const auto failing_close = [](Frame& f) -> NextProgram {
+    f.close_list = [](Frame&) { throw RunTimeError(ERROR_LOCK_FAILED); };
+    throw RunTimeError(ERROR_LINE_CHECKSUM);
+  };
+  // The error screen takes the first key, the recovery's key wait the second.
+  fixture.terminal.keys = {"x", "x"};
+  EXPECT_EQ(run_program(frame(), program(RecoveryForm::stack_kept), failing_close).name, "GLMENU");
+  EXPECT_EQ(frame().RecoveryStage, 2);
+
+  testing::FrameFixture second;
+  second.terminal.keys = {"x", platform::KEY_ESC};
+  const auto next = run_program(*second.frame, program(RecoveryForm::stack_kept), failing_close);
+  EXPECT_TRUE(next.name.empty());
+  EXPECT_NE(next.exit_status, 0);
+}
+
+TEST_F(RecoveryTest, TheThirdEntryEndsWithTheMessage) {
+  frame().RecoveryStage = 2;
+  const auto next =
+      run_program(frame(), program(RecoveryForm::stack_reset), failing_with(ERROR_LOCK_FAILED));
+  EXPECT_TRUE(next.name.empty());
+  EXPECT_EQ(next.exit_status, OUTCOME_ERROR);
+  EXPECT_TRUE(noticed(fixture.terminal, "*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***"));
+  EXPECT_EQ(closes, 0);
+}
+
+class PrinterRetryTest : public RecoveryTest {
+ protected:
+  // A printer path inside a folder that is not there yet: it cannot be opened.
+  std::filesystem::path folder = fixture.directory / "lpt";
+  std::filesystem::path device = folder / "printer.txt";
+  void SetUp() override { fixture.use_printer(device); }
+
+  ProgramMain printing_two_lines() {
+    return [this](Frame& f) {
+      f.close_list = [this](Frame&) { ++closes; };
+      ReportOutput output(f, read_output_block("L", 1));
+      output.write_line("first");
+      output.write_line("second");
+      output.close();
+      return NextProgram{"KVXOUTPT"};
+    };
+  }
+  std::string printed() {
+    std::ifstream file(device);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+};
+
+TEST_F(PrinterRetryTest, EnterRetriesUntilThePrinterIsReadyAndNothingIsRepeated) {
+  int waits = 0;
+  fixture.terminal.keys = {platform::KEY_ENTER, platform::KEY_ENTER};
+  fixture.terminal.on_wait = [&] {
+    // The printer comes back after the second message.
+    if (++waits == 2) std::filesystem::create_directories(folder);
+  };
+  const auto next = run_program(frame(), program(RecoveryForm::stack_kept), printing_two_lines());
+  EXPECT_EQ(next.name, "KVXOUTPT");
+  EXPECT_EQ(waits, 2);  // the message and the choice came again for each retry
+  EXPECT_EQ(printed(), "first\nsecond\n");
+  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(frame().station().outcome, OUTCOME_DONE);
+}
+
+TEST_F(PrinterRetryTest, EscGivesUpWithoutTheErrorScreen) {
+  fixture.terminal.keys = {platform::KEY_ESC};
+  const auto next = run_program(frame(), program(RecoveryForm::stack_kept), printing_two_lines());
+  EXPECT_EQ(next.name, "GLMENU");
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(frame().RecoveryStage, 1);
+  EXPECT_TRUE(noticed(fixture.terminal, "Printer not ready."));
+  EXPECT_FALSE(noticed(fixture.terminal, "The printer"));  // no error screen
+}
+
+TEST_F(PrinterRetryTest, ProgramsWithoutTheStepShowTheErrorScreen) {
+  const auto next = run_program(frame(), program(RecoveryForm::stack_kept, PrinterErrorStep::none),
+                                printing_two_lines());
+  EXPECT_EQ(next.name, "GLMENU");
+  EXPECT_FALSE(noticed(fixture.terminal, "Printer not ready."));
+  EXPECT_TRUE(noticed(fixture.terminal, "The printer"));
+}
+
+}  // namespace
+}  // namespace kelto::frame

@@ -1,0 +1,132 @@
+// Report output: the header lines, the page rule, the print keys and the spool request.
+#include "frame/report_output.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "frame/errors.h"
+#include "support/frame_fixture.h"
+
+namespace kelto::frame {
+namespace {
+
+TEST(ReportHeaderTest, TitleAndCompanyAreCentredWhereTheyFit) {
+  std::string company = std::string("  Harbour\0Lane  ", 16);
+  const auto lines = build_report_header_lines("Chart of Accounts", 1, "GLMENU", company, 80);
+  EXPECT_EQ(company, "Harbour Lane");
+  ASSERT_EQ(lines.line1.size(), 80u);
+  EXPECT_EQ(lines.line1.substr(0, 14), "\\     \\  \\   \\");
+  EXPECT_EQ(lines.line1.substr(71), "Page ####");
+  // (80 - 17) / 2 + 1 = 32
+  EXPECT_EQ(lines.line1.substr(31, 17), "Chart of Accounts");
+  EXPECT_EQ(lines.line2.substr(0, 2), "GL");
+  // (80 - 12) / 2 + 1 = 35
+  EXPECT_EQ(lines.line2.substr(34, 12), "Harbour Lane");
+}
+
+TEST(ReportHeaderTest, TooWideTitleOrCompanyIsLeftOut) {
+  std::string company(79, 'C');
+  const auto lines = build_report_header_lines(std::string(70, 'T'), 1, "GL", company, 80);
+  EXPECT_EQ(lines.line1.find('T'), std::string::npos);
+  EXPECT_EQ(lines.line2, "GL" + std::string(78, ' '));
+  // Starting at or before left + 3 leaves the company out too: (20 - 14) / 2 + 1 = 4.
+  std::string narrow(14, 'C');
+  EXPECT_EQ(build_report_header_lines("", 1, "GL", narrow, 20).line2.find('C'), std::string::npos);
+}
+
+class ReportOutputTest : public ::testing::Test {
+ protected:
+  testing::FrameFixture fixture;
+  Frame& frame = *fixture.frame;
+  std::string report_file() {
+    std::ifstream file(fixture.directory / "REPORT.001", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+  void SetUp() override { frame.StationCode = "001"; }
+};
+
+TEST_F(ReportOutputTest, ExactlyFullPageDoesNotBreakOneMoreLineDoes) {
+  ReportOutput output(frame, read_output_block("S", 1));
+  int footers = 0, headings = 0;
+  output.page_footer = [&] { ++footers; };
+  output.page_heading = [&] {
+    ++headings;
+    output.LinesUsed = 0;
+  };
+  output.LinesPerPage = 10;
+  output.LinesUsed = 8;
+  output.LinesNeeded = 2;
+  output.reserve_page_lines();
+  EXPECT_EQ(footers, 0);
+  EXPECT_EQ(output.LinesUsed, 10);
+  output.LinesNeeded = 1;
+  output.reserve_page_lines();
+  EXPECT_EQ(footers, 1);
+  EXPECT_EQ(headings, 1);
+  EXPECT_EQ(output.LinesUsed, 1);
+}
+
+TEST_F(ReportOutputTest, PagesAfterTheFirstBeginWithTheEjectString) {
+  frame.common().PrintEjectString = "<FF>";
+  frame.common().PrintEndString = "<END>";
+  ReportOutput output(frame, read_output_block("S", 1));
+  output.DateText = "30DEC26";
+  std::string company = "Harbour Lane Joinery";
+  const auto header = build_report_header_lines("Title", 1, "GL", company, 40);
+  for (int page = 0; page < 2; ++page) {
+    output.begin_page("<SETUP>");
+    output.write_line(output.header_line1(header));
+  }
+  output.finish_report_output();
+  output.close();
+  const auto text = report_file();
+  EXPECT_EQ(text.find("<FF>"), text.find("<SETUP>", 1) - 5);
+  EXPECT_NE(text.find("30DEC26  09:15"), std::string::npos);
+  EXPECT_NE(text.find("Page    2"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 10), "<END><FF>\n");
+}
+
+TEST_F(ReportOutputTest, EscStopsAndF10SuspendsUntilF10) {
+  ReportOutput output(frame, read_output_block("S", 1));
+  fixture.terminal.polled_keys = {"a"};
+  output.poll_print_keys();
+  EXPECT_FALSE(output.stopped());
+
+  fixture.terminal.polled_keys = {platform::function_key(10)};
+  fixture.terminal.keys = {platform::KEY_ESC, "x", platform::function_key(10)};
+  output.poll_print_keys();
+  EXPECT_TRUE(fixture.terminal.keys.empty());  // Esc during the wait was ignored
+  EXPECT_FALSE(output.stopped());
+
+  fixture.terminal.polled_keys = {platform::KEY_ESC};
+  output.poll_print_keys();
+  EXPECT_TRUE(output.stopped());
+  EXPECT_TRUE(frame.CancelFlag);
+  output.print_terminated_note(true);
+  output.close();
+  EXPECT_EQ(report_file(), std::string(42, ' ') + std::string(TERMINATED_TEXT) + "\n");
+}
+
+TEST_F(ReportOutputTest, AReportFileThatCannotBeWrittenIsAnError) {
+  std::filesystem::create_directories(fixture.directory / "REPORT.001");  // in the way
+  EXPECT_THROW(ReportOutput(frame, read_output_block("S", 1)), RunTimeError);
+}
+
+TEST(SpoolRequestTest, BytesOfTheHandOff) {
+  auto request = build_spool_request(read_output_block("5  2               Y 12", 1));
+  ASSERT_TRUE(request);
+  const std::string expected =
+      std::string("\x15\x00\x02\xe8\x08\x05\x02\x0c\x00", 9) + "KELTO" + std::string(9, '\0');
+  EXPECT_EQ(*request, expected);
+  request = build_spool_request(read_output_block("3", 1));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(static_cast<unsigned char>((*request)[3]), 104);
+  EXPECT_EQ(request->substr(9), std::string(14, '\0'));
+  // Above 255 does not fit its byte: refused, not wrapped.
+  EXPECT_FALSE(build_spool_request(read_output_block("5256", 1)));
+  EXPECT_FALSE(build_spool_request(read_output_block("5  1                300", 1)));
+}
+
+}  // namespace
+}  // namespace kelto::frame
