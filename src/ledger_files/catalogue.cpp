@@ -1,0 +1,159 @@
+// The ledger's data files, one entry each.
+#include "ledger_files/catalogue.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "ledger_files/dictionary_record.h"
+#include "ledger_files/journal_records.h"
+#include "ledger_files/ledger_records.h"
+#include "ledger_files/other_module_records.h"
+
+namespace kelto::ledger_files {
+namespace {
+
+using platform::KeySegment;
+
+constexpr KeySegment ACCOUNT_KEY[] = {{1, 7}};
+// GLCTL, GLRPO + station and the other modules' control files hold one record: a key over a
+// character no field uses keeps it one.
+constexpr KeySegment CONTROL_KEY[] = {{1, 1}};
+constexpr KeySegment REPORT_OPTIONS_KEY[] = {{7, 2}};
+constexpr KeySegment LAYOUT_CODE_KEY[] = {{1, 2}};
+constexpr KeySegment LAYOUT_ORDER_KEY[] = {{3, 4}};
+constexpr KeySegment ACTIVITY_KEY[] = {{1, 8}};
+constexpr KeySegment BUDGET_KEY[] = {{10, 11}};
+constexpr KeySegment OFFICE_KEY[] = {{1, 4}};
+constexpr KeySegment DEPARTMENT_KEY[] = {{1, 3}};
+constexpr KeySegment HEADER_KEY[] = {{1, 7}};
+constexpr KeySegment LINE_KEY[] = {{10, 10}};
+constexpr KeySegment LINE_ACCOUNT_KEY[] = {{20, 7}, {27, 4}, {10, 6}};
+constexpr KeySegment TEMP_LINE_KEY[] = {{1, 10}};
+constexpr KeySegment DEFINITION_KEY[] = {{1, 8}};
+constexpr KeySegment TRANSFER_KEY[] = {{8, 4}, {1, 7}};  // period, then account
+
+constexpr KeySegments ACCOUNT_KEYS[] = {ACCOUNT_KEY};
+constexpr KeySegments CONTROL_KEYS[] = {CONTROL_KEY};
+constexpr KeySegments REPORT_OPTIONS_KEYS[] = {REPORT_OPTIONS_KEY};
+constexpr KeySegments LAYOUT_KEYS[] = {LAYOUT_CODE_KEY, LAYOUT_ORDER_KEY};
+constexpr KeySegments ACTIVITY_KEYS[] = {ACTIVITY_KEY};
+constexpr KeySegments BUDGET_KEYS[] = {BUDGET_KEY};
+constexpr KeySegments OFFICE_KEYS[] = {OFFICE_KEY};
+constexpr KeySegments DEPARTMENT_KEYS[] = {DEPARTMENT_KEY};
+constexpr KeySegments HEADER_KEYS[] = {HEADER_KEY};
+constexpr KeySegments WORK_LINE_KEYS[] = {LINE_KEY};
+constexpr KeySegments POSTED_LINE_KEYS[] = {LINE_KEY, LINE_ACCOUNT_KEY};
+constexpr KeySegments TEMP_LINE_KEYS[] = {TEMP_LINE_KEY};
+constexpr KeySegments DEFINITION_KEYS[] = {DEFINITION_KEY};
+constexpr KeySegments TRANSFER_KEYS[] = {TRANSFER_KEY};
+
+template <typename R>
+constexpr DataFileSpec spec(std::string_view name, std::span<const KeySegments> keys,
+                            InUse condition) {
+  return {name, false, R::Length, R::Fields, keys, condition};
+}
+
+template <typename R>
+constexpr DataFileSpec station_spec(std::string_view prefix, std::span<const KeySegments> keys,
+                                    std::string_view dictionary_name) {
+  return {prefix, true, R::Length, R::Fields, keys, InUse::ledger_module, false, dictionary_name};
+}
+
+constexpr DataFileSpec protected_lines(DataFileSpec entry) {
+  entry.protected_lines = true;
+  return entry;
+}
+
+constexpr std::array CATALOGUE{
+    spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+    spec<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
+    spec<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
+    spec<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
+    spec<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
+    spec<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
+    spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+    spec<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
+    protected_lines(spec<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
+    spec<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
+    protected_lines(spec<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
+    spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+    spec<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
+    spec<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
+    spec<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),
+    spec<PayablesControlRecord>("APACCTCN", CONTROL_KEYS, InUse::always),
+    spec<BillingControlRecord>("PBCONTRL", CONTROL_KEYS, InUse::billing_module),
+    spec<MediaControlRecord>("MBCTL", CONTROL_KEYS, InUse::media_module),
+    station_spec<ReportOptionsRecord>("GLRPO", REPORT_OPTIONS_KEYS, "GLRPTOPT"),
+    station_spec<TempJournalHeaderRecord>("GLTJE", HEADER_KEYS, "GLTMPJE"),
+    station_spec<TempJournalLineRecord>("GLTAM", TEMP_LINE_KEYS, "GLTMPAMT"),
+};
+
+constexpr std::size_t STATION_CODE_WIDTH = 3;
+
+int number_value_of_digit(std::string_view text) {
+  return !text.empty() && text[0] >= '0' && text[0] <= '9' ? text[0] - '0' : 0;
+}
+
+}  // namespace
+
+bool in_use(InUse condition, const frame::CommonBlock& common) {
+  switch (condition) {
+    case InUse::ledger_module:
+      return common.LedgerModuleFlag != 0;
+    case InUse::always:
+      return true;
+    case InUse::receivables_module:
+      return common.ReceivablesModuleFlag != 0;
+    case InUse::media_module:
+      return common.MediaModuleFlag != 0;
+    case InUse::billing_module:
+      return common.BillingModuleFlag != 0 ||
+             frame::read_parameter(common, frame::parameter::BILLING_MODULE_SWITCH, 1) == "1";
+    case InUse::checkbook_module:
+      return number_value_of_digit(
+                 frame::read_parameter(common, frame::parameter::CHECKBOOK_MODULE_SWITCH, 1)) != 0;
+  }
+  return false;
+}
+
+std::span<const DataFileSpec> data_file_catalogue() { return CATALOGUE; }
+
+const DataFileSpec* find_data_file(std::string_view file_name) {
+  for (const auto& entry : CATALOGUE) {
+    if (!entry.per_station && file_name == entry.name) return &entry;
+    if (entry.per_station && file_name.size() == entry.name.size() + STATION_CODE_WIDTH &&
+        file_name.starts_with(entry.name)) {
+      return &entry;
+    }
+  }
+  return nullptr;
+}
+
+const DataFileSpec* find_by_dictionary_name(std::string_view dictionary_name) {
+  for (const auto& entry : CATALOGUE) {
+    if (!entry.dictionary_name.empty() && entry.dictionary_name == dictionary_name) return &entry;
+  }
+  return nullptr;
+}
+
+const DataFileSpec& data_file(std::string_view name) {
+  for (const auto& entry : CATALOGUE) {
+    if (entry.name == name) return entry;
+  }
+  throw std::out_of_range("no data file " + std::string(name) + " in the catalogue");
+}
+
+std::string file_name_for(const DataFileSpec& spec, std::string_view station_code) {
+  std::string name(spec.name);
+  if (spec.per_station) name += station_code;
+  return name;
+}
+
+platform::FileDefinition file_definition(const DataFileSpec& spec) {
+  platform::FileDefinition definition;
+  definition.record_length = static_cast<int>(spec.record_length);
+  for (const auto& key : spec.keys) definition.keys.emplace_back(key.begin(), key.end());
+  return definition;
+}
+
+}  // namespace kelto::ledger_files

@@ -1,0 +1,86 @@
+// Record layouts: a record is a fixed-width text cut into named fields. A layout is written once,
+// as a table of fields, and that table serves field access in the programs, the CSV columns of
+// load and dump (columns.h), and the checks that every field lies inside its record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kelto::ledger_files {
+
+// How a field's characters hold its value.
+enum class Kind {
+  Text,         // left-aligned, blank-padded
+  RightText,    // right-aligned, blank-padded (LayoutCode, LastSerialNumber)
+  Amount,       // AmountText, left-aligned
+  RightAmount,  // AmountText, right-aligned (journal line amounts)
+  Binary,       // 8-byte IEEE 754 double, little-endian
+  Period,       // YYMM
+  Account,      // "NNNN.NN"
+};
+
+// One field, or a run of `count` equal fields one after the other (MonthlyAmounts x 24). Element
+// k (from 1) starts at position + width * (k - 1). Positions are 1-based.
+struct Field {
+  std::string_view name;
+  int position = 1;
+  int width = 1;
+  Kind kind = Kind::Text;
+  int count = 1;
+
+  constexpr int last_position() const { return position + width * count - 1; }
+  constexpr bool repeated() const { return count > 1; }
+};
+
+// True when every field lies inside a record of `length` characters and none overlaps another.
+template <std::size_t M>
+consteval bool layout_fits(const std::array<Field, M>& fields, std::size_t length) {
+  for (std::size_t i = 0; i < M; ++i) {
+    const auto& a = fields[i];
+    if (a.position < 1 || a.width < 1 || a.count < 1) return false;
+    if (a.kind == Kind::Binary && a.width != 8) return false;
+    if (static_cast<std::size_t>(a.last_position()) > length) return false;
+    for (std::size_t j = i + 1; j < M; ++j) {
+      const auto& b = fields[j];
+      if (a.position <= b.last_position() && b.position <= a.last_position()) return false;
+    }
+  }
+  return true;
+}
+
+// Field access on a bare record text. `index` picks the element of a repeated field (from 1); an
+// index outside 1..count is a fault of the caller and throws std::out_of_range. A record shorter
+// than the field holds only the part inside it (blanks, or zero bytes for a number, when read);
+// a write lengthens it with blanks first.
+std::string_view field_slice(std::string_view record, const Field& field, int index = 1);
+// The value without its padding: trailing blanks of left-aligned fields, leading blanks of
+// right-aligned ones.
+std::string read_text(std::string_view record, const Field& field, int index = 1);
+// Written aligned as the kind says, blank-padded and cut to the field's width.
+void write_text(std::string& record, const Field& field, std::string_view value, int index = 1);
+double read_double(std::string_view record, const Field& field, int index = 1);
+void write_double(std::string& record, const Field& field, double value, int index = 1);
+
+// A record of a fixed length with its whole-record view `text`. Layouts derive from it and add
+// their fields as static constants, and `Fields`, the fields that are CSV columns.
+template <std::size_t N>
+struct Record {
+  static constexpr std::size_t Length = N;
+  std::string text = std::string(N, ' ');
+
+  std::string get(const Field& field, int index = 1) const { return read_text(text, field, index); }
+  void set(const Field& field, std::string_view value, int index = 1) {
+    write_text(text, field, value, index);
+  }
+  double number(const Field& field, int index = 1) const { return read_double(text, field, index); }
+  void set_number(const Field& field, double value, int index = 1) {
+    write_double(text, field, value, index);
+  }
+  void clear() { text.assign(N, ' '); }
+  void clear_to_zero_bytes() { text.assign(N, '\0'); }
+  bool operator==(const Record&) const = default;
+};
+
+}  // namespace kelto::ledger_files

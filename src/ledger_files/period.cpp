@@ -1,0 +1,64 @@
+// Periods, month numbers and activity slots.
+#include "ledger_files/period.h"
+
+namespace kelto::ledger_files {
+namespace {
+
+constexpr int MONTHS = 12;
+constexpr int CENTURY_MONTHS = 100 * MONTHS;
+
+bool all_digits(std::string_view text) {
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !text.empty();
+}
+
+}  // namespace
+
+int month_index(std::string_view yymm) {
+  std::size_t i = 0;
+  while (i < yymm.size() && yymm[i] == ' ') ++i;
+  int value = 0;
+  for (; i < yymm.size() && yymm[i] >= '0' && yymm[i] <= '9'; ++i) {
+    value = value * 10 + (yymm[i] - '0');
+    if (value > 9999) break;
+  }
+  return (value / 100) * MONTHS + value % 100;
+}
+
+std::optional<Period> Period::from_yymm(std::string_view text) {
+  if (text.size() != 4 || !all_digits(text)) return std::nullopt;
+  const int year = (text[0] - '0') * 10 + (text[1] - '0');
+  const int month = (text[2] - '0') * 10 + (text[3] - '0');
+  if (month < 1 || month > MONTHS) return std::nullopt;
+  return Period(year, month);
+}
+
+Period Period::from_month_index(int index) {
+  // Index YY * 12 + MM with MM from 1: month m of the zero-based count index - 1.
+  const int zero_based = ((index - 1) % CENTURY_MONTHS + CENTURY_MONTHS) % CENTURY_MONTHS;
+  return Period(zero_based / MONTHS, zero_based % MONTHS + 1);
+}
+
+std::string Period::yymm() const {
+  std::string text(4, '0');
+  text[0] = static_cast<char>('0' + year_ / 10);
+  text[1] = static_cast<char>('0' + year_ % 10);
+  text[2] = static_cast<char>('0' + month_ / 10);
+  text[3] = static_cast<char>('0' + month_ % 10);
+  return text;
+}
+
+Period Period::plus_months(int months) const { return from_month_index(month_index() + months); }
+
+std::optional<ActivitySlot> ActivitySlot::of(int number) {
+  if (number < 1 || number > ACTIVITY_SLOT_COUNT) return std::nullopt;
+  return ActivitySlot(number);
+}
+
+std::optional<ActivitySlot> ActivitySlot::of_period(const Period& current, const Period& period) {
+  return of(current.month_index() - period.month_index() + 1);
+}
+
+}  // namespace kelto::ledger_files

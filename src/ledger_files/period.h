@@ -1,0 +1,56 @@
+// Accounting periods as the records hold them (YYMM text), their month numbers, and the 24
+// monthly slots of an activity record.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelto::ledger_files {
+
+// YY * 12 + MM of the number value of a YYMM text (blanks before it ignored, no century), so
+// "0012" gives 12 and "9901" gives 1189. A text without a number gives 0.
+int month_index(std::string_view yymm);
+
+// A valid period: four digits, month 01 to 12.
+class Period {
+ public:
+  static std::optional<Period> from_yymm(std::string_view text);
+  static Period from_month_index(int index);  // index >= 1; months wrap within the century
+
+  std::string yymm() const;
+  int year() const { return year_; }  // YY
+  int month() const { return month_; }
+  int month_index() const { return year_ * 12 + month_; }
+  Period plus_months(int months) const;
+
+  auto operator<=>(const Period& other) const { return month_index() <=> other.month_index(); }
+  bool operator==(const Period& other) const = default;
+
+ private:
+  Period(int year, int month) : year_(year), month_(month) {}
+  int year_;
+  int month_;
+};
+
+inline constexpr int ACTIVITY_SLOT_COUNT = 24;
+
+// One of the 24 monthly slots: slot 1 holds the control record's current period, slot k the
+// month k - 1 months earlier. Only a slot within 1..24 can be made, so none can read past the
+// record's window.
+class ActivitySlot {
+ public:
+  static std::optional<ActivitySlot> of(int number);
+  // The slot of `period` when `current` is the last open period; none when the period is after
+  // the current one or 24 or more months before it.
+  static std::optional<ActivitySlot> of_period(const Period& current, const Period& period);
+
+  int number() const { return number_; }
+  auto operator<=>(const ActivitySlot&) const = default;
+
+ private:
+  explicit ActivitySlot(int number) : number_(number) {}
+  int number_;
+};
+
+}  // namespace kelto::ledger_files
