@@ -19,6 +19,12 @@ frame::HandOver menu_hand_over(const std::filesystem::path& data_directory) {
   block.ParameterString[0] = '\0';
   frame::write_parameter(block, frame::parameter::STATION_CODE, "001");
   frame::write_parameter(block, frame::parameter::COMPANY_NAME, "Harbour Lane Joinery");
+  // Colours as the menu side sets them, and the pairs the start-up copies from them.
+  const std::string colours{15, 1, 14, 1, 3, 7, 1, 14, 4, 0, 7, 15, 4};
+  frame::write_parameter(block, frame::parameter::FRAME_FOREGROUND, colours);
+  block.SecondColours = {14, 1};
+  block.TextColours = {7, 1};
+  block.BannerColours = {14, 4};
   hand_over.station.unattended = false;
   hand_over.station.fixed_clock = "2026-12-30T09:15";
   hand_over.station.lock_timeout_ms = 2000;
