@@ -125,7 +125,7 @@ LaidNumber lay_number(char fill, std::string_view number, std::string_view pictu
 // One piece of a report-line picture: a literal run, or a field that takes an item.
 struct PicturePiece {
   enum class Kind { literal, text, whole_text, number } kind = Kind::literal;
-  std::string_view spec;
+  std::string_view pattern;
 };
 
 // The end of a number field starting at i ("$$", "#" and "," runs, ".##", a trailing "-"), or i
@@ -170,7 +170,7 @@ std::vector<PicturePiece> pieces_of(std::string_view picture) {
       pieces.push_back(
           {PicturePiece::Kind::literal, picture.substr(literal_start, i - literal_start)});
     pieces.push_back(*field);
-    i += field->spec.size();
+    i += field->pattern.size();
     literal_start = i;
   }
   if (literal_start < picture.size())
@@ -277,20 +277,20 @@ std::string print_using(std::string_view picture, const std::vector<PrintItem>& 
   size_t next_item = 0;
   for (const PicturePiece& piece : pieces_of(picture)) {
     if (piece.kind == PicturePiece::Kind::literal) {
-      line += piece.spec;
+      line += piece.pattern;
       continue;
     }
     if (next_item == items.size()) break;
     const std::string& value = items[next_item++].value;
     switch (piece.kind) {
       case PicturePiece::Kind::text:
-        line += text_in_field(value, piece.spec.size());
+        line += text_in_field(value, piece.pattern.size());
         break;
       case PicturePiece::Kind::whole_text:
         line += value;
         break;
       default:
-        line += number_in_field(value, piece.spec);
+        line += number_in_field(value, piece.pattern);
     }
   }
   return line;
