@@ -37,22 +37,6 @@ int centred_column(std::size_t length) {
   return std::max(1, 41 - static_cast<int>((length + 1) / 2));
 }
 
-}  // namespace
-
-void use_text_colours(Frame& frame) {
-  const auto& colours = frame.common().TextColours;
-  frame.terminal.set_colours(colours.foreground, colours.background);
-}
-
-void use_message_colours(Frame& frame) {
-  frame.terminal.set_colours(frame.MessageColours.foreground, frame.MessageColours.background);
-}
-
-void clear_screen(Frame& frame) {
-  use_text_colours(frame);
-  frame.terminal.clear();
-}
-
 // The standard frame: the program's title and the station in a box over rows 1 to 3, and a rule
 // on row 23 above the status area. Rows 4 to 22 are the program's. Row 1 holds nothing to read,
 // so a terminal of 24 rows may leave it out.
@@ -61,7 +45,7 @@ void draw_screen_frame(Frame& frame) {
   // A border in the background's colour would not show; the lines then take the text's colour.
   const int line_colour =
       colours.border != colours.background ? colours.border : colours.foreground;
-  const std::string station = "Station " + frame.StationCode;
+  const std::string station = "Station " + frame.StationCode.substr(0, 8);
   const auto title_room = static_cast<std::size_t>(WIDTH - 6) - station.size();
   const std::string title = frame.common().ProgramTitle.substr(0, title_room);
 
@@ -79,6 +63,22 @@ void draw_screen_frame(Frame& frame) {
   inside.replace(1, title.size(), title);
   inside.replace(inside.size() - 1 - station.size(), station.size(), station);
   write_at(frame, 2, 2, inside);
+}
+
+}  // namespace
+
+void use_text_colours(Frame& frame) {
+  const auto& colours = frame.common().TextColours;
+  frame.terminal.set_colours(colours.foreground, colours.background);
+}
+
+void use_message_colours(Frame& frame) {
+  frame.terminal.set_colours(frame.MessageColours.foreground, frame.MessageColours.background);
+}
+
+void clear_screen(Frame& frame) {
+  use_text_colours(frame);
+  frame.terminal.clear();
 }
 
 void clear_screen_with_frame(Frame& frame) {
@@ -161,68 +161,48 @@ constexpr int ERROR_BACKGROUND = 4;
 constexpr int ERROR_MARGIN = 3;
 constexpr std::size_t ERROR_TEXT_WIDTH = WIDTH - 2 * (ERROR_MARGIN - 1);
 
-std::string operation_words(int operation) {
-  using namespace platform;
-  switch (operation) {
-    case OP_OPEN:
-      return "open";
-    case OP_CLOSE:
-      return "close";
-    case OP_INSERT:
-      return "insert";
-    case OP_UPDATE:
-      return "update";
-    case OP_DELETE:
-      return "delete";
-    case OP_GET_EQUAL:
-      return "get equal";
-    case OP_GET_NEXT:
-      return "get next";
-    case OP_GET_PREVIOUS:
-      return "get previous";
-    case OP_GET_GREATER_OR_EQUAL:
-      return "get greater or equal";
-    case OP_GET_FIRST:
-      return "get first";
-    case OP_GET_LAST:
-      return "get last";
-    case OP_CREATE:
-      return "create";
-    case OP_BEGIN_LOCK:
-      return "begin lock";
-    case OP_END_LOCK:
-      return "end lock";
-    default:
-      return "unknown operation";
-  }
-}
+struct Words {
+  int code;
+  std::string_view words;
+};
 
-std::string status_words(int status) {
-  using namespace platform;
-  switch (status) {
-    case STATUS_OK:
-      return "done";
-    case STATUS_NO_RECORD:
-      return "no such record";
-    case STATUS_NOT_FOUND:
-      return "not found";
-    case STATUS_END_OF_FILE:
-      return "end of file";
-    case STATUS_DUPLICATE_KEY:
-      return "the key is on file already";
-    case STATUS_NOT_OPEN:
-      return "the file is not open";
-    case STATUS_NO_CURRENT_RECORD:
-      return "no record read before";
-    case STATUS_FILE_MISSING:
-      return "the file is missing";
-    case STATUS_BAD_RECORD_LENGTH:
-      return "wrong record length";
-    case STATUS_CONFLICT:
-      return "changed by another station";
-    default:
-      return "unknown status";
-  }
+constexpr Words OPERATION_WORDS[] = {
+    {platform::OP_OPEN, "open"},
+    {platform::OP_CLOSE, "close"},
+    {platform::OP_INSERT, "insert"},
+    {platform::OP_UPDATE, "update"},
+    {platform::OP_DELETE, "delete"},
+    {platform::OP_GET_EQUAL, "get equal"},
+    {platform::OP_GET_NEXT, "get next"},
+    {platform::OP_GET_PREVIOUS, "get previous"},
+    {platform::OP_GET_GREATER_OR_EQUAL, "get greater or equal"},
+    {platform::OP_GET_FIRST, "get first"},
+    {platform::OP_GET_LAST, "get last"},
+    {platform::OP_CREATE, "create"},
+    {platform::OP_BEGIN_LOCK, "begin lock"},
+    {platform::OP_END_LOCK, "end lock"},
+};
+
+constexpr Words STATUS_WORDS[] = {
+    {platform::STATUS_OK, "done"},
+    {platform::STATUS_NO_RECORD, "no such record"},
+    {platform::STATUS_NOT_FOUND, "not found"},
+    {platform::STATUS_END_OF_FILE, "end of file"},
+    {platform::STATUS_DUPLICATE_KEY, "the key is on file already"},
+    {platform::STATUS_NOT_OPEN, "the file is not open"},
+    {platform::STATUS_NO_CURRENT_RECORD, "no record read before"},
+    {platform::STATUS_FILE_MISSING, "the file is missing"},
+    {platform::STATUS_BAD_RECORD_LENGTH, "wrong record length"},
+    {platform::STATUS_CONFLICT, "changed by another station"},
+};
+
+// "get equal (operation 5)"
+template <std::size_t N>
+std::string named(const Words (&table)[N], int code, std::string_view kind) {
+  const auto found = std::find_if(std::begin(table), std::end(table),
+                                  [code](const Words& entry) { return entry.code == code; });
+  const std::string number = "(" + std::string(kind) + " " + std::to_string(code) + ")";
+  return found != std::end(table) ? std::string(found->words) + " " + number : number;
 }
 
 // Breaks text into lines of at most `width` characters at blanks; a longer word is cut.
@@ -245,21 +225,18 @@ std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
 
 // The lines of the error screen: what failed, the occurrence's own words, the last request.
 std::vector<std::string> error_lines(const Frame& frame, const ErrorScreenContext& context) {
-  std::vector<std::string> lines;
-  auto add = [&lines](std::string_view text) {
-    for (auto& line : wrap_words(text, ERROR_TEXT_WIDTH)) lines.push_back(std::move(line));
-  };
   const std::string program = frame.program.name.empty() ? "The program" : frame.program.name;
-  add(program + " has stopped: error " + std::to_string(context.error_number) + ".");
-  add(describe_error(context.error_number));
-  if (!context.detail.empty()) add(context.detail);
+  std::vector<std::string> lines{
+      program + " has stopped: error " + std::to_string(context.error_number) + ".",
+      describe_error(context.error_number)};
+  if (!context.detail.empty()) lines.push_back(context.detail);
   if (!context.file_name.empty()) {
-    add("File: " + context.file_name);
-    add("Last request: " + operation_words(context.operation) + " (operation " +
-        std::to_string(context.operation) + "), status " + std::to_string(context.status) + " (" +
-        status_words(context.status) + "), detail code " + std::to_string(context.detail_code));
+    lines.push_back("File: " + context.file_name);
+    lines.push_back("Last request: " + named(OPERATION_WORDS, context.operation, "operation") +
+                    ", " + named(STATUS_WORDS, context.status, "status") + ", detail code " +
+                    std::to_string(context.detail_code));
   }
-  add("Station: " + frame.StationCode);
+  lines.push_back("Station: " + frame.StationCode);
   return lines;
 }
 
@@ -271,12 +248,14 @@ void show_error_screen(Frame& frame, const ErrorScreenContext& context) {
   terminal.set_colours(ERROR_FOREGROUND, ERROR_BACKGROUND);
   terminal.clear();
   terminal.show_cursor(false);
-  const auto lines = error_lines(frame, context);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    // The first line is the heading, with a blank row under it.
-    const int row = i == 0 ? 3 : 4 + static_cast<int>(i);
-    if (row < STATUS_ROW - 1) write_at(frame, row, ERROR_MARGIN, lines[i]);
-    terminal.notice(lines[i]);
+  // The heading stands on row 3 with a blank row under it; the rest follows, as much as fits.
+  int row = 3;
+  for (const auto& line : error_lines(frame, context)) {
+    for (const auto& part : wrap_words(line, ERROR_TEXT_WIDTH)) {
+      if (row < STATUS_ROW - 1) write_at(frame, row, ERROR_MARGIN, part);
+      row = row == 3 ? 5 : row + 1;
+    }
+    terminal.notice(line);
   }
   write_at(frame, LAST_ROW, ERROR_MARGIN, PRESS_ANY_KEY);
   terminal.beep();

@@ -131,8 +131,8 @@ class Palette {
     }
   }
 
-  // The attributes and colour pair that show a cell's colours. Pair 0 is light grey on black,
-  // the colours most of the screen is in, so the pair numbers are counted from there.
+  // The attributes and colour pair that show a cell's colours. Pair 0 is curses' own, set to
+  // light grey on black above, so the pair numbers are counted from that pair of colours.
   void look_of(const ScreenCell& cell, attr_t& attributes, short& pair) {
     const int foreground = cell.foreground & 15;
     const int background = cell.background & 15;
@@ -169,38 +169,27 @@ class Palette {
 
 // --- Keys ---
 
+// curses' codes of the keys that a PC gives as code 0 and a scan code.
+struct ScanCodeOf {
+  int curses_code;
+  int scan_code;
+};
+constexpr ScanCodeOf SCAN_CODES[] = {
+    {KEY_UP, SCAN_UP},          {KEY_DOWN, SCAN_DOWN},       {KEY_LEFT, SCAN_LEFT},
+    {KEY_RIGHT, SCAN_RIGHT},    {KEY_HOME, SCAN_HOME},       {KEY_END, SCAN_END},
+    {KEY_PPAGE, SCAN_PAGE_UP},  {KEY_NPAGE, SCAN_PAGE_DOWN}, {KEY_DC, SCAN_DELETE},
+    {KEY_BTAB, SCAN_SHIFT_TAB},
+};
+
 std::optional<std::string> key_of_curses_code(wint_t code) {
-  if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(10))) {
-    return function_key(static_cast<int>(code) - KEY_F0);
+  const auto value = static_cast<int>(code);
+  if (value >= KEY_F(1) && value <= KEY_F(10)) return function_key(value - KEY_F0);
+  if (value == KEY_BACKSPACE) return backspace_key();
+  if (value == KEY_ENTER) return enter_key();
+  for (const auto& entry : SCAN_CODES) {
+    if (entry.curses_code == value) return scan_code_key(entry.scan_code);
   }
-  switch (code) {
-    case KEY_UP:
-      return scan_code_key(SCAN_UP);
-    case KEY_DOWN:
-      return scan_code_key(SCAN_DOWN);
-    case KEY_LEFT:
-      return scan_code_key(SCAN_LEFT);
-    case KEY_RIGHT:
-      return scan_code_key(SCAN_RIGHT);
-    case KEY_HOME:
-      return scan_code_key(SCAN_HOME);
-    case KEY_END:
-      return scan_code_key(SCAN_END);
-    case KEY_PPAGE:
-      return scan_code_key(SCAN_PAGE_UP);
-    case KEY_NPAGE:
-      return scan_code_key(SCAN_PAGE_DOWN);
-    case KEY_DC:
-      return scan_code_key(SCAN_DELETE);
-    case KEY_BTAB:
-      return scan_code_key(SCAN_SHIFT_TAB);
-    case KEY_BACKSPACE:
-      return backspace_key();
-    case KEY_ENTER:
-      return enter_key();
-    default:
-      return std::nullopt;
-  }
+  return std::nullopt;
 }
 
 std::optional<std::string> key_of_character(wint_t character) {
