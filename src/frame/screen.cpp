@@ -98,10 +98,8 @@ void clear_status_lines(Frame& frame) {
   use_message_colours(frame);
 }
 
-// The text on the cursor's row from column 1, in the colours selected.
-void show_status_message(Frame& frame, std::string_view message) {
-  write_at(frame, frame.terminal.cursor().row, 1, message);
-}
+// The programs put the cursor at the start of the row they want the message on.
+void show_status_message(Frame& frame, std::string_view message) { frame.terminal.write(message); }
 
 void clear_and_show_status_message(Frame& frame, std::string_view message) {
   clear_status_lines(frame);

@@ -140,14 +140,12 @@ class UnattendedTerminal final : public Terminal {
   UnattendedTerminal(std::deque<std::string> keys, std::ostream& messages)
       : keys_(std::move(keys)), messages_(messages) {}
 
-  void set_colours(int foreground, int background) override {
-    screen_.set_colours(foreground, background);
-  }
-  void clear() override { screen_.clear(); }
-  void move_cursor(int row, int column) override { screen_.move_cursor(row, column); }
-  CursorPosition cursor() const override { return screen_.cursor(); }
-  void show_cursor(bool visible) override { screen_.show_cursor(visible); }
-  void write(std::string_view text) override { screen_.write(text); }
+  // Nobody looks at the screen; what a person must read comes through notice().
+  void set_colours(int, int) override {}
+  void clear() override {}
+  void move_cursor(int, int) override {}
+  void show_cursor(bool) override {}
+  void write(std::string_view) override {}
   void beep() override {}
 
   // A wait takes the next key; with none left it gets Esc, so nothing hangs and nothing is
@@ -168,8 +166,8 @@ class UnattendedTerminal final : public Terminal {
     messages_.clear();
   }
 
-  void save_screen() override { saved_ = screen_; }
-  void restore_screen() override { screen_ = saved_; }
+  void save_screen() override {}
+  void restore_screen() override {}
   void refresh() override {}
   void close() override {}
   void suspend_for_next_program() override {}
@@ -179,8 +177,6 @@ class UnattendedTerminal final : public Terminal {
  private:
   std::deque<std::string> keys_;
   std::ostream& messages_;
-  ScreenBuffer screen_;
-  ScreenBuffer saved_;
 };
 
 }  // namespace

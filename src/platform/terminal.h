@@ -87,7 +87,6 @@ class Terminal {
   virtual void set_colours(int foreground, int background) = 0;
   virtual void clear() = 0;
   virtual void move_cursor(int row, int column) = 0;
-  virtual CursorPosition cursor() const = 0;
   virtual void show_cursor(bool visible) = 0;
   // Writes code page 437 text at the cursor, which moves on; text past column 80 is cut.
   virtual void write(std::string_view text) = 0;

@@ -242,7 +242,6 @@ class CursesTerminal final : public Terminal {
     changed();
     shown_.move_cursor(row, column);
   }
-  CursorPosition cursor() const override { return shown_.cursor(); }
   void show_cursor(bool visible) override {
     changed();
     shown_.show_cursor(visible);

@@ -31,7 +31,6 @@ class RecordingTerminal : public platform::Terminal {
   }
   void clear() override { screen.clear(); }
   void move_cursor(int row, int column) override { screen.move_cursor(row, column); }
-  CursorPosition cursor() const override { return screen.cursor(); }
   void show_cursor(bool visible) override { screen.show_cursor(visible); }
   void write(std::string_view text) override { screen.write(text); }
   void beep() override { events.push_back("beep"); }

@@ -39,8 +39,6 @@ TEST(UnattendedTerminal, OnlyNoticesReachTheMessageStreamAsUtf8) {
   terminal->notice("Caf\x82 closed \xF8");  // cp437 e acute, degree sign
   terminal->notice("POSTING IS COMPLETE.");
   EXPECT_EQ(messages.str(), "Café closed °\nPOSTING IS COMPLETE.\n");
-  // It keeps the screen all the same, so the status line can be found by the cursor.
-  EXPECT_EQ(terminal->cursor(), (CursorPosition{12, 52}));
 }
 
 TEST(KeyNames, NamesAndKeysTranslateBothWays) {
