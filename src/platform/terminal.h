@@ -55,8 +55,8 @@ struct ScreenCell {
   bool operator==(const ScreenCell&) const = default;
 };
 
-// The 80 x 25 screen as the programs see it, with its cursor and the colours selected. Terminals
-// keep one and show it; tests read it.
+// The 80 x 25 screen as the programs see it, with its cursor and the colours selected. The screen
+// terminal keeps one and shows it; tests read it.
 class ScreenBuffer {
  public:
   void set_colours(int foreground, int background);
@@ -92,7 +92,9 @@ class Terminal {
   virtual void write(std::string_view text) = 0;
   virtual void beep() = 0;
 
-  // Waits for a key (nullopt never comes back from a wait) or, with wait false, looks once.
+  // Waits for a key (nullopt never comes back from a wait) or, with wait false, looks once. A
+  // wait gets Esc when no key can come any more: the unattended keys are used up, or the
+  // terminal's input has ended.
   virtual std::optional<std::string> read_key(bool wait) = 0;
   virtual void flush_keyboard() = 0;
 
