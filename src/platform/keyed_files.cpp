@@ -77,8 +77,7 @@ struct KeyedFileManager::Impl {
   void open_file(FileRequest& request, const std::string& name);
   void create_file(FileRequest& request, const std::string& name, const CreateBlock& create);
   void close_file(FileRequest& request, const std::string& name);
-  void insert(FileRequest& request, OpenFile& file, const std::string& record);
-  void update(FileRequest& request, OpenFile& file, const std::string& record);
+  void write_record(FileRequest& request, OpenFile& file, const std::string& record, bool update);
   void erase(FileRequest& request, OpenFile& file);
   void get(FileRequest& request, OpenFile& file, std::string& record);
   OpenFile* find_open(const FileRequest& request, const std::string& name);
@@ -158,8 +157,8 @@ void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& n
     request.Status = STATUS_NOT_OPEN;
     return;
   }
-  if (request.Operation == OP_INSERT) return insert(request, *file, record);
-  if (request.Operation == OP_UPDATE) return update(request, *file, record);
+  if (request.Operation == OP_INSERT) return write_record(request, *file, record, false);
+  if (request.Operation == OP_UPDATE) return write_record(request, *file, record, true);
   if (request.Operation == OP_DELETE) return erase(request, *file);
   get(request, *file, record);
 }
@@ -256,17 +255,32 @@ std::optional<std::string> fitted(const std::string& record, const KeyedTable& t
   return result;
 }
 
+// Made inside the write: whether this file's record last read still stands as it was read.
+// Another station may have changed or removed it since.
+std::int16_t current_record_status(const OpenFile& file) {
+  if (!file.record_present) return STATUS_NO_CURRENT_RECORD;
+  return file.table->stored_version(*file.position) == file.position ? STATUS_OK : STATUS_CONFLICT;
+}
+
 }  // namespace
 
-void KeyedFileManager::Impl::insert(FileRequest& request, OpenFile& file,
-                                    const std::string& record) {
+// An insert, or an update of the record last read; either way the record written becomes the
+// current one.
+void KeyedFileManager::Impl::write_record(FileRequest& request, OpenFile& file,
+                                          const std::string& record, bool update) {
   const auto fitting = fitted(record, *file.table);
   if (!fitting) {
     request.Status = STATUS_BAD_RECORD_LENGTH;
     return;
   }
   KeyedStorage::Write work(storage);
-  if (!file.table->insert(*fitting)) {
+  if (update) {
+    request.Status = current_record_status(file);
+    if (request.Status != STATUS_OK) return;
+  }
+  const bool written =
+      update ? file.table->replace(*file.position, *fitting) : file.table->insert(*fitting);
+  if (!written) {
     request.Status = STATUS_DUPLICATE_KEY;
     return;
   }
@@ -275,41 +289,10 @@ void KeyedFileManager::Impl::insert(FileRequest& request, OpenFile& file,
   file.record_present = true;
 }
 
-void KeyedFileManager::Impl::update(FileRequest& request, OpenFile& file,
-                                    const std::string& record) {
-  if (!file.record_present) {
-    request.Status = STATUS_NO_CURRENT_RECORD;
-    return;
-  }
-  const auto fitting = fitted(record, *file.table);
-  if (!fitting) {
-    request.Status = STATUS_BAD_RECORD_LENGTH;
-    return;
-  }
-  KeyedStorage::Write work(storage);
-  // Another station may have changed or removed the record since this one read it.
-  if (file.table->stored_version(*file.position) != file.position) {
-    request.Status = STATUS_CONFLICT;
-    return;
-  }
-  if (!file.table->replace(*file.position, *fitting)) {
-    request.Status = STATUS_DUPLICATE_KEY;
-    return;
-  }
-  work.commit();
-  file.position = *fitting;
-}
-
 void KeyedFileManager::Impl::erase(FileRequest& request, OpenFile& file) {
-  if (!file.record_present) {
-    request.Status = STATUS_NO_CURRENT_RECORD;
-    return;
-  }
   KeyedStorage::Write work(storage);
-  if (file.table->stored_version(*file.position) != file.position) {
-    request.Status = STATUS_CONFLICT;
-    return;
-  }
+  request.Status = current_record_status(file);
+  if (request.Status != STATUS_OK) return;
   file.table->erase(*file.position);
   work.commit();
   // The position stays, so that get-next and get-previous go on from where the record was.
