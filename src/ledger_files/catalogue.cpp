@@ -64,19 +64,27 @@ constexpr DataFileSpec protected_lines(DataFileSpec entry) {
   return entry;
 }
 
+constexpr DataFileSpec marks_not_in_file(DataFileSpec entry, const Field& field) {
+  entry.not_in_file = &field;
+  return entry;
+}
+
 constexpr std::array CATALOGUE{
-    spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+    marks_not_in_file(spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+                      AccountRecord::Description),
     spec<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
     spec<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
     spec<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
     spec<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
     spec<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
-    spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+    marks_not_in_file(spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+                      DepartmentRecord::DepartmentName),
     spec<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
     protected_lines(spec<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
     spec<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
     protected_lines(spec<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
-    spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+    marks_not_in_file(spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+                      FileDefinitionRecord::DefinitionName),
     spec<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
     spec<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
     spec<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),

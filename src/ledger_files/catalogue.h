@@ -37,6 +37,8 @@ struct DataFileSpec {
   InUse in_use = InUse::ledger_module;
   bool protected_lines = false;           // journal lines: scrambled, with a checksum
   std::string_view dictionary_name = {};  // its definition in ZNIDX, for the files made anew
+  // The field that reads "*** Not in file ***" after a get-equal that found nothing.
+  const Field* not_in_file = nullptr;
 };
 
 // Every file of the catalogue, in a fixed order.
