@@ -24,7 +24,8 @@ void begin_access(Frame& frame, StationRegistry& registry, bool read_access) {
 void note_file_use(Frame& frame, StationRegistry& registry) {
   if (registry.request_lock) return;
   const auto path = std::filesystem::path(frame.common().DataDirectory) / REGISTRY_LOCK_NAME;
-  registry.request_lock = platform::RegistryLock::acquire(path, REGISTRY_LOCK_WAIT);
+  registry.request_lock = platform::RegistryLock::acquire(
+      path, std::chrono::milliseconds(frame.hand_over.station.lock_timeout_ms));
 }
 
 int check_file_access(const Frame&, const StationRegistry& registry, bool) {
