@@ -2,6 +2,7 @@
 // requests made exclusive between stations.
 #include "ledger_files/station_registry.h"
 
+#include <barrier>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -129,6 +130,7 @@ TEST_F(StationRegistryTest, TheSecondOfTwoStationsUpdatingOneFreeRecordMeetsACon
 
 TEST_F(StationRegistryTest, NextOnTheLastRecordChangesNothing) {
   seed({station("201", "002"), station("202", "003")});
+  ASSERT_EQ(run(registry, platform::OP_OPEN), 0);
   ASSERT_EQ(run(registry, platform::OP_GET_LAST), 0);
   const auto before = registry.record.text;
   EXPECT_EQ(run(registry, platform::OP_GET_NEXT), platform::STATUS_NO_RECORD);
@@ -166,11 +168,22 @@ TEST_F(StationRegistryTest, ARequestWaitsForAnotherStationsRequestAndThenGivesUp
   }
 }
 
-// Stations claiming at the same moment each get a record of their own.
+// Stations claiming at the same moment each get a record of their own, round after round.
 TEST_F(StationRegistryTest, StationsClaimingTogetherNeverShareARecord) {
-  constexpr int STATIONS = 6;
+  constexpr int STATIONS = 8;
+  constexpr int ROUNDS = 10;
+  std::vector<std::set<std::string>> node_ids_on_file;  // per round
+  std::vector<std::vector<std::int64_t>> claimed(ROUNDS, std::vector<std::int64_t>(STATIONS));
+  // Between rounds, with every station waiting: note what is on file and start afresh.
+  std::barrier round_end(STATIONS, [&]() noexcept {
+    if (std::filesystem::exists(path())) {
+      std::set<std::string> ids;
+      for (const auto& record : records()) ids.insert(record.substr(0, 3));
+      node_ids_on_file.push_back(ids);
+    }
+    std::filesystem::remove(path());
+  });
   std::vector<std::thread> threads;
-  std::vector<std::int64_t> claimed(STATIONS);
   for (int s = 0; s < STATIONS; ++s) {
     threads.emplace_back([&, s] {
       testing::ScriptedTerminal terminal;
@@ -180,17 +193,23 @@ TEST_F(StationRegistryTest, StationsClaimingTogetherNeverShareARecord) {
       station_frame.StationCode = "00" + std::to_string(s);
       station_frame.NetworkType = 1;
       station_frame.station().node_number = 10 + s;
-      StationRegistry own;
-      for (int round = 0; round < 5; ++round) {
+      for (int round = 0; round < ROUNDS; ++round) {
+        round_end.arrive_and_wait();
+        StationRegistry own;
         claim_station_record(station_frame, own);
-        claimed[s] = own.state.current_record;
+        claimed[round][s] = own.state.current_record;
         close_station_registry(station_frame, own);
       }
+      round_end.arrive_and_wait();
     });
   }
   for (auto& thread : threads) thread.join();
-  EXPECT_EQ(std::set<std::int64_t>(claimed.begin(), claimed.end()).size(), STATIONS);
-  EXPECT_EQ(records().size(), STATIONS);
+  ASSERT_EQ(node_ids_on_file.size(), ROUNDS);
+  for (int round = 0; round < ROUNDS; ++round) {
+    EXPECT_EQ(std::set<std::int64_t>(claimed[round].begin(), claimed[round].end()).size(), STATIONS)
+        << round;
+    EXPECT_EQ(node_ids_on_file[round].size(), STATIONS) << round;
+  }
 }
 
 }  // namespace
