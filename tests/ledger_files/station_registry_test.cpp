@@ -157,8 +157,7 @@ TEST_F(StationRegistryTest, OperationsTheHandlerDoesNotKnowRaiseError252) {
 
 TEST_F(StationRegistryTest, ARequestWaitsForAnotherStationsRequestAndThenGivesUp) {
   frame.station().lock_timeout_ms = 50;
-  const auto held =
-      platform::RegistryLock::acquire(fixture.directory / "ZNTRANS.LCK", std::chrono::seconds(1));
+  const auto held = platform::FileLock::try_take(fixture.directory / "ZNTRANS.LCK");
   ASSERT_TRUE(held);
   try {
     run(registry, platform::OP_OPEN);
