@@ -59,8 +59,8 @@ PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width)
                       std::string(static_cast<std::size_t>(clear_width), ' '));
   frame::show_text_at(frame, frame::MESSAGE_ROW, QUESTION_COLUMN, QUESTION);
   frame.terminal.notice(QUESTION);
-  const auto key = read_one_key(frame, frame::MESSAGE_ROW, ANSWER_COLUMN, YES_OR_NO,
-                                BLOCK_CHARACTER);
+  const auto key =
+      read_one_key(frame, frame::MESSAGE_ROW, ANSWER_COLUMN, YES_OR_NO, BLOCK_CHARACTER);
   if (key == "Y") return PrintedAnswer::yes;
   if (key == "N") return PrintedAnswer::no;
   return PrintedAnswer::escape;

@@ -29,7 +29,8 @@ inline constexpr std::string_view DETAIL_LINE =
     "         \\  \\  \\   \\   \\    \\  \\                                    \\"
     "                ##########,.## ##########,.##";
 inline constexpr std::string_view DETAIL_YEAR_TO_DATE_LINE =
-    "         \\  \\  \\   \\   \\    \\  \\                                    \\##########,.##\\\\";
+    "         \\  \\  \\   \\   \\    \\  \\                                    "
+    "\\##########,.##\\\\";
 inline constexpr std::string_view DETAIL_MEMO_LINE =
     "         \\  \\  \\   \\   \\    \\  \\                                    \\"
     "                  ############  ############";

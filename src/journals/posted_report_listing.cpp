@@ -24,7 +24,9 @@ constexpr std::size_t BLANK_TITLE_WIDTH = 65;
 constexpr std::size_t BLANK_TEXT_WIDTH = 30;
 constexpr int COMPANY_FIELD = 30;
 
-std::string blanks(int count) { return std::string(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
 
 PrintItem text(std::string_view value) { return PrintItem::text_item(value); }
 // An amount text as a number item: blanks around it dropped, an empty text is zero.
@@ -156,10 +158,11 @@ void Listing::page_header() {
   ++output().PageNumber;
   line_count_ = 0;
   const auto& control = files_.control.record;
-  write(layout::HEADER_1, {text(date_text_), text(frame_.TimeText),
-                           PrintItem::number_item(output().PageNumber)});
-  write(layout::HEADER_2,
-        {text(centred_company(ledger_files::field_slice(control.text, ControlRecord::CompanyName)))});
+  write(layout::HEADER_1,
+        {text(date_text_), text(frame_.TimeText), PrintItem::number_item(output().PageNumber)});
+  write(
+      layout::HEADER_2,
+      {text(centred_company(ledger_files::field_slice(control.text, ControlRecord::CompanyName)))});
   period_line();
   write("");
   if (request_.title > std::string(BLANK_TITLE_WIDTH, ' ')) {
@@ -345,7 +348,8 @@ void Listing::print_section_totals(const AccountSection& section) {
     }
     const bool balance_credit = take_sign(balance);
     reserve(2);
-    write(blanks(layout::YEAR_TO_DATE_SEPARATOR_INDENT) + std::string(layout::YEAR_TO_DATE_SEPARATOR));
+    write(blanks(layout::YEAR_TO_DATE_SEPARATOR_INDENT) +
+          std::string(layout::YEAR_TO_DATE_SEPARATOR));
     reserve(0);
     write(blanks(layout::YEAR_TO_DATE_TOTALS_INDENT) +
           frame::print_using(layout::YEAR_TO_DATE_TOTALS,

@@ -19,7 +19,7 @@ struct PostedReportOptions {
   static constexpr Field FromYear{"FromYear", 3, 2};
   static constexpr Field ThroughMonth{"ThroughMonth", 5, 2};
   static constexpr Field ThroughYear{"ThroughYear", 7, 2};
-  static constexpr Field LayoutSwitch{"LayoutSwitch", 9, 1};          // "D" detail, else summary
+  static constexpr Field LayoutSwitch{"LayoutSwitch", 9, 1};           // "D" detail, else summary
   static constexpr Field OneAccountSwitch{"OneAccountSwitch", 10, 1};  // "O" one account only
   static constexpr Field Account{"Account", 11, 7};
   static constexpr Field MemoSwitch{"MemoSwitch", 18, 1};        // "N" leaves memo accounts out

@@ -150,7 +150,8 @@ ReportLineMarks examine_report_line(std::string_view line) {
   marks.end = line.starts_with(END_MARK);
   if (line.size() > PAGE_WORD_FROM && line.find(PAGE_WORD, PAGE_WORD_FROM) != line.npos) {
     marks.page_start = true;
-    if (line.size() > PAGE_NUMBER_FROM) marks.page_number = leading_number(line.substr(PAGE_NUMBER_FROM));
+    if (line.size() > PAGE_NUMBER_FROM)
+      marks.page_number = leading_number(line.substr(PAGE_NUMBER_FROM));
   }
   return marks;
 }

@@ -65,7 +65,8 @@ ActivityRecord merge_activity(const std::optional<ActivityRecord>& normal,
     merged = *normal;
   } else {
     merged.clear_to_zero_bytes();
-    if (extraordinary) merged.set(ActivityRecord::Account, extraordinary->get(ActivityRecord::Account));
+    if (extraordinary)
+      merged.set(ActivityRecord::Account, extraordinary->get(ActivityRecord::Account));
     merged.set(ActivityRecord::ActivityKind, "0");
   }
   if (!extraordinary) return merged;
@@ -79,8 +80,7 @@ ActivityRecord merge_activity(const std::optional<ActivityRecord>& normal,
   return merged;
 }
 
-YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity,
-                                                 bool income_side,
+YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity, bool income_side,
                                                  const PostedReportRequest& request) {
   YearToDateBalances balances;
   settle(opening_balance(activity, income_side, request), balances.opening_text,

@@ -62,8 +62,8 @@ TEST(PostedReportRequest, ChecksThePeriodsInTheirOrder) {
       {"1225", "0126", "06", "2607", from_purged},
   };
   for (const auto& c : cases) {
-    const auto request = read_posted_report_request(options(c.from, c.through),
-                                                     control(c.months_kept, c.oldest));
+    const auto request =
+        read_posted_report_request(options(c.from, c.through), control(c.months_kept, c.oldest));
     EXPECT_EQ(request.error, c.want) << c.from << "-" << c.through;
   }
 }
@@ -77,10 +77,8 @@ TEST(PostedReportRequest, FillsBlankPeriods) {
   };
   const std::vector<Case> cases{
       // Both blank: the fiscal year's start or the oldest posted month, whichever is later.
-      {"", "", "2607", "2607", "2612", true},
-      {"", "", "2501", "2601", "2612", true},
-      {"1026", "", "2607", "2610", "2610", false},
-      {"", "1126", "2607", "2611", "2611", false},
+      {"", "", "2607", "2607", "2612", true},         {"", "", "2501", "2601", "2612", true},
+      {"1026", "", "2607", "2610", "2610", false},    {"", "1126", "2607", "2611", "2611", false},
       {"0000", "0000", "2607", "2607", "2612", true},
   };
   for (const auto& c : cases) {
@@ -95,11 +93,11 @@ TEST(PostedReportRequest, FillsBlankPeriods) {
 
 TEST(PostedReportRequest, SlotsCountBackFromTheCurrentPeriod) {
   const auto request = read_posted_report_request(options("0226", "1026"), control("24", "2501"));
-  EXPECT_EQ(request.slots.first_open, 4);         // 2609
-  EXPECT_EQ(request.slots.from, 11);              // 2602
-  EXPECT_EQ(request.slots.through, 3);            // 2610
+  EXPECT_EQ(request.slots.first_open, 4);          // 2609
+  EXPECT_EQ(request.slots.from, 11);               // 2602
+  EXPECT_EQ(request.slots.through, 3);             // 2610
   EXPECT_EQ(request.slots.fiscal_year_start, 12);  // 2601
-  EXPECT_EQ(request.slots.from_year_start, 12);   // 2601
+  EXPECT_EQ(request.slots.from_year_start, 12);    // 2601
   EXPECT_EQ(request.first_available, "2501");
 }
 
@@ -114,8 +112,7 @@ TEST(PostedReportRequest, FiscalYearStartsAfterTheYearEndMonth) {
 }
 
 TEST(PostedReportRequest, ClosedMonthsNoteTheHistoricalBalancesInTheTitle) {
-  const auto plain = read_posted_report_request(options("1026", "1226", "Quarter four"),
-                                                control());
+  const auto plain = read_posted_report_request(options("1026", "1226", "Quarter four"), control());
   EXPECT_EQ(plain.title, "Quarter four");
   const auto noted = read_posted_report_request(options("0826", "0926", "August"), control());
   EXPECT_EQ(noted.title, "August - Year to Date amounts are based on historical balances");

@@ -65,30 +65,79 @@ TEST(YearToDateBalances, IncomeAccountsTakeTheYearToDateOfTheFromMonthsFiscalYea
   const std::vector<Case> cases{
       // Open months of the first open month's year: the forward balance and the open months
       // before the from month (slot 4, November).
-      {"old year, open", "2702", "2611", "2612", "2612", 1000, 0, 0,
+      {"old year, open",
+       "2702",
+       "2611",
+       "2612",
+       "2612",
+       1000,
+       0,
+       0,
        {"1040.00", false, "1070.00", false}},
       // The new year starts from nothing, without last year's open months (slots 4, 3).
-      {"new year, open", "2702", "2611", "2701", "2702", 1000, 0, 0,
+      {"new year, open",
+       "2702",
+       "2611",
+       "2701",
+       "2702",
+       1000,
+       0,
+       0,
        {"0.00", false, "30.00", false}},
-      {"new year, second month", "2702", "2611", "2702", "2702", 1000, 0, 0,
+      {"new year, second month",
+       "2702",
+       "2611",
+       "2702",
+       "2702",
+       1000,
+       0,
+       0,
        {"20.00", false, "30.00", false}},
       // A closed month of an earlier year: its year's months from January (slot 14) on.
-      {"earlier year, closed", "2702", "2611", "2610", "2610", 1000, 0, 0,
+      {"earlier year, closed",
+       "2702",
+       "2611",
+       "2610",
+       "2610",
+       1000,
+       0,
+       0,
        {"900.00", false, "950.00", false}},
       // A closed month whose year began before the window: the carried balance brings it.
-      {"carried year, closed", "2702", "2611", "2504", "2504", 1000, 7, 0,
+      {"carried year, closed",
+       "2702",
+       "2611",
+       "2504",
+       "2504",
+       1000,
+       7,
+       0,
        {"247.00", false, "477.00", false}},
       // The first open month begins the year: the forward balance holds the year-to-date
       // entries, taken in from the second month on and added at the close of the first.
-      {"year starts open, second month", "2603", "2601", "2602", "2603", 25, 0, 25,
+      {"year starts open, second month",
+       "2603",
+       "2601",
+       "2602",
+       "2603",
+       25,
+       0,
+       25,
        {"55.00", false, "85.00", false}},
-      {"year starts open, first month", "2603", "2601", "2601", "2603", 25, 0, 25,
+      {"year starts open, first month",
+       "2603",
+       "2601",
+       "2601",
+       "2603",
+       25,
+       0,
+       25,
        {"0.00", false, "85.00", false}},
   };
   for (const auto& c : cases) {
     const auto got =
-        compute_year_to_date_balances(activity(c.forward, c.carried, c.year_to_date_entries),
-                                      true, request(c.current, c.first_open, c.from, c.through));
+        compute_year_to_date_balances(activity(c.forward, c.carried, c.year_to_date_entries), true,
+                                      request(c.current, c.first_open, c.from, c.through));
     expect_balances(got, c.want, c.what);
   }
 }
@@ -118,8 +167,8 @@ TEST(YearToDateBalances, CreditBalancesAreMarkedAndRoundedAwayFromZero) {
   const auto req = request("2612", "2612", "2612", "2612");
   record.set_number(ActivityRecord::ForwardBalance, -0.003);
   // -0.003 moves to -0.008: a credit, though it prints as 0.00; the close starts from 0.00.
-  expect_balances(compute_year_to_date_balances(record, false, req),
-                  {"0.00", true, "0.00", false}, "a tiny credit");
+  expect_balances(compute_year_to_date_balances(record, false, req), {"0.00", true, "0.00", false},
+                  "a tiny credit");
   record.set_number(ActivityRecord::ForwardBalance, -1234.566);
   record.set_monthly_amount(*ActivitySlot::of(1), 34.56);
   expect_balances(compute_year_to_date_balances(record, false, req),
