@@ -23,7 +23,7 @@ struct BookLine {
 };
 
 class JournalBooks : public ::testing::Test {
- protected:
+ public:
   JournalBooks();
 
   frame::Frame& frame() { return *fixture.frame; }
