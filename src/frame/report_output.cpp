@@ -122,7 +122,11 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     const auto fault = attempt();
     if (fault == platform::PrinterFault::none) return;
     const int number = printer_error_number(fault);
-    if (frame_.program.printer_step == PrinterErrorStep::none) throw RunTimeError(number);
+    // Without the program's printer step, or once an error screen has been shown, a printer
+    // that is not ready is an error like any other.
+    if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown) {
+      throw RunTimeError(number);
+    }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText);
     if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp();
     show_print_control_line();
