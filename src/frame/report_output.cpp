@@ -138,7 +138,7 @@ void ReportOutput::write_line(std::string_view text, bool line_end) {
   if (line_end) piece += '\n';
   if (block_.to_screen()) {
     sink_->file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    if (!sink_->file) throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+    if (!sink_->file) fail_report_file();
     return;
   }
   retry_printer([&] { return frame_.printer.write(piece); });
@@ -206,10 +206,17 @@ void ReportOutput::close() {
   release_file_number(frame_, file_number_);
   if (block_.to_screen()) {
     sink_->file.close();
-    if (sink_->file.fail()) throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+    if (sink_->file.fail()) fail_report_file();
     return;
   }
   retry_printer([&] { return frame_.printer.close_job(); });
+}
+
+void ReportOutput::fail_report_file() {
+  sink_->file.close();
+  std::error_code ignored;
+  std::filesystem::remove(sink_->path, ignored);
+  throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
 }
 
 std::optional<std::string> build_spool_request(const OutputBlock& block) {

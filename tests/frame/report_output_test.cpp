@@ -116,6 +116,21 @@ TEST_F(ReportOutputTest, AReportFileThatCannotBeWrittenIsAnError) {
   EXPECT_THROW(ReportOutput(frame, read_output_block("S", 1)), RunTimeError);
 }
 
+TEST_F(ReportOutputTest, AReportFileOnAFullDiskIsAnErrorAndNoReportIsLeft) {
+  const auto path = fixture.directory / "REPORT.001";
+  std::filesystem::create_symlink("/dev/full", path);
+  int number = 0;
+  try {
+    ReportOutput output(frame, read_output_block("S", 1));
+    output.write_line("a line that never reaches the disk");
+    output.close();
+  } catch (const RunTimeError& error) {
+    number = error.number();
+  }
+  EXPECT_EQ(number, ERROR_REPORT_FILE);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+}
+
 TEST(NetworkHandOffTest, EndsTheJobOnNetWareAndNotesTheSpoolSettingsOfADigit) {
   const struct {
     int network;
