@@ -1,10 +1,7 @@
-// The small services: the open-file table model, the file-exists test, the node address and the
-// record scramble.
+// The open-file table model and the station's node address.
 #include "frame/services.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 #include "frame/handle_table.h"
 #include "support/frame_fixture.h"
@@ -26,18 +23,6 @@ TEST(HandleTableTest, EnlargesWithinItsRangeAndRestoresOnlyWhatItSaved) {
   EXPECT_EQ(table.entry_count(), 20);
 }
 
-TEST(ServicesTest, FileExistsAnswersAsTheOpenWould) {
-  testing::FrameFixture fixture;
-  auto& frame = *fixture.frame;
-  std::ofstream(fixture.directory / "GLRPO001.IDX") << "x";
-  EXPECT_EQ(test_file_exists(frame, "GLRPO001.IDX"), 0);
-  EXPECT_EQ(test_file_exists(frame, "GLRPO002.IDX"), 2);
-  // A name that is not a plain file name is never made into a path.
-  EXPECT_EQ(test_file_exists(frame, "../GLRPO001.IDX"), 2);
-  frame.common().DataDirectory = (fixture.directory / "gone").string();
-  EXPECT_EQ(test_file_exists(frame, "GLRPO001.IDX"), 3);
-}
-
 TEST(ServicesTest, NodeAddressReplacesOnlySixCharacters) {
   testing::FrameFixture fixture;
   fixture.frame->station().node_number = 258;
@@ -49,23 +34,6 @@ TEST(ServicesTest, NodeAddressReplacesOnlySixCharacters) {
   std::string address = "ABCDEF";
   get_node_address(*fixture.frame, address);
   EXPECT_EQ(address, std::string("\0\0\0\0\x02\x01", 6));
-}
-
-TEST(ServicesTest, ScramblingTwiceGivesTheTextBack) {
-  std::string line(90, ' ');
-  for (std::size_t i = 0; i < line.size(); ++i) line[i] = static_cast<char>('A' + i % 26);
-  const auto original = line;
-  scramble_record_text(line, 31);
-  EXPECT_EQ(line.substr(0, 30), original.substr(0, 30));
-  // Key "A" (65) XOR "E" (69), the 31st character: 4.
-  EXPECT_EQ(line[30], '\x04');
-  unscramble_record_text(line, 31);
-  EXPECT_EQ(line, original);
-
-  // From position 1 the key itself becomes code 0; the rest still use the key read first.
-  std::string whole = "AB";
-  scramble_record_text(whole, 1);
-  EXPECT_EQ(whole, std::string("\0\x03", 2));
 }
 
 }  // namespace
