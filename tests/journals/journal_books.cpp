@@ -20,8 +20,8 @@ int apply(frame::Frame& frame, DataFileBase& file, std::int16_t operation) {
 }
 
 void create(frame::Frame& frame, DataFileBase& file) {
-  frame.common().CreateBlock = platform::write_create_block(file_definition(file.spec()));
-  ASSERT_EQ(apply(frame, file, platform::OP_CREATE), 0) << file.spec().name;
+  frame.common().CreateBlock = platform::write_create_block(file_definition(file.entry()));
+  ASSERT_EQ(apply(frame, file, platform::OP_CREATE), 0) << file.entry().name;
   close_data_file(frame, file);
 }
 
@@ -57,17 +57,17 @@ JournalBooks::JournalBooks() {
 }
 
 void JournalBooks::insert(DataFileBase& file) {
-  ASSERT_EQ(apply(frame(), file, platform::OP_OPEN), 0) << file.spec().name;
-  EXPECT_EQ(apply(frame(), file, platform::OP_INSERT), 0) << file.spec().name;
+  ASSERT_EQ(apply(frame(), file, platform::OP_OPEN), 0) << file.entry().name;
+  EXPECT_EQ(apply(frame(), file, platform::OP_INSERT), 0) << file.entry().name;
   close_data_file(frame(), file);
 }
 
 void JournalBooks::replace(DataFileBase& file, std::string& record) {
   const auto wanted = record;
-  ASSERT_EQ(apply(frame(), file, platform::OP_OPEN), 0) << file.spec().name;
-  ASSERT_EQ(apply(frame(), file, platform::OP_GET_EQUAL), 0) << file.spec().name;
+  ASSERT_EQ(apply(frame(), file, platform::OP_OPEN), 0) << file.entry().name;
+  ASSERT_EQ(apply(frame(), file, platform::OP_GET_EQUAL), 0) << file.entry().name;
   record = wanted;
-  EXPECT_EQ(apply(frame(), file, platform::OP_UPDATE), 0) << file.spec().name;
+  EXPECT_EQ(apply(frame(), file, platform::OP_UPDATE), 0) << file.entry().name;
   close_data_file(frame(), file);
 }
 

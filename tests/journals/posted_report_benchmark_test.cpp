@@ -97,7 +97,7 @@ class PostedReportBenchmark : public JournalBooks {
   void put(DataFileBase& file, std::int16_t operation) {
     frame().request.Operation = operation;
     access_with_key(frame(), file, 0);
-    ASSERT_EQ(frame().request.Status, 0) << file.spec().name;
+    ASSERT_EQ(frame().request.Status, 0) << file.entry().name;
   }
 };
 
