@@ -107,14 +107,14 @@ void show_run_time_error(Frame& frame, const RunTimeError& error) {
 }
 
 // The handler of the error being thrown, before the error screen was shown: Esc at the printer
-// message goes on to the recovery without the error screen (the job was not done); any other
-// error is shown.
+// message goes on to the recovery without the error screen (the operator cancelled the job); any
+// other error is shown.
 void handle_run_time_error(Frame& frame) {
   try {
     throw;
   } catch (const PrinterGivenUp&) {
     frame.files.abandon_open_work();
-    note_outcome(frame, OUTCOME_ERROR);
+    note_outcome(frame, OUTCOME_REFUSED);
   } catch (...) {
     show_run_time_error(frame, current_error());
   }

@@ -184,7 +184,7 @@ TEST_F(PrinterRetryTest, EscGivesUpWithoutTheErrorScreen) {
   EXPECT_EQ(frame().RecoveryStage, 1);
   EXPECT_TRUE(noticed(fixture.terminal, "Printer not ready."));
   EXPECT_FALSE(noticed(fixture.terminal, "The printer"));  // no error screen
-  EXPECT_EQ(frame().station().outcome, OUTCOME_ERROR);     // the job was not done
+  EXPECT_EQ(frame().station().outcome, OUTCOME_REFUSED);   // the operator cancelled the job
 }
 
 TEST_F(PrinterRetryTest, AfterGivingUpAnErrorWhileClosingIsShownAndStageTwoFollows) {
