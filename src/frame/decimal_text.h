@@ -11,10 +11,24 @@ enum class DecimalOp { DEC_MULTIPLY = 1, DEC_ADD = 2, DEC_SUBTRACT = 3 };
 
 inline constexpr int DECIMAL_PLACES = 2;
 inline constexpr std::string_view OVERFLOW_TEXT = "OVERFLOW";
+// A result must lie below this many units of its last decimal (with 2 decimals: below
+// 100,000,000,000,000.00).
+inline constexpr long long DECIMAL_OVERFLOW_LIMIT = 10'000'000'000'000'000;
 
 // The result has no blanks and no leading zeros; a zero never carries a "-". An operand that is
-// "OVERFLOW" gives "OVERFLOW". Exact for every result below 10^16 units of its last decimal.
+// "OVERFLOW" or "%"-marked gives "OVERFLOW". Exact for every result below the limit. Blanks and
+// leading zeros around an operand are ignored; a malformed operand is read up to the first
+// character that cannot continue a number ("12x" is 12, "abc" is 0).
 std::string decimal_text_arithmetic(DecimalOp operation, std::string_view first,
                                     std::string_view second, int decimals = DECIMAL_PLACES);
+
+// A decimal text read as decimal_text_arithmetic reads an operand and rounded half away from zero
+// to the decimals, exactly and with no limit on its size ("OVERFLOW" for a marked text).
+std::string round_decimal_text(std::string_view text, int decimals);
+
+// A double as decimal text with the decimals, rounded half away from zero from the value's
+// shortest round-trip form, so that 5.95, held a hair below itself, stays 5.95. Throws
+// std::domain_error for an infinite or NaN value.
+std::string decimal_text_of(double value, int decimals);
 
 }  // namespace kelto::frame

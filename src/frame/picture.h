@@ -2,7 +2,6 @@
 // and the report-line pictures that mix text fields ("\    \"), number fields and literals.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +18,19 @@ struct PictureResult {
   std::string text;  // the picture's length; "%" in front when the number did not fit
 };
 
-// Lays a number text into a picture of 1 to 20 characters; the value is cut, not rounded.
+// Lays a number text into a picture of 1 to 20 characters; the value is cut, not rounded. A
+// number too wide keeps "%" in the first position and the rightmost characters that fitted. A
+// number text that is empty or longer than 20 characters gives PICTURE_BAD_NUMBER, a picture that
+// is empty or longer than 20 PICTURE_BAD_PICTURE, each with an empty text.
 PictureResult format_number_picture(char fill, std::string_view number, std::string_view picture);
 
+// The same laying with no limit on either length, except that a number too wide for the picture
+// comes back whole (no fill) with "%" in front, so that nothing of it is lost.
+std::string format_number_field(char fill, std::string_view number, std::string_view picture);
+
 // The plain decimal text of a value: "-", digits, and the fraction when there is one; up to 16
-// significant digits, no exponent, no leading blank.
+// significant digits, no exponent, no leading blank. Throws std::domain_error for an infinite or
+// NaN value.
 std::string number_text(double value);
 
 // One item of a report line: a text, or a number given as its decimal text (an AmountText, a
@@ -40,9 +47,12 @@ struct PrintItem {
 
 // Fills a print picture from left to right. A run "\...\" is a text field as wide as the run
 // (cut or padded); a run of "#" with "," and ".##" is a number field, right-aligned and rounded
-// half away from zero to its decimals; a number too wide prints whole with "%" in front. "&" is a
-// text field of one character taking the whole item; "$$" floats a "$" before the digits. Every
-// other character prints as it stands.
+// half away from zero to its decimals; a number too wide prints whole with "%" in front, and an
+// amount already marked as overflowed ("%..." or "OVERFLOW") prints with its mark. "&" is a
+// text field of one character taking the whole item; "$$" in front of the "#" floats a "$"
+// before the digits; a "-" right after a number field takes the sign. Every other character
+// prints as it stands. The line ends before the first field that no item is left for; items
+// beyond the last field are not printed.
 std::string print_using(std::string_view picture, const std::vector<PrintItem>& items);
 
 }  // namespace kelto::frame

@@ -1,0 +1,299 @@
+// Number pictures and report-line pictures. A number is laid into its picture from the point
+// outwards: the decimals to the right, cut; the whole part, its separators, a floating "$" and
+// the sign to the left, right to left, until the positions run out.
+#include "frame/picture.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+
+#include "frame/amount.h"
+#include "frame/decimal_text.h"
+
+namespace kelto::frame {
+namespace {
+
+constexpr size_t MAX_PICTURE_TEXT = 20;
+
+// What of a picture matters: its length and where its special characters stand.
+struct PictureShape {
+  size_t length = 0;
+  std::optional<size_t> point;  // the rightmost "."
+  bool commas = false;
+  bool floating_dollar = false;  // "$$" anywhere
+  bool single_dollar = false;    // a "$" without "$$"
+  bool leading_plus = false;
+  char trailing_sign = 0;  // "-" or "+" as the last character
+};
+
+PictureShape shape_of(std::string_view picture) {
+  PictureShape shape;
+  shape.length = picture.size();
+  if (const auto p = picture.rfind('.'); p != std::string_view::npos) shape.point = p;
+  shape.commas = picture.find(',') != std::string_view::npos;
+  shape.floating_dollar = picture.find("$$") != std::string_view::npos;
+  shape.single_dollar = !shape.floating_dollar && picture.find('$') != std::string_view::npos;
+  shape.leading_plus = !picture.empty() && picture.front() == '+';
+  if (!picture.empty() && (picture.back() == '-' || picture.back() == '+'))
+    shape.trailing_sign = picture.back();
+  return shape;
+}
+
+// A number text as the picture reads it: the sign anywhere, the digits before its point, and the
+// digits after it up to the first that is not one.
+struct NumberParts {
+  bool negative = false;
+  std::string whole;
+  std::string fraction;
+};
+
+NumberParts parts_of(std::string_view number) {
+  NumberParts parts;
+  parts.negative = number.find('-') != std::string_view::npos;
+  const auto point = number.find('.');
+  for (const char c : number.substr(0, point))
+    if (c >= '0' && c <= '9') parts.whole += c;
+  if (point != std::string_view::npos) {
+    const auto after = number.substr(point + 1);
+    parts.fraction = after.substr(0, std::min(after.find_first_not_of("0123456789"), after.size()));
+  }
+  return parts;
+}
+
+// The characters left of the point, rightmost first.
+std::string whole_part_reversed(const NumberParts& parts, const PictureShape& shape) {
+  std::string written;
+  for (size_t i = 0; i < parts.whole.size(); ++i) {
+    if (shape.commas && i > 0 && i % 3 == 0) written += ',';
+    written += parts.whole[parts.whole.size() - 1 - i];
+  }
+  if (written.empty()) written = "0";
+  if (shape.floating_dollar) written += '$';
+  if (parts.negative && !shape.trailing_sign)
+    written += '-';
+  else if (!parts.negative && shape.leading_plus)
+    written += '+';
+  return written;
+}
+
+struct LaidNumber {
+  std::string fitted;  // the picture's length, "%" first when it did not fit
+  std::string whole;   // everything written, unfilled and uncut
+  bool overflowed = false;
+};
+
+// A last character of code 0 or a last "." does not count as part of the number.
+std::string_view without_end_mark(std::string_view number) {
+  if (!number.empty() && (number.back() == '\0' || number.back() == '.')) number.remove_suffix(1);
+  return number;
+}
+
+LaidNumber lay_number(char fill, std::string_view number, std::string_view picture) {
+  const PictureShape shape = shape_of(picture);
+  const NumberParts parts = parts_of(number);
+  std::string out(shape.length, fill);
+  std::string right;  // the point, decimals and trailing sign, as written
+  const size_t end = shape.trailing_sign ? shape.length - 1 : shape.length;
+  if (shape.point) {
+    right = '.';
+    for (size_t i = *shape.point + 1; i < end; ++i) {
+      const size_t k = i - *shape.point - 1;
+      right += k < parts.fraction.size() ? parts.fraction[k] : '0';
+    }
+  }
+  if (shape.trailing_sign) right += parts.negative ? '-' : (shape.trailing_sign == '+' ? '+' : ' ');
+  const size_t room = shape.point ? *shape.point : end;
+  out.replace(room, right.size(), right);
+
+  std::string left = whole_part_reversed(parts, shape);
+  // With the point first there is no room for a whole part, and a lone "0" is not needed.
+  if (shape.point == 0 && left == "0") left.clear();
+  LaidNumber laid;
+  laid.whole = std::string(left.rbegin(), left.rend()) + right;
+  laid.overflowed = left.size() > room;
+  for (size_t i = 0; i < std::min(left.size(), room); ++i) out[room - 1 - i] = left[i];
+  if (laid.overflowed)
+    out[0] = '%';
+  else if (left.size() < room && shape.single_dollar)
+    out[0] = '$';
+  laid.fitted = out;
+  return laid;
+}
+
+// One piece of a report-line picture: a literal run, or a field that takes an item.
+struct PicturePiece {
+  enum class Kind { literal, text, whole_text, number } kind = Kind::literal;
+  std::string_view pattern;
+};
+
+// The end of a number field starting at i ("$$", "#" and "," runs, ".##", a trailing "-"), or i
+// when none starts there. Separators that close a run without decimals are text, not the field's.
+size_t number_field_end(std::string_view picture, size_t i) {
+  size_t j = picture.substr(i, 2) == "$$" ? i + 2 : i;
+  if (j >= picture.size() || picture[j] != '#') return i;
+  while (j < picture.size() && (picture[j] == '#' || picture[j] == ',')) ++j;
+  if (j + 1 < picture.size() && picture[j] == '.' && picture[j + 1] == '#') {
+    ++j;
+    while (j < picture.size() && picture[j] == '#') ++j;
+  } else {
+    while (picture[j - 1] == ',') --j;
+  }
+  if (j < picture.size() && picture[j] == '-') ++j;
+  return j;
+}
+
+std::optional<PicturePiece> field_at(std::string_view picture, size_t i) {
+  using Kind = PicturePiece::Kind;
+  if (picture[i] == '&') return PicturePiece{Kind::whole_text, picture.substr(i, 1)};
+  if (picture[i] == '\\') {
+    const auto close = picture.find('\\', i + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    return PicturePiece{Kind::text, picture.substr(i, close + 1 - i)};
+  }
+  if (const size_t end = number_field_end(picture, i); end > i)
+    return PicturePiece{Kind::number, picture.substr(i, end - i)};
+  return std::nullopt;
+}
+
+std::vector<PicturePiece> pieces_of(std::string_view picture) {
+  std::vector<PicturePiece> pieces;
+  size_t literal_start = 0;
+  for (size_t i = 0; i < picture.size();) {
+    const auto field = field_at(picture, i);
+    if (!field) {
+      ++i;
+      continue;
+    }
+    if (i > literal_start)
+      pieces.push_back(
+          {PicturePiece::Kind::literal, picture.substr(literal_start, i - literal_start)});
+    pieces.push_back(*field);
+    i += field->pattern.size();
+    literal_start = i;
+  }
+  if (literal_start < picture.size())
+    pieces.push_back({PicturePiece::Kind::literal, picture.substr(literal_start)});
+  return pieces;
+}
+
+std::string right_aligned(std::string text, size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+}
+
+// The item rounded to the field's decimals on its decimal text, then laid into the field.
+std::string number_in_field(std::string_view value, std::string_view field) {
+  if (amount_overflowed(value)) {
+    std::string marked = trimmed(value);
+    if (marked.front() != '%') marked.insert(0, 1, '%');
+    return right_aligned(marked, field.size());
+  }
+  const auto point = field.find('.');
+  const auto decimals =
+      point == std::string_view::npos ? 0 : std::count(field.begin() + point + 1, field.end(), '#');
+  return format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+}
+
+std::string text_in_field(std::string_view value, size_t width) {
+  std::string text(value.substr(0, std::min(value.size(), width)));
+  text.resize(width, ' ');
+  return text;
+}
+
+constexpr size_t MAX_SIGNIFICANT_DIGITS = 16;
+
+// A value as its significant digits (no trailing zeros) and the power of ten of the first.
+struct Significant {
+  bool negative = false;
+  std::string digits;
+  int exponent = 0;
+};
+
+Significant significant_in(std::string_view scientific) {
+  Significant figures;
+  figures.negative = scientific.front() == '-';
+  const auto e = scientific.find('e');
+  for (const char c : scientific.substr(0, e))
+    if (c >= '0' && c <= '9') figures.digits += c;
+  figures.digits.erase(figures.digits.find_last_not_of('0') + 1);
+  const char* exponent = scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1);
+  std::from_chars(exponent, scientific.data() + scientific.size(), figures.exponent);
+  return figures;
+}
+
+// The shortest digits that read back as the value, or sixteen where that takes more.
+Significant significant_of(double value) {
+  char buffer[40];
+  auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  Significant figures = significant_in({buffer, static_cast<size_t>(written.ptr - buffer)});
+  if (figures.digits.size() <= MAX_SIGNIFICANT_DIGITS) return figures;
+  written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                          static_cast<int>(MAX_SIGNIFICANT_DIGITS) - 1);
+  return significant_in({buffer, static_cast<size_t>(written.ptr - buffer)});
+}
+
+}  // namespace
+
+PictureResult format_number_picture(char fill, std::string_view number, std::string_view picture) {
+  const std::string_view counted = without_end_mark(number);
+  if (counted.empty() || counted.size() > MAX_PICTURE_TEXT) return {PICTURE_BAD_NUMBER, {}};
+  if (picture.empty() || picture.size() > MAX_PICTURE_TEXT) return {PICTURE_BAD_PICTURE, {}};
+  return {PICTURE_OK, lay_number(fill, counted, picture).fitted};
+}
+
+std::string format_number_field(char fill, std::string_view number, std::string_view picture) {
+  const LaidNumber laid = lay_number(fill, without_end_mark(number), picture);
+  return laid.overflowed ? "%" + laid.whole : laid.fitted;
+}
+
+std::string number_text(double value) {
+  if (!std::isfinite(value)) throw std::domain_error("a value that is not a finite number");
+  if (value == 0) return "0";
+  Significant figures = significant_of(value);
+  std::string& digits = figures.digits;
+  std::string out;
+  if (figures.exponent < 0) {
+    out = "0." + std::string(static_cast<size_t>(-figures.exponent - 1), '0') + digits;
+  } else {
+    const auto whole = static_cast<size_t>(figures.exponent) + 1;
+    if (digits.size() < whole) digits.append(whole - digits.size(), '0');
+    out = digits.substr(0, whole);
+    if (digits.size() > whole) out += "." + digits.substr(whole);
+  }
+  return figures.negative ? "-" + out : out;
+}
+
+std::string print_using(std::string_view picture, const std::vector<PrintItem>& items) {
+  std::string line;
+  size_t next_item = 0;
+  for (const PicturePiece& piece : pieces_of(picture)) {
+    if (piece.kind == PicturePiece::Kind::literal) {
+      line += piece.pattern;
+      continue;
+    }
+    if (next_item == items.size()) break;
+    const std::string& value = items[next_item++].value;
+    switch (piece.kind) {
+      case PicturePiece::Kind::text:
+        line += text_in_field(value, piece.pattern.size());
+        break;
+      case PicturePiece::Kind::whole_text:
+        line += value;
+        break;
+      default:
+        line += number_in_field(value, piece.pattern);
+    }
+  }
+  return line;
+}
+
+}  // namespace kelto::frame

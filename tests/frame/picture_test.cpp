@@ -1,0 +1,154 @@
+// Number pictures, plain number texts and report-line pictures.
+#include "frame/picture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "frame/amount.h"
+
+namespace kelto::frame {
+namespace {
+
+TEST(FormatNumberPicture, LaysNumbersIntoPictures) {
+  const struct {
+    char fill;
+    const char* number;
+    const char* picture;
+    const char* want;
+  } cases[] = {
+      {' ', "12", "#####-", "   12 "},
+      {' ', "-12", "#####-", "   12-"},
+      {' ', "5", "###+", "  5+"},
+      {' ', "-5", "###+", "  5-"},
+      {' ', "5", "+###", "  +5"},
+      {' ', "-5", "+###", "  -5"},
+      // Cut, not rounded; without a point the fraction is dropped.
+      {' ', "1234567.891", "##########,.##", "  1,234,567.89"},
+      {' ', "3.14159", "#.###", "3.141"},
+      {' ', "-0.5", "###.##", " -0.50"},
+      {' ', "1234.5", "####", "1234"},
+      {' ', ".5", "##########.##", "         0.50"},
+      {' ', "5.", "###.##", "  5.00"},
+      {' ', ".25", ".##", ".25"},
+      {' ', "1234567", "#,###,###", "1,234,567"},
+      {' ', "12345678901234567890", "####################", "12345678901234567890"},
+      // Too wide: "%" first, the rightmost characters stay.
+      {' ', "999999999.99", "##########,.##", "999,999,999.99"},
+      {' ', "9999999999.99", "##########,.##", "%99,999,999.99"},
+      {' ', "-1234567890", "##########.##", "%234567890.00"},
+      {' ', "12345", "####", "%345"},
+      {' ', "-1234", "#,###", "%,234"},
+      // Dollars: a single one in the first position, a pair floating before the digits.
+      {' ', "12", "$#####", "$   12"},
+      {' ', "12.5", "$$###.##", "  $12.50"},
+      {' ', "-12.5", "$$###.##", " -$12.50"},
+      {'*', "12", "#####", "***12"},
+  };
+  for (const auto& c : cases) {
+    const auto result = format_number_picture(c.fill, c.number, c.picture);
+    EXPECT_EQ(result.status, PICTURE_OK) << c.number << " in " << c.picture;
+    EXPECT_EQ(result.text, c.want) << c.number << " in " << c.picture;
+  }
+}
+
+TEST(FormatNumberPicture, RefusesTextsOutsideTheirLengths) {
+  const std::string twenty_one(21, '#');
+  EXPECT_EQ(format_number_picture(' ', "", "###").status, PICTURE_BAD_NUMBER);
+  EXPECT_EQ(format_number_picture(' ', ".", "###").status, PICTURE_BAD_NUMBER);
+  EXPECT_EQ(format_number_picture(' ', "123456789012345678901", "###").status, PICTURE_BAD_NUMBER);
+  EXPECT_EQ(format_number_picture(' ', "5", "").status, PICTURE_BAD_PICTURE);
+  EXPECT_EQ(format_number_picture(' ', "5", twenty_one).status, PICTURE_BAD_PICTURE);
+}
+
+TEST(FormatNumberField, KeepsATooWideNumberWhole) {
+  EXPECT_EQ(format_number_field(' ', "-1234567890", "##########.##"), "%-1234567890.00");
+  EXPECT_EQ(format_number_field(' ', "123456789012345678901234", "##########"),
+            "%123456789012345678901234");
+  EXPECT_EQ(format_number_field(' ', "12", "#####-"), "   12 ");
+}
+
+TEST(NumberText, WritesSixteenDigitsWithoutExponent) {
+  const struct {
+    double value;
+    const char* want;
+  } cases[] = {
+      {0.0, "0"},
+      {-0.0, "0"},
+      {12.0, "12"},
+      {-12.5, "-12.5"},
+      {0.5, "0.5"},
+      {1234567.891, "1234567.891"},
+      {0.1 + 0.2, "0.3"},
+      {AMOUNT_ROUNDING, "0.004999999888241291"},
+      {1e20, "100000000000000000000"},
+      {1e-7, "0.0000001"},
+      {-9.5e-5, "-0.000095"},
+      {123456789012345678.0, "123456789012345700"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(number_text(c.value), c.want) << c.want;
+  EXPECT_THROW(number_text(std::nan("")), std::domain_error);
+  EXPECT_THROW(number_text(std::numeric_limits<double>::infinity()), std::domain_error);
+}
+
+PrintItem text(const char* value) { return PrintItem::text_item(value); }
+PrintItem number(const char* value) { return PrintItem::number_item(value); }
+PrintItem number(long long value) { return PrintItem::number_item(value); }
+
+TEST(PrintUsing, FillsFieldsFromLeftToRight) {
+  const struct {
+    const char* picture;
+    std::vector<PrintItem> items;
+    std::string want;
+  } cases[] = {
+      // Text fields run from backslash to backslash; "&" takes the whole text.
+      {"\\   \\|", {text("ab")}, "ab   |"},
+      {"\\  \\", {text("abcdef")}, "abcd"},
+      {"\\\\x", {text("abc")}, "abx"},
+      {"\\  \\ - \\   \\", {text("1000"), text("1999")}, "1000 - 1999 "},
+      {"YEAR ENDED &  ", {text("12/31/88")}, "YEAR ENDED 12/31/88  "},
+      {"a\\b", {}, "a\\b"},
+      // Number fields round half away from zero on the decimal text.
+      {"Page ####", {number(7)}, "Page    7"},
+      {"####", {number(-12)}, " -12"},
+      {"###.##", {number("1.005")}, "  1.01"},
+      {"###.##", {number("-1.005")}, " -1.01"},
+      {"###.##", {number("-0.001")}, "  0.00"},
+      {"####", {number("2.5")}, "   3"},
+      {"##,###,###.##", {number("1234567.891")}, " 1,234,567.89"},
+      {"###,###,###,###,###.##", {number("90071992547409.93")}, " 90,071,992,547,409.93"},
+      {"###.##-", {number("-5")}, "  5.00-"},
+      {"###.##-", {number("5")}, "  5.00 "},
+      {"$##", {number(5)}, "$ 5"},
+      {"##, done", {number(5)}, " 5, done"},
+      // Too wide: whole, with "%" in front; an amount already marked keeps its mark.
+      {"Page ##", {number(100)}, "Page %100"},
+      {"##,###,###.##", {number("123456789")}, "%123,456,789.00"},
+      {"##########,.##", {number("%1234567890123.00")}, "%1234567890123.00"},
+      {"##########,.##", {number("OVERFLOW")}, "     %OVERFLOW"},
+      // The line ends before the first field that no item is left for.
+      {"Total: ###.##", {}, "Total: "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(print_using(c.picture, c.items), c.want) << c.picture;
+}
+
+TEST(PrintUsing, LoanScheduleLines) {
+  const auto terms =
+      print_using("     $$###,###,###,###.##    ###.####%    $$####,###,###.##         #####",
+                  {number("10000"), number("12"), number("888.48"), number(12)});
+  EXPECT_EQ(terms, "     " + std::string(10, ' ') + "$10,000.00" + "    " + " 12.0000" + "%" +
+                       "    " + std::string(10, ' ') + "$888.48" + "         " + "   12");
+
+  // The balance field gets no item: the line ends after the payment.
+  const auto totals =
+      print_using("\\           \\ ##,###,###,###.## ##,###,###.## ##,###,###.## ##,###,###,###.##",
+                  {text("FINAL TOTALS"), number("1000"), number("60"), number("1060")});
+  EXPECT_EQ(totals, "FINAL TOTALS  " + std::string(9, ' ') + "1,000.00 " + std::string(8, ' ') +
+                        "60.00 " + std::string(5, ' ') + "1,060.00 ");
+}
+
+}  // namespace
+}  // namespace kelto::frame
