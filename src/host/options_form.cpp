@@ -267,6 +267,7 @@ frame::NextProgram run_options_form(frame::Frame& frame) {
   } else if (!FormScreen(frame, form).run()) {
     return back_to_menu(frame);
   }
+  common.OptionsString = form.options_text();
   if (!platform::program_installed(program)) {
     frame::show_message_and_wait(frame, program + " is not installed.",
                                  frame::MessageWaitEnd::keep_going);
@@ -274,7 +275,6 @@ frame::NextProgram run_options_form(frame::Frame& frame) {
     if (frame.terminal.attended()) return back_to_menu(frame);
     return frame::NextProgram::end(frame.station().outcome);
   }
-  common.OptionsString = form.options_text();
   return {program};
 }
 
