@@ -14,9 +14,9 @@
 namespace kelto::host {
 namespace {
 
-constexpr int FIRST_JOB_ROW = 6;
+constexpr int FIRST_JOB_ROW = 7;
 constexpr int JOBS_PER_COLUMN = 10;
-constexpr int MESSAGE_ROW = 20;
+constexpr int MESSAGE_ROW = 21;
 constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
 constexpr std::string_view LEAVE_KEY = "Esc leaves the ledger.";
@@ -37,12 +37,11 @@ void draw_heading(frame::Frame& frame, const MenuState& state) {
   const auto& summary = state.summary;
   std::string company =
       summary.company.empty() ? "No company: load its books with kelto load" : summary.company;
-  frame::show_text_at(frame, 3, 3, company);
+  frame::show_text_at(frame, 4, 3, company);
   if (!summary.current_period.empty()) {
-    frame::show_text_at(frame, 4, 3,
+    frame::show_text_at(frame, 5, 3,
                         "Open periods " + period_display(summary.first_open_period) + " to " +
-                            period_display(summary.current_period) + "    Station " +
-                            frame.StationCode);
+                            period_display(summary.current_period));
   }
 }
 

@@ -28,7 +28,8 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
     : layout_(&layout), context_(context) {
   const auto add = [&](const OptionField& field, int base) {
     auto value = option_slice(handed_back, field, base);
-    if (blank(value) && !field.may_be_blank) value = starting_value(field, context_);
+    const bool handed = static_cast<std::size_t>(base - 1 + field.position) <= handed_back.size();
+    if (!handed || (blank(value) && !field.may_be_blank)) value = starting_value(field, context_);
     items_.push_back({&field, base, value});
   };
   for (const auto& field : layout.fields) add(field, 1);
@@ -58,12 +59,12 @@ std::string OptionsForm::options_text() const {
 
 namespace {
 
-constexpr int FIRST_ROW = 5;
+constexpr int FIRST_ROW = 6;
 constexpr int LABEL_COLUMN = 3;
 constexpr int VALUE_COLUMN = 32;
 constexpr int WIDE_VALUE_COLUMN = 5;
 constexpr int WIDE = 44;
-constexpr int HINT_ROW = 21;
+constexpr int HINT_ROW = 22;
 constexpr std::string_view MOVE_KEYS = "Tab, Enter or the arrows move between fields.  F9 starts.";
 constexpr std::string_view LEAVE_KEYS = "Esc goes back to the menu.";
 
@@ -127,7 +128,7 @@ void FormScreen::draw_item(std::size_t index) {
 void FormScreen::draw() {
   frame::clear_screen_with_frame(frame_);
   const auto& layout = form_.layout();
-  frame::show_text_at(frame_, 3, LABEL_COLUMN,
+  frame::show_text_at(frame_, 4, LABEL_COLUMN,
                       std::string(layout.job) + " (" + std::string(layout.program) + ")");
   if (block_heading_row_ > 0) {
     frame::show_text_at(frame_, block_heading_row_, LABEL_COLUMN, "Where the report goes");
