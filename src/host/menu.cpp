@@ -6,6 +6,7 @@
 #include "frame/errors.h"
 #include "frame/screen.h"
 #include "host/jobs.h"
+#include "host/key_lines.h"
 #include "host/keys.h"
 #include "host/report_viewer.h"
 #include "host/road.h"
@@ -63,17 +64,8 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   const auto& last = frame.station().last_report;
   frame::show_text_at(frame, MESSAGE_ROW - 2, 3,
                       viewable(last) ? "Last printed job: " + last : "No job printed yet.");
-  if (!state.message.empty()) {
-    frame::use_message_colours(frame);
-    frame.terminal.move_cursor(MESSAGE_ROW, 3);
-    frame.terminal.write(state.message);
-    frame::use_text_colours(frame);
-  }
-  frame::clear_status_lines(frame);
-  frame.terminal.move_cursor(24, 1);
-  frame::show_status_message(frame, MENU_KEYS);
-  frame.terminal.move_cursor(25, 1);
-  frame::show_status_message(frame, LEAVE_KEY);
+  if (!state.message.empty()) show_message_at(frame, MESSAGE_ROW, 3, state.message);
+  show_key_lines(frame, MENU_KEYS, LEAVE_KEY);
 }
 
 // The job, or why it cannot start: the message stays on the menu.

@@ -6,6 +6,7 @@
 #include "frame/navigation.h"
 #include "frame/screen.h"
 #include "host/command_line.h"
+#include "host/key_lines.h"
 #include "host/keys.h"
 #include "host/road.h"
 #include "platform/process.h"
@@ -134,14 +135,12 @@ void FormScreen::draw() {
     frame::show_text_at(frame_, block_heading_row_, LABEL_COLUMN, "Where the report goes");
   }
   for (std::size_t i = 0; i < places_.size(); ++i) draw_item(i);
-  if (refused_) frame::use_message_colours(frame_);
-  frame::show_text_at(frame_, HINT_ROW, LABEL_COLUMN, note_);
-  frame::use_text_colours(frame_);
-  frame::clear_status_lines(frame_);
-  frame_.terminal.move_cursor(24, 1);
-  frame::show_status_message(frame_, MOVE_KEYS);
-  frame_.terminal.move_cursor(25, 1);
-  frame::show_status_message(frame_, LEAVE_KEYS);
+  if (refused_) {
+    show_message_at(frame_, HINT_ROW, LABEL_COLUMN, note_);
+  } else {
+    frame::show_text_at(frame_, HINT_ROW, LABEL_COLUMN, note_);
+  }
+  show_key_lines(frame_, MOVE_KEYS, LEAVE_KEYS);
   const auto& place = places_[current_];
   frame_.terminal.move_cursor(place.row, place.column + static_cast<int>(cursor_));
   frame_.terminal.show_cursor(true);
