@@ -151,6 +151,14 @@ const DataFileSpec& data_file(std::string_view name) {
   throw std::out_of_range("no data file " + std::string(name) + " in the catalogue");
 }
 
+bool is_plain_station_code(std::string_view code) {
+  if (code.size() != STATION_CODE_WIDTH) return false;
+  for (const char c : code) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
 std::string file_name_for(const DataFileSpec& spec, std::string_view station_code) {
   std::string name(spec.name);
   if (spec.per_station) name += station_code;

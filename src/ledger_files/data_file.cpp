@@ -21,6 +21,9 @@ DataFileBase::DataFileBase(const DataFileSpec& spec)
     : spec_(&spec), line_keys_(std::random_device{}()) {}
 
 std::string DataFileBase::name(const Frame& frame) const {
+  if (spec_->per_station && !is_plain_station_code(frame.StationCode)) {
+    throw RunTimeError(kelto::frame::ERROR_BAD_NAME, "station code \"" + frame.StationCode + "\"");
+  }
   auto name = file_name_for(*spec_, frame.StationCode);
   if (!platform::is_plain_file_name(name)) {
     throw RunTimeError(kelto::frame::ERROR_BAD_NAME, "data file name \"" + name + "\"");

@@ -103,6 +103,18 @@ enum class NameAfter { file, report_output };
 // where asked.
 void access_with_key(Frame& frame, DataFileBase& file, int key_number,
                      NameAfter name_after = NameAfter::file);
+// The named access routines of the files are these two, instantiated once per file:
+// apply_op<AccountFile> performs the operation with the key number the caller set, and
+// with_key<AccountFile, 0, NameAfter::report_output> sets the key number first.
+template <typename F>
+void apply_op(Frame& frame, F& file) {
+  file.apply(frame);
+}
+template <typename F, int Key, NameAfter After = NameAfter::file>
+void with_key(Frame& frame, F& file) {
+  access_with_key(frame, file, Key, After);
+}
+
 // OP_CLOSE through the access routine; closing a file never opened is harmless.
 void close_data_file(Frame& frame, DataFileBase& file);
 

@@ -19,7 +19,7 @@ inline constexpr std::string_view REPORT_OPTIONS_DEFINITION = "GLRPTOPT";
 inline constexpr std::string_view TEMP_HEADERS_DEFINITION = "GLTMPJE";
 inline constexpr std::string_view TEMP_LINES_DEFINITION = "GLTMPAMT";
 
-inline void apply_op_to_file_dictionary(Frame& f, FileDictionary& file) { file.apply(f); }
+inline constexpr auto& apply_op_to_file_dictionary = apply_op<FileDictionary>;
 
 // The create block a definition describes. ERROR_FILE_DEFINITION when it describes no key, only
 // keys of length 0, descriptions past position 249, key numbers past the 80, a count or length

@@ -18,28 +18,20 @@ using TempLineFile = CatalogueFile<TempJournalLineRecord, "GLTAM">;
 inline constexpr int ENTRY_ORDER_KEY = 0;
 inline constexpr int ACCOUNT_ORDER_KEY = 1;
 
-inline void apply_op_to_work_header_file(Frame& f, WorkHeaderFile& file) { file.apply(f); }
-inline void apply_op_to_posted_header_file(Frame& f, PostedHeaderFile& file) { file.apply(f); }
-inline void apply_op_to_work_line_file(Frame& f, WorkLineFile& file) { file.apply(f); }
-inline void apply_op_to_posted_line_file(Frame& f, PostedLineFile& file) { file.apply(f); }
-inline void apply_op_to_temp_header_file(Frame& f, TempHeaderFile& file) { file.apply(f); }
-inline void apply_op_to_temp_line_file(Frame& f, TempLineFile& file) { file.apply(f); }
+inline constexpr auto& apply_op_to_work_header_file = apply_op<WorkHeaderFile>;
+inline constexpr auto& apply_op_to_posted_header_file = apply_op<PostedHeaderFile>;
+inline constexpr auto& apply_op_to_work_line_file = apply_op<WorkLineFile>;
+inline constexpr auto& apply_op_to_posted_line_file = apply_op<PostedLineFile>;
+inline constexpr auto& apply_op_to_temp_header_file = apply_op<TempHeaderFile>;
+inline constexpr auto& apply_op_to_temp_line_file = apply_op<TempLineFile>;
 
-inline void access_work_headers(Frame& f, WorkHeaderFile& file) {
-  access_with_key(f, file, 0, NameAfter::report_output);
-}
-inline void access_work_lines(Frame& f, WorkLineFile& file) { access_with_key(f, file, 0); }
-inline void run_op_on_work_lines(Frame& f, WorkLineFile& file) { access_with_key(f, file, 0); }
-inline void access_posted_headers(Frame& f, PostedHeaderFile& file) { access_with_key(f, file, 0); }
-inline void access_posted_lines(Frame& f, PostedLineFile& file) {
-  access_with_key(f, file, ENTRY_ORDER_KEY);
-}
-inline void access_posted_lines_by_account(Frame& f, PostedLineFile& file) {
-  access_with_key(f, file, ACCOUNT_ORDER_KEY);
-}
-inline void access_temp_headers(Frame& f, TempHeaderFile& file) {
-  access_with_key(f, file, 0, NameAfter::report_output);
-}
-inline void access_temp_lines(Frame& f, TempLineFile& file) { access_with_key(f, file, 0); }
+inline constexpr auto& access_work_headers = with_key<WorkHeaderFile, 0, NameAfter::report_output>;
+inline constexpr auto& access_work_lines = with_key<WorkLineFile, 0>;
+inline constexpr auto& run_op_on_work_lines = with_key<WorkLineFile, 0>;
+inline constexpr auto& access_posted_headers = with_key<PostedHeaderFile, 0>;
+inline constexpr auto& access_posted_lines = with_key<PostedLineFile, ENTRY_ORDER_KEY>;
+inline constexpr auto& access_posted_lines_by_account = with_key<PostedLineFile, ACCOUNT_ORDER_KEY>;
+inline constexpr auto& access_temp_headers = with_key<TempHeaderFile, 0, NameAfter::report_output>;
+inline constexpr auto& access_temp_lines = with_key<TempLineFile, 0>;
 
 }  // namespace kelto::ledger_files

@@ -20,38 +20,32 @@ inline constexpr int LAYOUT_CODE_KEY = 0;
 inline constexpr int LAYOUT_ORDER_KEY = 1;
 
 // Access routines: the operation in frame.request with the key number already set.
-inline void apply_op_to_account_file(Frame& f, AccountFile& file) { file.apply(f); }
-inline void apply_op_to_control_file(Frame& f, ControlFile& file) { file.apply(f); }
-inline void apply_op_to_layout_file(Frame& f, LayoutFile& file) { file.apply(f); }
-inline void apply_op_to_activity_file(Frame& f, ActivityFile& file) { file.apply(f); }
-inline void apply_op_to_budget_file(Frame& f, BudgetFile& file) { file.apply(f); }
-inline void apply_op_to_office_file(Frame& f, OfficeFile& file) { file.apply(f); }
-inline void apply_op_to_department_file(Frame& f, DepartmentFile& file) { file.apply(f); }
-inline void apply_op_to_report_options_file(Frame& f, ReportOptionsFile& file) { file.apply(f); }
+inline constexpr auto& apply_op_to_account_file = apply_op<AccountFile>;
+inline constexpr auto& apply_op_to_control_file = apply_op<ControlFile>;
+inline constexpr auto& apply_op_to_layout_file = apply_op<LayoutFile>;
+inline constexpr auto& apply_op_to_activity_file = apply_op<ActivityFile>;
+inline constexpr auto& apply_op_to_budget_file = apply_op<BudgetFile>;
+inline constexpr auto& apply_op_to_office_file = apply_op<OfficeFile>;
+inline constexpr auto& apply_op_to_department_file = apply_op<DepartmentFile>;
+inline constexpr auto& apply_op_to_report_options_file = apply_op<ReportOptionsFile>;
 
-// Key-number routines. Those that print put the report output name back into FileName.
-inline void access_chart_account(Frame& f, AccountFile& file) {
-  access_with_key(f, file, 0, NameAfter::report_output);
-}
-inline void access_account_file(Frame& f, AccountFile& file) { access_with_key(f, file, 0); }
-inline void run_op_on_account_file(Frame& f, AccountFile& file) { access_with_key(f, file, 0); }
-inline void access_control_record(Frame& f, ControlFile& file) { access_with_key(f, file, 0); }
-inline void run_op_on_control_file(Frame& f, ControlFile& file) { access_with_key(f, file, 0); }
-inline void access_control_record_and_reset_name(Frame& f, ControlFile& file) {
-  access_with_key(f, file, 0, NameAfter::report_output);
-}
-inline void access_layout_in_order(Frame& f, LayoutFile& file) {
-  access_with_key(f, file, LAYOUT_ORDER_KEY);
-}
-inline void access_layout_by_code(Frame& f, LayoutFile& file) {
-  access_with_key(f, file, LAYOUT_CODE_KEY);
-}
-// After an OP_OPEN the file keeps its record count (record_count()) for the progress display.
-inline void access_account_activity(Frame& f, ActivityFile& file) { access_with_key(f, file, 0); }
-inline void run_op_on_activity_file(Frame& f, ActivityFile& file) { access_with_key(f, file, 0); }
-inline void access_budget(Frame& f, BudgetFile& file) { access_with_key(f, file, 0); }
-inline void run_op_on_budget_file(Frame& f, BudgetFile& file) { access_with_key(f, file, 0); }
-inline void access_office(Frame& f, OfficeFile& file) { access_with_key(f, file, 0); }
-inline void access_department(Frame& f, DepartmentFile& file) { access_with_key(f, file, 0); }
+// Key-number routines. Those that print put the report output name back into FileName. The
+// activity and budget files keep the record count of an OP_OPEN (record_count()) for the
+// progress display.
+inline constexpr auto& access_chart_account = with_key<AccountFile, 0, NameAfter::report_output>;
+inline constexpr auto& access_account_file = with_key<AccountFile, 0>;
+inline constexpr auto& run_op_on_account_file = with_key<AccountFile, 0>;
+inline constexpr auto& access_control_record = with_key<ControlFile, 0>;
+inline constexpr auto& run_op_on_control_file = with_key<ControlFile, 0>;
+inline constexpr auto& access_control_record_and_reset_name =
+    with_key<ControlFile, 0, NameAfter::report_output>;
+inline constexpr auto& access_layout_in_order = with_key<LayoutFile, LAYOUT_ORDER_KEY>;
+inline constexpr auto& access_layout_by_code = with_key<LayoutFile, LAYOUT_CODE_KEY>;
+inline constexpr auto& access_account_activity = with_key<ActivityFile, 0>;
+inline constexpr auto& run_op_on_activity_file = with_key<ActivityFile, 0>;
+inline constexpr auto& access_budget = with_key<BudgetFile, 0>;
+inline constexpr auto& run_op_on_budget_file = with_key<BudgetFile, 0>;
+inline constexpr auto& access_office = with_key<OfficeFile, 0>;
+inline constexpr auto& access_department = with_key<DepartmentFile, 0>;
 
 }  // namespace kelto::ledger_files

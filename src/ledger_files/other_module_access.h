@@ -17,20 +17,12 @@ using PayablesControlFile = CatalogueFile<PayablesControlRecord, "APACCTCN">;
 using BillingControlFile = CatalogueFile<BillingControlRecord, "PBCONTRL">;
 using MediaControlFile = CatalogueFile<MediaControlRecord, "MBCTL">;
 
-inline void apply_op_to_receivables_transfer_file(Frame& f, ReceivablesTransferFile& file) {
-  file.apply(f);
-}
-inline void apply_op_to_checkbook_transfer_file(Frame& f, CheckbookTransferFile& file) {
-  file.apply(f);
-}
-inline void apply_op_to_payroll_transfer_file(Frame& f, PayrollTransferFile& file) {
-  file.apply(f);
-}
-inline void apply_op_to_payables_control_file(Frame& f, PayablesControlFile& file) {
-  file.apply(f);
-}
-inline void apply_op_to_billing_control_file(Frame& f, BillingControlFile& file) { file.apply(f); }
-inline void apply_op_to_media_control_file(Frame& f, MediaControlFile& file) { file.apply(f); }
+inline constexpr auto& apply_op_to_receivables_transfer_file = apply_op<ReceivablesTransferFile>;
+inline constexpr auto& apply_op_to_checkbook_transfer_file = apply_op<CheckbookTransferFile>;
+inline constexpr auto& apply_op_to_payroll_transfer_file = apply_op<PayrollTransferFile>;
+inline constexpr auto& apply_op_to_payables_control_file = apply_op<PayablesControlFile>;
+inline constexpr auto& apply_op_to_billing_control_file = apply_op<BillingControlFile>;
+inline constexpr auto& apply_op_to_media_control_file = apply_op<MediaControlFile>;
 
 // The YYMM period a record shows, as its four characters stand (blank when never read).
 template <typename R>

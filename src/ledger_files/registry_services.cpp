@@ -2,6 +2,7 @@
 #include "ledger_files/registry_services.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "frame/errors.h"
 
@@ -24,7 +25,13 @@ void begin_access(Frame& frame, StationRegistry& registry, bool read_access) {
 void note_file_use(Frame& frame, StationRegistry& registry) {
   if (registry.request_lock) return;
   const auto path = std::filesystem::path(frame.common().DataDirectory) / REGISTRY_LOCK_NAME;
-  registry.request_lock = platform::RegistryLock::acquire(path, REGISTRY_LOCK_WAIT);
+  const auto deadline = std::chrono::steady_clock::now() +
+                        std::chrono::milliseconds(frame.hand_over.station.lock_timeout_ms);
+  try {
+    registry.request_lock = platform::FileLock::take_before(path, deadline);
+  } catch (const std::system_error&) {
+    // No lock file can be made: the access check refuses the request.
+  }
 }
 
 int check_file_access(const Frame&, const StationRegistry& registry, bool) {

@@ -1,9 +1,9 @@
 // The checks made around every request on the station registry. Each request holds an exclusive
 // lock on ZNTRANS.LCK beside the registry from its first step to its last, so that finding the
-// end, comparing and writing are one step for other stations.
+// end, comparing and writing are one step for other stations. The wait for it is bounded by the
+// station's lock time-out.
 #pragma once
 
-#include <chrono>
 #include <string_view>
 
 #include "ledger_files/station_registry.h"
@@ -11,7 +11,6 @@
 namespace kelto::ledger_files {
 
 inline constexpr std::string_view REGISTRY_LOCK_NAME = "ZNTRANS.LCK";
-inline constexpr std::chrono::milliseconds REGISTRY_LOCK_WAIT{10'000};
 
 // First in every registry request: takes the request lock (bounded wait).
 void note_file_use(Frame& frame, StationRegistry& registry);

@@ -5,6 +5,7 @@
 
 #include "frame/errors.h"
 #include "frame/services.h"
+#include "ledger_files/catalogue.h"
 #include "ledger_files/lock_set.h"
 #include "ledger_files/registry_services.h"
 #include "platform/keyed_files.h"
@@ -248,7 +249,7 @@ std::string own_node_id(const Frame& frame) {
 }
 
 void claim_station_record(Frame& frame, StationRegistry& registry) {
-  if (!platform::is_plain_file_name(frame.StationCode) || frame.StationCode.size() != 3) {
+  if (!is_plain_station_code(frame.StationCode)) {
     throw RunTimeError(kelto::frame::ERROR_BAD_NAME, "station code \"" + frame.StationCode + "\"");
   }
   auto& record = registry.record;

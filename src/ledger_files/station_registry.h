@@ -11,7 +11,7 @@
 
 #include "frame/frame.h"
 #include "ledger_files/registry_record.h"
-#include "platform/registry_lock.h"
+#include "platform/file_lock.h"
 
 namespace kelto::ledger_files {
 
@@ -36,7 +36,7 @@ struct StationRegistry {
 
   // The handler's own: the open file, and the lock that makes one request exclusive.
   std::fstream file;
-  std::optional<platform::RegistryLock> request_lock;
+  std::optional<platform::FileLock> request_lock;
 };
 
 // The local file handler: performs frame.request.Operation on the registry.

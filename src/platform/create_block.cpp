@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/keyed_files.h"
+#include "platform/plain_name.h"
 
 namespace kelto::platform {
 namespace {
@@ -51,13 +52,7 @@ int longest_key(const FileDefinition& definition) {
 
 }  // namespace
 
-bool is_plain_file_name(std::string_view name) {
-  if (name.empty() || name.size() > 11) return false;
-  for (const char c : name) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
+bool is_plain_file_name(std::string_view name) { return is_plain_name(name, 11); }
 
 std::optional<FileDefinition> read_create_block(const CreateBlock& block) {
   if (block[MARK_AT] != 176 || block[MARK_AT + 1] != 1) return std::nullopt;

@@ -6,41 +6,15 @@
 
 #include <fstream>
 #include <map>
-#include <system_error>
 
-#include "platform/file_lock.h"
+#include "platform/keyed_storage.h"
 #include "platform/keyed_table.h"
 #include "platform/logical_records.h"
-#include "platform/sqlite_connection.h"
 
 namespace kelto::platform {
 namespace {
 
-constexpr const char* DATABASE_NAME = "kelto.db";
-// Every write and every checkpoint is made under this lock: an SQLite before 3.51.3 can lose a
-// commit that races another process's checkpoint.
-constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
 constexpr const char* LOGICAL_RECORDS_DIRECTORY = "locks";
-// A checkpoint once the log holds this many pages keeps the log short between syncs.
-constexpr int CHECKPOINT_PAGES = 1000;
-
-// A request that ends with an error number for the program to raise.
-struct RequestFailure {
-  std::int16_t error_number = ERROR_STORAGE_FAILED;
-  int detail_code = 0;
-  std::string words;
-};
-
-RequestFailure from_storage(const StorageFailure& failure) {
-  const int primary = failure.code & 0xFF;
-  const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-  return {busy ? ERROR_STORAGE_BUSY : ERROR_STORAGE_FAILED, failure.code,
-          describe_storage_code(failure.code)};
-}
-
-RequestFailure held_too_long() {
-  return {ERROR_STORAGE_BUSY, SQLITE_BUSY, "another station held the data files too long"};
-}
 
 // A file opened through a request: what its FileState words point at.
 struct OpenFile {
@@ -83,29 +57,18 @@ void write_index_file(const std::filesystem::path& path, const CreateBlock& bloc
 
 struct KeyedFileManager::Impl {
   explicit Impl(FileManagerSettings given)
-      : settings(std::move(given)), logical(settings.data_directory / LOGICAL_RECORDS_DIRECTORY) {}
+      : settings(std::move(given)),
+        storage(settings.data_directory, settings.lock_timeout),
+        logical(settings.data_directory / LOGICAL_RECORDS_DIRECTORY) {}
 
   FileManagerSettings settings;
-  std::unique_ptr<SqliteConnection> connection;
+  KeyedStorage storage;  // declared first, so closed last: the tables' statements go before it
   std::map<std::string, std::shared_ptr<KeyedTable>> tables;
   std::vector<std::optional<OpenFile>> files;  // FileState word 2 is the slot + 1
   std::int16_t next_serial = 1;
-  std::optional<FileLock> write_lock;
-  bool lock_set_open = false;
   LogicalRecords logical;
   std::function<bool(const FileRequest&)> fail;
   std::string failure;
-
-  // The write lock and the database.
-  class WriteWork;
-  void take_write_lock();
-  void release_write_lock() { write_lock.reset(); }
-  SqliteConnection& database();
-  void checkpoint_when_log_is_long();
-  void begin_lock_set();
-  void commit_lock_set();
-  void roll_back_lock_set();
-  void close_database();
 
   // The requests.
   void perform(FileRequest& request, std::string& record, const CreateBlock& create);
@@ -114,8 +77,7 @@ struct KeyedFileManager::Impl {
   void open_file(FileRequest& request, const std::string& name);
   void create_file(FileRequest& request, const std::string& name, const CreateBlock& create);
   void close_file(FileRequest& request, const std::string& name);
-  void insert(FileRequest& request, OpenFile& file, const std::string& record);
-  void update(FileRequest& request, OpenFile& file, const std::string& record);
+  void write_record(FileRequest& request, OpenFile& file, const std::string& record, bool update);
   void erase(FileRequest& request, OpenFile& file);
   void get(FileRequest& request, OpenFile& file, std::string& record);
   OpenFile* find_open(const FileRequest& request, const std::string& name);
@@ -124,117 +86,6 @@ struct KeyedFileManager::Impl {
     return settings.data_directory / (name + ".IDX");
   }
 };
-
-// One write: inside the open lock set's transaction, or in a transaction of its own under the
-// write lock. Left without commit(), its own transaction is rolled back.
-class KeyedFileManager::Impl::WriteWork {
- public:
-  explicit WriteWork(Impl& impl) : impl_(impl) {
-    if (impl_.lock_set_open) return;
-    auto& database = impl_.database();
-    impl_.take_write_lock();
-    try {
-      database.begin_immediate();
-    } catch (...) {
-      impl_.release_write_lock();
-      throw;
-    }
-    own_ = true;
-  }
-  WriteWork(const WriteWork&) = delete;
-  WriteWork& operator=(const WriteWork&) = delete;
-  ~WriteWork() {
-    if (!own_) return;
-    impl_.connection->rollback();
-    impl_.release_write_lock();
-  }
-  void commit() {
-    if (!own_) return;
-    impl_.connection->commit();
-    impl_.checkpoint_when_log_is_long();
-  }
-
- private:
-  Impl& impl_;
-  bool own_ = false;
-};
-
-void KeyedFileManager::Impl::take_write_lock() {
-  if (write_lock) return;
-  const auto deadline = std::chrono::steady_clock::now() + settings.lock_timeout;
-  try {
-    write_lock = FileLock::take_before(settings.data_directory / WRITE_LOCK_NAME, deadline);
-  } catch (const std::system_error&) {
-    throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the data directory cannot be written"};
-  }
-  if (!write_lock) throw held_too_long();
-}
-
-SqliteConnection& KeyedFileManager::Impl::database() {
-  if (connection) return *connection;
-  // A new database gets its header and its log mode here: that is a write.
-  const bool had_lock = write_lock.has_value();
-  take_write_lock();
-  try {
-    connection = std::make_unique<SqliteConnection>(settings.data_directory / DATABASE_NAME,
-                                                    settings.lock_timeout);
-  } catch (...) {
-    if (!had_lock) release_write_lock();
-    throw;
-  }
-  if (!had_lock) release_write_lock();
-  return *connection;
-}
-
-// Called under the write lock, after a commit. A checkpoint that fails leaves the log longer;
-// the committed work is safe in it, and sync_to_disk() reports what keeps it from the disk.
-void KeyedFileManager::Impl::checkpoint_when_log_is_long() {
-  if (connection->log_pages() < CHECKPOINT_PAGES) return;
-  try {
-    connection->checkpoint(SqliteConnection::Checkpoint::passive);
-  } catch (const StorageFailure&) {
-  }
-}
-
-void KeyedFileManager::Impl::begin_lock_set() {
-  if (lock_set_open) return;
-  auto& db = database();
-  take_write_lock();
-  try {
-    db.begin_immediate();
-  } catch (...) {
-    release_write_lock();
-    throw;
-  }
-  lock_set_open = true;
-}
-
-void KeyedFileManager::Impl::commit_lock_set() {
-  if (!lock_set_open) return;
-  connection->commit();
-  lock_set_open = false;
-  checkpoint_when_log_is_long();
-  release_write_lock();
-}
-
-void KeyedFileManager::Impl::roll_back_lock_set() {
-  if (lock_set_open && connection) connection->rollback();
-  lock_set_open = false;
-  release_write_lock();
-}
-
-// The last connection to close checkpoints: that too is done under the write lock, or not at all.
-void KeyedFileManager::Impl::close_database() {
-  roll_back_lock_set();
-  if (!connection) return;
-  try {
-    take_write_lock();
-  } catch (const RequestFailure&) {
-    connection->forgo_checkpoint_on_close();
-  }
-  connection.reset();
-  release_write_lock();
-}
 
 // ---- requests ----
 
@@ -248,6 +99,7 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
       request.Operation == OP_BEGIN_LOCK || request.Operation == OP_END_LOCK;
   const std::string name(lock_operation ? without_length_character(request.FileName)
                                         : std::string_view(request.FileName));
+  RequestFailure failed;
   try {
     if (fail && fail(request)) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
     if (!is_plain_file_name(name)) {
@@ -255,22 +107,20 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
     }
     // The lock set's transaction: opened by its first piece of work, not by joining or leaving.
     if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
-      begin_lock_set();
+      storage.begin_lock_set();
     }
     dispatch(request, name, record, create);
     return;
-  } catch (const RequestFailure& failed) {
-    request.ErrorNumber = failed.error_number;
-    request.DetailCode = static_cast<std::int16_t>(failed.detail_code);
-    failure = (name.empty() ? std::string("the data files") : name) + ": " + failed.words;
-  } catch (const StorageFailure& storage) {
-    const auto failed = from_storage(storage);
-    request.ErrorNumber = failed.error_number;
-    request.DetailCode = static_cast<std::int16_t>(failed.detail_code);
-    failure = (name.empty() ? std::string("the data files") : name) + ": " + failed.words;
+  } catch (const RequestFailure& failure_met) {
+    failed = failure_met;
+  } catch (const StorageFailure& sqlite_failure) {
+    failed = from_storage(sqlite_failure);
   }
+  request.ErrorNumber = failed.error_number;
+  request.DetailCode = static_cast<std::int16_t>(failed.detail_code);
+  failure = (name.empty() ? std::string("the data files") : name) + ": " + failed.words;
   // An error ends the lock set's unfinished work.
-  roll_back_lock_set();
+  storage.roll_back_lock_set();
 }
 
 void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& name,
@@ -285,7 +135,7 @@ void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& n
     case OP_BEGIN_LOCK:
       return;
     case OP_END_LOCK:
-      if (request.LockState == 1) commit_lock_set();
+      if (request.LockState == 1) storage.commit_lock_set();
       logical.release(name);
       return;
     case OP_INSERT:
@@ -307,8 +157,8 @@ void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& n
     request.Status = STATUS_NOT_OPEN;
     return;
   }
-  if (request.Operation == OP_INSERT) return insert(request, *file, record);
-  if (request.Operation == OP_UPDATE) return update(request, *file, record);
+  if (request.Operation == OP_INSERT) return write_record(request, *file, record, false);
+  if (request.Operation == OP_UPDATE) return write_record(request, *file, record, true);
   if (request.Operation == OP_DELETE) return erase(request, *file);
   get(request, *file, record);
 }
@@ -325,7 +175,7 @@ std::shared_ptr<KeyedTable> KeyedFileManager::Impl::table_for(const std::string&
                                                               const FileDefinition& definition) {
   auto& table = tables[name];
   if (!table || table->definition() != definition) {
-    table = std::make_shared<KeyedTable>(database(), name, definition);
+    table = std::make_shared<KeyedTable>(storage.database(), name, definition);
   }
   return table;
 }
@@ -343,9 +193,10 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, const std::string& 
   std::int64_t count = 0;
   try {
     count = table->count();
-  } catch (const StorageFailure& storage) {
-    if (storage.code != SQLITE_ERROR) throw;
-    throw RequestFailure{ERROR_STORAGE_FAILED, storage.code,
+  } catch (const StorageFailure& sqlite_failure) {
+    // Its table is gone while its definition stands: say so rather than make an empty one.
+    if (sqlite_failure.code != SQLITE_ERROR) throw;
+    throw RequestFailure{ERROR_STORAGE_FAILED, sqlite_failure.code,
                          "the file is missing from the database"};
   }
   // Opening again through the same state starts afresh in the same slot.
@@ -376,9 +227,9 @@ void KeyedFileManager::Impl::create_file(FileRequest& request, const std::string
   const auto definition = read_create_block(create);
   if (!definition) throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the create block is unusable"};
   {
-    WriteWork work(*this);
+    KeyedStorage::Write work(storage);
     tables.erase(name);
-    KeyedTable::make_empty(*connection, name, *definition);
+    KeyedTable::make_empty(storage.database(), name, *definition);
     work.commit();
     // Still under the write lock: no other station opens the file between table and definition.
     write_index_file(index_path(name), create);
@@ -387,11 +238,8 @@ void KeyedFileManager::Impl::create_file(FileRequest& request, const std::string
 }
 
 void KeyedFileManager::Impl::close_file(FileRequest& request, const std::string& name) {
-  roll_back_lock_set();
-  if (auto* file = find_open(request, name)) {
-    files[static_cast<std::size_t>(request.StateWord2 - 1)].reset();
-    (void)file;
-  }
+  storage.roll_back_lock_set();
+  if (find_open(request, name)) files[static_cast<std::size_t>(request.StateWord2 - 1)].reset();
   request.StateWord1 = 0;
   request.StateWord2 = 0;
 }
@@ -407,17 +255,32 @@ std::optional<std::string> fitted(const std::string& record, const KeyedTable& t
   return result;
 }
 
+// Made inside the write: whether this file's record last read still stands as it was read.
+// Another station may have changed or removed it since.
+std::int16_t current_record_status(const OpenFile& file) {
+  if (!file.record_present) return STATUS_NO_CURRENT_RECORD;
+  return file.table->stored_version(*file.position) == file.position ? STATUS_OK : STATUS_CONFLICT;
+}
+
 }  // namespace
 
-void KeyedFileManager::Impl::insert(FileRequest& request, OpenFile& file,
-                                    const std::string& record) {
+// An insert, or an update of the record last read; either way the record written becomes the
+// current one.
+void KeyedFileManager::Impl::write_record(FileRequest& request, OpenFile& file,
+                                          const std::string& record, bool update) {
   const auto fitting = fitted(record, *file.table);
   if (!fitting) {
     request.Status = STATUS_BAD_RECORD_LENGTH;
     return;
   }
-  WriteWork work(*this);
-  if (!file.table->insert(*fitting)) {
+  KeyedStorage::Write work(storage);
+  if (update) {
+    request.Status = current_record_status(file);
+    if (request.Status != STATUS_OK) return;
+  }
+  const bool written =
+      update ? file.table->replace(*file.position, *fitting) : file.table->insert(*fitting);
+  if (!written) {
     request.Status = STATUS_DUPLICATE_KEY;
     return;
   }
@@ -426,41 +289,10 @@ void KeyedFileManager::Impl::insert(FileRequest& request, OpenFile& file,
   file.record_present = true;
 }
 
-void KeyedFileManager::Impl::update(FileRequest& request, OpenFile& file,
-                                    const std::string& record) {
-  if (!file.record_present) {
-    request.Status = STATUS_NO_CURRENT_RECORD;
-    return;
-  }
-  const auto fitting = fitted(record, *file.table);
-  if (!fitting) {
-    request.Status = STATUS_BAD_RECORD_LENGTH;
-    return;
-  }
-  WriteWork work(*this);
-  // Another station may have changed or removed the record since this one read it.
-  if (file.table->stored_version(*file.position) != file.position) {
-    request.Status = STATUS_CONFLICT;
-    return;
-  }
-  if (!file.table->replace(*file.position, *fitting)) {
-    request.Status = STATUS_DUPLICATE_KEY;
-    return;
-  }
-  work.commit();
-  file.position = *fitting;
-}
-
 void KeyedFileManager::Impl::erase(FileRequest& request, OpenFile& file) {
-  if (!file.record_present) {
-    request.Status = STATUS_NO_CURRENT_RECORD;
-    return;
-  }
-  WriteWork work(*this);
-  if (file.table->stored_version(*file.position) != file.position) {
-    request.Status = STATUS_CONFLICT;
-    return;
-  }
+  KeyedStorage::Write work(storage);
+  request.Status = current_record_status(file);
+  if (request.Status != STATUS_OK) return;
   file.table->erase(*file.position);
   work.commit();
   // The position stays, so that get-next and get-previous go on from where the record was.
@@ -512,10 +344,7 @@ void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::stri
 KeyedFileManager::KeyedFileManager(FileManagerSettings settings)
     : impl_(std::make_unique<Impl>(std::move(settings))) {}
 
-KeyedFileManager::~KeyedFileManager() {
-  impl_->logical.release_all();
-  impl_->close_database();
-}
+KeyedFileManager::~KeyedFileManager() = default;
 
 void KeyedFileManager::perform_file_request(FileRequest& request, std::string& record,
                                             const CreateBlock& create) {
@@ -523,7 +352,7 @@ void KeyedFileManager::perform_file_request(FileRequest& request, std::string& r
 }
 
 void KeyedFileManager::abandon_open_work() {
-  impl_->roll_back_lock_set();
+  impl_->storage.roll_back_lock_set();
   impl_->logical.release_all();
 }
 
@@ -543,23 +372,14 @@ int KeyedFileManager::lock_logical_record_set() {
 }
 
 bool KeyedFileManager::sync_to_disk() {
-  auto& impl = *impl_;
-  if (!impl.connection) return true;
-  if (impl.lock_set_open) {
-    impl.failure = "the data files: a lock set's work is still open";
-    return false;
-  }
   try {
-    impl.take_write_lock();
-    impl.connection->checkpoint(SqliteConnection::Checkpoint::full);
-    impl.release_write_lock();
+    impl_->storage.sync_to_disk();
     return true;
   } catch (const RequestFailure& failed) {
-    impl.failure = "the data files: " + failed.words;
-  } catch (const StorageFailure& storage) {
-    impl.failure = "the data files: " + describe_storage_code(storage.code);
+    impl_->failure = "the data files: " + failed.words;
+  } catch (const StorageFailure& sqlite_failure) {
+    impl_->failure = "the data files: " + describe_storage_code(sqlite_failure.code);
   }
-  impl.release_write_lock();
   return false;
 }
 

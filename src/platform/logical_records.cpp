@@ -44,6 +44,7 @@ bool LogicalRecords::take_missing(std::vector<std::string>& taken) {
 
 int LogicalRecords::lock_logged_set(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
+  int answer = LOGICAL_RECORD_TIMED_OUT;
   try {
     std::filesystem::create_directories(directory_);
     for (;;) {
@@ -53,13 +54,12 @@ int LogicalRecords::lock_logged_set(std::chrono::milliseconds timeout) {
       std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
     }
   } catch (const std::system_error&) {
-    for (const auto& name : logged_) held_.erase(name);
-    logged_.clear();
-    return LOGICAL_RECORD_FAILED;
+    answer = LOGICAL_RECORD_FAILED;
   }
+  // Given up: the station holds none of the set.
   for (const auto& name : logged_) held_.erase(name);
   logged_.clear();
-  return LOGICAL_RECORD_TIMED_OUT;
+  return answer;
 }
 
 void LogicalRecords::release(std::string_view name) {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/plain_name.h"
+
 extern char** environ;
 
 namespace kelto::platform {
@@ -53,13 +55,7 @@ std::string reason(int error) { return std::strerror(error); }
 
 }  // namespace
 
-bool is_plain_program_name(std::string_view name) {
-  if (name.empty() || name.size() > 8) return false;
-  for (const char c : name) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
+bool is_plain_program_name(std::string_view name) { return is_plain_name(name, 8); }
 
 std::optional<std::string> read_hand_over() {
   const auto descriptor = hand_over_descriptor();

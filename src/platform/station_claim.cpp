@@ -2,6 +2,7 @@
 #include <system_error>
 
 #include "platform/file_lock.h"
+#include "platform/plain_name.h"
 #include "platform/process.h"
 
 namespace kelto::platform {
@@ -9,13 +10,7 @@ namespace {
 
 constexpr int NODE_NUMBERS = 999;
 
-bool is_station_code(std::string_view code) {
-  if (code.size() != 3) return false;
-  for (const char c : code) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
+bool is_station_code(std::string_view code) { return code.size() == 3 && is_plain_name(code, 3); }
 
 std::string node_file_name(int node) {
   auto digits = std::to_string(node);

@@ -51,22 +51,24 @@ class KeyedFile {
     create = write_create_block(two_key_definition());
   }
 
-  std::int16_t run(std::int16_t operation, int key = 0) {
+  // The status, or the error number negated when the request ended with one.
+  int run(std::int16_t operation, int key = 0) {
     request.FileName = name_;
     request.Operation = operation;
     request.KeyNumber = static_cast<std::int16_t>(key);
     request.LockState = static_cast<std::int16_t>(lock_state);
     manager_.perform_file_request(request, buffer, create);
-    return request.Status;
+    return request.ErrorNumber != 0 ? -request.ErrorNumber : request.Status;
   }
   // A get with the key fields of `wanted` in the buffer; the code of the record read, or the
-  // status when it failed.
+  // status (or error) when it failed.
   std::string get(std::int16_t operation, int key = 0, std::string_view wanted = "") {
     if (!wanted.empty()) buffer = std::string(wanted);
-    const auto status = run(operation, key);
-    return status == STATUS_OK ? buffer.substr(0, 4) : "status " + std::to_string(status);
+    const auto answer = run(operation, key);
+    if (answer < 0) return "error " + std::to_string(-answer);
+    return answer == STATUS_OK ? buffer.substr(0, 4) : "status " + std::to_string(answer);
   }
-  std::int16_t put(std::int16_t operation, std::string_view text) {
+  int put(std::int16_t operation, std::string_view text) {
     buffer = std::string(text);
     return run(operation);
   }
