@@ -16,12 +16,12 @@ namespace kelto::host {
 
 std::optional<std::string> dump_data_file(const std::filesystem::path& data_directory,
                                           const std::string& name, std::ostream& output) {
-  const auto* spec = ledger_files::find_data_file(name);
-  if (!spec) return "kelto: the ledger has no data file " + name;
+  const auto* catalogue_entry = ledger_files::find_data_file(name);
+  if (!catalogue_entry) return "kelto: the ledger has no data file " + name;
   if (!data_file_exists(data_directory, name)) {
     return "kelto: " + name + " is not in " + data_directory.string();
   }
-  const auto columns = ledger_files::columns_of(spec->fields);
+  const auto columns = ledger_files::columns_of(catalogue_entry->fields);
   std::vector<std::string> values;
   for (const auto& column : columns) values.push_back(column.name);
   try {
@@ -32,7 +32,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     std::string record;
     auto operation = platform::OP_GET_FIRST;
     while (files.request(name, operation, record) == platform::STATUS_OK) {
-      if (spec->protected_lines) {
+      if (catalogue_entry->protected_lines) {
         ledger_files::unscramble_and_verify_line_record(operation, record);
       }
       values.clear();

@@ -34,7 +34,7 @@ constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2G
 
 struct Source {
   fs::path path;
-  const DataFileSpec* spec = nullptr;
+  const DataFileSpec* catalogue_entry = nullptr;
   std::string file_name;
 };
 
@@ -64,9 +64,10 @@ void add_source(const fs::path& path, Sources& sources) {
     throw LoadFault{path.string(), "neither a CSV file nor an unposted entries report"};
   }
   const auto file_name = name.substr(0, name.size() - 4);
-  const auto* spec = ledger_files::find_data_file(file_name);
-  if (!spec) throw LoadFault{path.string() + ":1", "the ledger has no data file " + file_name};
-  sources.tables.push_back({path, spec, file_name});
+  const auto* catalogue_entry = ledger_files::find_data_file(file_name);
+  if (!catalogue_entry)
+    throw LoadFault{path.string() + ":1", "the ledger has no data file " + file_name};
+  sources.tables.push_back({path, catalogue_entry, file_name});
 }
 
 Sources collect_sources(const std::vector<fs::path>& paths) {
@@ -120,12 +121,12 @@ Plan check_rows(const Sources& sources) {
   Plan plan;
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
     const auto& source = sources.tables[i];
-    CsvTable table(source.path, *source.spec);
+    CsvTable table(source.path, *source.catalogue_entry);
     auto& keys = plan.keys[source.file_name];
     while (table.next_row()) {
-      auto record = blank_record(*source.spec);
+      auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
-      auto key = key_text(*source.spec, record);
+      auto key = key_text(*source.catalogue_entry, record);
       const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
       if (!added) {
         throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " +
@@ -183,10 +184,10 @@ bool is_other_module_file(std::string_view name) {
          std::end(OTHER_MODULE_FILES);
 }
 
-void create_file(DataFiles& files, const fs::path& data_directory, const DataFileSpec& spec,
-                 const std::string& name) {
+void create_file(DataFiles& files, const fs::path& data_directory,
+                 const DataFileSpec& catalogue_entry, const std::string& name) {
   if (data_file_exists(data_directory, name)) return;
-  if (files.create(name, ledger_files::file_definition(spec)) != platform::STATUS_OK) {
+  if (files.create(name, ledger_files::file_definition(catalogue_entry)) != platform::STATUS_OK) {
     throw StorageFailure{name + " cannot be created"};
   }
   files.close(name);
@@ -195,12 +196,12 @@ void create_file(DataFiles& files, const fs::path& data_directory, const DataFil
 // Every ledger file that is missing is made empty, and every file the load names.
 void create_missing_files(DataFiles& files, const fs::path& data_directory,
                           const Sources& sources) {
-  for (const auto& spec : ledger_files::data_file_catalogue()) {
-    if (spec.per_station || is_other_module_file(spec.name)) continue;
-    create_file(files, data_directory, spec, std::string(spec.name));
+  for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
+    if (catalogue_entry.per_station || is_other_module_file(catalogue_entry.name)) continue;
+    create_file(files, data_directory, catalogue_entry, std::string(catalogue_entry.name));
   }
   for (const auto& source : sources.tables) {
-    create_file(files, data_directory, *source.spec, source.file_name);
+    create_file(files, data_directory, *source.catalogue_entry, source.file_name);
   }
 }
 
@@ -211,13 +212,13 @@ constexpr std::string_view DICTIONARY = "ZNIDX";
 void complete_dictionary(DataFiles& files) {
   const std::string dictionary(DICTIONARY);
   files.open(dictionary);
-  for (const auto& spec : ledger_files::data_file_catalogue()) {
-    if (spec.dictionary_name.empty()) continue;
-    auto definition = ledger_files::definition_record_for(spec);
+  for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
+    if (catalogue_entry.dictionary_name.empty()) continue;
+    auto definition = ledger_files::definition_record_for(catalogue_entry);
     auto probe = definition.text;
     if (files.request(dictionary, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK) continue;
     if (files.request(dictionary, platform::OP_INSERT, definition.text) != platform::STATUS_OK) {
-      throw StorageFailure{"the definition " + std::string(spec.dictionary_name) +
+      throw StorageFailure{"the definition " + std::string(catalogue_entry.dictionary_name) +
                            " cannot be written"};
     }
   }
@@ -264,12 +265,12 @@ void Writer::write_all(bool replace) {
 }
 
 void Writer::write_table(const Source& source) {
-  CsvTable table(source.path, *source.spec);
+  CsvTable table(source.path, *source.catalogue_entry);
   while (table.next_row()) write_row(source, table);
 }
 
 std::int16_t Writer::store(const Source& source, std::int16_t operation, std::string record) {
-  if (source.spec->protected_lines) {
+  if (source.catalogue_entry->protected_lines) {
     ledger_files::scramble_line_record(operation, record, ledger_files::draw_line_key(line_keys_));
   }
   return files_.request(source.file_name, operation, record);
@@ -277,13 +278,13 @@ std::int16_t Writer::store(const Source& source, std::int16_t operation, std::st
 
 // A new key is inserted; a key on file takes the columns the row gives and keeps the rest.
 void Writer::write_row(const Source& source, CsvTable& table) {
-  auto record = blank_record(*source.spec);
+  auto record = blank_record(*source.catalogue_entry);
   table.apply_to(record);
   auto operation = platform::OP_INSERT;
   if (!empty_at_start_[source.file_name]) {
     auto stored = record;
     if (files_.request(source.file_name, platform::OP_GET_EQUAL, stored) == platform::STATUS_OK) {
-      if (source.spec->protected_lines) {
+      if (source.catalogue_entry->protected_lines) {
         try {
           ledger_files::unscramble_and_verify_line_record(platform::OP_GET_EQUAL, stored);
         } catch (const frame::RunTimeError&) {

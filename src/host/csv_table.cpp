@@ -10,7 +10,8 @@ std::string show(std::string_view text) { return "\"" + std::string(text) + "\""
 
 }  // namespace
 
-CsvTable::CsvTable(const std::filesystem::path& path, const ledger_files::DataFileSpec& spec)
+CsvTable::CsvTable(const std::filesystem::path& path,
+                   const ledger_files::DataFileSpec& catalogue_entry)
     : path_(path), input_(path, std::ios::binary), reader_(input_) {
   if (!input_) throw LoadFault{path.string(), "cannot be read"};
   std::vector<std::string> header;
@@ -21,7 +22,7 @@ CsvTable::CsvTable(const std::filesystem::path& path, const ledger_files::DataFi
   }
   if (!header.empty() && header[0].starts_with("\xEF\xBB\xBF")) header[0].erase(0, 3);
   for (const auto& name : header) {
-    auto column = ledger_files::find_column(spec.fields, name);
+    auto column = ledger_files::find_column(catalogue_entry.fields, name);
     if (!column) throw LoadFault{where(), "unknown column " + show(name)};
     for (const auto& earlier : columns_) {
       if (earlier.name == name) throw LoadFault{where(), "column " + show(name) + " given twice"};
@@ -61,9 +62,9 @@ void CsvTable::apply_to(std::string& record) const {
   }
 }
 
-std::string blank_record(const ledger_files::DataFileSpec& spec) {
-  std::string record(spec.record_length, ' ');
-  for (const auto& field : spec.fields) {
+std::string blank_record(const ledger_files::DataFileSpec& catalogue_entry) {
+  std::string record(catalogue_entry.record_length, ' ');
+  for (const auto& field : catalogue_entry.fields) {
     if (field.kind != ledger_files::Kind::Binary) continue;
     for (int index = 1; index <= field.count; ++index) {
       ledger_files::write_double(record, field, 0.0, index);

@@ -23,7 +23,7 @@ struct LoadFault {
 class CsvTable {
  public:
   // Opens the file and reads its header; an unknown or repeated column is a LoadFault.
-  CsvTable(const std::filesystem::path& path, const ledger_files::DataFileSpec& spec);
+  CsvTable(const std::filesystem::path& path, const ledger_files::DataFileSpec& catalogue_entry);
 
   // The next row that holds anything; false at the end.
   bool next_row();
@@ -42,6 +42,6 @@ class CsvTable {
 };
 
 // A record with nothing in it yet: blanks, and zero in every binary number.
-std::string blank_record(const ledger_files::DataFileSpec& spec);
+std::string blank_record(const ledger_files::DataFileSpec& catalogue_entry);
 
 }  // namespace kelto::host

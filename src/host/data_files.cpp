@@ -48,10 +48,10 @@ std::int16_t DataFiles::request(const std::string& name, std::int16_t operation,
   return perform(name, operation, record);
 }
 
-std::string key_text(const ledger_files::DataFileSpec& spec, std::string_view record) {
+std::string key_text(const ledger_files::DataFileSpec& catalogue_entry, std::string_view record) {
   std::string key;
-  if (spec.keys.empty()) return key;
-  for (const auto& segment : spec.keys[0]) {
+  if (catalogue_entry.keys.empty()) return key;
+  for (const auto& segment : catalogue_entry.keys[0]) {
     const auto start = static_cast<std::size_t>(segment.position - 1);
     const auto length = static_cast<std::size_t>(segment.length);
     std::string part = start < record.size() ? std::string(record.substr(start, length)) : "";
