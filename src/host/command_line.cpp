@@ -54,7 +54,9 @@ std::optional<std::string> parse_keys(const std::string& list, std::vector<std::
     const auto comma = list.find(',', start);
     const auto name = list.substr(start, comma == std::string::npos ? comma : comma - start);
     const auto key = platform::key_from_name(name);
-    if (!key) return "--keys: \"" + name + "\" is not a key (F9, F10, Enter, Esc or one character)";
+    if (!key)
+      return "--keys: \"" + name +
+             "\" is not a key (F1 to F10, Enter, Esc, Tab, Up, Down, or one character)";
     keys.push_back(*key);
     if (comma == std::string::npos) return std::nullopt;
     start = comma + 1;

@@ -33,8 +33,6 @@ class DataFiles {
   // Any other operation on the record buffer (gets, insert, update, delete).
   std::int16_t request(const std::string& name, std::int16_t operation, std::string& record);
 
-  platform::KeyedFileManager& manager() { return manager_; }
-
  private:
   std::int16_t perform(const std::string& name, std::int16_t operation, std::string& record,
                        const platform::CreateBlock& create = {});

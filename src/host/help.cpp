@@ -32,7 +32,8 @@ back to the menu or to the options form.
               up to the block and checked as the form checks it. Left out (or empty), the
               form's own values are used: the options handed back, else the defaults.
   --to        where the report goes (default screen: written to standard output)
-  --keys      each wait for a key takes the next one: F9, F10, Enter, Esc or one character;
+  --keys      each wait for a key takes the next one: F1 to F10, Enter, Esc, Tab, Up, Down,
+              Left, Right, Home, End, PgUp, PgDn, Del, Shift-Tab, Backspace or one character;
               when they are used up a wait gets Esc, so nothing is confirmed by default
 Messages go to standard error. Exit status: 0 the job was done in full; 1 it was refused or
 cancelled, or entries were passed over; 2 an error screen, or a wrong command line.

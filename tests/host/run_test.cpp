@@ -91,8 +91,9 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDUAPPLY --to paper",
        "kelto: --to: \"paper\" is not screen, printer or 0 to 9 (kelto --help tells more)\n"},
       {"run LDUAPPLY --keys F9,F11",
-       "kelto: --keys: \"F11\" is not a key (F9, F10, Enter, Esc or one character) (kelto --help "
-       "tells more)\n"},
+       "kelto: --keys: \"F11\" is not a key (F1 to F10, Enter, Esc, Tab, Up, Down, or one "
+       "character) (kelto "
+       "--help tells more)\n"},
       {"run LDUNEWPD --options 1226",
        "kelto: LDUNEWPD takes no options text (kelto --help tells more)\n"},
       {"--station 0001",
