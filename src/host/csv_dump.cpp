@@ -44,7 +44,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     }
     files.close(name);
   } catch (const StorageFailure& failure) {
-    return "kelto: " + name + " cannot be read: " + failure.what;
+    return "kelto: " + failure.what;
   } catch (const frame::RunTimeError& error) {
     return "kelto: " + name + " holds a line changed outside the ledger: " + error.what();
   }

@@ -12,9 +12,10 @@ std::int16_t DataFiles::perform(const std::string& name, std::int16_t operation,
   request.LockState = lock_state_;
   manager_.perform_file_request(request, record, create);
   if (request.ErrorNumber != 0) {
+    // The manager's words name the file already.
     auto words = manager_.last_failure();
-    if (words.empty()) words = "error " + std::to_string(request.ErrorNumber);
-    throw StorageFailure{name + ": " + words};
+    if (words.empty()) words = name + ": error " + std::to_string(request.ErrorNumber);
+    throw StorageFailure{words};
   }
   return request.Status;
 }
