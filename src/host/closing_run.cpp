@@ -8,7 +8,7 @@
 #include "frame/navigation.h"
 #include "frame/screen.h"
 #include "host/ledger_summary.h"
-#include "host/options_layouts.h"
+#include "host/option_values.h"
 #include "host/report_viewer.h"
 #include "host/road.h"
 #include "host/siblings.h"

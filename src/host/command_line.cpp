@@ -5,7 +5,7 @@
 #include <map>
 
 #include "host/jobs.h"
-#include "host/options_layouts.h"
+#include "host/option_values.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/frame.h"
-#include "host/options_layouts.h"
+#include "host/option_values.h"
 
 namespace kelto::host {
 

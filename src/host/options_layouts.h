@@ -65,35 +65,6 @@ std::span<const OptionsLayout> options_layouts();
 // The fields of the output block, positioned within the block (from 1).
 std::span<const OptionField> output_block_fields();
 
-// What is wrong with a field's value (as wide as the field), in words for the operator; none
-// when the value is sound.
-std::optional<std::string> check_option(const OptionField& field, std::string_view value);
-
-// The value as stored: numbers right-aligned, everything else left-aligned, as wide as the field.
-std::string aligned_option(const OptionField& field, std::string_view value);
-
-// The field's slice of an options text (blanks where the text is short).
-std::string option_slice(std::string_view options, const OptionField& field, int base = 1);
-void place_option(std::string& options, const OptionField& field, std::string_view value,
-                  int base = 1);
-
-// The first value of a field. `current_period` is the control record's (MMYY, may be blank);
-// `today` is "YYYY-MM-DD".
-struct OptionContext {
-  std::string current_period_mmyy;
-  int year = 2000, month = 1, day = 1;
-};
-std::string starting_value(const OptionField& field, const OptionContext& context);
-
-// Checks an options text given on the command line (without its output block): no longer than
-// the program's fields, each field sound. The text is padded with blanks to the block.
-struct OptionsProblem {
-  const OptionField* field = nullptr;  // none when the text as a whole is wrong
-  std::string what;
-};
-std::optional<OptionsProblem> check_options_text(const OptionsLayout& layout,
-                                                 std::string_view options);
-
 // The help for one program's options: a line for the program, a line for each field.
 std::string options_help(const OptionsLayout& layout);
 

@@ -2,8 +2,8 @@
 // hands on.
 #include <gtest/gtest.h>
 
+#include "host/option_values.h"
 #include "host/options_form.h"
-#include "host/options_layouts.h"
 
 namespace kelto::host {
 namespace {
