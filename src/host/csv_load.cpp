@@ -15,6 +15,7 @@
 #include "host/csv_table.h"
 #include "host/data_files.h"
 #include "host/ledger_summary.h"
+#include "host/load_sources.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
@@ -31,67 +32,6 @@ constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
 // The other modules' files belong to them: a load makes one only when it is given.
 constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
                                                    "APACCTCN", "PBCONTRL", "MBCTL"};
-
-struct Source {
-  fs::path path;
-  const DataFileSpec* catalogue_entry = nullptr;
-  std::string file_name;
-};
-
-struct Sources {
-  std::vector<Source> tables;
-  std::vector<fs::path> reports;  // unposted entries reports, copied as they are
-};
-
-std::string upper(std::string text) {
-  for (auto& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-bool is_report_name(const std::string& name) {
-  return name.size() == 12 && name.starts_with("UNPST") && name.ends_with(".RPT");
-}
-
-void add_source(const fs::path& path, Sources& sources) {
-  const auto name = upper(path.filename().string());
-  if (is_report_name(name)) {
-    sources.reports.push_back(path);
-    return;
-  }
-  if (!name.ends_with(".CSV")) {
-    throw LoadFault{path.string(), "neither a CSV file nor an unposted entries report"};
-  }
-  const auto file_name = name.substr(0, name.size() - 4);
-  const auto* catalogue_entry = ledger_files::find_data_file(file_name);
-  if (!catalogue_entry)
-    throw LoadFault{path.string() + ":1", "the ledger has no data file " + file_name};
-  sources.tables.push_back({path, catalogue_entry, file_name});
-}
-
-Sources collect_sources(const std::vector<fs::path>& paths) {
-  Sources sources;
-  for (const auto& path : paths) {
-    std::error_code error;
-    if (fs::is_directory(path, error)) {
-      std::vector<fs::path> entries;
-      for (const auto& entry : fs::directory_iterator(path, error)) {
-        const auto name = upper(entry.path().filename().string());
-        if (entry.is_regular_file() && (name.ends_with(".CSV") || is_report_name(name))) {
-          entries.push_back(entry.path());
-        }
-      }
-      std::sort(entries.begin(), entries.end());
-      for (const auto& entry : entries) add_source(entry, sources);
-    } else if (fs::is_regular_file(path, error)) {
-      add_source(path, sources);
-    } else {
-      throw LoadFault{path.string(), "no such file or folder"};
-    }
-  }
-  return sources;
-}
 
 long serial_value(std::string_view serial) {
   long value = 0;
@@ -314,37 +254,6 @@ void Writer::raise_last_serial(long highest) {
     if (files_.request(name, platform::OP_UPDATE, control.text) != platform::STATUS_OK) {
       throw StorageFailure{"the control record's last serial number cannot be written"};
     }
-  }
-}
-
-// The reports go in beside the data files once these are written: each first under a name of
-// its own, then renamed into place.
-std::vector<fs::path> stage_reports(const fs::path& data_directory, const Sources& sources) {
-  std::vector<fs::path> staged;
-  for (const auto& report : sources.reports) {
-    const auto target = data_directory / (upper(report.filename().string()) + ".loading");
-    std::error_code error;
-    fs::copy_file(report, target, fs::copy_options::overwrite_existing, error);
-    if (error) throw LoadFault{report.string(), "cannot be copied: " + error.message()};
-    staged.push_back(target);
-  }
-  return staged;
-}
-
-void place_reports(const std::vector<fs::path>& staged) {
-  for (const auto& path : staged) {
-    auto target = path;
-    target.replace_extension();
-    std::error_code error;
-    fs::rename(path, target, error);
-    if (error) throw LoadFault{target.string(), "cannot be put in place: " + error.message()};
-  }
-}
-
-void remove_staged(const std::vector<fs::path>& staged) {
-  for (const auto& path : staged) {
-    std::error_code error;
-    fs::remove(path, error);
   }
 }
 
