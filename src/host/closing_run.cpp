@@ -13,6 +13,7 @@
 #include "host/road.h"
 #include "host/siblings.h"
 #include "ledger_files/ledger_file_access.h"
+#include "platform/process.h"
 
 namespace kelto::host {
 namespace {
@@ -125,6 +126,16 @@ frame::NextProgram run_closing_statements(frame::Frame& frame) {
     frame::show_message_and_wait(
         frame, "The closing statements are printed.  No period was closed: that is the year end's.",
         frame::MessageWaitEnd::keep_going);
+    return back_to_menu(frame);
+  }
+  // Both statements are checked before the first prints, so that a run is never half done.
+  for (const int number : {INCOME_STATEMENT_NUMBER, BALANCE_SHEET_NUMBER}) {
+    const auto program = frame::program_table_name(number);
+    if (platform::program_installed(program)) continue;
+    frame::show_message_and_wait(
+        frame, "The closing run cannot start: " + std::string(program) + " is not installed.",
+        frame::MessageWaitEnd::keep_going);
+    note_outcome(frame, frame::OUTCOME_ERROR);
     return back_to_menu(frame);
   }
   return start_statement(frame, INCOME_STATEMENT_NUMBER, *saved);
