@@ -12,6 +12,7 @@
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
 #include "posting/file_requests.h"
+#include "posting/journal_list_page.h"
 #include "posting/posting_options.h"
 #include "posting/proof_list_printing.h"
 #include "posting/proof_list_request.h"
