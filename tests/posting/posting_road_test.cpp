@@ -70,5 +70,118 @@ TEST_F(PostingRoadTest, TwoPeriodsPostWithASummaryEachInTheOrderTheyAreMet) {
   expect_books_sound();
 }
 
+TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
+  add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}, 'E'});
+  add_entry({"000002", "2612", {{"5000.00", "7.00", ""}, {"4000.00", "", "7.00"}}, 'M'});
+  add_entry({"000003", "2601", {{"1200.00", "30.00", ""}, {"5000.00", "", "30.00"}}, 'Y'});
+  add_entry({"000004", "2611", {{"5000.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'M'});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  // The extraordinary entry keeps its kind and goes to the records of kind "1"; the memo entries
+  // reach the activity but no total, so 2611 (memo alone) gets no summary; the year-to-date
+  // entry goes to the forward balance and is summarised for the first open period.
+  EXPECT_EQ(summaries(),
+            (std::vector<std::string>{
+                "000101 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00",
+                "000102 2601 Y | 3900.00 C30.00 D0.00 | 9999.00 C0.00 D30.00"}));
+  const Balances expected{
+      {"1100.00/1", {{{1, 1000}}}},
+      {"4000.00/1", {{{1, -1000}}}},
+      {"4000.00/0", {{{1, -700}, {2, -300}}}},
+      {"5000.00/0", {{{1, 700}, {2, 300}}, -3000, -3000}},
+      {"1200.00/0", {{}, 3000, 3000}},
+      {"3900.00/0", {{{1, -1000}}, -3000, -3000}},
+      {"9999.00/0", {{{1, 1000}}, 3000, 3000}}};
+  EXPECT_EQ(balances(), expected);
+  EXPECT_EQ(posted_entries().front().header.get(JournalHeaderRecord::EntryKind), "E");
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodSummarisesEachLaterEntryAlone) {
+  // Out of balance: the proof list flags it, and each start of the scan meets its period first.
+  add_entry({"000001", "2611", {{"1100.00", "5.00", ""}, {"4000.00", "", "4.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000003", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+
+  fixture.terminal.keys = {platform::function_key(9)};
+  EXPECT_EQ(run("LDUAPPLY", "1226L"), "GLMENU");
+
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
+                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00"}));
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::EntryErrorFlag), "1");
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, EntriesAlternatingBetweenPeriodsAreSummarisedAtEveryChange) {
+  add_entry({"000001", "2611", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  add_entry({"000003", "2611", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2611 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
+                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
+                             "000103 2611 N | 3900.00 C4.00 D0.00 | 9999.00 C0.00 D4.00"}));
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
+  // A serial already posted, a period before the first open one, and one the proof list never
+  // saw that changed since; the year-to-date entry before the first open period is posted.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2512", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  add_entry({"000003", "2512", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'Y'});
+  add_entry({"000004", "2612", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+  {
+    ledger_files::PostedHeaderFile posted;
+    posted.record.set(JournalHeaderRecord::SerialNumber, "000001");
+    posted.record.set(JournalHeaderRecord::SerialSuffix, "0");
+    posted.record.set(JournalHeaderRecord::EntryPeriod, "2611");
+    auto& frame = *fixture.frame;
+    frame.request.Operation = platform::OP_OPEN;
+    ledger_files::access_with_key(frame, posted, 0);
+    frame.request.Operation = platform::OP_INSERT;
+    ledger_files::access_with_key(frame, posted, 0);
+    ledger_files::close_data_file(frame, posted);
+  }
+  // Between the proof list and the confirmation another station unbalances entry 000004.
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    ledger_files::WorkLineFile lines;
+    auto& frame = *fixture.frame;
+    frame.request.Operation = platform::OP_OPEN;
+    ledger_files::access_with_key(frame, lines, 0);
+    lines.record.set(JournalLineRecord::SerialNumber, "000004");
+    lines.record.set(JournalLineRecord::SerialSuffix, "0");
+    lines.record.set(JournalLineRecord::LineNumber, "002");
+    frame.request.Operation = platform::OP_GET_EQUAL;
+    ledger_files::access_with_key(frame, lines, 0);
+    lines.record.set(JournalLineRecord::CreditAmount, "4.01");
+    frame.request.Operation = platform::OP_UPDATE;
+    ledger_files::access_with_key(frame, lines, 0);
+    ledger_files::close_data_file(frame, lines);
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  std::vector<std::string> waiting;
+  for (const auto& header : waiting_headers()) waiting.push_back(header.text.substr(0, 7));
+  EXPECT_EQ(waiting, (std::vector<std::string>{"0000010", "0000020", "0000040"}));
+  // 27 blanks and the label, then the count at column 51, three times over the run.
+  bool counted = false;
+  for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 3 ";
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  entries_added.erase(entries_added.begin());  // its posted twin has no lines
+  expect_books_sound();
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing
