@@ -56,9 +56,10 @@ struct PostedEntry {
   std::vector<ledger_files::JournalLineRecord> lines;
 };
 
-class PostingBooks : public ::testing::Test {
- protected:
+class PostingBooks {
+ public:
   PostingBooks();
+  virtual ~PostingBooks() = default;
 
   void write_control(const Control& control);
   void add_account(const std::string& account, const std::string& description = "An account");
@@ -90,6 +91,8 @@ class PostingBooks : public ::testing::Test {
   frame::HandOver hand_over;
   std::vector<Entry> entries_added;
 };
+
+class PostingTest : public ::testing::Test, public PostingBooks {};
 
 // Cents of an amount text.
 long long cents(std::string_view amount);

@@ -18,7 +18,7 @@ namespace {
 using ledger_files::JournalHeaderRecord;
 using ledger_files::JournalLineRecord;
 
-class PostingBenchmark : public PostingBooks {
+class PostingBenchmark : public PostingTest {
  protected:
   // Writes the books in one unit of work, as a loader would.
   void load(int entries, int accounts, int later_entries) {

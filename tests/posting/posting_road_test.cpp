@@ -13,7 +13,7 @@ using ledger_files::ControlRecord;
 using ledger_files::JournalHeaderRecord;
 using ledger_files::JournalLineRecord;
 
-class PostingRoadTest : public PostingBooks {
+class PostingRoadTest : public PostingTest {
  protected:
   PostingRoadTest() {
     write_control({});
