@@ -18,7 +18,6 @@ std::int16_t request(Frame& frame, DataFileBase& file, std::int16_t operation);
 // True when the get found a record.
 bool found(Frame& frame, DataFileBase& file, std::int16_t operation);
 // Performs the write; any status but 0 raises an error naming the file and `what`.
-void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation,
-                   std::string_view what);
+void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation, std::string_view what);
 
 }  // namespace kelto::posting

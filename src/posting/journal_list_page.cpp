@@ -15,8 +15,9 @@ std::string journal_list_date_text(const frame::Frame& frame) {
   int month = 0;
   for (const char c : frame.TodayMonth) month = month * 10 + (c - '0');
   const auto abbreviation =
-      month >= 1 && month <= 12 ? MONTH_ABBREVIATIONS.substr(static_cast<std::size_t>(month - 1) * 3, 3)
-                                : std::string_view("   ");
+      month >= 1 && month <= 12
+          ? MONTH_ABBREVIATIONS.substr(static_cast<std::size_t>(month - 1) * 3, 3)
+          : std::string_view("   ");
   return frame.TodayDay + std::string(abbreviation) + frame.TodayYear + " ";
 }
 

@@ -48,7 +48,8 @@ bool anything_to_post(Frame& frame, PostingFiles& files, std::string_view post_t
   files.work_headers.record.clear();
   for (bool more = found(frame, files.work_headers, platform::OP_GET_FIRST); more;
        more = found(frame, files.work_headers, platform::OP_GET_NEXT)) {
-    const auto period = field_slice(files.work_headers.record.text, JournalHeaderRecord::EntryPeriod);
+    const auto period =
+        field_slice(files.work_headers.record.text, JournalHeaderRecord::EntryPeriod);
     if (period <= post_through) return true;
   }
   return summaries_owed(frame, files);
@@ -92,7 +93,8 @@ void advance_setup_step(Frame& frame, PostingFiles& files) {
     auto& record = files.control.record;
     frame::write_parameter(block, frame::parameter::SETUP_STEP,
                            field_slice(record.text, ControlRecord::LedgerSetupStep));
-    if (whole_value(record.get(ControlRecord::LedgerSetupStep)) != SETUP_STEP_BEFORE_POSTING) return;
+    if (whole_value(record.get(ControlRecord::LedgerSetupStep)) != SETUP_STEP_BEFORE_POSTING)
+      return;
     record.set(ControlRecord::LedgerSetupStep, "5");
     frame::write_parameter(block, frame::parameter::SETUP_STEP,
                            field_slice(record.text, ControlRecord::LedgerSetupStep));

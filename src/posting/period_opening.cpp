@@ -13,8 +13,8 @@
 #include "posting/period_files.h"
 #include "posting/period_limits.h"
 #include "posting/period_screens.h"
-#include "posting/posting_screens.h"
 #include "posting/period_window.h"
+#include "posting/posting_screens.h"
 
 namespace kelto::posting {
 namespace {
@@ -25,7 +25,8 @@ struct OpeningState {
   PeriodFiles files;
 };
 
-void show_completion(frame::Frame& frame, const PeriodLimits& limits, const RemovalResult& removal) {
+void show_completion(frame::Frame& frame, const PeriodLimits& limits,
+                     const RemovalResult& removal) {
   frame::clear_screen(frame);
   frame::clear_screen_with_frame(frame);
   const auto text = "ACCOUNTING PERIOD " + format_period(limits.period_to_open) + " IS NOW OPEN";

@@ -12,7 +12,8 @@ using ledger_files::ControlRecord;
 
 constexpr int TEXT_ROW = 6;
 
-std::string period_text(const ledger_files::ControlRecord& control, const ledger_files::Field& field) {
+std::string period_text(const ledger_files::ControlRecord& control,
+                        const ledger_files::Field& field) {
   return format_period(field_slice(control.text, field));
 }
 
@@ -30,9 +31,9 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
   const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
   std::vector<std::string> lines{
       "   Accounting period " + format_period(limits.period_to_open) + " CANNOT be opened.", " ",
-      first == current ? "   Currently, Accounting Period " + first + " is open."
-                       : "   Currently, Accounting Periods " + first + " through " + current +
-                             " are open."};
+      first == current
+          ? "   Currently, Accounting Period " + first + " is open."
+          : "   Currently, Accounting Periods " + first + " through " + current + " are open."};
   std::vector<std::string> reason;
   switch (refusal) {
     case OpeningRefusal::too_few_months_kept:
@@ -46,8 +47,7 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
                 "   close some periods through the selection (Close Accounting Periods)."};
       break;
     case OpeningRefusal::window_full:
-      reason = {" ",
-                "   The activity records hold 24 months.  Adding a new accounting period",
+      reason = {" ", "   The activity records hold 24 months.  Adding a new accounting period",
                 "   to GL would push an open month out of them.  Close some periods",
                 "   through the selection (Close Accounting Periods) first."};
       break;
@@ -99,10 +99,9 @@ bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,
 }
 
 void show_roll_not_done(frame::Frame& frame, RollResult result) {
-  const std::string text =
-      result == RollResult::period_moved
-          ? "Another station opened a period meanwhile; nothing was changed."
-          : "Opening the period was stopped; nothing was changed.";
+  const std::string text = result == RollResult::period_moved
+                               ? "Another station opened a period meanwhile; nothing was changed."
+                               : "Opening the period was stopped; nothing was changed.";
   frame::show_message_and_wait(frame, text, frame::MessageWaitEnd::keep_going);
 }
 

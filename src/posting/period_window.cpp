@@ -65,12 +65,13 @@ void read_control(frame::Frame& frame, PeriodFiles& files) {
 void roll_record(ActivityRecord& record, const ControlRecord& control) {
   const auto flags = field_slice(control.text, ControlRecord::YearStartFlags);
   const auto last_slot = *ledger_files::ActivitySlot::of(ledger_files::ACTIVITY_SLOT_COUNT);
-  record.set_number(ActivityRecord::CarriedBalance,
-                    rolled_carried_balance(field_slice(record.text, ActivityRecord::Account),
-                                           field_slice(control.text, ControlRecord::LastBalanceSheetAccount),
-                                           flags.size() >= 24 ? flags[23] : ' ',
-                                           record.number(ActivityRecord::CarriedBalance),
-                                           record.monthly_amount(last_slot)));
+  record.set_number(
+      ActivityRecord::CarriedBalance,
+      rolled_carried_balance(field_slice(record.text, ActivityRecord::Account),
+                             field_slice(control.text, ControlRecord::LastBalanceSheetAccount),
+                             flags.size() >= 24 ? flags[23] : ' ',
+                             record.number(ActivityRecord::CarriedBalance),
+                             record.monthly_amount(last_slot)));
   for (int k = ledger_files::ACTIVITY_SLOT_COUNT; k >= 2; --k) {
     record.set_monthly_amount(*ledger_files::ActivitySlot::of(k),
                               record.monthly_amount(*ledger_files::ActivitySlot::of(k - 1)));
@@ -104,8 +105,10 @@ bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLim
   for (bool more = found(frame, files.budgets, platform::OP_GET_FIRST); more;) {
     if (escape_pressed(frame)) return true;
     progress.count_record();
-    frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN, field_slice(record.text, BudgetRecord::Account));
-    if (limits.drop_period && field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period) {
+    frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
+                        field_slice(record.text, BudgetRecord::Account));
+    if (limits.drop_period &&
+        field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period) {
       const auto image = record;
       write_or_fail(frame, files.budgets, platform::OP_DELETE, "an old budget");
       record = image;
@@ -127,7 +130,8 @@ void remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
     auto& line = files.posted_lines.record;
     line.clear();
     line.set(JournalLineRecord::SerialNumber, header.get(JournalHeaderFields::SerialNumber));
-    line.set(JournalLineRecord::SerialSuffix, std::string(field_slice(header.text, JournalHeaderFields::SerialSuffix)));
+    line.set(JournalLineRecord::SerialSuffix,
+             std::string(field_slice(header.text, JournalHeaderFields::SerialSuffix)));
     line.set(JournalLineRecord::LineNumber, std::string(3, '\0'));
     const auto key = header.text.substr(0, 7);
     while (found(frame, files.posted_lines, platform::OP_GET_GREATER_OR_EQUAL) &&
@@ -174,12 +178,13 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
   return slot_24;
 }
 
-RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
+RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
+                                const PeriodLimits& limits) {
   begin_set(frame, files, true);
   // Read again under the lock: another station may have opened a period since the plan was shown.
   read_control(frame, files);
-  if (ledger_files::month_index(field_slice(files.control.record.text, ControlRecord::CurrentPeriod)) !=
-      limits.last) {
+  if (ledger_files::month_index(
+          field_slice(files.control.record.text, ControlRecord::CurrentPeriod)) != limits.last) {
     end_set(frame, files, true);
     return RollResult::period_moved;
   }
@@ -198,20 +203,21 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
       return RollResult::stopped;
     }
     progress.count_record();
-    frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN, field_slice(record.text, ActivityRecord::Account));
+    frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
+                        field_slice(record.text, ActivityRecord::Account));
     roll_record(record, control);
     write_or_fail(frame, files.activity, platform::OP_UPDATE, "an activity record");
   }
-  frame::show_text_at(frame, 16, 10,
-                      "Accounting period " + format_period(limits.period_to_open) +
-                          " added to activity records");
+  frame::show_text_at(
+      frame, 16, 10,
+      "Accounting period " + format_period(limits.period_to_open) + " added to activity records");
   advance_current_period(frame, files, limits);
   end_set(frame, files, true);
   return RollResult::rolled;
 }
 
-RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
-                                 const std::string& months_kept) {
+RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
+                                 const PeriodLimits& limits, const std::string& months_kept) {
   RemovalResult result;
   result.stopped = remove_old_budgets(frame, files, limits) ||
                    remove_old_posted_entries(frame, files, limits, months_kept);

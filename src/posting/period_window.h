@@ -18,7 +18,8 @@ enum class RollResult {
 
 // Every activity record moves one month on (the month leaving the window goes into the carried
 // balance), then the control record takes the new current period and year-start flags.
-RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits);
+RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
+                                const PeriodLimits& limits);
 
 // The carried balance after the roll: the slot-24 amount added, or taking its place for an
 // account of the income side whose slot-24 month begins a fiscal year.
@@ -28,7 +29,7 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
 struct RemovalResult {
   bool stopped = false;  // Esc stopped the removals; the next opening finishes them
 };
-RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
-                                 const std::string& months_kept);
+RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
+                                 const PeriodLimits& limits, const std::string& months_kept);
 
 }  // namespace kelto::posting

@@ -119,10 +119,12 @@ class PostingScan {
     front_.add(period);
     if (!counted_.insert(entry_key(header)).second) return;
     if (outcome_.bad == 0) {
-      frame::show_text_at(frame_, BAD_COUNT_ROW, 1, std::string(27, ' ') + std::string(BAD_COUNT_LABEL));
+      frame::show_text_at(frame_, BAD_COUNT_ROW, 1,
+                          std::string(27, ' ') + std::string(BAD_COUNT_LABEL));
     }
     ++outcome_.bad;
-    frame::show_text_at(frame_, BAD_COUNT_ROW, BAD_COUNT_COLUMN, signed_number_text(outcome_.bad) + " ");
+    frame::show_text_at(frame_, BAD_COUNT_ROW, BAD_COUNT_COLUMN,
+                        signed_number_text(outcome_.bad) + " ");
   }
 
   void show_entry(const JournalHeaderRecord& header) {

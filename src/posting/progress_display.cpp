@@ -55,8 +55,8 @@ ClockTime estimated_completion(const ClockTime& start, const ClockTime& now, lon
                                long long count) {
   long long elapsed = now.seconds_of_day() - start.seconds_of_day();
   if (elapsed < 0) elapsed += 86400;
-  const auto estimate = static_cast<long long>(static_cast<double>(total) *
-                                               (static_cast<double>(elapsed) / static_cast<double>(count)));
+  const auto estimate = static_cast<long long>(
+      static_cast<double>(total) * (static_cast<double>(elapsed) / static_cast<double>(count)));
   const long long completion = start.seconds_of_day() + estimate;
   return {static_cast<int>(completion / 3600 % 24), static_cast<int>(completion / 60 % 60),
           static_cast<int>(completion % 60)};

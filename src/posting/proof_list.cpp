@@ -90,9 +90,9 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
 
   open_proof_list_files(frame, state->files);
   const auto& control = state->files.control.record.text;
-  const auto request =
-      read_proof_list_request(block.OptionsString, field_slice(control, ControlRecord::FirstOpenPeriod),
-                              field_slice(control, ControlRecord::CurrentPeriod));
+  const auto request = read_proof_list_request(block.OptionsString,
+                                               field_slice(control, ControlRecord::FirstOpenPeriod),
+                                               field_slice(control, ControlRecord::CurrentPeriod));
   ProofListResult result;
   if (request.error != ProofListError::none) {
     frame::show_message_and_wait(frame, proof_list_error_text(request.error),

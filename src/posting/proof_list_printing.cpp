@@ -133,11 +133,11 @@ class ProofList {
     const auto date = std::string(field_slice(header.text, header.EntryDate));
     const auto period = entry_period(header);
     pages_.print(frame::print_using(
-        ENTRY_FORMAT,
-        {PrintItem::text_item(field_slice(header.text, header.EntryNumber)),
-         PrintItem::text_item(field_slice(header.text, header.SerialNumber)),
-         PrintItem::text_item(date.substr(2, 2) + "/" + date.substr(4, 2) + "/" + date.substr(0, 2)),
-         PrintItem::text_item(period.substr(2, 2) + "-" + period.substr(0, 2))}));
+        ENTRY_FORMAT, {PrintItem::text_item(field_slice(header.text, header.EntryNumber)),
+                       PrintItem::text_item(field_slice(header.text, header.SerialNumber)),
+                       PrintItem::text_item(date.substr(2, 2) + "/" + date.substr(4, 2) + "/" +
+                                            date.substr(0, 2)),
+                       PrintItem::text_item(period.substr(2, 2) + "-" + period.substr(0, 2))}));
     pages_.print(" ");
     pages_.add_lines(2);
     const bool memo = header.get(header.EntryKind) == "M";
@@ -149,10 +149,10 @@ class ProofList {
       pages_.reserve_line();
       pages_.print(std::string(48, ' ') + "------------    ------------");
       pages_.reserve_line();
-      pages_.print(frame::print_using(TOTALS_FORMAT,
-                                      {PrintItem::text_item(caption),
-                                       PrintItem::number_item(number_or_zero(debits)),
-                                       PrintItem::number_item(number_or_zero(credits))}));
+      pages_.print(frame::print_using(
+          TOTALS_FORMAT,
+          {PrintItem::text_item(caption), PrintItem::number_item(number_or_zero(debits)),
+           PrintItem::number_item(number_or_zero(credits))}));
     } else {
       pages_.reserve_line();
       pages_.print(" ");
@@ -199,9 +199,10 @@ class ProofList {
       const auto credit = std::string(field_slice(line.text, JournalLineRecord::CreditAmount));
       if (memo) {
         pages_.print(frame::print_using(
-            MEMO_LINE_FORMAT, {PrintItem::text_item(account_text), PrintItem::text_item(description),
-                               PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::DebitAmount))),
-                               PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::CreditAmount)))}));
+            MEMO_LINE_FORMAT,
+            {PrintItem::text_item(account_text), PrintItem::text_item(description),
+             PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::DebitAmount))),
+             PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::CreditAmount)))}));
         continue;
       }
       pages_.print(frame::print_using(

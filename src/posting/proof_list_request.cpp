@@ -28,10 +28,10 @@ ProofListRequest read_proof_list_request(std::string_view options, std::string_v
   text.text = request.options;
   text.text.resize(std::max(text.text.size(), ProofListOptionsText::Length), ' ');
   using T = ProofListOptionsText;
-  request.from_period =
-      std::string(field_slice(text.text, T::FromYear)) + std::string(field_slice(text.text, T::FromMonth));
-  request.to_period =
-      std::string(field_slice(text.text, T::ToYear)) + std::string(field_slice(text.text, T::ToMonth));
+  request.from_period = std::string(field_slice(text.text, T::FromYear)) +
+                        std::string(field_slice(text.text, T::FromMonth));
+  request.to_period = std::string(field_slice(text.text, T::ToYear)) +
+                      std::string(field_slice(text.text, T::ToMonth));
   if (number_value(request.from_period) == 0) {
     request.from_period = std::string(first_open);
     if (number_value(request.to_period) == 0) {

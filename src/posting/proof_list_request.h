@@ -28,7 +28,7 @@ enum class ProofListError { none = 0, period_closed = 1, range_reversed = 2, too
 
 struct ProofListRequest {
   bool from_posting = false;
-  std::string options;  // the options as read, a posting run's "P" removed
+  std::string options;                 // the options as read, a posting run's "P" removed
   std::string from_period, to_period;  // YYMM
   bool defaulted = false;              // both periods were blank
   bool list_memo_entries = true;

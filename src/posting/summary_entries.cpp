@@ -80,7 +80,8 @@ std::string next_journal_serial(Frame& frame, PostingFiles& files) {
   for (int attempt = 0; attempt < CONFLICT_RETRIES; ++attempt) {
     files.control.record.clear();
     ledger_files::read_control_record(frame, files.control);
-    long long candidate = whole_value(files.control.record.get(ControlRecord::LastSerialNumber)) + 1;
+    long long candidate =
+        whole_value(files.control.record.get(ControlRecord::LastSerialNumber)) + 1;
     std::string issued;
     long long stored = 0;
     for (int tries = 0;; ++tries) {
@@ -125,8 +126,7 @@ void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_
     header.set(JournalHeaderFields::EntryDate, frame.TodayYear + frame.TodayMonth + frame.TodayDay);
     header.set(JournalHeaderFields::EntryKind, std::string(1, summary_kind));
     header.set(JournalHeaderFields::EntryText1, SUMMARY_TEXT_1);
-    header.set(JournalHeaderFields::EntryText2,
-               std::string(SUMMARY_TEXT_2) + block.ProofListStamp);
+    header.set(JournalHeaderFields::EntryText2, std::string(SUMMARY_TEXT_2) + block.ProofListStamp);
     write_or_fail(frame, files.posted_headers, platform::OP_INSERT, "a summary entry");
     // Each line reverses one side's activity of the period.
     const auto& a = part.amounts;

@@ -8,8 +8,8 @@
 namespace kelto::posting {
 namespace {
 
-using frame::DecimalOp;
 using frame::decimal_text_arithmetic;
+using frame::DecimalOp;
 using ledger_files::JournalLineRecord;
 using ledger_files::SummaryDueRecord;
 

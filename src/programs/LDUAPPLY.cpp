@@ -3,5 +3,6 @@
 #include "posting/journal_posting.h"
 
 int main() {
-  return kelto::frame::start_program_frame(kelto::posting::JOURNAL_POSTING_PROGRAM, kelto::posting::run_journal_posting);
+  return kelto::frame::start_program_frame(kelto::posting::JOURNAL_POSTING_PROGRAM,
+                                           kelto::posting::run_journal_posting);
 }

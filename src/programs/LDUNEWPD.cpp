@@ -3,5 +3,6 @@
 #include "posting/period_opening.h"
 
 int main() {
-  return kelto::frame::start_program_frame(kelto::posting::PERIOD_OPENING_PROGRAM, kelto::posting::run_period_opening);
+  return kelto::frame::start_program_frame(kelto::posting::PERIOD_OPENING_PROGRAM,
+                                           kelto::posting::run_period_opening);
 }

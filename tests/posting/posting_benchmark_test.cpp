@@ -10,7 +10,7 @@
 #include "ledger_files/station_registry.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
-#include "posting/books.h"
+#include "posting/support/books.h"
 
 namespace kelto::posting::testing {
 namespace {
@@ -30,7 +30,8 @@ class PostingBenchmark : public PostingTest {
     ledger_files::WorkHeaderFile headers;
     ledger_files::WorkLineFile lines;
     ledger_files::StationRegistry registry;
-    for (ledger_files::DataFileBase* file : std::initializer_list<ledger_files::DataFileBase*>{&chart, &headers, &lines}) {
+    for (ledger_files::DataFileBase* file :
+         std::initializer_list<ledger_files::DataFileBase*>{&chart, &headers, &lines}) {
       frame.request.Operation = platform::OP_OPEN;
       ledger_files::access_with_key(frame, *file, 0);
     }
@@ -77,7 +78,8 @@ class PostingBenchmark : public PostingTest {
     frame.request.Operation = platform::OP_END_LOCK;
     ledger_files::access_with_key(frame, headers, 0);
     frame.request.LockState = 0;
-    for (ledger_files::DataFileBase* file : std::initializer_list<ledger_files::DataFileBase*>{&chart, &headers, &lines}) {
+    for (ledger_files::DataFileBase* file :
+         std::initializer_list<ledger_files::DataFileBase*>{&chart, &headers, &lines}) {
       ledger_files::close_data_file(frame, *file);
     }
   }

@@ -6,7 +6,7 @@
 #include "ledger_files/ledger_records.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
-#include "posting/books.h"
+#include "posting/support/books.h"
 
 namespace kelto::posting::testing {
 namespace {
@@ -44,13 +44,12 @@ struct SmallBooks : PostingBooks {
 
 // The balances and summaries of the small books posted once, undisturbed.
 const Balances& undisturbed_balances() {
-  static const Balances balances{
-      {"1100.00/0", {{{1, 10000}, {2, 2550}}}},
-      {"1200.00/0", {{{1, -4000}}, 900, 900}},
-      {"3900.00/0", {{{1, -6000}, {2, -2550}}, -900, -900}},
-      {"4000.00/0", {{{1, -10000}, {2, -2550}}}},
-      {"5000.00/0", {{{1, 4000}}, -900, -900}},
-      {"9999.00/0", {{{1, 6000}, {2, 2550}}, 900, 900}}};
+  static const Balances balances{{"1100.00/0", {{{1, 10000}, {2, 2550}}}},
+                                 {"1200.00/0", {{{1, -4000}}, 900, 900}},
+                                 {"3900.00/0", {{{1, -6000}, {2, -2550}}, -900, -900}},
+                                 {"4000.00/0", {{{1, -10000}, {2, -2550}}}},
+                                 {"5000.00/0", {{{1, 4000}}, -900, -900}},
+                                 {"9999.00/0", {{{1, 6000}, {2, 2550}}, 900, 900}}};
   return balances;
 }
 

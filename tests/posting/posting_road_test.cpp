@@ -4,7 +4,7 @@
 
 #include "ledger_files/ledger_records.h"
 #include "platform/terminal.h"
-#include "posting/books.h"
+#include "posting/support/books.h"
 
 namespace kelto::posting::testing {
 namespace {
@@ -58,10 +58,12 @@ TEST_F(PostingRoadTest, TwoPeriodsPostWithASummaryEachInTheOrderTheyAreMet) {
   EXPECT_EQ(summaries(), (std::vector<std::string>{
                              "000101 2612 N | 3900.00 C100.00 D40.00 | 9999.00 C40.00 D100.00",
                              "000102 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50"}));
-  const Balances expected{
-      {"1100.00/0", {{{1, 10000}, {2, 2550}}}},  {"1200.00/0", {{{1, -4000}}}},
-      {"3900.00/0", {{{1, -6000}, {2, -2550}}}}, {"4000.00/0", {{{1, -10000}, {2, -2550}}}},
-      {"5000.00/0", {{{1, 4000}}}},              {"9999.00/0", {{{1, 6000}, {2, 2550}}}}};
+  const Balances expected{{"1100.00/0", {{{1, 10000}, {2, 2550}}}},
+                          {"1200.00/0", {{{1, -4000}}}},
+                          {"3900.00/0", {{{1, -6000}, {2, -2550}}}},
+                          {"4000.00/0", {{{1, -10000}, {2, -2550}}}},
+                          {"5000.00/0", {{{1, 4000}}}},
+                          {"9999.00/0", {{{1, 6000}, {2, 2550}}}}};
   EXPECT_EQ(balances(), expected);
   const auto control = control_record();
   EXPECT_EQ(control.get(ControlRecord::LastSerialNumber), "102");
@@ -81,18 +83,16 @@ TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
   // The extraordinary entry keeps its kind and goes to the records of kind "1"; the memo entries
   // reach the activity but no total, so 2611 (memo alone) gets no summary; the year-to-date
   // entry goes to the forward balance and is summarised for the first open period.
-  EXPECT_EQ(summaries(),
-            (std::vector<std::string>{
-                "000101 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00",
-                "000102 2601 Y | 3900.00 C30.00 D0.00 | 9999.00 C0.00 D30.00"}));
-  const Balances expected{
-      {"1100.00/1", {{{1, 1000}}}},
-      {"4000.00/1", {{{1, -1000}}}},
-      {"4000.00/0", {{{1, -700}, {2, -300}}}},
-      {"5000.00/0", {{{1, 700}, {2, 300}}, -3000, -3000}},
-      {"1200.00/0", {{}, 3000, 3000}},
-      {"3900.00/0", {{{1, -1000}}, -3000, -3000}},
-      {"9999.00/0", {{{1, 1000}}, 3000, 3000}}};
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00",
+                             "000102 2601 Y | 3900.00 C30.00 D0.00 | 9999.00 C0.00 D30.00"}));
+  const Balances expected{{"1100.00/1", {{{1, 1000}}}},
+                          {"4000.00/1", {{{1, -1000}}}},
+                          {"4000.00/0", {{{1, -700}, {2, -300}}}},
+                          {"5000.00/0", {{{1, 700}, {2, 300}}, -3000, -3000}},
+                          {"1200.00/0", {{}, 3000, 3000}},
+                          {"3900.00/0", {{{1, -1000}}, -3000, -3000}},
+                          {"9999.00/0", {{{1, 1000}}, 3000, 3000}}};
   EXPECT_EQ(balances(), expected);
   EXPECT_EQ(posted_entries().front().header.get(JournalHeaderRecord::EntryKind), "E");
   expect_books_sound();
@@ -176,8 +176,9 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
   bool counted = false;
   for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 3 ";
   EXPECT_TRUE(counted);
-  EXPECT_EQ(summaries(), (std::vector<std::string>{
-                             "000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
   entries_added.erase(entries_added.begin());  // its posted twin has no lines
   expect_books_sound();

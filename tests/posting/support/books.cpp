@@ -1,5 +1,5 @@
 // The posting tests' books.
-#include "posting/books.h"
+#include "posting/support/books.h"
 
 #include <cmath>
 #include <fstream>
@@ -113,8 +113,8 @@ void PostingBooks::add_account(const std::string& account, const std::string& de
 }
 
 void PostingBooks::add_standard_chart() {
-  for (const char* account : {"1100.00", "1200.00", "2100.00", "3900.00", "4000.00", "5000.00",
-                              "9999.00"}) {
+  for (const char* account :
+       {"1100.00", "1200.00", "2100.00", "3900.00", "4000.00", "5000.00", "9999.00"}) {
     add_account(account);
   }
 }
@@ -210,7 +210,8 @@ Balances PostingBooks::balances() {
     auto& amounts = result[activity_key(record.get(ActivityRecord::Account),
                                         record.get(ActivityRecord::ActivityKind)[0])];
     for (int slot = 1; slot <= ledger_files::ACTIVITY_SLOT_COUNT; ++slot) {
-      const auto value = std::llround(record.monthly_amount(*ledger_files::ActivitySlot::of(slot)) * 100);
+      const auto value =
+          std::llround(record.monthly_amount(*ledger_files::ActivitySlot::of(slot)) * 100);
       if (value != 0) amounts.months[slot] = value;
     }
     amounts.forward = std::llround(record.number(ActivityRecord::ForwardBalance) * 100);
@@ -276,8 +277,8 @@ void PostingBooks::expect_books_sound() {
       const auto debit = cents(line.get(JournalLineRecord::DebitAmount));
       const auto credit = cents(line.get(JournalLineRecord::CreditAmount));
       if (kind != 'M') debits += debit, credits += credit;
-      auto& amounts = expected[activity_key(line.get(JournalLineRecord::Account),
-                                            kind == 'E' ? '1' : '0')];
+      auto& amounts =
+          expected[activity_key(line.get(JournalLineRecord::Account), kind == 'E' ? '1' : '0')];
       if (kind == 'Y') {
         amounts.forward += debit - credit;
         amounts.year_to_date += debit - credit;
