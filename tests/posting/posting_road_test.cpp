@@ -184,5 +184,49 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
   expect_books_sound();
 }
 
+TEST_F(PostingRoadTest, APeriodOpenedInTheMiddleOfAPostingSendsLaterEntriesToTheirOwnMonth) {
+  for (const char* serial : {"000001", "000002", "000003"}) {
+    add_entry({serial, "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  }
+  // Right after the first entry's unit is committed, another station opens 2701.
+  int releases = 0;
+  prepare_files = [&](platform::KeyedFileManager& files) {
+    if (hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+    files.inject_failure([&](const platform::FileRequest& request) {
+      if (request.Operation == platform::OP_END_LOCK && request.FileName == "GLWRKAMT" &&
+          ++releases == 1) {
+        prepare_files = nullptr;
+        fixture.terminal.keys = {platform::function_key(9)};
+        const auto saved = hand_over;
+        run("LDUNEWPD");
+        hand_over = saved;
+      }
+      return false;
+    });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
+  // December is slot 2 now: the first entry was rolled there, the others went there directly.
+  EXPECT_EQ(balances().at("1100.00/0").months, (std::map<int, long long>{{2, 3000}}));
+  EXPECT_EQ(balances().at("3900.00/0").months, (std::map<int, long long>{{2, -3000}}));
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, SummarySerialsPassOverSerialsThatEntriesHold) {
+  add_entry({"000101", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}, ' ', '1'});
+  add_entry({"000102", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  add_entry({"000104", "2611", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  // 000101 waits, 000102 was posted; the two summaries take 000103 and 000105.
+  const auto listed = summaries();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].substr(0, 6), "000103");
+  EXPECT_EQ(listed[1].substr(0, 6), "000105");
+  EXPECT_EQ(control_record().get(ControlRecord::LastSerialNumber), "105");
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing
