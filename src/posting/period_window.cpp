@@ -37,22 +37,14 @@ void blank_last_row(frame::Frame& frame) {
   frame::show_text_at(frame, platform::SCREEN_ROWS, 1, std::string(80, ' '));
 }
 
-void begin_set(frame::Frame& frame, PeriodFiles& files, bool period) {
-  if (period) {
-    const auto members = files.period_lock_set();
-    ledger_files::begin_lock_set(frame, files.registry, members);
-  } else {
-    const auto members = files.removal_lock_set();
-    ledger_files::begin_lock_set(frame, files.registry, members);
-  }
-}
+// The roll takes the period lock set; each removal of a posted entry takes the removal set.
+enum class LockSetUse { roll, removal };
 
-void end_set(frame::Frame& frame, PeriodFiles& files, bool period) {
-  if (period) {
-    const auto members = files.period_lock_set();
-    ledger_files::end_lock_set(frame, files.registry, members);
+void take_lock_set(frame::Frame& frame, PeriodFiles& files, LockSetUse use, bool begin) {
+  const auto members = use == LockSetUse::roll ? files.period_lock_set() : files.removal_lock_set();
+  if (begin) {
+    ledger_files::begin_lock_set(frame, files.registry, members);
   } else {
-    const auto members = files.removal_lock_set();
     ledger_files::end_lock_set(frame, files.registry, members);
   }
 }
@@ -124,7 +116,7 @@ bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLim
 // One posted entry, its lines and its header, removed in one unit.
 void remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
                          const ledger_files::PostedHeaderRecord& header) {
-  begin_set(frame, files, false);
+  take_lock_set(frame, files, LockSetUse::removal, true);
   files.posted_headers.record = header;
   if (found(frame, files.posted_headers, platform::OP_GET_EQUAL)) {
     auto& line = files.posted_lines.record;
@@ -142,7 +134,7 @@ void remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
     }
     write_or_fail(frame, files.posted_headers, platform::OP_DELETE, "an old posted entry");
   }
-  end_set(frame, files, false);
+  take_lock_set(frame, files, LockSetUse::removal, false);
 }
 
 bool remove_old_posted_entries(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
@@ -180,12 +172,12 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
 
 RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
                                 const PeriodLimits& limits) {
-  begin_set(frame, files, true);
+  take_lock_set(frame, files, LockSetUse::roll, true);
   // Read again under the lock: another station may have opened a period since the plan was shown.
   read_control(frame, files);
   if (ledger_files::month_index(
           field_slice(files.control.record.text, ControlRecord::CurrentPeriod)) != limits.last) {
-    end_set(frame, files, true);
+    take_lock_set(frame, files, LockSetUse::roll, false);
     return RollResult::period_moved;
   }
   const auto control = files.control.record;
@@ -199,7 +191,7 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
        more = found(frame, files.activity, platform::OP_GET_NEXT)) {
     if (escape_pressed(frame)) {
       frame.files.abandon_open_work();
-      end_set(frame, files, true);
+      take_lock_set(frame, files, LockSetUse::roll, false);
       return RollResult::stopped;
     }
     progress.count_record();
@@ -212,7 +204,7 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
       frame, 16, 10,
       "Accounting period " + format_period(limits.period_to_open) + " added to activity records");
   advance_current_period(frame, files, limits);
-  end_set(frame, files, true);
+  take_lock_set(frame, files, LockSetUse::roll, false);
   return RollResult::rolled;
 }
 

@@ -67,35 +67,26 @@ class PeriodOpeningTest : public PostingTest {
     run("LDUAPPLY", "1226L");
     posted_ = balances();
   }
-  template <typename File>
-  void insert(File& file) {
-    auto& frame = *fixture.frame;
-    frame.request.Operation = platform::OP_OPEN;
-    ledger_files::access_with_key(frame, file, 0);
-    frame.request.Operation = platform::OP_INSERT;
-    ledger_files::access_with_key(frame, file, 0);
-    ledger_files::close_data_file(frame, file);
-  }
   void add_budget(const std::string& period) {
     ledger_files::BudgetFile budgets;
     budgets.record.set(ledger_files::BudgetRecord::Account, "4000.00");
     budgets.record.set(ledger_files::BudgetRecord::BudgetPeriod, period);
     budgets.record.set(ledger_files::BudgetRecord::BudgetAmount, "1.00");
-    insert(budgets);
+    insert_record(budgets);
   }
   void add_posted(const std::string& serial, char suffix, const std::string& period) {
     ledger_files::PostedHeaderFile headers;
     headers.record.set(JournalHeaderRecord::SerialNumber, serial);
     headers.record.set(JournalHeaderRecord::SerialSuffix, std::string(1, suffix));
     headers.record.set(JournalHeaderRecord::EntryPeriod, period);
-    insert(headers);
+    insert_record(headers);
     for (const char* number : {"001", "002"}) {
       ledger_files::PostedLineFile lines;
       lines.record.set(ledger_files::JournalLineRecord::SerialNumber, serial);
       lines.record.set(ledger_files::JournalLineRecord::SerialSuffix, std::string(1, suffix));
       lines.record.set(ledger_files::JournalLineRecord::LineNumber, number);
       lines.record.set(ledger_files::JournalLineRecord::Account, "1100.00");
-      insert(lines);
+      insert_record(lines);
     }
   }
   std::vector<std::string> posted_keys() {
@@ -130,22 +121,16 @@ TEST_F(PeriodOpeningTest, OpeningRollsTheWindowAndRemovesWhatIsNoLongerKept) {
   const auto control = control_record();
   EXPECT_EQ(control.get(ControlRecord::CurrentPeriod), "2701");
   EXPECT_EQ(control.get(ControlRecord::FirstOpenPeriod), "2611");
-  EXPECT_EQ(control.get(ControlRecord::YearStartFlags), std::string(12, '0') + "1" + std::string(11, '0'));
+  EXPECT_EQ(control.get(ControlRecord::YearStartFlags),
+            std::string(12, '0') + "1" + std::string(11, '0'));
   EXPECT_EQ(balances(), rolled_once());
   // Budgets up to the month leaving the window (2501) go; posted entries up to 2512 go, each
   // suffix with its own lines.
   std::vector<std::string> budgets;
   ledger_files::BudgetFile file;
-  auto& frame = *fixture.frame;
-  frame.request.Operation = platform::OP_OPEN;
-  ledger_files::access_with_key(frame, file, 0);
-  frame.request.Operation = platform::OP_GET_FIRST;
-  for (ledger_files::access_with_key(frame, file, 0); frame.request.Status == 0;
-       ledger_files::access_with_key(frame, file, 0)) {
-    budgets.push_back(file.record.get(ledger_files::BudgetRecord::BudgetPeriod));
-    frame.request.Operation = platform::OP_GET_NEXT;
+  for (const auto& budget : records(file)) {
+    budgets.push_back(budget.get(ledger_files::BudgetRecord::BudgetPeriod));
   }
-  ledger_files::close_data_file(frame, file);
   EXPECT_EQ(budgets, (std::vector<std::string>{"2502"}));
   const auto keys = posted_keys();
   EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000500/2"), 0);
@@ -155,22 +140,10 @@ TEST_F(PeriodOpeningTest, OpeningRollsTheWindowAndRemovesWhatIsNoLongerKept) {
 }
 
 TEST_F(PeriodOpeningTest, NothingChangesWhenTheOpeningIsRefusedOrStopped) {
-  const auto before = control_record();
   // Refused: 13 months kept is not more than 13 open months; F9 does nothing there.
-  {
-    auto control = before;
-    control.set(ControlRecord::FirstOpenPeriod, "2512");
-    ledger_files::ControlFile file;
-    auto& frame = *fixture.frame;
-    frame.request.Operation = platform::OP_OPEN;
-    ledger_files::access_with_key(frame, file, 0);
-    frame.request.Operation = platform::OP_GET_FIRST;
-    ledger_files::access_with_key(frame, file, 0);
-    file.record = control;
-    frame.request.Operation = platform::OP_UPDATE;
-    ledger_files::access_with_key(frame, file, 0);
-    ledger_files::close_data_file(frame, file);
-  }
+  ledger_files::ControlFile control;
+  rewrite_record(control, platform::OP_GET_FIRST,
+                 [&] { control.record.set(ControlRecord::FirstOpenPeriod, "2512"); });
   fixture.terminal.keys = {platform::function_key(9), platform::KEY_ESC, platform::function_key(9)};
   EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
   EXPECT_EQ(fixture.terminal.keys.size(), 1u) << "F9 was not taken as a yes";
@@ -183,7 +156,8 @@ TEST_F(PeriodOpeningTest, EscDuringTheRollAbandonsItWithNothingChanged) {
   EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
   EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2612");
   EXPECT_EQ(balances(), posted_);
-  EXPECT_EQ(fixture.terminal.notices.back(), "Opening the period was stopped; nothing was changed.");
+  EXPECT_EQ(fixture.terminal.notices.back(),
+            "Opening the period was stopped; nothing was changed.");
 }
 
 TEST_F(PeriodOpeningTest, APeriodOpenedByAnotherStationAfterThePlanIsNotOpenedAgain) {

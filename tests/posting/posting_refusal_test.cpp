@@ -70,7 +70,8 @@ TEST_F(PostingRefusalTest, APostingStartedFromAQueueGoesOnToTheNextQueuedProgram
   add_sound_entry();
   // LDUCLSPD (2) queued itself before it started the posting.
   hand_over.common.ProgramStack = std::string("0") + char(2);
-  frame::write_parameter(hand_over.common, frame::parameter::STACK_MIRROR, std::string(1, char(2)) + "    ");
+  frame::write_parameter(hand_over.common, frame::parameter::STACK_MIRROR,
+                         std::string(1, char(2)) + "    ");
   fixture.terminal.keys = {platform::function_key(9)};
   EXPECT_EQ(run("LDUAPPLY", "1226L"), "LDUCLSPD");
   EXPECT_FALSE(shown("POSTING IS COMPLETE."));
@@ -81,7 +82,8 @@ TEST_F(PostingRefusalTest, EntriesInErrorAbandonTheQueue) {
   add_sound_entry();
   add_entry({"000002", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "3.00"}}});
   hand_over.common.ProgramStack = std::string("0") + char(2);
-  frame::write_parameter(hand_over.common, frame::parameter::STACK_MIRROR, std::string(1, char(2)) + "    ");
+  frame::write_parameter(hand_over.common, frame::parameter::STACK_MIRROR,
+                         std::string(1, char(2)) + "    ");
   fixture.terminal.keys = {platform::function_key(9)};
   EXPECT_EQ(run("LDUAPPLY", "1226L"), "GLMENU");
   EXPECT_EQ(hand_over.common.ProgramStack, "0");

@@ -137,34 +137,20 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
   add_entry({"000002", "2512", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
   add_entry({"000003", "2512", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'Y'});
   add_entry({"000004", "2612", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
-  {
-    ledger_files::PostedHeaderFile posted;
-    posted.record.set(JournalHeaderRecord::SerialNumber, "000001");
-    posted.record.set(JournalHeaderRecord::SerialSuffix, "0");
-    posted.record.set(JournalHeaderRecord::EntryPeriod, "2611");
-    auto& frame = *fixture.frame;
-    frame.request.Operation = platform::OP_OPEN;
-    ledger_files::access_with_key(frame, posted, 0);
-    frame.request.Operation = platform::OP_INSERT;
-    ledger_files::access_with_key(frame, posted, 0);
-    ledger_files::close_data_file(frame, posted);
-  }
+  ledger_files::PostedHeaderFile posted;
+  posted.record.set(JournalHeaderRecord::SerialNumber, "000001");
+  posted.record.set(JournalHeaderRecord::SerialSuffix, "0");
+  posted.record.set(JournalHeaderRecord::EntryPeriod, "2611");
+  ASSERT_EQ(insert_record(posted), 0);
   // Between the proof list and the confirmation another station unbalances entry 000004.
   fixture.terminal.on_wait = [this] {
     fixture.terminal.on_wait = nullptr;
     ledger_files::WorkLineFile lines;
-    auto& frame = *fixture.frame;
-    frame.request.Operation = platform::OP_OPEN;
-    ledger_files::access_with_key(frame, lines, 0);
     lines.record.set(JournalLineRecord::SerialNumber, "000004");
     lines.record.set(JournalLineRecord::SerialSuffix, "0");
     lines.record.set(JournalLineRecord::LineNumber, "002");
-    frame.request.Operation = platform::OP_GET_EQUAL;
-    ledger_files::access_with_key(frame, lines, 0);
-    lines.record.set(JournalLineRecord::CreditAmount, "4.01");
-    frame.request.Operation = platform::OP_UPDATE;
-    ledger_files::access_with_key(frame, lines, 0);
-    ledger_files::close_data_file(frame, lines);
+    rewrite_record(lines, platform::OP_GET_EQUAL,
+                   [&] { lines.record.set(JournalLineRecord::CreditAmount, "4.01"); });
   };
 
   EXPECT_EQ(post_through_december(), "GLMENU");

@@ -31,7 +31,8 @@ class ProofListTest : public PostingTest {
   }
   std::string flags() {
     std::string text;
-    for (const auto& header : waiting_headers()) text += header.get(JournalHeaderRecord::EntryErrorFlag);
+    for (const auto& header : waiting_headers())
+      text += header.get(JournalHeaderRecord::EntryErrorFlag);
     return text;
   }
 };
@@ -86,7 +87,8 @@ TEST_F(ProofListTest, AnEntryPrintsWithItsLinesTotalsAndDescriptions) {
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + first_page.size()), first_page);
   EXPECT_EQ(flags(), "01");
   EXPECT_EQ(hand_over.common.ProofListStamp, "30DEC26 09:15");
-  EXPECT_EQ(hand_over.common.OptionsString, std::string(1, frame::OPTIONS_RETURN_MARK) + "12261226 L");
+  EXPECT_EQ(hand_over.common.OptionsString,
+            std::string(1, frame::OPTIONS_RETURN_MARK) + "12261226 L");
 }
 
 TEST_F(ProofListTest, APostingRunHearsTheCountOfEntriesInErrorOrThatTheListWasRefused) {

@@ -35,37 +35,34 @@ const std::map<std::string, ProgramEntry>& posting_programs() {
   return programs;
 }
 
-// Reads every record of a file in key order.
-template <typename File>
-std::vector<decltype(File::record)> read_all(frame::Frame& frame, File& file) {
-  std::vector<decltype(File::record)> records;
-  frame.request.Operation = platform::OP_OPEN;
-  ledger_files::access_with_key(frame, file, 0);
-  frame.request.Operation = platform::OP_GET_FIRST;
-  for (ledger_files::access_with_key(frame, file, 0); frame.request.Status == 0;
-       ledger_files::access_with_key(frame, file, 0)) {
-    records.push_back(file.record);
-    frame.request.Operation = platform::OP_GET_NEXT;
-  }
-  ledger_files::close_data_file(frame, file);
-  return records;
-}
-
-template <typename File>
-void insert(frame::Frame& frame, File& file) {
-  frame.request.Operation = platform::OP_OPEN;
-  ledger_files::access_with_key(frame, file, 0);
-  frame.request.Operation = platform::OP_INSERT;
-  ledger_files::access_with_key(frame, file, 0);
-  ASSERT_EQ(frame.request.Status, 0) << file.entry().name;
-  ledger_files::close_data_file(frame, file);
-}
-
 std::string activity_key(std::string_view account, char kind) {
   return std::string(account) + "/" + kind;
 }
 
 }  // namespace
+
+int PostingBooks::request(ledger_files::DataFileBase& file, std::int16_t operation) {
+  auto& frame = *fixture.frame;
+  frame.request.Operation = operation;
+  ledger_files::access_with_key(frame, file, 0);
+  return frame.request.Status;
+}
+
+int PostingBooks::insert_record(ledger_files::DataFileBase& file) {
+  request(file, platform::OP_OPEN);
+  const int status = request(file, platform::OP_INSERT);
+  ledger_files::close_data_file(*fixture.frame, file);
+  return status;
+}
+
+void PostingBooks::rewrite_record(ledger_files::DataFileBase& file, std::int16_t read,
+                                  const std::function<void()>& change) {
+  request(file, platform::OP_OPEN);
+  ASSERT_EQ(request(file, read), 0) << file.entry().name;
+  change();
+  EXPECT_EQ(request(file, platform::OP_UPDATE), 0) << file.entry().name;
+  ledger_files::close_data_file(*fixture.frame, file);
+}
 
 long long cents(std::string_view amount) { return std::llround(number_value(amount) * 100); }
 
@@ -87,7 +84,6 @@ PostingBooks::PostingBooks() : hand_over(fixture.frame->hand_over) {
 }
 
 void PostingBooks::write_control(const Control& control) {
-  auto& frame = *fixture.frame;
   ledger_files::ControlFile file;
   auto& record = file.record;
   record.set(ControlRecord::CompanyName, "Harbour Lane Joinery");
@@ -100,7 +96,7 @@ void PostingBooks::write_control(const Control& control) {
   record.set(ControlRecord::LedgerSetupStep, control.setup_step);
   record.set(ControlRecord::PostedDataStart, "8801");
   record.set(ControlRecord::LastBalanceSheetAccount, control.last_balance_sheet);
-  insert(frame, file);
+  ASSERT_EQ(insert_record(file), 0);
   frame::write_parameter(hand_over.common, frame::parameter::SETUP_STEP, control.setup_step);
 }
 
@@ -109,7 +105,7 @@ void PostingBooks::add_account(const std::string& account, const std::string& de
   file.record.set(ledger_files::AccountRecord::Account, account);
   file.record.set(ledger_files::AccountRecord::Description, description);
   file.record.set(ledger_files::AccountRecord::AccountType, "N");
-  insert(*fixture.frame, file);
+  ASSERT_EQ(insert_record(file), 0);
 }
 
 void PostingBooks::add_standard_chart() {
@@ -120,7 +116,6 @@ void PostingBooks::add_standard_chart() {
 }
 
 void PostingBooks::add_entry(const Entry& entry) {
-  auto& frame = *fixture.frame;
   ledger_files::WorkHeaderFile headers;
   auto& header = headers.record;
   header.set(JournalHeaderRecord::SerialNumber, entry.serial);
@@ -132,7 +127,7 @@ void PostingBooks::add_entry(const Entry& entry) {
   header.set(JournalHeaderRecord::EntryText1, "Entry " + entry.serial);
   header.set(JournalHeaderRecord::EnteredBy, "ABC");
   header.set(JournalHeaderRecord::EntryErrorFlag, std::string(1, entry.flag));
-  insert(frame, headers);
+  ASSERT_EQ(insert_record(headers), 0);
   int number = 0;
   for (const auto& line : entry.lines) {
     ledger_files::WorkLineFile lines;
@@ -145,7 +140,7 @@ void PostingBooks::add_entry(const Entry& entry) {
     record.set(JournalLineRecord::LinePeriod, entry.period);
     record.set(JournalLineRecord::CreditAmount, line.credit);
     record.set(JournalLineRecord::DebitAmount, line.debit);
-    insert(frame, lines);
+    ASSERT_EQ(insert_record(lines), 0);
   }
   entries_added.push_back(entry);
 }
@@ -176,20 +171,20 @@ std::string PostingBooks::run(const std::string& program, const std::string& opt
 
 std::vector<JournalHeaderRecord> PostingBooks::waiting_headers() {
   ledger_files::WorkHeaderFile file;
-  return read_all(*fixture.frame, file);
+  return records(file);
 }
 
 std::vector<JournalLineRecord> PostingBooks::waiting_lines() {
   ledger_files::WorkLineFile file;
-  return read_all(*fixture.frame, file);
+  return records(file);
 }
 
 std::vector<PostedEntry> PostingBooks::posted_entries() {
   ledger_files::PostedHeaderFile headers;
   ledger_files::PostedLineFile lines;
   std::vector<PostedEntry> entries;
-  for (const auto& header : read_all(*fixture.frame, headers)) entries.push_back({header, {}});
-  for (const auto& line : read_all(*fixture.frame, lines)) {
+  for (const auto& header : records(headers)) entries.push_back({header, {}});
+  for (const auto& line : records(lines)) {
     for (auto& entry : entries) {
       if (entry.header.text.substr(0, 7) == line.text.substr(9, 7)) entry.lines.push_back(line);
     }
@@ -199,14 +194,14 @@ std::vector<PostedEntry> PostingBooks::posted_entries() {
 
 ledger_files::ControlRecord PostingBooks::control_record() {
   ledger_files::ControlFile file;
-  const auto records = read_all(*fixture.frame, file);
-  return records.empty() ? ledger_files::ControlRecord{} : records.front();
+  const auto all = records(file);
+  return all.empty() ? ledger_files::ControlRecord{} : all.front();
 }
 
 Balances PostingBooks::balances() {
   ledger_files::ActivityFile file;
   Balances result;
-  for (const auto& record : read_all(*fixture.frame, file)) {
+  for (const auto& record : records(file)) {
     auto& amounts = result[activity_key(record.get(ActivityRecord::Account),
                                         record.get(ActivityRecord::ActivityKind)[0])];
     for (int slot = 1; slot <= ledger_files::ACTIVITY_SLOT_COUNT; ++slot) {
@@ -224,7 +219,7 @@ Balances PostingBooks::balances() {
 std::string PostingBooks::summaries_due() {
   ledger_files::CatalogueFile<ledger_files::SummaryDueRecord, "GLSUMDUE"> file;
   std::string text;
-  for (const auto& record : read_all(*fixture.frame, file)) text += record.text + "\n";
+  for (const auto& record : records(file)) text += record.text + "\n";
   return text;
 }
 

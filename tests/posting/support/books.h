@@ -13,6 +13,7 @@
 #include "frame/frame.h"
 #include "ledger_files/journal_file_access.h"
 #include "ledger_files/ledger_file_access.h"
+#include "platform/keyed_files.h"
 #include "support/frame_fixture.h"
 
 namespace kelto::posting::testing {
@@ -75,6 +76,25 @@ class PostingBooks {
   // Called with each program's file manager before the program runs.
   std::function<void(platform::KeyedFileManager&)> prepare_files;
 
+  // One record written through the file's access routine, the file opened for it and closed
+  // after; the status comes back.
+  int insert_record(ledger_files::DataFileBase& file);
+  // Reads a record (`read` with the key in the file's record), lets `change` alter it, rewrites it.
+  void rewrite_record(ledger_files::DataFileBase& file, std::int16_t read,
+                      const std::function<void()>& change);
+  // Every record of the file in key order.
+  template <typename File>
+  std::vector<decltype(File::record)> records(File& file) {
+    std::vector<decltype(File::record)> all;
+    for (bool more =
+             request(file, platform::OP_OPEN) == 0 && request(file, platform::OP_GET_FIRST) == 0;
+         more; more = request(file, platform::OP_GET_NEXT) == 0) {
+      all.push_back(file.record);
+    }
+    ledger_files::close_data_file(*fixture.frame, file);
+    return all;
+  }
+
   std::vector<ledger_files::JournalHeaderRecord> waiting_headers();
   std::vector<PostedEntry> posted_entries();
   std::vector<ledger_files::JournalLineRecord> waiting_lines();
@@ -86,6 +106,8 @@ class PostingBooks {
   // The invariants every run keeps: each entry added is wholly waiting or wholly posted, the
   // posted lines balance, and the activity records hold exactly the posted lines.
   void expect_books_sound();
+
+  int request(ledger_files::DataFileBase& file, std::int16_t operation);
 
   ::kelto::testing::FrameFixture fixture;
   frame::HandOver hand_over;
