@@ -9,6 +9,7 @@
 #include "ledger_files/lock_set.h"
 #include "ledger_files/station_registry.h"
 #include "ledger_files/summary_records.h"
+#include "posting/known_accounts.h"
 
 namespace kelto::posting {
 
@@ -25,6 +26,7 @@ struct PostingFiles {
   ledger_files::ActivityFile activity;
   SummaryDueFile summaries_due;
   ledger_files::StationRegistry registry;
+  KnownAccounts known_accounts;
 
   // The lock set's members in the order they are locked.
   std::array<ledger_files::DataFileBase*, 5> lock_set_members() {

@@ -5,6 +5,7 @@
 #include "frame/report_output.h"
 #include "ledger_files/journal_file_access.h"
 #include "ledger_files/ledger_file_access.h"
+#include "posting/known_accounts.h"
 #include "posting/proof_list_request.h"
 
 namespace kelto::posting {
@@ -14,6 +15,7 @@ struct ProofListFiles {
   ledger_files::WorkLineFile lines;
   ledger_files::ControlFile control;
   ledger_files::AccountFile accounts;
+  KnownAccounts known_accounts;
 };
 
 inline constexpr int PROOF_ERROR_COUNT_LIMIT = 999;

@@ -43,10 +43,9 @@ bool balanced(const std::vector<JournalLineRecord>& lines) {
 bool accounts_known(Frame& frame, PostingFiles& files,
                     const std::vector<JournalLineRecord>& lines) {
   for (const auto& line : lines) {
-    files.accounts.record.clear();
-    files.accounts.record.set(ledger_files::AccountRecord::Account,
-                              line.get(JournalLineRecord::Account));
-    if (!found(frame, files.accounts, platform::OP_GET_EQUAL)) return false;
+    if (!files.known_accounts.find(frame, files.accounts, line.get(JournalLineRecord::Account))) {
+      return false;
+    }
   }
   return true;
 }
