@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger_files/ledger_records.h"
+#include "ledger_files/summary_records.h"
 #include "platform/terminal.h"
 #include "posting/support/books.h"
 
@@ -212,6 +213,27 @@ TEST_F(PostingRoadTest, SummarySerialsPassOverSerialsThatEntriesHold) {
   EXPECT_EQ(listed[0].substr(0, 6), "000103");
   EXPECT_EQ(listed[1].substr(0, 6), "000105");
   EXPECT_EQ(control_record().get(ControlRecord::LastSerialNumber), "105");
+}
+
+TEST_F(PostingRoadTest, SummariesOwedByAnInterruptedRunAreWrittenByTheNextOne) {
+  // Left by a run that stopped after posting its entries: nothing waits, but 2611 is owed.
+  ledger_files::CatalogueFile<ledger_files::SummaryDueRecord, "GLSUMDUE"> due;
+  due.record.set(ledger_files::SummaryDueRecord::SummaryKind, "N");
+  due.record.set(ledger_files::SummaryDueRecord::SummaryPeriod, "2611");
+  for (const auto* field : {&ledger_files::SummaryDueRecord::BalanceSheetCredits,
+                            &ledger_files::SummaryDueRecord::OtherDebits}) {
+    due.record.set(*field, "0.00");
+  }
+  due.record.set(ledger_files::SummaryDueRecord::BalanceSheetDebits, "25.50");
+  due.record.set(ledger_files::SummaryDueRecord::OtherCredits, "25.50");
+  ASSERT_EQ(insert_record(due), 0);
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50"}));
+  EXPECT_TRUE(summaries_due().empty());
 }
 
 }  // namespace
