@@ -17,11 +17,6 @@ std::string period_text(const ledger_files::ControlRecord& control,
   return format_period(field_slice(control.text, field));
 }
 
-void show_on_row(frame::Frame& frame, int row, std::string_view text) {
-  frame.terminal.move_cursor(row, 1);
-  frame::show_status_message(frame, text);
-}
-
 }  // namespace
 
 std::vector<std::string> opening_refusal_lines(const ControlRecord& control,

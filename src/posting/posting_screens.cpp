@@ -21,11 +21,6 @@ std::string month_year(const std::string& yymm) {
   return yymm.size() < 4 ? yymm : yymm.substr(2, 2) + "-" + yymm.substr(0, 2);
 }
 
-void show_on_row(frame::Frame& frame, int row, std::string_view text) {
-  frame.terminal.move_cursor(row, 1);
-  frame::show_status_message(frame, text);
-}
-
 // Keys until F9 or Esc; every other key is ignored.
 bool wait_for_f9_or_esc(frame::Frame& frame) {
   for (;;) {
@@ -42,6 +37,11 @@ void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& li
     frame::show_text_at(frame, row++, 1, line);
     frame.terminal.notice(line);
   }
+}
+
+void show_on_row(frame::Frame& frame, int row, std::string_view text) {
+  frame.terminal.move_cursor(row, 1);
+  frame::show_status_message(frame, text);
 }
 
 void sound_tone(frame::Frame& frame) { frame.terminal.beep(); }

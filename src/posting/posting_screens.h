@@ -27,6 +27,8 @@ void show_posting_complete(frame::Frame& frame);
 
 // Writes lines one under the other from the row, column 1, each also a notice.
 void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines);
+// The text at column 1 of the row, in the colours set.
+void show_on_row(frame::Frame& frame, int row, std::string_view text);
 // The bell of the confirmation and completion screens.
 void sound_tone(frame::Frame& frame);
 
