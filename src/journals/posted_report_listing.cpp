@@ -7,6 +7,9 @@
 #include "journals/posted_report_layout.h"
 #include "journals/report_dates.h"
 #include "journals/year_to_date_balances.h"
+#include "posting/journal_list_page.h"
+#include "posting/number_value.h"
+#include "posting/period_limits.h"
 
 namespace kelto::journals {
 namespace {
@@ -22,7 +25,6 @@ using ledger_files::PostedHeaderRecord;
 
 constexpr std::size_t BLANK_TITLE_WIDTH = 65;
 constexpr std::size_t BLANK_TEXT_WIDTH = 30;
-constexpr int COMPANY_FIELD = 30;
 
 std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
@@ -52,18 +54,6 @@ bool take_sign(std::string& amount) {
 
 std::string with_sign(std::string_view absolute, bool credit) {
   return (credit ? "-" : "") + std::string(absolute);
-}
-
-// The company name centred in its field by its length without trailing blanks.
-std::string centred_company(std::string_view name) {
-  int length = 1;
-  for (int i = static_cast<int>(name.size()); i >= 1; --i) {
-    if (static_cast<unsigned char>(name[static_cast<std::size_t>(i - 1)]) > ' ') {
-      length = i;
-      break;
-    }
-  }
-  return blanks((COMPANY_FIELD + 1 - length) / 2) + std::string(name);
 }
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
@@ -122,7 +112,7 @@ class Listing {
 bool Listing::print() {
   files_.output = std::make_unique<frame::ReportOutput>(frame_, request_.output);
   show_printing_banner(frame_, layout::BANNER);
-  date_text_ = report_date_text(frame_);
+  date_text_ = posting::journal_list_date_text(frame_);
   page_header();
   output().show_print_control_line();
 
@@ -160,9 +150,8 @@ void Listing::page_header() {
   const auto& control = files_.control.record;
   write(layout::HEADER_1,
         {text(date_text_), text(frame_.TimeText), PrintItem::number_item(output().PageNumber)});
-  write(
-      layout::HEADER_2,
-      {text(centred_company(ledger_files::field_slice(control.text, ControlRecord::CompanyName)))});
+  write(layout::HEADER_2, {text(posting::centred_company_name(ledger_files::field_slice(
+                              control.text, ControlRecord::CompanyName)))});
   period_line();
   write("");
   if (request_.title > std::string(BLANK_TITLE_WIDTH, ' ')) {
@@ -181,8 +170,8 @@ void Listing::period_line() {
   if (request_.one_period()) {
     write(layout::ONE_PERIOD, {text(period_ending_date(request_.from))});
   } else {
-    write(layout::PERIOD_RANGE, {text(period_as_month_year(request_.from)),
-                                 text(period_as_month_year(request_.through))});
+    write(layout::PERIOD_RANGE, {text(posting::format_period(request_.from)),
+                                 text(posting::format_period(request_.through))});
   }
 }
 
@@ -285,7 +274,8 @@ void Listing::list_account_amount_lines(AccountSection& section) {
       section.total_debit = add(section.total_debit, debit);
       section.total_credit = add(section.total_credit, credit);
     }
-    if (request_.detail && (amount_text_value(debit) > 0 || amount_text_value(credit) > 0)) {
+    if (request_.detail &&
+        (posting::number_value(debit) > 0 || posting::number_value(credit) > 0)) {
       print_amount_line(section, kind);
     }
     frame_.request.Operation = platform::OP_GET_NEXT;
@@ -312,10 +302,11 @@ void Listing::print_amount_line(const AccountSection& section, char kind) {
   const auto& header = files_.headers.record;
   const auto debit = line.get(JournalLineRecord::DebitAmount);
   const auto credit = line.get(JournalLineRecord::CreditAmount);
-  std::vector<PrintItem> items{text(header.get(PostedHeaderRecord::EntryNumber)),
-                               text(period_as_month_year(line.get(JournalLineRecord::LinePeriod))),
-                               text(line.get(JournalLineRecord::SerialNumber)),
-                               text(header.get(PostedHeaderRecord::EntryText1))};
+  std::vector<PrintItem> items{
+      text(header.get(PostedHeaderRecord::EntryNumber)),
+      text(posting::format_period(line.get(JournalLineRecord::LinePeriod))),
+      text(line.get(JournalLineRecord::SerialNumber)),
+      text(header.get(PostedHeaderRecord::EntryText1))};
   reserve(1);
   if (kind == 'Y') {
     auto net = subtract(debit, credit);

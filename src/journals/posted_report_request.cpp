@@ -5,6 +5,7 @@
 #include <array>
 
 #include "ledger_files/period.h"
+#include "posting/number_value.h"
 
 namespace kelto::journals {
 namespace {
@@ -35,16 +36,8 @@ std::string option_text(std::string_view options, const Field& field) {
   return text;
 }
 
-// The number value of a small numeric text: leading blanks skipped, digits up to the first other
-// character; a text without digits is 0.
-int number_value(std::string_view text) {
-  std::size_t at = text.find_first_not_of(' ');
-  int value = 0;
-  for (; at < text.size() && text[at] >= '0' && text[at] <= '9' && value < 100'000; ++at) {
-    value = value * 10 + (text[at] - '0');
-  }
-  return value;
-}
+// The number value of a small numeric text (a month, a count of months, a period).
+int number_value(std::string_view text) { return static_cast<int>(posting::whole_value(text)); }
 
 std::string period_of_month(int index) {
   return ledger_files::Period::from_month_index(index).yymm();

@@ -4,8 +4,6 @@
 namespace kelto::journals {
 namespace {
 
-constexpr std::string_view MONTH_NAMES = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-
 // The characters of a fixed-width text from `start`, blank where the text is short.
 std::string piece(std::string_view text, std::size_t start, std::size_t width) {
   std::string result(start < text.size() ? text.substr(start, width) : std::string_view{});
@@ -22,18 +20,6 @@ int two_digit_value(std::string_view text) {
 }
 
 }  // namespace
-
-std::string report_date_text(const frame::Frame& frame) {
-  const int month = two_digit_value(frame.TodayMonth);
-  const auto name = month >= 1 && month <= 12
-                        ? MONTH_NAMES.substr(static_cast<std::size_t>(month - 1) * 3, 3)
-                        : std::string_view("   ");
-  return frame.TodayDay + std::string(name) + frame.TodayYear + " ";
-}
-
-std::string period_as_month_year(std::string_view yymm) {
-  return piece(yymm, 2, 2) + "-" + piece(yymm, 0, 2);
-}
 
 std::string date_as_month_day_year(std::string_view yymmdd) {
   return piece(yymmdd, 2, 2) + "/" + piece(yymmdd, 4, 2) + "/" + piece(yymmdd, 0, 2);

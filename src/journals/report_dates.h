@@ -4,15 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/frame.h"
-
 namespace kelto::journals {
-
-// "DDMONYY " from the frame's date: day, the month's abbreviation, year, and a blank.
-std::string report_date_text(const frame::Frame& frame);
-
-// A period YYMM as "MM-YY".
-std::string period_as_month_year(std::string_view yymm);
 
 // A date YYMMDD as "MM/DD/YY".
 std::string date_as_month_day_year(std::string_view yymmdd);

@@ -1,8 +1,6 @@
 // Printing the stored unposted entries report and confirming it.
 #include "journals/unposted_entries_list.h"
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +10,7 @@
 #include "frame/screen.h"
 #include "frame/services.h"
 #include "journals/journal_screen.h"
+#include "posting/number_value.h"
 
 namespace kelto::journals {
 namespace {
@@ -34,14 +33,6 @@ struct UnpostedPrintout {
   std::unique_ptr<frame::ReportOutput> output;
   bool print_again = true;
 };
-
-// The number at the start of a text, blanks before it skipped, rounded to a whole number.
-long leading_number(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return std::lround(value);
-}
 
 void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.input_number = frame::get_free_file_number(frame);
@@ -151,7 +142,7 @@ ReportLineMarks examine_report_line(std::string_view line) {
   if (line.size() > PAGE_WORD_FROM && line.find(PAGE_WORD, PAGE_WORD_FROM) != line.npos) {
     marks.page_start = true;
     if (line.size() > PAGE_NUMBER_FROM)
-      marks.page_number = leading_number(line.substr(PAGE_NUMBER_FROM));
+      marks.page_number = posting::whole_value(line.substr(PAGE_NUMBER_FROM));
   }
   return marks;
 }

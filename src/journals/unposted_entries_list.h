@@ -19,7 +19,7 @@ frame::NextProgram run_unposted_entries_printout(frame::Frame& frame);
 struct ReportLineMarks {
   bool end = false;
   bool page_start = false;
-  long page_number = 0;
+  long long page_number = 0;
 };
 ReportLineMarks examine_report_line(std::string_view line);
 

@@ -2,10 +2,10 @@
 #include "journals/year_to_date_balances.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "frame/amount.h"
+#include "posting/number_value.h"
 
 namespace kelto::journals {
 namespace {
@@ -86,19 +86,12 @@ YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity,
   settle(opening_balance(activity, income_side, request), balances.opening_text,
          balances.opening_credit);
   // The closing balance goes on from the opening balance as printed.
-  double closing = amount_text_value(balances.opening_text);
+  double closing = posting::number_value(balances.opening_text);
   if (balances.opening_credit) closing = -closing;
   if (request.from_is_first_open()) closing += activity.number(ActivityRecord::YearToDateEntries);
   closing += sum_slots(activity, request.slots.from, request.slots.through);
   settle(closing, balances.closing_text, balances.closing_credit);
   return balances;
-}
-
-double amount_text_value(std::string_view text) {
-  text.remove_prefix(std::min(text.find_first_not_of(" %"), text.size()));
-  double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
 }
 
 }  // namespace kelto::journals

@@ -34,7 +34,4 @@ YearToDateBalances compute_year_to_date_balances(const ledger_files::ActivityRec
                                                  bool income_side,
                                                  const PostedReportRequest& request);
 
-// The number value of an amount text ("1234.50", "%12345678901.00"); 0 when it holds none.
-double amount_text_value(std::string_view text);
-
 }  // namespace kelto::journals
