@@ -3,6 +3,7 @@
 #include "journals/other_module_post_list.h"
 
 #include "journal_books.h"
+#include "journals/report_lines.h"
 #include "ledger_files/journal_file_access.h"
 
 namespace kelto::journals {
@@ -11,16 +12,7 @@ namespace {
 using ledger_files::ControlRecord;
 using ledger_files::TempJournalHeaderRecord;
 using ledger_files::TempJournalLineRecord;
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-std::string pad(std::string_view text, std::size_t width) {
-  std::string result(text.substr(0, width));
-  result.resize(width, ' ');
-  return result;
-}
-std::string right(std::string_view text, std::size_t width) {
-  return blanks(width - text.size()) + std::string(text);
-}
+using namespace lines;
 
 // Four entries handed over for station 001: a clean one, one that came 12.50 out of balance
 // with its balancing line on the post dump account, a memo entry on an account missing from

@@ -4,6 +4,7 @@
 
 #include "frame/navigation.h"
 #include "journal_books.h"
+#include "journals/report_lines.h"
 #include "ledger_files/ledger_file_access.h"
 
 namespace kelto::journals {
@@ -12,16 +13,7 @@ namespace {
 using ledger_files::ActivityRecord;
 using ledger_files::ActivitySlot;
 using ledger_files::ControlRecord;
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-std::string pad(std::string_view text, std::size_t width) {
-  std::string result(text.substr(0, width));
-  result.resize(width, ' ');
-  return result;
-}
-std::string right(std::string_view text, std::size_t width) {
-  return blanks(width - text.size()) + std::string(text);
-}
+using namespace lines;
 
 ActivityRecord activity(std::string_view account, double forward, double year_to_date_entries,
                         double november, double december) {
@@ -123,23 +115,6 @@ const std::vector<std::string_view> SUMMARY_HEADINGS{
     "EBIT          CREDIT        CLOSE",
     "     -------  ------------------------------  --------------   --------------   ----------"
     "----  --------------  --------------"};
-
-std::string account_line(std::string_view account, std::string_view description,
-                         std::string_view opening, std::string_view opening_mark,
-                         std::string_view closing, std::string_view closing_mark) {
-  return pad(account, 7) + "  " + pad(description, 30) + blanks(30) + right(opening, 14) +
-         pad(opening_mark, 2) + blanks(29) + right(closing, 14) + pad(closing_mark, 2);
-}
-std::string entry_columns(std::string_view number, std::string_view period, std::string_view serial,
-                          std::string_view text) {
-  return blanks(9) + pad(number, 4) + "  " + pad(period, 5) + "   " + pad(serial, 6) + "  " +
-         pad(text, 38);
-}
-std::string amount_line(std::string_view number, std::string_view period, std::string_view serial,
-                        std::string_view text, std::string_view debit, std::string_view credit) {
-  return entry_columns(number, period, serial, text) + blanks(16) + right(debit, 14) + " " +
-         right(credit, 14);
-}
 
 TEST_F(PostedEntriesReportTest, DetailListsEachAccountsLinesBetweenItsBalances) {
   const auto next = run_report(options("D"));

@@ -6,11 +6,11 @@
 
 #include "frame/errors.h"
 #include "journal_books.h"
+#include "journals/report_lines.h"
 
 namespace kelto::journals {
 namespace {
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
+using namespace lines;
 
 // A heading line with "Page" at column 70 and its number from column 75.
 std::string page_heading(int page) {

@@ -1,10 +1,12 @@
 // The posted entries report through the real executables, on the sample company's books after
 // the real posting program posted its waiting entries: extraordinary, year-to-date and memo
 // entries, and the history warning, absent on sound books and present on tampered ones.
+#include "journals/report_lines.h"
 #include "journals_road.h"
 
 namespace kelto::journals_road {
 namespace {
+using namespace journals::lines;
 
 class JournalsPostedReportRoad : public JournalsRoad {
  protected:
@@ -38,33 +40,6 @@ class JournalsPostedReportRoad : public JournalsRoad {
     return lines;
   }
 };
-
-std::string blanks(std::size_t count) { return std::string(count, ' '); }
-std::string pad(std::string_view text, std::size_t width) {
-  std::string result(text.substr(0, width));
-  result.resize(width, ' ');
-  return result;
-}
-std::string right(std::string_view text, std::size_t width) {
-  return blanks(width - text.size()) + std::string(text);
-}
-std::string account_line(std::string_view account, std::string_view description,
-                         std::string_view opening, std::string_view opening_mark,
-                         std::string_view closing, std::string_view closing_mark) {
-  return pad(account, 7) + "  " + pad(description, 30) + blanks(30) + right(opening, 14) +
-         pad(opening_mark, 2) + blanks(29) + right(closing, 14) + pad(closing_mark, 2);
-}
-std::string entry_columns(std::string_view number, std::string_view period, std::string_view serial,
-                          std::string_view text) {
-  return blanks(9) + pad(number, 4) + "  " + pad(period, 5) + "   " + pad(serial, 6) + "  " +
-         pad(text, 38);
-}
-std::string amount_line(std::string_view number, std::string_view period, std::string_view serial,
-                        std::string_view text, std::string_view debit, std::string_view credit) {
-  return entry_columns(number, period, serial, text) + blanks(16) + right(debit, 14) + " " +
-         right(credit, 14);
-}
-std::string continuation(std::string_view text) { return blanks(31) + pad(text, 30); }
 
 TEST_F(JournalsPostedReportRoad, TheOpenMonthsOfSoundBooksCarryNoWarning) {
   post_sample_books();
