@@ -11,6 +11,7 @@
 #include "frame/screen.h"
 #include "journals/journal_screen.h"
 #include "journals/post_list_layout.h"
+#include "journals/print_items.h"
 #include "journals/report_dates.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/required_files.h"
@@ -154,8 +155,7 @@ void PostListPrinting::print_entry() {
   write(frame::print_using(
       layout::TOTALS,
       {PrintItem::text_item(std::string(layout::TOTALS_CAPTION) + frame_.StationCode),
-       PrintItem::number_item(total_debit.empty() ? "0" : total_debit),
-       PrintItem::number_item(total_credit.empty() ? "0" : total_credit)}));
+       amount_item(total_debit), amount_item(total_credit)}));
   const auto text1 = field_slice(header.text, TempJournalHeaderRecord::EntryText1);
   if (text1 > std::string(BLANK_TEXT_WIDTH, ' ')) {
     reserve(1);
@@ -215,12 +215,7 @@ void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
       write(frame::print_using(
           layout::MEMO_AMOUNT_LINE,
           {PrintItem::text_item(account_number), PrintItem::text_item(description),
-           PrintItem::number_item(line.get(TempJournalLineRecord::DebitAmount).empty()
-                                      ? "0"
-                                      : line.get(TempJournalLineRecord::DebitAmount)),
-           PrintItem::number_item(line.get(TempJournalLineRecord::CreditAmount).empty()
-                                      ? "0"
-                                      : line.get(TempJournalLineRecord::CreditAmount))}));
+           amount_item(debit), amount_item(credit)}));
     } else {
       write(frame::print_using(layout::AMOUNT_LINE,
                                {PrintItem::text_item(mark), PrintItem::text_item(account_number),

@@ -5,6 +5,7 @@
 #include "frame/picture.h"
 #include "journals/journal_screen.h"
 #include "journals/posted_report_layout.h"
+#include "journals/print_items.h"
 #include "journals/report_dates.h"
 #include "journals/year_to_date_balances.h"
 #include "posting/journal_list_page.h"
@@ -31,12 +32,6 @@ std::string blanks(int count) {
 }
 
 PrintItem text(std::string_view value) { return PrintItem::text_item(value); }
-// An amount text as a number item: blanks around it dropped, an empty text is zero.
-PrintItem number(std::string_view value) {
-  const auto first = value.find_first_not_of(' ');
-  if (first == std::string_view::npos) return PrintItem::number_item("0");
-  return PrintItem::number_item(value.substr(first, value.find_last_not_of(' ') + 1 - first));
-}
 
 std::string add(std::string_view a, std::string_view b) {
   return frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, a, b);
@@ -240,13 +235,13 @@ void Listing::print_account_line(const AccountSection& section) {
   reserve(4);
   if (section.memo) {
     write(layout::DETAIL_MEMO_ACCOUNT,
-          {text(section.account), text(section.description), number(balances.opening_text),
+          {text(section.account), text(section.description), amount_item(balances.opening_text),
            text(credit_mark(balances.opening_credit))});
     return;
   }
   write(layout::DETAIL_ACCOUNT,
-        {text(section.account), text(section.description), number(balances.opening_text),
-         text(credit_mark(balances.opening_credit)), number(balances.closing_text),
+        {text(section.account), text(section.description), amount_item(balances.opening_text),
+         text(credit_mark(balances.opening_credit)), amount_item(balances.closing_text),
          text(credit_mark(balances.closing_credit))});
 }
 
@@ -311,12 +306,12 @@ void Listing::print_amount_line(const AccountSection& section, char kind) {
   if (kind == 'Y') {
     auto net = subtract(debit, credit);
     const bool net_credit = take_sign(net);
-    items.push_back(number(net));
+    items.push_back(amount_item(net));
     items.push_back(text(credit_mark(net_credit)));
     write(layout::DETAIL_YEAR_TO_DATE_LINE, items);
   } else {
-    items.push_back(number(debit));
-    items.push_back(number(credit));
+    items.push_back(amount_item(debit));
+    items.push_back(amount_item(credit));
     write(section.memo ? layout::DETAIL_MEMO_LINE : layout::DETAIL_LINE, items);
   }
   const auto second_text = ledger_files::field_slice(header.text, PostedHeaderRecord::EntryText2);
@@ -342,10 +337,11 @@ void Listing::print_section_totals(const AccountSection& section) {
     write(blanks(layout::YEAR_TO_DATE_SEPARATOR_INDENT) +
           std::string(layout::YEAR_TO_DATE_SEPARATOR));
     reserve(0);
-    write(blanks(layout::YEAR_TO_DATE_TOTALS_INDENT) +
-          frame::print_using(layout::YEAR_TO_DATE_TOTALS,
-                             {number(balance), text(credit_mark(balance_credit)),
-                              number(section.total_debit), number(section.total_credit)}));
+    write(
+        blanks(layout::YEAR_TO_DATE_TOTALS_INDENT) +
+        frame::print_using(layout::YEAR_TO_DATE_TOTALS,
+                           {amount_item(balance), text(credit_mark(balance_credit)),
+                            amount_item(section.total_debit), amount_item(section.total_credit)}));
     return;
   }
   if (section.memo || section.lines <= 1) return;
@@ -354,7 +350,7 @@ void Listing::print_section_totals(const AccountSection& section) {
   reserve(0);
   write(blanks(layout::TOTALS_INDENT) +
         frame::print_using(layout::TOTALS,
-                           {number(section.total_debit), number(section.total_credit)}));
+                           {amount_item(section.total_debit), amount_item(section.total_credit)}));
 }
 
 void Listing::print_summary_line(const AccountSection& section) {
@@ -362,19 +358,20 @@ void Listing::print_summary_line(const AccountSection& section) {
   reserve(1);
   if (section.year_to_date_entries) {
     write(layout::SUMMARY_WITH_ADJUSTMENTS,
-          {text(section.account), text(section.description), number(balances.opening_text),
-           text(credit_mark(balances.opening_credit)), number(section.adjustments),
-           text(credit_mark(section.adjustments_credit)), number(section.total_debit),
-           number(section.total_credit), number(balances.closing_text),
+          {text(section.account), text(section.description), amount_item(balances.opening_text),
+           text(credit_mark(balances.opening_credit)), amount_item(section.adjustments),
+           text(credit_mark(section.adjustments_credit)), amount_item(section.total_debit),
+           amount_item(section.total_credit), amount_item(balances.closing_text),
            text(credit_mark(balances.closing_credit))});
   } else if (section.memo) {
-    write(layout::SUMMARY_MEMO, {text(section.account), text(section.description),
-                                 number(section.total_debit), number(section.total_credit)});
+    write(layout::SUMMARY_MEMO,
+          {text(section.account), text(section.description), amount_item(section.total_debit),
+           amount_item(section.total_credit)});
   } else {
     write(layout::SUMMARY,
-          {text(section.account), text(section.description), number(balances.opening_text),
-           text(credit_mark(balances.opening_credit)), number(section.total_debit),
-           number(section.total_credit), number(balances.closing_text),
+          {text(section.account), text(section.description), amount_item(balances.opening_text),
+           text(credit_mark(balances.opening_credit)), amount_item(section.total_debit),
+           amount_item(section.total_credit), amount_item(balances.closing_text),
            text(credit_mark(balances.closing_credit))});
   }
 }
