@@ -1,6 +1,8 @@
 // The posted entries report through the real executables, on the sample company's books after
 // the real posting program posted its waiting entries: extraordinary, year-to-date and memo
 // entries, and the history warning, absent on sound books and present on tampered ones.
+#include <map>
+
 #include "journals/report_lines.h"
 #include "journals_road.h"
 
@@ -59,6 +61,61 @@ TEST_F(JournalsPostedReportRoad, TheOpenMonthsOfSoundBooksCarryNoWarning) {
       blanks(86) + "-------------  -------------",
       blanks(85) + right("0.00", 14) + " " + right("4,850.00", 14)};
   EXPECT_EQ(storm, want);
+}
+
+// An account's balance in a summary line, in cents, a credit negative: the opening balance
+// from column 47, the closing from column 112, each followed by its mark.
+struct SummaryBalances {
+  long long opening = 0;
+  long long closing = 0;
+};
+long long cents(std::string_view field, std::string_view mark) {
+  long long value = 0;
+  for (const char c : field) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return mark == "CR" ? -value : value;
+}
+std::map<std::string, SummaryBalances> summary_balances(const std::string& report) {
+  std::map<std::string, SummaryBalances> balances;
+  for (const auto& line : lines_of(report)) {
+    // Memo accounts show no balances.
+    if (line.size() < 128 || line.compare(0, 5, "     ") != 0 || line[9] != '.') continue;
+    balances[line.substr(5, 7)] = {cents(line.substr(46, 14), line.substr(60, 2)),
+                                   cents(line.substr(111, 15), line.substr(126, 2))};
+  }
+  return balances;
+}
+long long sum_between(const std::map<std::string, SummaryBalances>& balances,
+                      std::string_view first, std::string_view last, bool closing) {
+  long long sum = 0;
+  for (const auto& [account, balance] : balances) {
+    if (account >= first && account <= last) sum += closing ? balance.closing : balance.opening;
+  }
+  return sum;
+}
+
+TEST_F(JournalsPostedReportRoad, ClosingBalancesAreTheStatementsBalances) {
+  post_sample_books();
+  // The sample's balance sheet for December after posting: current assets 211,640.00; its
+  // income statement: net income 64,893.37 for the year, which the income and expense accounts
+  // close at, as a credit, and current year earnings with them.
+  const auto december = summary_balances(report("09261226SA       YN"));
+  EXPECT_EQ(sum_between(december, "1000.00", "1499.99", true), 21'164'000);
+  EXPECT_EQ(sum_between(december, "4000.00", "8999.99", true), -6'489'337);
+  EXPECT_EQ(december.at("3900.00").closing, -6'489'337);
+
+  // A new fiscal year: January's income and expense accounts start from nothing, while the
+  // balance sheet goes on from December's close.
+  const auto opening = kelto("run LDUNEWPD --keys F9");
+  ASSERT_EQ(opening.status, 0) << opening.err;
+  const auto january = summary_balances(report("01270127SA       YN"));
+  EXPECT_EQ(sum_between(january, "1000.00", "1499.99", false), 21'164'000);
+  for (const auto& [account, balance] : january) {
+    if (account < "4000.00" || account > "8999.99") continue;
+    EXPECT_EQ(balance.opening, 0) << account;
+    EXPECT_EQ(balance.closing, 0) << account;
+  }
 }
 
 TEST_F(JournalsPostedReportRoad, TheYearToDateEntryIsAnAdjustmentOfTheFirstOpenMonth) {
