@@ -155,8 +155,14 @@ int start_program_frame(const ProgramDefinition& definition, ProgramMain main) {
     return OUTCOME_ERROR;
   }
   auto& station = hand_over->station;
-  auto terminal = station.unattended ? platform::open_unattended_terminal(station.keys, std::cerr)
-                                     : platform::open_screen_terminal();
+  std::unique_ptr<platform::Terminal> terminal;
+  try {
+    terminal = station.unattended ? platform::open_unattended_terminal(station.keys, std::cerr)
+                                  : platform::open_screen_terminal();
+  } catch (const std::runtime_error& error) {
+    std::cerr << "The screen could not be opened: " << error.what() << '\n';
+    return OUTCOME_ERROR;
+  }
   auto files = std::make_unique<platform::KeyedFileManager>(platform::FileManagerSettings{
       hand_over->common.DataDirectory, std::chrono::milliseconds(station.lock_timeout_ms)});
   std::optional<std::filesystem::path> device;

@@ -20,7 +20,8 @@ void clear_screen(Frame& frame);
 // Clears the screen and draws the standard frame with the program's title and the station.
 void clear_screen_with_frame(Frame& frame);
 void clear_status_lines(Frame& frame);
-// Shows the text on the cursor's row of the status area.
+// Shows the text at the cursor, which the programs put at the start of a status row (or of the
+// row they want it on).
 void show_status_message(Frame& frame, std::string_view message);
 void clear_and_show_status_message(Frame& frame, std::string_view message);
 // The message on the status line, type-ahead discarded, Enter or Esc awaited (other keys beep).

@@ -64,19 +64,27 @@ constexpr DataFileSpec protected_lines(DataFileSpec entry) {
   return entry;
 }
 
+constexpr DataFileSpec marks_not_in_file(DataFileSpec entry, const Field& field) {
+  entry.not_in_file = &field;
+  return entry;
+}
+
 constexpr std::array CATALOGUE{
-    spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+    marks_not_in_file(spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+                      AccountRecord::Description),
     spec<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
     spec<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
     spec<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
     spec<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
     spec<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
-    spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+    marks_not_in_file(spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+                      DepartmentRecord::DepartmentName),
     spec<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
     protected_lines(spec<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
     spec<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
     protected_lines(spec<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
-    spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+    marks_not_in_file(spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+                      FileDefinitionRecord::DefinitionName),
     spec<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
     spec<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
     spec<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),
@@ -141,6 +149,14 @@ const DataFileSpec& data_file(std::string_view name) {
     if (entry.name == name) return entry;
   }
   throw std::out_of_range("no data file " + std::string(name) + " in the catalogue");
+}
+
+bool is_plain_station_code(std::string_view code) {
+  if (code.size() != STATION_CODE_WIDTH) return false;
+  for (const char c : code) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
 }
 
 std::string file_name_for(const DataFileSpec& spec, std::string_view station_code) {
