@@ -3,11 +3,17 @@
 
 #include <array>
 
+#include "frame/picture.h"
 #include "ledger_files/ledger_file_access.h"
 #include "statements/layout_walk.h"
 
 namespace kelto::statements {
 namespace {
+
+constexpr std::string_view COMPANY_PICTURE =
+    "                         \\                            \\";
+constexpr std::string_view FOOTER_PICTURE =
+    "  Printed \\      \\  \\   \\                                         GL Page ##";
 
 constexpr std::array<std::string_view, 12> MONTH_NAMES{
     "January", "February", "March",     "April",   "May",      "June",
@@ -117,6 +123,17 @@ std::string centred_rounding_to_even(std::string_view text, int width) {
   int pad = twice / 2;
   if (twice % 2 != 0 && pad % 2 != 0) ++pad;
   return blanks(pad) + std::string(text);
+}
+
+std::string company_line(std::string_view company_name) {
+  return frame::print_using(COMPANY_PICTURE,
+                            {frame::PrintItem::text_item(centred_company_name(company_name))});
+}
+
+std::string printed_footer_line(std::string_view date, std::string_view time, int page) {
+  return frame::print_using(FOOTER_PICTURE,
+                            {frame::PrintItem::text_item(date), frame::PrintItem::text_item(time),
+                             frame::PrintItem::number_item(page)});
 }
 
 }  // namespace kelto::statements

@@ -39,4 +39,8 @@ std::string centred_without_trailing_blanks(std::string_view text, int width);
 // characters when it is that long.
 std::string centred_rounding_to_even(std::string_view text, int width);
 
+// The 80-column statements' company line and their footer "Printed ... GL Page nn".
+std::string company_line(std::string_view company_name);
+std::string printed_footer_line(std::string_view date, std::string_view time, int page);
+
 }  // namespace kelto::statements

@@ -16,8 +16,6 @@ using Layout = StatementLayoutRecord;
 constexpr int PERIOD = 1;
 constexpr int YEAR_TO_DATE = 2;
 
-constexpr std::string_view COMPANY_PICTURE =
-    "                         \\                            \\";
 constexpr std::string_view SUBTITLE_PICTURE =
     "                    \\                                      \\";
 constexpr std::string_view PERIOD_PICTURE =
@@ -30,8 +28,6 @@ constexpr std::string_view SINGLE_RULE =
     "                                 --------------  ------  --------------  ------";
 constexpr std::string_view DOUBLE_RULE =
     "                                 ==============  ======  ==============  ======";
-constexpr std::string_view FOOTER_PICTURE =
-    "  Printed \\      \\  \\   \\                                         GL Page ##";
 
 const StatementIdentity IDENTITY{
     .name = "LDREARNS",
@@ -122,9 +118,7 @@ class IncomeStatement : public Statement {
   void print_page_heading() override {
     report_->begin_page(frame_.common().PrintEndString);
     ++report_->PageNumber;
-    const auto company = control_text(ControlRecord::CompanyName);
-    print_line(
-        frame::print_using(COMPANY_PICTURE, {PrintItem::text_item(centred_company_name(company))}));
+    print_line(company_line(control_text(ControlRecord::CompanyName)));
     report_->LinesUsed = 1;
     if (above_blanks(subtitle_))
       heading_line(frame::print_using(SUBTITLE_PICTURE, {PrintItem::text_item(subtitle_)}));
@@ -148,9 +142,7 @@ class IncomeStatement : public Statement {
     for (int line = report_->LinesUsed; line <= report_->LinesPerPage; ++line) print_line(" ");
     if (request_.footer == "Y") print_line(footer_line1_);
     if (closing_run_ && above_blanks(footer_line2_)) print_line(footer_line2_);
-    print_line(frame::print_using(
-        FOOTER_PICTURE, {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),
-                         PrintItem::number_item(report_->PageNumber)}));
+    print_line(printed_footer_line(date_text_, time_text_, report_->PageNumber));
     if (report_->stopped()) print_line(frame::TERMINATED_TEXT);
   }
 

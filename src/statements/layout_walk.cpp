@@ -58,6 +58,10 @@ std::string main_number_of(std::string_view account) {
   return std::string(account.substr(0, std::min<std::size_t>(account.size(), 4)));
 }
 
+int layout_code_value(const Layout* record) {
+  return record ? leading_number(field_slice(record->text, Layout::LayoutCode)) : 0;
+}
+
 Subsection subsection_of(const Layout& record, int n, bool trim_caption) {
   Subsection loaded;
   // Sub-section 9 lies past the fields and reads blank, but carries the eighth caption.

@@ -34,6 +34,9 @@ std::string main_number_before(std::string_view main);
 // The first four characters of an account number.
 std::string main_number_of(std::string_view account);
 
+// The number value of a record's layout code (" 2" is 2), 0 for none.
+int layout_code_value(const StatementLayoutRecord* record);
+
 // One sub-section as the walk loads it: its heading, the sub-total caption of the sub-section
 // before it (the one being left when this one is entered), and its range.
 struct Subsection {

@@ -39,11 +39,8 @@ void open_statement_files(Frame& frame, StatementFiles& files, AmountFile amount
   ledger_files::open_required_file(frame, files.chart);
   ledger_files::open_required_file(frame, files.control);
   ledger_files::open_required_file(frame, files.layout);
-  if (amounts == AmountFile::activity) {
-    ledger_files::open_required_file(frame, files.activity);
-  } else {
-    ledger_files::open_required_file(frame, files.budgets);
-  }
+  if (amounts != AmountFile::budgets) ledger_files::open_required_file(frame, files.activity);
+  if (amounts != AmountFile::activity) ledger_files::open_required_file(frame, files.budgets);
   ledger_files::read_control_record(frame, files.control);
 }
 

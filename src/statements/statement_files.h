@@ -20,7 +20,7 @@ struct StatementFiles {
   ledger_files::BudgetFile budgets;
 };
 
-enum class AmountFile { activity, budgets };
+enum class AmountFile { activity, budgets, activity_and_budgets };
 
 // Raises the open-file table, opens GLACCTNN, GLCTL, GLRANGE and the amount file, and reads the
 // control record. A file that cannot be opened is an error that names it.

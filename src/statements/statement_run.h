@@ -52,12 +52,12 @@ class Statement : public WalkHooks {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  // The main routine of the five statements that keep the station's options.
-  frame::NextProgram run();
+  // The main routine; that of the five statements that keep the station's options here.
+  virtual frame::NextProgram run();
   // The close list: the report output, the data files, the open-file table.
   void close_files();
   // The next program after the report (also run by the recovery's first stage).
-  void end_of_report_step(Frame& frame);
+  virtual void end_of_report_step(Frame& frame);
 
   // The walk's hooks that print the same in every statement: the title or heading after the
   // statement's prefix, and an empty line.
