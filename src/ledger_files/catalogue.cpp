@@ -8,6 +8,7 @@
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/other_module_records.h"
+#include "ledger_files/summary_records.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -31,6 +32,7 @@ constexpr KeySegment LINE_ACCOUNT_KEY[] = {{20, 7}, {27, 4}, {10, 6}};
 constexpr KeySegment TEMP_LINE_KEY[] = {{1, 10}};
 constexpr KeySegment DEFINITION_KEY[] = {{1, 8}};
 constexpr KeySegment TRANSFER_KEY[] = {{8, 4}, {1, 7}};  // period, then account
+constexpr KeySegment SUMMARY_DUE_KEY[] = {{1, 5}};
 
 constexpr KeySegments ACCOUNT_KEYS[] = {ACCOUNT_KEY};
 constexpr KeySegments CONTROL_KEYS[] = {CONTROL_KEY};
@@ -46,10 +48,11 @@ constexpr KeySegments POSTED_LINE_KEYS[] = {LINE_KEY, LINE_ACCOUNT_KEY};
 constexpr KeySegments TEMP_LINE_KEYS[] = {TEMP_LINE_KEY};
 constexpr KeySegments DEFINITION_KEYS[] = {DEFINITION_KEY};
 constexpr KeySegments TRANSFER_KEYS[] = {TRANSFER_KEY};
+constexpr KeySegments SUMMARY_DUE_KEYS[] = {SUMMARY_DUE_KEY};
 
 template <typename R>
-constexpr DataFileSpec spec(std::string_view name, std::span<const KeySegments> keys,
-                            InUse condition) {
+constexpr DataFileSpec entry(std::string_view name, std::span<const KeySegments> keys,
+                             InUse condition) {
   return {name, false, R::Length, R::Fields, keys, condition};
 }
 
@@ -70,27 +73,28 @@ constexpr DataFileSpec marks_not_in_file(DataFileSpec entry, const Field& field)
 }
 
 constexpr std::array CATALOGUE{
-    marks_not_in_file(spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+    marks_not_in_file(entry<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
                       AccountRecord::Description),
-    spec<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
-    spec<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
-    spec<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
-    spec<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
-    spec<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
-    marks_not_in_file(spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+    entry<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
+    entry<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
+    entry<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
+    entry<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
+    entry<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
+    marks_not_in_file(entry<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
                       DepartmentRecord::DepartmentName),
-    spec<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
-    protected_lines(spec<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
-    spec<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
-    protected_lines(spec<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
-    marks_not_in_file(spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+    entry<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
+    protected_lines(entry<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
+    entry<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
+    protected_lines(entry<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
+    entry<SummaryDueRecord>("GLSUMDUE", SUMMARY_DUE_KEYS, InUse::ledger_module),
+    marks_not_in_file(entry<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
                       FileDefinitionRecord::DefinitionName),
-    spec<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
-    spec<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
-    spec<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),
-    spec<PayablesControlRecord>("APACCTCN", CONTROL_KEYS, InUse::always),
-    spec<BillingControlRecord>("PBCONTRL", CONTROL_KEYS, InUse::billing_module),
-    spec<MediaControlRecord>("MBCTL", CONTROL_KEYS, InUse::media_module),
+    entry<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
+    entry<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
+    entry<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),
+    entry<PayablesControlRecord>("APACCTCN", CONTROL_KEYS, InUse::always),
+    entry<BillingControlRecord>("PBCONTRL", CONTROL_KEYS, InUse::billing_module),
+    entry<MediaControlRecord>("MBCTL", CONTROL_KEYS, InUse::media_module),
     station_spec<ReportOptionsRecord>("GLRPO", REPORT_OPTIONS_KEYS, "GLRPTOPT"),
     station_spec<TempJournalHeaderRecord>("GLTJE", HEADER_KEYS, "GLTMPJE"),
     station_spec<TempJournalLineRecord>("GLTAM", TEMP_LINE_KEYS, "GLTMPAMT"),
@@ -159,16 +163,16 @@ bool is_plain_station_code(std::string_view code) {
   return true;
 }
 
-std::string file_name_for(const DataFileSpec& spec, std::string_view station_code) {
-  std::string name(spec.name);
-  if (spec.per_station) name += station_code;
+std::string file_name_for(const DataFileSpec& entry, std::string_view station_code) {
+  std::string name(entry.name);
+  if (entry.per_station) name += station_code;
   return name;
 }
 
-platform::FileDefinition file_definition(const DataFileSpec& spec) {
+platform::FileDefinition file_definition(const DataFileSpec& entry) {
   platform::FileDefinition definition;
-  definition.record_length = static_cast<int>(spec.record_length);
-  for (const auto& key : spec.keys) definition.keys.emplace_back(key.begin(), key.end());
+  definition.record_length = static_cast<int>(entry.record_length);
+  for (const auto& key : entry.keys) definition.keys.emplace_back(key.begin(), key.end());
   return definition;
 }
 

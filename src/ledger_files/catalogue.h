@@ -54,8 +54,8 @@ const DataFileSpec& data_file(std::string_view name);
 // A station code is three upper-case letters or digits; it becomes part of file names.
 bool is_plain_station_code(std::string_view code);
 // The file's name for a station: the name, or the prefix followed by the station code.
-std::string file_name_for(const DataFileSpec& spec, std::string_view station_code);
+std::string file_name_for(const DataFileSpec& entry, std::string_view station_code);
 // The definition the keyed file manager creates the file from.
-platform::FileDefinition file_definition(const DataFileSpec& spec);
+platform::FileDefinition file_definition(const DataFileSpec& entry);
 
 }  // namespace kelto::ledger_files

@@ -17,14 +17,14 @@ bool opens(int operation) {
 
 }  // namespace
 
-DataFileBase::DataFileBase(const DataFileSpec& spec)
-    : spec_(&spec), line_keys_(std::random_device{}()) {}
+DataFileBase::DataFileBase(const DataFileSpec& entry)
+    : entry_(&entry), line_keys_(std::random_device{}()) {}
 
 std::string DataFileBase::name(const Frame& frame) const {
-  if (spec_->per_station && !is_plain_station_code(frame.StationCode)) {
+  if (entry_->per_station && !is_plain_station_code(frame.StationCode)) {
     throw RunTimeError(kelto::frame::ERROR_BAD_NAME, "station code \"" + frame.StationCode + "\"");
   }
-  auto name = file_name_for(*spec_, frame.StationCode);
+  auto name = file_name_for(*entry_, frame.StationCode);
   if (!platform::is_plain_file_name(name)) {
     throw RunTimeError(kelto::frame::ERROR_BAD_NAME, "data file name \"" + name + "\"");
   }
@@ -33,7 +33,7 @@ std::string DataFileBase::name(const Frame& frame) const {
 
 void DataFileBase::apply(Frame& frame, StationRegistry* lock_set_registry) {
   auto& request = frame.request;
-  if (!in_use(spec_->in_use, frame.common())) {
+  if (!in_use(entry_->in_use, frame.common())) {
     request.Status = platform::STATUS_OK;
     return;
   }
@@ -41,10 +41,10 @@ void DataFileBase::apply(Frame& frame, StationRegistry* lock_set_registry) {
   const auto operation = request.Operation;
   request_with_protection(frame, lock_set_registry);
   if (opens(operation) && request.Status == platform::STATUS_OK) bind(request);
-  if (spec_->protected_lines) unscramble_and_verify_line_record(operation, buffer());
+  if (entry_->protected_lines) unscramble_and_verify_line_record(operation, buffer());
   if (operation == platform::OP_GET_EQUAL && request.Status != platform::STATUS_OK &&
-      spec_->not_in_file != nullptr) {
-    write_text(buffer(), *spec_->not_in_file, NOT_IN_FILE);
+      entry_->not_in_file != nullptr) {
+    write_text(buffer(), *entry_->not_in_file, NOT_IN_FILE);
   }
 }
 
@@ -54,7 +54,7 @@ void DataFileBase::request_with_protection(Frame& frame, StationRegistry* lock_s
   auto& request = frame.request;
   auto& record = buffer();
   const auto operation = request.Operation;
-  if (spec_->protected_lines) {
+  if (entry_->protected_lines) {
     scramble_line_record(operation, record, draw_line_key(line_keys_));
   }
   request.StateWord1 = state_.word1;
@@ -63,7 +63,7 @@ void DataFileBase::request_with_protection(Frame& frame, StationRegistry* lock_s
     call_file_manager(frame, record, lock_set_registry);
   } catch (const RunTimeError&) {
     state_ = {request.StateWord1, request.StateWord2};
-    if (spec_->protected_lines && carries_record(operation)) {
+    if (entry_->protected_lines && carries_record(operation)) {
       kelto::frame::unscramble_record_text(record, LINE_SCRAMBLE_START);
     }
     throw;

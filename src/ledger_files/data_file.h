@@ -32,7 +32,7 @@ struct FileBinding {
 
 class DataFileBase {
  public:
-  explicit DataFileBase(const DataFileSpec& spec);
+  explicit DataFileBase(const DataFileSpec& entry);
   virtual ~DataFileBase() = default;
   DataFileBase(const DataFileBase&) = delete;
   DataFileBase& operator=(const DataFileBase&) = delete;
@@ -42,7 +42,7 @@ class DataFileBase {
   // being taken passes its registry, which records each member's lock name.
   void apply(Frame& frame, StationRegistry* lock_set_registry = nullptr);
 
-  const DataFileSpec& spec() const { return *spec_; }
+  const DataFileSpec& entry() const { return *entry_; }
   const FileState& state() const { return state_; }
   const FileBinding& binding() const { return binding_; }
   bool is_open() const { return state_.word2 > 0; }
@@ -58,7 +58,7 @@ class DataFileBase {
   void bind(const platform::FileRequest& request);
   void request_with_protection(Frame& frame, StationRegistry* lock_set_registry);
 
-  const DataFileSpec* spec_;
+  const DataFileSpec* entry_;
   FileState state_;
   FileBinding binding_;
   std::int64_t record_count_ = 0;
@@ -69,7 +69,7 @@ template <typename R>
 class DataFile : public DataFileBase {
  public:
   explicit DataFile(std::string_view catalogue_name) : DataFileBase(data_file(catalogue_name)) {
-    if (spec().record_length != R::Length) {
+    if (entry().record_length != R::Length) {
       throw std::logic_error(std::string(catalogue_name) + " is not laid out by this record");
     }
   }

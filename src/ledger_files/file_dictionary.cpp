@@ -154,16 +154,16 @@ void recreate_temp_post_files(Frame& frame, FileDictionary& dictionary, TempHead
   close_data_file(frame, dictionary);
 }
 
-FileDefinitionRecord definition_record_for(const DataFileSpec& spec) {
+FileDefinitionRecord definition_record_for(const DataFileSpec& entry) {
   FileDefinitionRecord record;
-  record.set(FileDefinitionRecord::DefinitionName, spec.dictionary_name);
-  record.set(FileDefinitionRecord::DefinitionRecordLength, std::to_string(spec.record_length));
+  record.set(FileDefinitionRecord::DefinitionName, entry.dictionary_name);
+  record.set(FileDefinitionRecord::DefinitionRecordLength, std::to_string(entry.record_length));
   record.set(FileDefinitionRecord::DefinitionFlag, "Y");
   int index = 1;
   const auto add = [&](std::size_t value) {
     record.set(FileDefinitionRecord::KeyNumbers, std::to_string(value), index++);
   };
-  for (const auto& key : spec.keys) {
+  for (const auto& key : entry.keys) {
     add(key.size());
     for (const auto& segment : key) {
       add(static_cast<std::size_t>(segment.position));

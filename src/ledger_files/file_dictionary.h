@@ -42,6 +42,6 @@ void recreate_temp_post_files(Frame& frame, FileDictionary& dictionary, TempHead
                               TempLineFile& lines);
 
 // The dictionary record that defines a catalogue file made from a definition (flag "Y").
-FileDefinitionRecord definition_record_for(const DataFileSpec& spec);
+FileDefinitionRecord definition_record_for(const DataFileSpec& entry);
 
 }  // namespace kelto::ledger_files

@@ -10,16 +10,16 @@ namespace kelto::ledger_files {
 namespace {
 
 TEST(Catalogue, EveryFileCanBeMadeFromItsDefinition) {
-  for (const auto& spec : data_file_catalogue()) {
-    const auto definition = file_definition(spec);
+  for (const auto& entry : data_file_catalogue()) {
+    const auto definition = file_definition(entry);
     const auto read = platform::read_create_block(platform::write_create_block(definition));
-    ASSERT_TRUE(read) << spec.name;
-    EXPECT_EQ(read->record_length, static_cast<int>(spec.record_length)) << spec.name;
-    EXPECT_EQ(read->keys.size(), spec.keys.size()) << spec.name;
+    ASSERT_TRUE(read) << entry.name;
+    EXPECT_EQ(read->record_length, static_cast<int>(entry.record_length)) << entry.name;
+    EXPECT_EQ(read->keys.size(), entry.keys.size()) << entry.name;
     for (const auto& key : definition.keys) {
       for (const auto& segment : key) {
-        EXPECT_LE(segment.position + segment.length - 1, static_cast<int>(spec.record_length))
-            << spec.name;
+        EXPECT_LE(segment.position + segment.length - 1, static_cast<int>(entry.record_length))
+            << entry.name;
       }
     }
   }

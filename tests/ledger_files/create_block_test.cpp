@@ -74,9 +74,9 @@ TEST(CreateBlock, UnusableDefinitionsAreRefused) {
 // definition is made as the catalogue defines it.
 TEST(CreateBlock, TheDictionaryDefinitionsDescribeTheCatalogueFiles) {
   for (const auto* name : {"GLRPO", "GLTJE", "GLTAM"}) {
-    const auto& spec = data_file(name);
-    EXPECT_EQ(create_block_from(definition_record_for(spec)),
-              platform::write_create_block(file_definition(spec)))
+    const auto& entry = data_file(name);
+    EXPECT_EQ(create_block_from(definition_record_for(entry)),
+              platform::write_create_block(file_definition(entry)))
         << name;
   }
 }

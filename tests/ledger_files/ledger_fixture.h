@@ -24,8 +24,8 @@ class LedgerFilesTest : public ::testing::Test {
 
   // Makes the file empty as the catalogue defines it, and leaves it open.
   void create(DataFileBase& file) {
-    frame.common().CreateBlock = platform::write_create_block(file_definition(file.spec()));
-    ASSERT_EQ(request(file, platform::OP_CREATE), platform::STATUS_OK) << file.spec().name;
+    frame.common().CreateBlock = platform::write_create_block(file_definition(file.entry()));
+    ASSERT_EQ(request(file, platform::OP_CREATE), platform::STATUS_OK) << file.entry().name;
   }
 
   // One request through the file's access routine; returns its status.
