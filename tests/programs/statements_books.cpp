@@ -84,7 +84,7 @@ int request(frame::Frame& frame, DataFileBase& file, std::int16_t operation) {
 }
 
 void create(frame::Frame& frame, RawFile& file) {
-  frame.common().CreateBlock = platform::write_create_block(file_definition(file.spec()));
+  frame.common().CreateBlock = platform::write_create_block(file_definition(file.entry()));
   if (request(frame, file, platform::OP_CREATE) != 0) {
     throw std::runtime_error("could not create " + file.name(frame));
   }
