@@ -53,7 +53,7 @@ void Statement::close_files() {
 }
 
 void Statement::end_of_report_step(Frame& frame) {
-  navigation_.PrintingStopped = report_ && report_->stopped();
+  navigation_.PrintingStopped = navigation_.PrintingStopped || (report_ && report_->stopped());
   frame::choose_next_after_report(frame, navigation_);
 }
 

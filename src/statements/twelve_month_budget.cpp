@@ -54,7 +54,7 @@ class TwelveMonthBudget : public MonthStatement {
   // and the menu follows. The job is not handed to a network queue.
   void end_of_report_step(Frame& frame) override {
     auto& block = frame.common();
-    navigation_.PrintingStopped = report_ && report_->stopped();
+    navigation_.PrintingStopped = navigation_.PrintingStopped || (report_ && report_->stopped());
     if (navigation_.PrintingStopped) {
       navigation_.NextProgramName = frame::OUTPUT_OPTIONS_PROGRAM;
     } else if (navigation_.OutputToPrinter) {

@@ -24,7 +24,10 @@ constexpr int FILE_NOT_FOUND = 2;
 void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines) {
   for (const auto& line : lines) {
     frame::show_text_at(frame, row++, 1, line);
-    if (above_blanks(line)) frame.terminal.notice(line.substr(line.find_first_not_of(' ')));
+    if (above_blanks(line)) {
+      const auto first = line.find_first_not_of(' ');
+      frame.terminal.notice(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+    }
   }
 }
 

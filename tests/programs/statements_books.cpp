@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "frame/common_block.h"
 #include "ledger_files/catalogue.h"
@@ -335,9 +336,16 @@ void write_books(frame::Frame& frame, const Books& books) {
     records["ZNDEPT"].push_back(r.text);
   }
   records["GLRPO"] = {ReportOptionsRecord{}.text};
+  for (const auto& [name, texts] : books.more_records) {
+    records[name].insert(records[name].end(), texts.begin(), texts.end());
+  }
+  // Every file is made and filled in one unit of work, as a loader would.
+  std::vector<std::unique_ptr<RawFile>> files;
+  frame.request.LockState = 1;
   for (const auto& spec : data_file_catalogue()) {
     if (spec.per_station && spec.name != "GLRPO") continue;
-    RawFile file(spec);
+    if (spec.name == "GLRPO" && !books.station_options) continue;
+    auto& file = *files.emplace_back(std::make_unique<RawFile>(spec));
     create(frame, file);
     if (spec.name == "ZNIDX") {
       for (const auto& defined : data_file_catalogue()) {
@@ -346,8 +354,10 @@ void write_books(frame::Frame& frame, const Books& books) {
       }
     }
     for (const auto& text : records[std::string(spec.name)]) insert(frame, file, text);
-    close_data_file(frame, file);
   }
+  request(frame, *files.front(), platform::OP_END_LOCK);
+  frame.request.LockState = 0;
+  for (auto& file : files) close_data_file(frame, *file);
 }
 
 std::string options_text(std::string options, int output_block_base, char destination) {
@@ -361,7 +371,7 @@ std::string options_text(std::string options, int output_block_base, char destin
 void StatementRun::start(const frame::ProgramDefinition& definition, const frame::ProgramMain& main,
                          const std::string& options, std::string setup_step, std::string stack) {
   auto& block = frame().common();
-  block.HandOverCode = "0";
+  block.HandOverCode = hand_over_code;
   block.OptionsString = options;
   block.CurrentProgramName = definition.name;
   block.PrintEjectString = "<EJECT>";
@@ -388,6 +398,12 @@ Line::operator std::string() const {
 
 std::vector<std::string> blank_lines(int count) {
   return std::vector<std::string>(static_cast<std::size_t>(count), "");
+}
+
+void StatementRun::restart() {
+  auto hand_over = fixture.frame->hand_over;
+  fixture.frame = std::make_unique<frame::Frame>(std::move(hand_over), fixture.terminal,
+                                                 *fixture.files, *fixture.printer);
 }
 
 std::vector<std::string> StatementRun::report_lines() const {

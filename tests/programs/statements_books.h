@@ -38,6 +38,9 @@ struct Books {
   std::vector<ledger_files::StatementLayoutRecord> layout;
   std::vector<BookActivity> activity;
   std::vector<ledger_files::BudgetRecord> budgets;
+  // Records of files the books leave empty otherwise (waiting entries, other modules).
+  std::map<std::string, std::vector<std::string>> more_records;
+  bool station_options = true;  // station 001's report options file, with its empty record
   std::vector<std::pair<std::string, std::string>> offices{{"0001", "Harbour Workshop"},
                                                            {"0002", "High Street Shop"}};
   std::vector<std::pair<std::string, std::string>> departments{{"PRD", "Production"},
@@ -79,11 +82,14 @@ std::vector<std::string> blank_lines(int count);
 struct StatementRun {
   FrameFixture fixture;
   frame::Frame& frame() { return *fixture.frame; }
+  // The next program's frame over the same data, with the hand-over as this run left it.
+  void restart();
   void start(const frame::ProgramDefinition& definition, const frame::ProgramMain& main,
              const std::string& options, std::string setup_step = "98", std::string stack = "");
   // The report file's lines, trailing blanks removed, and the next program.
   std::vector<std::string> report_lines() const;
   frame::NextProgram next;
+  std::string hand_over_code = "0";
 };
 
 }  // namespace kelto::testing
