@@ -72,17 +72,7 @@ class BalanceSheet : public Statement {
     return account > control_text(ControlRecord::LastBalanceSheetAccount);
   }
 
-  void set_up_report() override {
-    report_->LinesPerPage = 60;
-    if (request_.footer == "Y") {
-      --report_->LinesPerPage;
-      footer_line1_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine1), 80);
-    }
-    if (closing_run_) {
-      --report_->LinesPerPage;
-      footer_line2_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine2), 80);
-    }
-  }
+  void set_up_report() override { set_up_footer_lines(); }
 
   void before_listing() override {
     if (window_.prior_year_open) compute_prior_year_result_transfer();
@@ -156,13 +146,7 @@ class BalanceSheet : public Statement {
     }
   }
 
-  void print_page_footer() override {
-    for (int line = report_->LinesUsed; line <= report_->LinesPerPage; ++line) print_line(" ");
-    if (request_.footer == "Y") print_line(footer_line1_);
-    if (closing_run_) print_line(footer_line2_);
-    print_line(printed_footer_line(date_text_, time_text_, report_->PageNumber));
-    if (report_->stopped()) print_line(frame::TERMINATED_TEXT);
-  }
+  void print_page_footer() override { print_footer_lines(true); }
 
  private:
   // The account in the chart buffer over the range, with the unclosed years' result moved.
@@ -232,8 +216,6 @@ class BalanceSheet : public Statement {
   std::string retained_earnings_addition_ = std::string(ZERO_TOTAL);
   std::string current_earnings_deduction_ = std::string(ZERO_TOTAL);
   std::string period_ending_date_;
-  std::string footer_line1_;
-  std::string footer_line2_;
 };
 
 }  // namespace

@@ -65,15 +65,7 @@ class IncomeStatement : public Statement {
   }
 
   void set_up_report() override {
-    report_->LinesPerPage = 60;
-    if (request_.footer == "Y") {
-      --report_->LinesPerPage;
-      footer_line1_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine1), 80);
-    }
-    if (closing_run_) {
-      --report_->LinesPerPage;
-      footer_line2_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine2), 80);
-    }
+    set_up_footer_lines();
     subtitle_ = centred_without_trailing_blanks(control_text(ControlRecord::StatementSubtitle), 40);
   }
 
@@ -138,13 +130,7 @@ class IncomeStatement : public Statement {
     }
   }
 
-  void print_page_footer() override {
-    for (int line = report_->LinesUsed; line <= report_->LinesPerPage; ++line) print_line(" ");
-    if (request_.footer == "Y") print_line(footer_line1_);
-    if (closing_run_ && above_blanks(footer_line2_)) print_line(footer_line2_);
-    print_line(printed_footer_line(date_text_, time_text_, report_->PageNumber));
-    if (report_->stopped()) print_line(frame::TERMINATED_TEXT);
-  }
+  void print_page_footer() override { print_footer_lines(false); }
 
  private:
   void heading_line(std::string_view text) {
@@ -217,8 +203,6 @@ class IncomeStatement : public Statement {
   std::string period_ending_date_;
   std::string office_department_line_;
   std::string subtitle_;
-  std::string footer_line1_;
-  std::string footer_line2_;
 };
 
 }  // namespace

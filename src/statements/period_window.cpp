@@ -66,6 +66,21 @@ int closed_year_start_slot(const LedgerPeriods& ledger, std::string_view yymm, i
   return first_open_slot < start ? flagged_year_start(ledger, period_slot) : start;
 }
 
+// A period of the comparisons: any one not after the current period, open or closed, with the
+// start of its fiscal year's year to date.
+struct ComparisonPeriod {
+  int message_number = MESSAGE_NONE;
+  int period_slot = 1;
+  bool is_open = true;
+  int year_start_slot = 1;
+};
+ComparisonPeriod comparison_period(const LedgerPeriods& ledger, std::string_view yymm) {
+  if (yymm > std::string_view(ledger.current)) return {MESSAGE_FUTURE_PERIOD};
+  const int slot = ledger.slot_of(month_index(yymm));
+  return {MESSAGE_NONE, slot, yymm >= std::string_view(ledger.first_open),
+          closed_year_start_slot(ledger, yymm, slot)};
+}
+
 // The current year of an income or expense account for a period the comparisons accept.
 SlotRange comparison_income_year(const LedgerPeriods& ledger, std::string_view yymm,
                                  int period_slot, int start_slot) {
@@ -129,14 +144,13 @@ BalanceSheetWindow balance_sheet_window(const LedgerPeriods& ledger, std::string
 
 PriorYearWindow prior_year_window(const LedgerPeriods& ledger, std::string_view yymm) {
   PriorYearWindow window;
-  if (yymm > std::string_view(ledger.current)) {
-    window.message_number = MESSAGE_FUTURE_PERIOD;
-    return window;
-  }
-  window.period_slot = ledger.slot_of(month_index(yymm));
-  window.period_is_open = yymm >= std::string_view(ledger.first_open);
-  const int start = closed_year_start_slot(ledger, yymm, window.period_slot);
-  window.current_year.income = comparison_income_year(ledger, yymm, window.period_slot, start);
+  const auto period = comparison_period(ledger, yymm);
+  window.message_number = period.message_number;
+  if (window.message_number != MESSAGE_NONE) return window;
+  window.period_slot = period.period_slot;
+  window.period_is_open = period.is_open;
+  window.current_year.income =
+      comparison_income_year(ledger, yymm, window.period_slot, period.year_start_slot);
   window.current_year.balance =
       window.period_is_open
           ? SlotRange{ledger.slot_of(month_index(ledger.first_open)), window.period_slot,
@@ -160,13 +174,12 @@ PriorYearWindow prior_year_window(const LedgerPeriods& ledger, std::string_view 
 BudgetComparisonWindow budget_comparison_window(const LedgerPeriods& ledger,
                                                 std::string_view yymm) {
   BudgetComparisonWindow window;
-  if (yymm > std::string_view(ledger.current)) {
-    window.message_number = MESSAGE_FUTURE_PERIOD;
-    return window;
-  }
-  window.period_slot = ledger.slot_of(month_index(yymm));
-  window.period_is_open = yymm >= std::string_view(ledger.first_open);
-  const int start = closed_year_start_slot(ledger, yymm, window.period_slot);
+  const auto period = comparison_period(ledger, yymm);
+  window.message_number = period.message_number;
+  if (window.message_number != MESSAGE_NONE) return window;
+  window.period_slot = period.period_slot;
+  window.period_is_open = period.is_open;
+  const int start = period.year_start_slot;
   if (start > ACTIVITY_SLOT_COUNT) {
     window.message_number = MESSAGE_OUT_OF_RANGE;
     return window;

@@ -146,6 +146,29 @@ void Statement::list_accounts() {
   }
 }
 
+void Statement::set_up_footer_lines() {
+  using ledger_files::ControlRecord;
+  report_->LinesPerPage = 60;
+  if (request_.footer == "Y") {
+    --report_->LinesPerPage;
+    footer_line1_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine1), 80);
+  }
+  if (closing_run_) {
+    --report_->LinesPerPage;
+    footer_line2_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine2), 80);
+  }
+}
+
+void Statement::print_footer_lines(bool second_line_when_empty) {
+  for (int line = report_->LinesUsed; line <= report_->LinesPerPage; ++line) print_line(" ");
+  if (request_.footer == "Y") print_line(footer_line1_);
+  if (closing_run_ && (second_line_when_empty || above_blanks(footer_line2_))) {
+    print_line(footer_line2_);
+  }
+  print_line(printed_footer_line(date_text_, time_text_, report_->PageNumber));
+  if (report_->stopped()) print_line(frame::TERMINATED_TEXT);
+}
+
 void Statement::reserve_lines(int count) {
   report_->LinesNeeded = count;
   report_->reserve_page_lines();

@@ -90,6 +90,13 @@ class Statement : public WalkHooks {
   // output settings taken when accepted.
   int run_period_step();
 
+  // The 80-column statements' pages: 60 lines, one less for each footer line they end with
+  // (line 1 when the options ask for it, line 2 in a closing run).
+  void set_up_footer_lines();
+  // The page's remaining lines blank, the footer lines, "Printed ... GL Page nn" and the note of
+  // a stopped report. The balance sheet prints footer line 2 even when it is empty.
+  void print_footer_lines(bool second_line_when_empty);
+
   // Book `count` lines through the page rule, then print a line.
   void reserve_lines(int count);
   void print_line(std::string_view text);
@@ -115,6 +122,8 @@ class Statement : public WalkHooks {
   ledger_files::ReportOptionsRecord options_record_;
   bool closing_run_ = false;
   bool end_of_listing_ = false;
+  std::string footer_line1_;
+  std::string footer_line2_;
   std::string date_text_;  // "30DEC26 "
   std::string time_text_;  // "HH:MM"
 
