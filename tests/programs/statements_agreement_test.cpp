@@ -47,10 +47,10 @@ TEST(StatementAgreementTest, TheBalanceSheetBalances) {
     Books books;
     std::string options;
   };
-  for (const auto& c : std::vector<Case>{{tideway_books(), "1126YNNN"},
-                                         {tideway_books(), "1226YNNN"},
-                                         {january, "0127YNNN"}}) {
-    const auto lines = report(c.books, balance_sheet_definition(), run_balance_sheet, c.options, 69);
+  for (const auto& c : std::vector<Case>{
+           {tideway_books(), "1126YNNN"}, {tideway_books(), "1226YNNN"}, {january, "0127YNNN"}}) {
+    const auto lines =
+        report(c.books, balance_sheet_definition(), run_balance_sheet, c.options, 69);
     const auto assets = figure(lines, "  TOTAL ASSETS", 60, 17);
     EXPECT_NE(assets, "0.00") << c.options;
     EXPECT_EQ(figure(lines, "  TOTAL LIABILITIES AND EQUITY", 60, 17), assets) << c.options;

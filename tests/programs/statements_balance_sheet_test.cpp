@@ -36,12 +36,6 @@ std::vector<std::string> run_report(const Books& books, const std::string& optio
   return run.report_lines();
 }
 
-void expect_lines(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
-}
-
 TEST(BalanceSheetTest, DecemberInTwoColumns) {
   std::vector<std::string> expected{
       "<END>",

@@ -406,6 +406,12 @@ void StatementRun::restart() {
                                                  *fixture.files, *fixture.printer);
 }
 
+void expect_lines(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
+  ASSERT_EQ(lines.size(), expected.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+}
+
 std::vector<std::string> StatementRun::report_lines() const {
   std::ifstream file(fixture.directory / "REPORT.001", std::ios::binary);
   std::vector<std::string> lines;

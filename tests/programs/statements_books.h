@@ -4,6 +4,8 @@
 // the forward balances, so that one set of books serves any period that is opened.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -77,6 +79,8 @@ class Line {
   std::string text_;
 };
 std::vector<std::string> blank_lines(int count);
+// The report line by line against the lines expected, each difference named by its line.
+void expect_lines(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
 
 // A statement run as KVXOUTPT starts it, with the set-up step and the program stack given.
 struct StatementRun {

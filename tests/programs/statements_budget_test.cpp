@@ -80,10 +80,7 @@ TEST(BudgetComparisonTest, OneOfficeWithParentheses) {
       "",
       "<END><EJECT>",
   };
-  const auto lines = run_report(books, "1226A0002   ");
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  expect_lines(run_report(books, "1226A0002   "), expected);
 }
 
 // An account with only extraordinary activity shows none of it unless every kind is asked for.

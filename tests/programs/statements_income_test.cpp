@@ -77,13 +77,7 @@ TEST(IncomeStatementTest, DecemberWithGroupsAndMemoAccounts) {
   run.start(income_statement_definition(), run_income_statement,
             options_text("1226Y       YY", 75));
   EXPECT_EQ(run.next.name, "KVXSHOWR");
-  const auto lines = run.report_lines();
-  if (getenv("SHOW_REPORT"))
-    for (const auto& l : lines) std::cout << l << "\n";
-  const auto expected = december_statement();
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  expect_lines(run.report_lines(), december_statement());
 }
 
 }  // namespace
@@ -157,10 +151,7 @@ TEST(IncomeStatementTest, OneOfficeWithATitleAndADebitInACreditSection) {
   expected.insert(expected.end(), filler.begin(), filler.end());
   expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  1"));
   expected.push_back("<END><EJECT>");
-  const auto lines = run.report_lines();
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  expect_lines(run.report_lines(), expected);
 }
 
 // Forty more expense accounts fill the first page: it ends with its footer at line 59 and the

@@ -157,10 +157,7 @@ TEST(PriorYearComparisonTest, DecemberAgainstTheYearBefore) {
           "",
           "<END><EJECT>",
       });
-  const auto lines = run.report_lines();
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
+  expect_lines(run.report_lines(), expected);
 }
 
 // May 2026 lies before the first open period: the year to date runs from January's slot without

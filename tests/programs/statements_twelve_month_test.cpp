@@ -31,12 +31,6 @@ std::vector<std::string> repeat(const std::string& value, int count,
   return cells;
 }
 
-void expect_lines(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-  ASSERT_EQ(lines.size(), expected.size());
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i], expected[i]) << "line " << i + 1;
-}
-
 // Groups left out: Telephone and the memo account Stationery are listed on their own; the memo
 // account adds to no total.
 TEST(TwelveMonthTest, ActivityOfTheYearToDecember) {
