@@ -71,7 +71,7 @@ void each_month(const std::string& first, const std::string& last,
 // A file of the catalogue as the tests write it: any record text.
 class RawFile : public DataFileBase {
  public:
-  explicit RawFile(const DataFileSpec& spec) : DataFileBase(spec) {}
+  explicit RawFile(const DataFileSpec& entry) : DataFileBase(entry) {}
   std::string text;
 
  protected:
@@ -342,18 +342,18 @@ void write_books(frame::Frame& frame, const Books& books) {
   // Every file is made and filled in one unit of work, as a loader would.
   std::vector<std::unique_ptr<RawFile>> files;
   frame.request.LockState = 1;
-  for (const auto& spec : data_file_catalogue()) {
-    if (spec.per_station && spec.name != "GLRPO") continue;
-    if (spec.name == "GLRPO" && !books.station_options) continue;
-    auto& file = *files.emplace_back(std::make_unique<RawFile>(spec));
+  for (const auto& entry : data_file_catalogue()) {
+    if (entry.per_station && entry.name != "GLRPO") continue;
+    if (entry.name == "GLRPO" && !books.station_options) continue;
+    auto& file = *files.emplace_back(std::make_unique<RawFile>(entry));
     create(frame, file);
-    if (spec.name == "ZNIDX") {
+    if (entry.name == "ZNIDX") {
       for (const auto& defined : data_file_catalogue()) {
         if (!defined.dictionary_name.empty())
           insert(frame, file, definition_record_for(defined).text);
       }
     }
-    for (const auto& text : records[std::string(spec.name)]) insert(frame, file, text);
+    for (const auto& text : records[std::string(entry.name)]) insert(frame, file, text);
   }
   request(frame, *files.front(), platform::OP_END_LOCK);
   frame.request.LockState = 0;
