@@ -196,3 +196,29 @@ TEST(IncomeStatementTest, ASecondPage) {
 
 }  // namespace
 }  // namespace kelto::testing
+
+namespace kelto::testing {
+namespace {
+
+// Activity of 5.00 in December on 5500.30, which has no chart record: a member of the Office
+// costs group of no office, folded in for the whole company but not for the shop.
+TEST(IncomeStatementTest, AGroupMemberWithoutAChartRecordHasNoOffice) {
+  auto books = tideway_books();
+  books.activity_of("5500.30").months["2612"] = 5;
+  const auto office_costs = [&](const std::string& office) {
+    StatementRun run;
+    write_books(run.frame(), books);
+    run.start(statements::income_statement_definition(), statements::run_income_statement,
+              options_text("1226Y" + office + "   YY", 75));
+    const auto lines = run.report_lines();
+    const auto found = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.starts_with("  Office costs");
+    });
+    return found == lines.end() ? std::string() : found->substr(32, 14);
+  };
+  EXPECT_EQ(office_costs("    "), "         45.00");
+  EXPECT_EQ(office_costs("0002"), "         40.00");
+}
+
+}  // namespace
+}  // namespace kelto::testing

@@ -336,3 +336,33 @@ TEST(StatementRunsTest, TheOptionsProgramForFundsOtherChoicesAndReturns) {
 
 }  // namespace
 }  // namespace kelto::testing
+
+namespace kelto::testing {
+namespace {
+
+// Layouts without the record that ends the balance sheet, or without any record: every
+// statement still comes to its end.
+TEST(StatementRunsTest, EveryStatementEndsWithoutItsLayout) {
+  auto unmarked = tideway_books();
+  unmarked.layout.erase(unmarked.layout.begin() + 2);  // equity, code 2
+  auto bare = tideway_books();
+  bare.layout.clear();
+  for (const auto* books : {&unmarked, &bare}) {
+    for (const auto& [program, options] :
+         std::vector<std::pair<const Program*, std::string>>{{&INCOME, "1226Y       YY"},
+                                                             {&BALANCE, "1226YYNY"},
+                                                             {&PRIOR, "1226AY       Y"},
+                                                             {&BUDGET, "1226A       Y"},
+                                                             {&MONTHS, "1226AY       YY"},
+                                                             {&BUDGET_YEAR, "0726"}}) {
+      StatementRun run;
+      write_books(run.frame(), *books);
+      run.start(program->definition, program->main, options_text(options, program->output_block));
+      EXPECT_EQ(run.next.name, "KVXSHOWR") << program->definition.name;
+      EXPECT_FALSE(run.report_lines().empty()) << program->definition.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelto::testing
