@@ -109,7 +109,10 @@ void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
     show_posting_counter(frame);
     run.outcome = post_work_entries(frame, files, run.request.post_through);
     advance_setup_step(frame, files);
-    frame.files.sync_to_disk();
+    // The operator is told the posting is complete only once it is safe on disk.
+    if (!frame.files.sync_to_disk()) {
+      throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+    }
   }
   close_posting_files(frame, files);
 }

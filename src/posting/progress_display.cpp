@@ -65,7 +65,7 @@ ClockTime estimated_completion(const ClockTime& start, const ClockTime& now, lon
 ProgressDisplay::ProgressDisplay(frame::Frame& frame, long long total)
     : frame_(frame), total_(total), interval_(total > 100 ? 20 : 10), start_(clock_now(frame)) {
   show_value(frame_, FIRST_ROW, TOTAL_LABEL, signed_number_text(total_));
-  show_value(frame_, WORKING_ROW, WORKING_LABEL, "");
+  show_value(frame_, WORKING_ROW, WORKING_LABEL, signed_number_text(count_));
   show_value(frame_, FIRST_ROW + 4, STARTED_LABEL, start_.text());
   show_value(frame_, NOW_ROW, NOW_LABEL, start_.text());
   show_value(frame_, ESTIMATE_ROW, ESTIMATE_LABEL, "");

@@ -2,8 +2,11 @@
 // flags it writes, and the answer it gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/navigation.h"
 #include "ledger_files/journal_records.h"
+#include "platform/terminal.h"
 #include "posting/support/books.h"
 
 namespace kelto::posting::testing {
@@ -112,6 +115,67 @@ TEST_F(ProofListTest, APostingRunHearsTheCountOfEntriesInErrorOrThatTheListWasRe
   // A refused request for the screen goes back to the form, not to the viewer.
   hand_over.common.OptionsString = "1225    NS";
   EXPECT_EQ(run_once("LDRCHECK").name, "KVXOUTPT");
+}
+
+TEST_F(ProofListTest, AMemoEntryPrintsWholeAmountsAndItsCaptionAlone) {
+  // Memo amounts enter no total, so an uneven memo entry is clean.
+  add_entry({"000003", "2612", {{"1100.00", "5.00", ""}, {"4000.00", "", "2.40"}}, 'M', ' ', '1'});
+  EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
+
+  const auto lines = printed_lines();
+  const auto start = std::find(lines.begin(), lines.end(), "0001  000003   12/15/26       12-26");
+  ASSERT_NE(start, lines.end());
+  const std::vector<std::string> entry{
+      "0001  000003   12/15/26       12-26",
+      " ",
+      "      1100.00  " + padded("An account", 30) + "              5               0",
+      "      4000.00  " + padded("An account", 30) + "              0               2",
+      " ",
+      "UNPOSTED MEMO ENTRY BY ABC",
+      padded("Entry 000003", 30),
+      std::string(30, ' '),
+      std::string(80, '-'),
+  };
+  ASSERT_GE(lines.end() - start, static_cast<long>(entry.size()));
+  EXPECT_EQ(std::vector<std::string>(start, start + static_cast<long>(entry.size())), entry);
+  EXPECT_EQ(flags(), "0");
+}
+
+TEST_F(ProofListTest, AnEntryThatWouldNotFitThePageStartsTheNextOne) {
+  // A page holds its 7 heading lines and six entries of 9 lines.
+  for (int serial = 1; serial <= 7; ++serial) {
+    add_entry({"00000" + std::to_string(serial),
+               "2612",
+               {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  }
+  EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
+
+  const auto lines = printed_lines();
+  const auto heading =
+      std::find(lines.begin(), lines.end(),
+                "  30DEC26   09:15          Journal Entry Proof List                   Page  2");
+  ASSERT_NE(heading, lines.end());
+  const auto index = heading - lines.begin();
+  EXPECT_EQ(index, 61 + 2);  // the first page's 61 lines, then the eject and page-start strings
+  EXPECT_EQ(lines[static_cast<std::size_t>(index) - 3], std::string(80, '-'));
+  EXPECT_EQ(lines[static_cast<std::size_t>(index) + 6], "0001  000007   12/15/26       12-26");
+}
+
+TEST_F(ProofListTest, EscBeforeTheFirstEntryEndsTheListAndThePostingHearsItWasStopped) {
+  // An entry the list does not reach keeps the flag it had.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}, ' ', '1'});
+  fixture.terminal.polled_keys = {platform::KEY_ESC};
+  hand_over.common.OptionsString = "P    1226L";
+  EXPECT_EQ(run_once("LDRCHECK").name, "LDUAPPLY");
+  EXPECT_EQ(hand_over.common.OptionsString.substr(0, 10), "A    1226L");
+
+  const auto lines = printed_lines();
+  const std::vector<std::string> end{
+      "    *** There are no journal entries waiting to be posted within this period ***",
+      "*****  PRINTING TERMINATED BY THE OPERATOR *****"};
+  ASSERT_GE(lines.size(), 7 + end.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 9), end);
+  EXPECT_EQ(flags(), "1");
 }
 
 }  // namespace
