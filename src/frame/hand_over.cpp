@@ -48,7 +48,8 @@ class Reader {
   std::string text() {
     const auto size = number();
     if (size < 0 || !take(static_cast<std::size_t>(size))) return {};
-    return std::string(bytes_.substr(at_ - static_cast<std::size_t>(size)));
+    return std::string(
+        bytes_.substr(at_ - static_cast<std::size_t>(size), static_cast<std::size_t>(size)));
   }
   bool whole() const { return good_ && at_ == bytes_.size(); }
 

@@ -78,15 +78,24 @@ struct FileRequest {
 struct KeySegment {
   int position = 0;
   int length = 0;
+  bool operator==(const KeySegment&) const = default;
 };
 struct FileDefinition {
   int record_length = 0;
   std::vector<std::vector<KeySegment>> keys;  // key 0 unique; later keys allow duplicates
+  bool operator==(const FileDefinition&) const = default;
 };
 
 // Reads a create block into a definition; nullopt when it is unusable.
 std::optional<FileDefinition> read_create_block(const CreateBlock& block);
+// Throws std::invalid_argument when the definition is unusable or does not fit the block.
 CreateBlock write_create_block(const FileDefinition& definition, bool flag_y = true);
+
+// Answers of log_logical_record and lock_logical_record_set.
+inline constexpr int LOGICAL_RECORD_DONE = 0;
+inline constexpr int LOGICAL_RECORD_FAILED = 253;     // the lock file could not be made
+inline constexpr int LOGICAL_RECORD_TIMED_OUT = 254;  // another station held one of the set
+inline constexpr int LOGICAL_RECORD_BAD_NAME = 255;   // not a plain file name
 
 struct FileManagerSettings {
   std::filesystem::path data_directory;
@@ -96,6 +105,12 @@ struct FileManagerSettings {
 // A data file name is a plain name: upper-case letters and digits, 1 to 11 characters.
 bool is_plain_file_name(std::string_view name);
 
+// Every request is checked and answered in its FileRequest; nothing is thrown. A write outside
+// a lock set is a transaction of its own. A lock set is one transaction: it begins with the first
+// request made with LockState 1 and is committed by the first OP_END_LOCK made with LockState 1;
+// a close, an error, abandon_open_work() or the end of the process before that rolls it back.
+// Writers take turns under one advisory lock, waiting up to the lock time-out; readers never
+// wait for writers.
 class KeyedFileManager {
  public:
   explicit KeyedFileManager(FileManagerSettings settings);
@@ -121,8 +136,10 @@ class KeyedFileManager {
   int log_logical_record(std::string_view name);
   int lock_logical_record_set();
 
-  // Makes every committed change durable on disk.
-  void sync_to_disk();
+  // Makes every committed change durable on disk (a full checkpoint). False when it could not;
+  // last_failure() then says why. Run outside a lock set, before the operator is told that
+  // work is done.
+  bool sync_to_disk();
   // Plain words for the error screen about the last failure, empty when there was none.
   const std::string& last_failure() const;
 

@@ -1,7 +1,8 @@
 // The printer: a path that is appended to (a file, a FIFO or a device), or by default one text
-// file per job in DATA/printed/, completed when the job closes.
+// file per job in DATA/printed/, which appears complete when the job closes.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,6 +11,8 @@
 
 namespace kelto::platform {
 
+// A device that cannot be reached is a timeout (a FIFO nobody reads), a full disk is out of
+// paper, and anything else a device fault.
 enum class PrinterFault { none, timeout, device_fault, out_of_paper };
 
 // Copies, form and banner of a network hand-off, noted beside the job.
@@ -22,21 +25,32 @@ struct SpoolSettings {
 
 class Printer {
  public:
-  // `device` empty: one job file in `jobs_directory` per job.
-  Printer(std::optional<std::filesystem::path> device, std::filesystem::path jobs_directory);
+  // `device` empty: one job file in `jobs_directory` per job, named after `station` and a
+  // sequence number, so that stations sharing the directory never clash.
+  Printer(std::optional<std::filesystem::path> device, std::filesystem::path jobs_directory,
+          std::string station = {});
   ~Printer();
   Printer(const Printer&) = delete;
   Printer& operator=(const Printer&) = delete;
 
-  // Each call either writes all of `text` or none of it and says why; a retry is safe.
   PrinterFault open_job();
+  // Writes `text` (code page 437; the printer receives UTF-8) whole, or says why not. What got
+  // out before a fault is remembered: writing the same text again finishes it, so a retry
+  // neither loses nor repeats a line. Without an open job, one is opened first.
   PrinterFault write(std::string_view text);
+  // Ends the job; a job file appears under its name only now. A fault leaves the job open, and
+  // closing again retries.
   PrinterFault close_job();
-  // The network hand-off: ends the current job and starts capturing a new one.
+  // The network hand-off: ends the current job, so the next output starts a new one.
   void end_capture();
+  // Writes the settings of the job that last ended beside it (JOB.spool); a failure here is
+  // not examined, as no failure of the network print services is.
   void note_spool_settings(const SpoolSettings& settings);
   // Where the last finished job went, for the menu.
   std::filesystem::path last_job() const;
+
+  // How long a write waits for a printer that takes nothing before it reports a timeout.
+  void set_write_wait(std::chrono::milliseconds wait);
 
  private:
   struct Impl;

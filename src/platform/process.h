@@ -14,11 +14,13 @@ namespace kelto::platform {
 // A program name is a plain name: upper-case letters and digits, 1 to 8 characters.
 bool is_plain_program_name(std::string_view name);
 
-// The hand-over this process was started with, or nullopt when there is none.
+// The hand-over this process was started with, or nullopt when there is none. Its descriptor
+// (named in KELTO_HANDOVER_FD) is read once and closed.
 std::optional<std::string> read_hand_over();
 
-// Replaces this process with the program of that name in this executable's own directory,
-// handing `bytes` over. Returns only when it could not be started, with the reason.
+// Replaces this process with the program of that name in this executable's own directory
+// (exec, never a shell), handing `bytes` over. Returns only when it could not be started, with
+// the reason.
 std::string start_program(std::string_view name, std::string_view bytes);
 
 // True when a program of that name is in this executable's own directory.
@@ -29,14 +31,19 @@ std::filesystem::path own_directory();
 
 // A station code is in use by one process at a time in a data directory. The claim is held by
 // a descriptor that survives starting the next program and dies with the process chain.
-// Returns the node number (1..999) given to the station, or nullopt when the code is in use.
+// Returns the node number (1..999) given to the station, or nullopt when the code is in use (or
+// is not three upper-case letters or digits).
 std::optional<int> claim_station(const std::filesystem::path& data_directory,
                                  std::string_view station_code);
 
 // The clock: the system's, or a fixed one for reproducible reports ("YYYY-MM-DDTHH:MM").
 struct LocalTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  bool operator==(const LocalTime&) const = default;
 };
+// The fixed clock's text read, or nullopt when it is not a real date and time in that form.
+std::optional<LocalTime> parse_local_time(std::string_view text);
+// The fixed clock when it reads as one, else the system clock.
 LocalTime local_time(std::string_view fixed_clock);
 
 // Ends the process at once, without running destructors.

@@ -43,7 +43,10 @@ class ReportOutputTest : public ::testing::Test {
     std::ifstream file(fixture.directory / "REPORT.001", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
   }
-  void SetUp() override { frame.StationCode = "001"; }
+  void SetUp() override {
+    frame.StationCode = "001";
+    frame.TimeText = "09:15";
+  }
 };
 
 TEST_F(ReportOutputTest, ExactlyFullPageDoesNotBreakOneMoreLineDoes) {

@@ -84,11 +84,10 @@ class ScreenTest : public ::testing::Test {
   const ScreenBuffer& screen() const { return terminal.screen; }
 
   RecordingTerminal terminal;
-  // The screen routines never use the files or the printer.
-  alignas(platform::KeyedFileManager) std::byte files[sizeof(platform::KeyedFileManager)]{};
-  alignas(platform::Printer) std::byte printer[sizeof(platform::Printer)]{};
-  Frame frame{HandOver{}, terminal, *reinterpret_cast<platform::KeyedFileManager*>(files),
-              *reinterpret_cast<platform::Printer*>(printer)};
+  std::filesystem::path directory = std::filesystem::temp_directory_path() / "kelto-screen-test";
+  platform::KeyedFileManager files{{directory, std::chrono::milliseconds(100)}};
+  platform::Printer printer{std::nullopt, directory / "printed"};
+  Frame frame{HandOver{}, terminal, files, printer};
 };
 
 TEST_F(ScreenTest, MessagesAreCentredOnRow13) {

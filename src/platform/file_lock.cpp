@@ -1,0 +1,60 @@
+// Advisory file locks with flock: taken whole or not at all, polled with a short sleep.
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace kelto::platform {
+
+std::optional<FileLock> FileLock::try_take(const std::filesystem::path& path, OnExec on_exec) {
+  const int flags = O_RDWR | O_CREAT | (on_exec == OnExec::close ? O_CLOEXEC : 0);
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags, 0644);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) throw std::system_error(errno, std::generic_category(), path.string());
+  int result = 0;
+  do {
+    result = ::flock(descriptor, LOCK_EX | LOCK_NB);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int error = errno;
+    ::close(descriptor);
+    if (error == EWOULDBLOCK) return std::nullopt;
+    throw std::system_error(error, std::generic_category(), path.string());
+  }
+  return FileLock(descriptor);
+}
+
+std::optional<FileLock> FileLock::take_before(const std::filesystem::path& path,
+                                              std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    if (auto lock = try_take(path)) return lock;
+    if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+    std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
+  }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = std::exchange(other.descriptor_, -1);
+  }
+  return *this;
+}
+
+FileLock::~FileLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void FileLock::keep_until_process_ends() { descriptor_ = -1; }
+
+}  // namespace kelto::platform

@@ -1,0 +1,41 @@
+// An advisory lock (flock) on a file in the data directory, held through one open descriptor:
+// the lock goes when the descriptor closes, so it never outlives its process.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace kelto::platform {
+
+class FileLock {
+ public:
+  // Whether the descriptor survives starting the next program (only the station's claim does).
+  enum class OnExec { close, keep };
+
+  // One try; nullopt when another holder has the lock. Throws std::system_error when the lock
+  // file cannot be opened or created.
+  static std::optional<FileLock> try_take(const std::filesystem::path& path,
+                                          OnExec on_exec = OnExec::close);
+  // Tries with a short sleep between tries until the deadline; nullopt when it passed.
+  static std::optional<FileLock> take_before(const std::filesystem::path& path,
+                                             std::chrono::steady_clock::time_point deadline);
+
+  FileLock(FileLock&& other) noexcept;
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock();
+
+  // Leaves the descriptor open for the rest of the process chain: the lock dies with it.
+  void keep_until_process_ends();
+
+ private:
+  explicit FileLock(int descriptor) : descriptor_(descriptor) {}
+  int descriptor_ = -1;
+};
+
+// The pause between two tries of a lock that someone else holds.
+inline constexpr std::chrono::milliseconds LOCK_POLL_INTERVAL{5};
+
+}  // namespace kelto::platform

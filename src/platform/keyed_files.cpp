@@ -1,0 +1,388 @@
+// The keyed file manager: requests on data files kept in one SQLite database, the lock sets as
+// transactions, and the logical records between stations.
+#include "platform/keyed_files.h"
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <map>
+
+#include "platform/keyed_storage.h"
+#include "platform/keyed_table.h"
+#include "platform/logical_records.h"
+
+namespace kelto::platform {
+namespace {
+
+constexpr const char* LOGICAL_RECORDS_DIRECTORY = "locks";
+
+// A file opened through a request: what its FileState words point at.
+struct OpenFile {
+  std::string name;
+  std::int16_t serial = 0;
+  std::shared_ptr<KeyedTable> table;
+  // The record last read, inserted or updated; after a delete it only marks the position.
+  std::optional<std::string> position;
+  bool record_present = false;
+};
+
+std::optional<CreateBlock> read_index_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  CreateBlock block{};
+  file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+  if (file.gcount() != static_cast<std::streamsize>(block.size()) || file.peek() != EOF) {
+    throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
+  }
+  return block;
+}
+
+// Written beside and then renamed, so that a reader finds the old definition or the new one.
+void write_index_file(const std::filesystem::path& path, const CreateBlock& block) {
+  auto temporary = path;
+  temporary += ".new";
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(block.data()),
+               static_cast<std::streamsize>(block.size()));
+    file.close();
+    if (!file) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "its definition could not be written"};
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "its definition could not be written"};
+}
+
+}  // namespace
+
+struct KeyedFileManager::Impl {
+  explicit Impl(FileManagerSettings given)
+      : settings(std::move(given)),
+        storage(settings.data_directory, settings.lock_timeout),
+        logical(settings.data_directory / LOGICAL_RECORDS_DIRECTORY) {}
+
+  FileManagerSettings settings;
+  KeyedStorage storage;  // declared first, so closed last: the tables' statements go before it
+  std::map<std::string, std::shared_ptr<KeyedTable>> tables;
+  std::vector<std::optional<OpenFile>> files;  // FileState word 2 is the slot + 1
+  std::int16_t next_serial = 1;
+  LogicalRecords logical;
+  std::function<bool(const FileRequest&)> fail;
+  std::string failure;
+
+  // The requests.
+  void perform(FileRequest& request, std::string& record, const CreateBlock& create);
+  void dispatch(FileRequest& request, const std::string& name, std::string& record,
+                const CreateBlock& create);
+  void open_file(FileRequest& request, const std::string& name);
+  void create_file(FileRequest& request, const std::string& name, const CreateBlock& create);
+  void close_file(FileRequest& request, const std::string& name);
+  void write_record(FileRequest& request, OpenFile& file, const std::string& record, bool update);
+  void erase(FileRequest& request, OpenFile& file);
+  void get(FileRequest& request, OpenFile& file, std::string& record);
+  OpenFile* find_open(const FileRequest& request, const std::string& name);
+  std::shared_ptr<KeyedTable> table_for(const std::string& name, const FileDefinition& definition);
+  std::filesystem::path index_path(const std::string& name) const {
+    return settings.data_directory / (name + ".IDX");
+  }
+};
+
+// ---- requests ----
+
+void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
+                                     const CreateBlock& create) {
+  request.Status = STATUS_OK;
+  request.DetailCode = 0;
+  request.ErrorNumber = 0;
+  failure.clear();
+  const bool lock_operation =
+      request.Operation == OP_BEGIN_LOCK || request.Operation == OP_END_LOCK;
+  const std::string name(lock_operation ? without_length_character(request.FileName)
+                                        : std::string_view(request.FileName));
+  RequestFailure failed;
+  try {
+    if (fail && fail(request)) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
+    if (!is_plain_file_name(name)) {
+      throw RequestFailure{ERROR_BAD_FILE_NAME, 0, "this is not a plain file name"};
+    }
+    // The lock set's transaction: opened by its first piece of work, not by joining or leaving.
+    if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
+      storage.begin_lock_set();
+    }
+    dispatch(request, name, record, create);
+    return;
+  } catch (const RequestFailure& failure_met) {
+    failed = failure_met;
+  } catch (const StorageFailure& sqlite_failure) {
+    failed = from_storage(sqlite_failure);
+  }
+  request.ErrorNumber = failed.error_number;
+  request.DetailCode = static_cast<std::int16_t>(failed.detail_code);
+  failure = (name.empty() ? std::string("the data files") : name) + ": " + failed.words;
+  // An error ends the lock set's unfinished work.
+  storage.roll_back_lock_set();
+}
+
+void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& name,
+                                      std::string& record, const CreateBlock& create) {
+  switch (request.Operation) {
+    case OP_OPEN:
+      return open_file(request, name);
+    case OP_CREATE:
+      return create_file(request, name, create);
+    case OP_CLOSE:
+      return close_file(request, name);
+    case OP_BEGIN_LOCK:
+      return;
+    case OP_END_LOCK:
+      if (request.LockState == 1) storage.commit_lock_set();
+      logical.release(name);
+      return;
+    case OP_INSERT:
+    case OP_UPDATE:
+    case OP_DELETE:
+    case OP_GET_EQUAL:
+    case OP_GET_NEXT:
+    case OP_GET_PREVIOUS:
+    case OP_GET_GREATER_OR_EQUAL:
+    case OP_GET_FIRST:
+    case OP_GET_LAST:
+      break;
+    default:
+      throw RequestFailure{ERROR_BAD_REQUEST, request.Operation,
+                           "operation " + std::to_string(request.Operation) + " is not known"};
+  }
+  auto* file = find_open(request, name);
+  if (!file) {
+    request.Status = STATUS_NOT_OPEN;
+    return;
+  }
+  if (request.Operation == OP_INSERT) return write_record(request, *file, record, false);
+  if (request.Operation == OP_UPDATE) return write_record(request, *file, record, true);
+  if (request.Operation == OP_DELETE) return erase(request, *file);
+  get(request, *file, record);
+}
+
+OpenFile* KeyedFileManager::Impl::find_open(const FileRequest& request, const std::string& name) {
+  const auto slot = static_cast<std::size_t>(request.StateWord2 - 1);
+  if (request.StateWord2 < 1 || slot >= files.size() || !files[slot]) return nullptr;
+  auto& file = *files[slot];
+  if (file.name != name || file.serial != request.StateWord1) return nullptr;
+  return &file;
+}
+
+std::shared_ptr<KeyedTable> KeyedFileManager::Impl::table_for(const std::string& name,
+                                                              const FileDefinition& definition) {
+  auto& table = tables[name];
+  if (!table || table->definition() != definition) {
+    table = std::make_shared<KeyedTable>(storage.database(), name, definition);
+  }
+  return table;
+}
+
+void KeyedFileManager::Impl::open_file(FileRequest& request, const std::string& name) {
+  const auto block = read_index_file(index_path(name));
+  if (!block) {
+    request.Status = STATUS_FILE_MISSING;
+    return;
+  }
+  const auto definition = read_create_block(*block);
+  if (!definition)
+    throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
+  auto table = table_for(name, *definition);
+  std::int64_t count = 0;
+  try {
+    count = table->count();
+  } catch (const StorageFailure& sqlite_failure) {
+    // Its table is gone while its definition stands: say so rather than make an empty one.
+    if (sqlite_failure.code != SQLITE_ERROR) throw;
+    throw RequestFailure{ERROR_STORAGE_FAILED, sqlite_failure.code,
+                         "the file is missing from the database"};
+  }
+  // Opening again through the same state starts afresh in the same slot.
+  std::size_t slot = files.size();
+  if (find_open(request, name)) {
+    slot = static_cast<std::size_t>(request.StateWord2 - 1);
+  } else {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (!files[i]) {
+        slot = i;
+        break;
+      }
+    }
+    if (slot == files.size()) files.emplace_back();
+  }
+  const auto serial = next_serial;
+  next_serial = static_cast<std::int16_t>(next_serial == 32767 ? 1 : next_serial + 1);
+  files[slot] = OpenFile{name, serial, table, std::nullopt, false};
+  request.StateWord1 = serial;
+  request.StateWord2 = static_cast<std::int16_t>(slot + 1);
+  request.BufferFileNumber = request.StateWord2;
+  request.RecordCount = count;
+  request.RecordLength = static_cast<std::int16_t>(definition->record_length);
+}
+
+void KeyedFileManager::Impl::create_file(FileRequest& request, const std::string& name,
+                                         const CreateBlock& create) {
+  const auto definition = read_create_block(create);
+  if (!definition) throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the create block is unusable"};
+  {
+    KeyedStorage::Write work(storage);
+    tables.erase(name);
+    KeyedTable::make_empty(storage.database(), name, *definition);
+    work.commit();
+    // Still under the write lock: no other station opens the file between table and definition.
+    write_index_file(index_path(name), create);
+  }
+  open_file(request, name);
+}
+
+void KeyedFileManager::Impl::close_file(FileRequest& request, const std::string& name) {
+  storage.roll_back_lock_set();
+  if (find_open(request, name)) files[static_cast<std::size_t>(request.StateWord2 - 1)].reset();
+  request.StateWord1 = 0;
+  request.StateWord2 = 0;
+}
+
+namespace {
+
+// A record shorter than the file's length is blank to its end; a longer one is refused.
+std::optional<std::string> fitted(const std::string& record, const KeyedTable& table) {
+  const auto length = static_cast<std::size_t>(table.definition().record_length);
+  if (record.size() > length) return std::nullopt;
+  auto result = record;
+  result.resize(length, ' ');
+  return result;
+}
+
+// Made inside the write: whether this file's record last read still stands as it was read.
+// Another station may have changed or removed it since.
+std::int16_t current_record_status(const OpenFile& file) {
+  if (!file.record_present) return STATUS_NO_CURRENT_RECORD;
+  return file.table->stored_version(*file.position) == file.position ? STATUS_OK : STATUS_CONFLICT;
+}
+
+}  // namespace
+
+// An insert, or an update of the record last read; either way the record written becomes the
+// current one.
+void KeyedFileManager::Impl::write_record(FileRequest& request, OpenFile& file,
+                                          const std::string& record, bool update) {
+  const auto fitting = fitted(record, *file.table);
+  if (!fitting) {
+    request.Status = STATUS_BAD_RECORD_LENGTH;
+    return;
+  }
+  KeyedStorage::Write work(storage);
+  if (update) {
+    request.Status = current_record_status(file);
+    if (request.Status != STATUS_OK) return;
+  }
+  const bool written =
+      update ? file.table->replace(*file.position, *fitting) : file.table->insert(*fitting);
+  if (!written) {
+    request.Status = STATUS_DUPLICATE_KEY;
+    return;
+  }
+  work.commit();
+  file.position = *fitting;
+  file.record_present = true;
+}
+
+void KeyedFileManager::Impl::erase(FileRequest& request, OpenFile& file) {
+  KeyedStorage::Write work(storage);
+  request.Status = current_record_status(file);
+  if (request.Status != STATUS_OK) return;
+  file.table->erase(*file.position);
+  work.commit();
+  // The position stays, so that get-next and get-previous go on from where the record was.
+  file.record_present = false;
+}
+
+void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::string& record) {
+  const int key = request.KeyNumber;
+  if (key < 0 || key >= file.table->key_count()) {
+    throw RequestFailure{ERROR_BAD_REQUEST, key,
+                         "key " + std::to_string(key) + " is not a key of the file"};
+  }
+  using Seek = KeyedTable::Seek;
+  std::optional<std::string> found;
+  std::int16_t missing = STATUS_END_OF_FILE;
+  switch (request.Operation) {
+    case OP_GET_EQUAL:
+      found = file.table->seek(Seek::equal, key, record);
+      missing = STATUS_NOT_FOUND;
+      break;
+    case OP_GET_GREATER_OR_EQUAL:
+      found = file.table->seek(Seek::at_or_after, key, record);
+      break;
+    case OP_GET_FIRST:
+      found = file.table->seek(Seek::first, key, record);
+      break;
+    case OP_GET_LAST:
+      found = file.table->seek(Seek::last, key, record);
+      break;
+    default:
+      if (!file.position) {
+        request.Status = STATUS_NO_CURRENT_RECORD;
+        return;
+      }
+      found = file.table->seek(request.Operation == OP_GET_NEXT ? Seek::after : Seek::before, key,
+                               *file.position);
+  }
+  if (!found) {
+    request.Status = missing;
+    return;
+  }
+  record = *found;
+  file.position = std::move(found);
+  file.record_present = true;
+}
+
+// ---- the manager ----
+
+KeyedFileManager::KeyedFileManager(FileManagerSettings settings)
+    : impl_(std::make_unique<Impl>(std::move(settings))) {}
+
+KeyedFileManager::~KeyedFileManager() = default;
+
+void KeyedFileManager::perform_file_request(FileRequest& request, std::string& record,
+                                            const CreateBlock& create) {
+  impl_->perform(request, record, create);
+}
+
+void KeyedFileManager::abandon_open_work() {
+  impl_->storage.roll_back_lock_set();
+  impl_->logical.release_all();
+}
+
+void KeyedFileManager::close_all_files() {
+  abandon_open_work();
+  impl_->files.clear();
+}
+
+void KeyedFileManager::inject_failure(std::function<bool(const FileRequest&)> fail) {
+  impl_->fail = std::move(fail);
+}
+
+int KeyedFileManager::log_logical_record(std::string_view name) { return impl_->logical.log(name); }
+
+int KeyedFileManager::lock_logical_record_set() {
+  return impl_->logical.lock_logged_set(impl_->settings.lock_timeout);
+}
+
+bool KeyedFileManager::sync_to_disk() {
+  try {
+    impl_->storage.sync_to_disk();
+    return true;
+  } catch (const RequestFailure& failed) {
+    impl_->failure = "the data files: " + failed.words;
+  } catch (const StorageFailure& sqlite_failure) {
+    impl_->failure = "the data files: " + describe_storage_code(sqlite_failure.code);
+  }
+  return false;
+}
+
+const std::string& KeyedFileManager::last_failure() const { return impl_->failure; }
+
+}  // namespace kelto::platform

@@ -1,0 +1,150 @@
+// The database behind the keyed files, its write lock, its transactions and its checkpoints.
+#include "platform/keyed_storage.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+#include "platform/keyed_files.h"
+
+namespace kelto::platform {
+namespace {
+
+constexpr const char* DATABASE_NAME = "kelto.db";
+constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
+// A checkpoint once the log holds this many pages keeps the log short between syncs.
+constexpr int CHECKPOINT_PAGES = 1000;
+
+}  // namespace
+
+RequestFailure from_storage(const StorageFailure& failure) {
+  const int primary = failure.code & 0xFF;
+  const bool busy = primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+  return {busy ? ERROR_STORAGE_BUSY : ERROR_STORAGE_FAILED, failure.code,
+          describe_storage_code(failure.code)};
+}
+
+KeyedStorage::KeyedStorage(std::filesystem::path directory, std::chrono::milliseconds lock_timeout)
+    : directory_(std::move(directory)), lock_timeout_(lock_timeout) {}
+
+// The last connection to close checkpoints: that too is done under the write lock, or not at all;
+// without the lock the log stays for the next station.
+KeyedStorage::~KeyedStorage() {
+  roll_back_lock_set();
+  if (!connection_) return;
+  try {
+    write_lock_ = FileLock::try_take(directory_ / WRITE_LOCK_NAME);
+  } catch (const std::system_error&) {
+  }
+  if (!write_lock_) connection_->forgo_checkpoint_on_close();
+  connection_.reset();
+  write_lock_.reset();
+}
+
+void KeyedStorage::take_write_lock() {
+  if (write_lock_) return;
+  const auto deadline = std::chrono::steady_clock::now() + lock_timeout_;
+  try {
+    write_lock_ = FileLock::take_before(directory_ / WRITE_LOCK_NAME, deadline);
+  } catch (const std::system_error&) {
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the data directory cannot be written"};
+  }
+  if (!write_lock_) {
+    throw RequestFailure{ERROR_STORAGE_BUSY, SQLITE_BUSY,
+                         "another station held the data files too long"};
+  }
+}
+
+SqliteConnection& KeyedStorage::database() {
+  if (connection_) return *connection_;
+  const auto path = directory_ / DATABASE_NAME;
+  // Only a new database is written to on opening (its header and its log mode), so only then is
+  // the write lock needed; an existing one opens without waiting for any writer.
+  std::error_code error;
+  const bool is_new =
+      !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
+  const bool take_lock = is_new && !write_lock_;
+  if (take_lock) take_write_lock();
+  try {
+    connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_);
+  } catch (...) {
+    if (take_lock) write_lock_.reset();
+    throw;
+  }
+  if (take_lock) write_lock_.reset();
+  return *connection_;
+}
+
+void KeyedStorage::begin_under_lock() {
+  auto& database_connection = database();
+  take_write_lock();
+  try {
+    database_connection.begin_immediate();
+  } catch (...) {
+    write_lock_.reset();
+    throw;
+  }
+}
+
+// Under the write lock, after a commit. A checkpoint that fails leaves the log longer; the work
+// is safe in it, and sync_to_disk() reports what keeps it from the database file.
+void KeyedStorage::checkpoint_when_log_is_long() {
+  if (connection_->log_pages() < CHECKPOINT_PAGES) return;
+  try {
+    connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+  } catch (const StorageFailure&) {
+  }
+}
+
+void KeyedStorage::begin_lock_set() {
+  if (lock_set_open_) return;
+  begin_under_lock();
+  lock_set_open_ = true;
+}
+
+void KeyedStorage::commit_lock_set() {
+  if (!lock_set_open_) return;
+  connection_->commit();
+  lock_set_open_ = false;
+  checkpoint_when_log_is_long();
+  write_lock_.reset();
+}
+
+void KeyedStorage::roll_back_lock_set() noexcept {
+  if (lock_set_open_ && connection_) connection_->rollback();
+  lock_set_open_ = false;
+  write_lock_.reset();
+}
+
+void KeyedStorage::sync_to_disk() {
+  if (!connection_) return;
+  if (lock_set_open_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "a lock set is still open"};
+  take_write_lock();
+  try {
+    connection_->checkpoint(SqliteConnection::Checkpoint::full);
+  } catch (...) {
+    write_lock_.reset();
+    throw;
+  }
+  write_lock_.reset();
+}
+
+KeyedStorage::Write::Write(KeyedStorage& storage) : storage_(storage) {
+  if (storage_.lock_set_open_) return;
+  storage_.begin_under_lock();
+  own_ = true;
+}
+
+KeyedStorage::Write::~Write() {
+  if (!own_) return;
+  storage_.connection_->rollback();
+  storage_.write_lock_.reset();
+}
+
+void KeyedStorage::Write::commit() {
+  if (!own_) return;
+  storage_.connection_->commit();
+  storage_.checkpoint_when_log_is_long();
+}
+
+}  // namespace kelto::platform

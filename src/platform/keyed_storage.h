@@ -1,0 +1,73 @@
+// The data directory's database and the turns its writers take. Every write, every checkpoint
+// and the closing of the connection are done under one advisory lock (an SQLite before 3.51.3
+// can lose a commit that races another process's checkpoint); a writer waits for its turn up to
+// the lock time-out. Readers never wait.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/file_lock.h"
+#include "platform/sqlite_connection.h"
+
+namespace kelto::platform {
+
+// A request that ends with an error number for the program to raise.
+struct RequestFailure {
+  std::int16_t error_number = 0;
+  int detail_code = 0;
+  std::string words;
+};
+RequestFailure from_storage(const StorageFailure& failure);
+
+class KeyedStorage {
+ public:
+  KeyedStorage(std::filesystem::path directory, std::chrono::milliseconds lock_timeout);
+  KeyedStorage(const KeyedStorage&) = delete;
+  KeyedStorage& operator=(const KeyedStorage&) = delete;
+  // Rolls back unfinished work and closes; never waits for another station to do so.
+  ~KeyedStorage();
+
+  // Opened at first use. Throws RequestFailure or StorageFailure.
+  SqliteConnection& database();
+
+  // A lock set is one transaction, held from its first piece of work to its commit.
+  void begin_lock_set();
+  void commit_lock_set();
+  void roll_back_lock_set() noexcept;
+  bool lock_set_open() const { return lock_set_open_; }
+
+  // Makes committed work durable: a full checkpoint. Throws as database() does.
+  void sync_to_disk();
+
+  // One write: inside the open lock set's transaction, or a transaction of its own under the
+  // write lock. Left without commit(), its own transaction is rolled back.
+  class Write {
+   public:
+    explicit Write(KeyedStorage& storage);
+    Write(const Write&) = delete;
+    Write& operator=(const Write&) = delete;
+    ~Write();
+    void commit();
+
+   private:
+    KeyedStorage& storage_;
+    bool own_ = false;
+  };
+
+ private:
+  void take_write_lock();
+  void begin_under_lock();
+  void checkpoint_when_log_is_long();
+
+  std::filesystem::path directory_;
+  std::chrono::milliseconds lock_timeout_;
+  std::unique_ptr<SqliteConnection> connection_;
+  std::optional<FileLock> write_lock_;
+  bool lock_set_open_ = false;
+};
+
+}  // namespace kelto::platform

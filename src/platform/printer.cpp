@@ -1,0 +1,263 @@
+// The printer stand-in: the --printer path, or one job file per job in the jobs directory.
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <fstream>
+
+#include "platform/terminal.h"
+
+namespace kelto::platform {
+namespace {
+
+constexpr std::string_view JOB_EXTENSION = ".txt";
+constexpr std::string_view UNFINISHED = ".part";
+constexpr int SEQUENCE_DIGITS = 6;
+constexpr int NAME_TRIES = 1000;
+
+PrinterFault fault_of(int error) {
+  if (error == ENXIO || error == EPIPE || error == EAGAIN) return PrinterFault::timeout;
+  if (error == ENOSPC || error == EDQUOT) return PrinterFault::out_of_paper;
+  return PrinterFault::device_fault;
+}
+
+int open_retrying(const std::filesystem::path& path, int flags) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor;
+}
+
+// A write to a FIFO whose reader has gone would raise SIGPIPE and end the process: the signal
+// is held back for the write and taken away again when it came, so EPIPE is all that remains.
+ssize_t write_without_broken_pipe_signal(int descriptor, const char* bytes, std::size_t size) {
+  sigset_t pipe_signal, old_mask;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t pending;
+  sigpending(&pending);
+  const bool already_pending = sigismember(&pending, SIGPIPE) == 1;
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &old_mask);
+  const ssize_t written = ::write(descriptor, bytes, size);
+  const int error = errno;
+  if (written < 0 && error == EPIPE && !already_pending) {
+    const timespec no_wait{0, 0};
+    while (sigtimedwait(&pipe_signal, nullptr, &no_wait) < 0 && errno == EINTR) {
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+  errno = error;
+  return written;
+}
+
+// The sequence number of a job file name "PREFIX-NNNNNN.txt" (finished or not), or 0.
+int sequence_of(const std::string& file_name, const std::string& prefix) {
+  const auto head = prefix + "-";
+  if (file_name.rfind(head, 0) != 0) return 0;
+  const auto digits = std::string_view(file_name).substr(head.size(), SEQUENCE_DIGITS);
+  const auto rest = std::string_view(file_name).substr(head.size() + digits.size());
+  if (rest != JOB_EXTENSION && rest != std::string(JOB_EXTENSION) + std::string(UNFINISHED)) {
+    return 0;
+  }
+  int value = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
+}
+
+std::string sequence_text(int value) {
+  auto text = std::to_string(value);
+  if (text.size() < SEQUENCE_DIGITS) text.insert(0, SEQUENCE_DIGITS - text.size(), '0');
+  return text;
+}
+
+}  // namespace
+
+struct Printer::Impl {
+  std::optional<std::filesystem::path> device;
+  std::filesystem::path jobs_directory;
+  std::string prefix;
+  std::chrono::milliseconds write_wait{10'000};
+
+  bool job_open = false;
+  int descriptor = -1;
+  std::filesystem::path job_file;  // the finished name; it is written as job_file + ".part"
+  std::filesystem::path last;
+  // A text whose writing stopped part-way, and how much of it got out.
+  std::string pending_text, pending_bytes;
+  std::size_t pending_done = 0;
+
+  PrinterFault open_device();
+  PrinterFault open_job_file();
+  PrinterFault reopen_if_closed();
+  PrinterFault wait_until_writable();
+  PrinterFault finish_pending();
+  std::filesystem::path unfinished() const {
+    auto path = job_file;
+    path += UNFINISHED;
+    return path;
+  }
+};
+
+PrinterFault Printer::Impl::open_device() {
+  // Not blocking: a FIFO without a reader answers ENXIO at once instead of hanging.
+  descriptor = open_retrying(*device, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
+  return descriptor < 0 ? fault_of(errno) : PrinterFault::none;
+}
+
+// Reserves the next free sequence number by creating its unfinished file exclusively; a number
+// whose finished file is already there is passed over.
+PrinterFault Printer::Impl::open_job_file() {
+  std::error_code error;
+  std::filesystem::create_directories(jobs_directory, error);
+  if (error) return fault_of(error.value());
+  int next = 1;
+  for (const auto& entry : std::filesystem::directory_iterator(jobs_directory, error)) {
+    next = std::max(next, sequence_of(entry.path().filename().string(), prefix) + 1);
+  }
+  if (error) return fault_of(error.value());
+  for (int tries = 0; tries < NAME_TRIES; ++tries, ++next) {
+    job_file = jobs_directory / (prefix + "-" + sequence_text(next) + std::string(JOB_EXTENSION));
+    descriptor = open_retrying(unfinished(), O_WRONLY | O_CREAT | O_EXCL);
+    if (descriptor < 0 && errno == EEXIST) continue;
+    if (descriptor < 0) return fault_of(errno);
+    if (!std::filesystem::exists(job_file, error)) return PrinterFault::none;
+    ::close(descriptor);
+    ::unlink(unfinished().c_str());
+    descriptor = -1;
+  }
+  return PrinterFault::device_fault;
+}
+
+PrinterFault Printer::Impl::reopen_if_closed() {
+  if (descriptor >= 0) return PrinterFault::none;
+  if (device) return open_device();
+  descriptor = open_retrying(unfinished(), O_WRONLY | O_APPEND);
+  return descriptor < 0 ? fault_of(errno) : PrinterFault::none;
+}
+
+PrinterFault Printer::Impl::wait_until_writable() {
+  pollfd watch{descriptor, POLLOUT, 0};
+  int ready = 0;
+  do {
+    ready = ::poll(&watch, 1, static_cast<int>(write_wait.count()));
+  } while (ready < 0 && errno == EINTR);
+  if (ready > 0 && (watch.revents & POLLOUT) != 0) return PrinterFault::none;
+  if (ready > 0 && (watch.revents & (POLLERR | POLLHUP)) != 0) {
+    ::close(descriptor);
+    descriptor = -1;
+  }
+  return PrinterFault::timeout;
+}
+
+PrinterFault Printer::Impl::finish_pending() {
+  while (pending_done < pending_bytes.size()) {
+    if (const auto fault = reopen_if_closed(); fault != PrinterFault::none) return fault;
+    const auto written = write_without_broken_pipe_signal(
+        descriptor, pending_bytes.data() + pending_done, pending_bytes.size() - pending_done);
+    if (written > 0) {
+      pending_done += static_cast<std::size_t>(written);
+      continue;
+    }
+    const int error = errno;
+    if (written < 0 && error == EINTR) continue;
+    if (written < 0 && error == EAGAIN) {
+      if (const auto fault = wait_until_writable(); fault != PrinterFault::none) return fault;
+      continue;
+    }
+    if (written < 0 && error == EPIPE) {
+      // The reader went away: the next try opens the device again and goes on from here.
+      ::close(descriptor);
+      descriptor = -1;
+    }
+    return written < 0 ? fault_of(error) : PrinterFault::device_fault;
+  }
+  pending_text.clear();
+  pending_bytes.clear();
+  pending_done = 0;
+  return PrinterFault::none;
+}
+
+Printer::Printer(std::optional<std::filesystem::path> device, std::filesystem::path jobs_directory,
+                 std::string station)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->device = std::move(device);
+  impl_->jobs_directory = std::move(jobs_directory);
+  impl_->prefix = station.empty() ? "JOB" : std::move(station);
+}
+
+Printer::~Printer() {
+  // A job left open by an error ends with what was printed, as paper would.
+  (void)close_job();
+}
+
+PrinterFault Printer::open_job() {
+  auto& impl = *impl_;
+  if (impl.job_open) return PrinterFault::none;
+  const auto fault = impl.device ? impl.open_device() : impl.open_job_file();
+  if (fault == PrinterFault::none) impl.job_open = true;
+  return fault;
+}
+
+PrinterFault Printer::write(std::string_view text) {
+  auto& impl = *impl_;
+  if (const auto fault = open_job(); fault != PrinterFault::none) return fault;
+  if (impl.pending_bytes.empty() || impl.pending_text != text) {
+    // A new text: whatever was left of another one was given up by the caller.
+    impl.pending_text = std::string(text);
+    impl.pending_bytes = cp437_to_utf8(text);
+    impl.pending_done = 0;
+  }
+  return impl.finish_pending();
+}
+
+PrinterFault Printer::close_job() {
+  auto& impl = *impl_;
+  if (!impl.job_open) return PrinterFault::none;
+  impl.pending_text.clear();
+  impl.pending_bytes.clear();
+  impl.pending_done = 0;
+  if (impl.descriptor >= 0) {
+    const int result = ::close(impl.descriptor);
+    impl.descriptor = -1;
+    if (result != 0 && errno != EINTR) return fault_of(errno);
+  }
+  if (!impl.device && std::rename(impl.unfinished().c_str(), impl.job_file.c_str()) != 0) {
+    return fault_of(errno);
+  }
+  impl.job_open = false;
+  impl.last = impl.device ? *impl.device : impl.job_file;
+  return PrinterFault::none;
+}
+
+void Printer::end_capture() { (void)close_job(); }
+
+void Printer::note_spool_settings(const SpoolSettings& settings) {
+  const auto& impl = *impl_;
+  std::filesystem::path path;
+  if (impl.device) {
+    // Jobs on a device run together; their settings are noted one line per hand-off.
+    path = impl.jobs_directory / (impl.device->filename().string() + ".spool");
+  } else if (!impl.last.empty()) {
+    path = impl.last;
+    path.replace_extension(".spool");
+  } else {
+    return;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  std::ofstream file(path, std::ios::binary | (impl.device ? std::ios::app : std::ios::trunc));
+  file << "printer=" << settings.printer << " copies=" << settings.copies
+       << " form=" << settings.form << " banner=" << (settings.banner ? "yes" : "no") << '\n';
+}
+
+std::filesystem::path Printer::last_job() const { return impl_->last; }
+
+void Printer::set_write_wait(std::chrono::milliseconds wait) { impl_->write_wait = wait; }
+
+}  // namespace kelto::platform

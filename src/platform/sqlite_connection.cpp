@@ -1,0 +1,156 @@
+// The SQLite connection and statements behind the keyed files.
+#include "platform/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+namespace kelto::platform {
+namespace {
+
+[[noreturn]] void fail(int code) { throw StorageFailure{code}; }
+
+}  // namespace
+
+Statement::Statement(SqliteConnection& connection, const std::string& sql) {
+  const int code = sqlite3_prepare_v3(connection.handle(), sql.c_str(), -1,
+                                      SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+  if (code != SQLITE_OK) {
+    sqlite3_finalize(statement_);
+    fail(code);
+  }
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+int Statement::step(const std::vector<std::string_view>& values) {
+  int index = 1;
+  for (const auto value : values) {
+    // An empty key is still a value, never NULL: bind a zero-length blob.
+    const int code = sqlite3_bind_blob64(statement_, index++, value.empty() ? "" : value.data(),
+                                         value.size(), SQLITE_STATIC);
+    if (code != SQLITE_OK) {
+      sqlite3_reset(statement_);
+      fail(code);
+    }
+  }
+  return sqlite3_step(statement_);
+}
+
+std::optional<std::string> Statement::fetch_blob(const std::vector<std::string_view>& values) {
+  const int code = step(values);
+  if (code != SQLITE_ROW) {
+    sqlite3_reset(statement_);
+    if (code == SQLITE_DONE) return std::nullopt;
+    fail(code);
+  }
+  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, 0));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 0));
+  std::string result(bytes ? bytes : "", bytes ? size : 0);
+  sqlite3_reset(statement_);
+  return result;
+}
+
+std::int64_t Statement::fetch_integer() {
+  const int code = step({});
+  if (code != SQLITE_ROW) {
+    sqlite3_reset(statement_);
+    fail(code == SQLITE_DONE ? SQLITE_MISMATCH : code);
+  }
+  const auto value = sqlite3_column_int64(statement_, 0);
+  sqlite3_reset(statement_);
+  return value;
+}
+
+bool Statement::run(const std::vector<std::string_view>& values) {
+  const int code = step(values);
+  sqlite3_reset(statement_);
+  if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
+  if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) return false;
+  fail(code);
+}
+
+SqliteConnection::SqliteConnection(const std::filesystem::path& database,
+                                   std::chrono::milliseconds busy_timeout) {
+  const int code =
+      sqlite3_open_v2(database.c_str(), &database_,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (code != SQLITE_OK) {
+    const int extended = database_ ? sqlite3_extended_errcode(database_) : code;
+    sqlite3_close_v2(database_);
+    fail(extended);
+  }
+  sqlite3_extended_result_codes(database_, 1);
+  sqlite3_busy_timeout(database_, static_cast<int>(busy_timeout.count()));
+  try {
+    // The journal mode answers with a row: run it as a query and look at the answer.
+    Statement mode(*this, "PRAGMA journal_mode=WAL");
+    const auto answer = mode.fetch_blob({});
+    if (answer != "wal") fail(SQLITE_CANTOPEN);
+    execute("PRAGMA synchronous=NORMAL");
+  } catch (const StorageFailure&) {
+    sqlite3_close_v2(database_);
+    throw;
+  }
+  // Checkpoints are made by the keyed files themselves, under the write lock.
+  sqlite3_wal_autocheckpoint(database_, 0);
+  sqlite3_wal_hook(database_, &SqliteConnection::note_log_pages, this);
+}
+
+SqliteConnection::~SqliteConnection() {
+  rollback();
+  sqlite3_close_v2(database_);
+}
+
+int SqliteConnection::note_log_pages(void* self, sqlite3*, const char*, int pages) {
+  static_cast<SqliteConnection*>(self)->log_pages_ = pages;
+  return SQLITE_OK;
+}
+
+void SqliteConnection::execute(const std::string& sql) {
+  const int code = sqlite3_exec(database_, sql.c_str(), nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) fail(sqlite3_extended_errcode(database_));
+}
+
+void SqliteConnection::rollback() noexcept {
+  if (in_transaction()) sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(database_) == 0; }
+
+void SqliteConnection::checkpoint(Checkpoint mode) {
+  const int code = sqlite3_wal_checkpoint_v2(
+      database_, nullptr,
+      mode == Checkpoint::full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, nullptr,
+      nullptr);
+  if (code != SQLITE_OK) fail(code);
+  log_pages_ = 0;
+}
+
+void SqliteConnection::forgo_checkpoint_on_close() {
+  sqlite3_db_config(database_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+std::string describe_storage_code(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_FULL:
+      return "the disk is full";
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return "the database is damaged";
+    case SQLITE_IOERR:
+      return "the disk could not be read or written";
+    case SQLITE_CANTOPEN:
+      return "the database could not be opened";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+      return "the database may not be written";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "another station held the data files too long";
+    case SQLITE_NOMEM:
+      return "there is not enough memory";
+    default:
+      return sqlite3_errstr(code);
+  }
+}
+
+}  // namespace kelto::platform

@@ -1,0 +1,331 @@
+// The keyed file manager on a real database in a temporary directory: each operation and its
+// statuses on a small two-key file, positions after changes, lock sets and failures.
+#include "platform/keyed_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform_fixture.h"
+
+namespace kelto::platform {
+namespace {
+
+using testing::KeyedFile;
+using testing::record;
+
+class KeyedFilesTest : public ::testing::Test {
+ protected:
+  testing::TemporaryDirectory directory;
+  KeyedFileManager manager{testing::settings_for(directory.path())};
+  KeyedFile file{manager};
+
+  // Inserted in this order on purpose: the order of the file must not depend on it.
+  void create_with_four_records() {
+    ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+    for (const auto& text :
+         {record("A005", "G1"), record("A001", "G2"), record("A003", "G2"), record("A002", "G1")}) {
+      ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
+    }
+  }
+};
+
+TEST_F(KeyedFilesTest, CreateOpenCloseAndTheirStatuses) {
+  EXPECT_EQ(file.run(OP_OPEN), STATUS_FILE_MISSING);
+  EXPECT_EQ(file.request.ErrorNumber, 0);
+
+  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+  EXPECT_EQ(file.request.RecordLength, 12);
+  EXPECT_GT(file.request.StateWord2, 0);
+  // The definition stands beside the database as the create block itself.
+  std::ifstream index(directory.path() / "GLTEST.IDX", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(index)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, std::string(file.create.begin(), file.create.end()));
+
+  // Created is open: an insert works at once.
+  ASSERT_EQ(file.put(OP_INSERT, record("A001", "G1")), STATUS_OK);
+  EXPECT_EQ(file.put(OP_INSERT, record("A001", "G9", "other.")), STATUS_DUPLICATE_KEY);
+  EXPECT_EQ(file.buffer, record("A001", "G9", "other."));
+  EXPECT_EQ(file.put(OP_INSERT, record("A009", "G1", "tooolong")), STATUS_BAD_RECORD_LENGTH);
+
+  EXPECT_EQ(file.run(OP_CLOSE), STATUS_OK);
+  EXPECT_EQ(file.request.StateWord2, 0);
+  EXPECT_EQ(file.run(OP_GET_FIRST), STATUS_NOT_OPEN);
+  EXPECT_EQ(file.run(OP_CLOSE), STATUS_OK);  // closing what is not open is harmless
+  EXPECT_EQ(file.request.ErrorNumber, 0);
+
+  ASSERT_EQ(file.run(OP_OPEN), STATUS_OK);
+  EXPECT_EQ(file.request.RecordCount, 1);
+  // Creating an existing file empties it.
+  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+  EXPECT_EQ(file.request.RecordCount, 0);
+  EXPECT_EQ(file.get(OP_GET_FIRST), "status 11");
+}
+
+TEST_F(KeyedFilesTest, GetsFindByEitherKeyAndAFailedGetKeepsTheBuffer) {
+  create_with_four_records();
+  struct Case {
+    std::int16_t operation;
+    int key;
+    std::string wanted;  // the key fields put in the buffer
+    std::string found;
+  };
+  const Case cases[] = {
+      {OP_GET_EQUAL, 0, record("A003", "  "), "A003"},
+      {OP_GET_EQUAL, 0, record("A004", "  "), "status 10"},
+      {OP_GET_GREATER_OR_EQUAL, 0, record("A004", "  "), "A005"},
+      {OP_GET_GREATER_OR_EQUAL, 0, record("A006", "  "), "status 11"},
+      {OP_GET_FIRST, 0, "", "A001"},
+      {OP_GET_LAST, 0, "", "A005"},
+      // Key 1's duplicates come in key 0's order.
+      {OP_GET_EQUAL, 1, record("    ", "G2"), "A001"},
+      {OP_GET_GREATER_OR_EQUAL, 1, record("    ", "G0"), "A002"},
+      {OP_GET_GREATER_OR_EQUAL, 1, record("    ", "H0"), "status 11"},
+      {OP_GET_FIRST, 1, "", "A002"},
+      {OP_GET_LAST, 1, "", "A003"},
+      {OP_GET_EQUAL, 1, record("    ", "G3"), "status 10"},
+  };
+  for (const auto& c : cases) {
+    file.buffer = c.wanted.empty() ? record("ZZZZ", "ZZ") : c.wanted;
+    const auto before = file.buffer;
+    EXPECT_EQ(file.get(c.operation, c.key), c.found) << c.operation << " key " << c.key;
+    if (file.request.Status != STATUS_OK) {
+      EXPECT_EQ(file.buffer, before);
+    }
+  }
+}
+
+TEST_F(KeyedFilesTest, NextAndPreviousWalkEachKeysOrder) {
+  create_with_four_records();
+  std::string walk = file.get(OP_GET_FIRST, 1);
+  for (int i = 0; i < 4; ++i) walk += " " + file.get(OP_GET_NEXT, 1);
+  EXPECT_EQ(walk, "A002 A005 A001 A003 status 11");
+
+  walk = file.get(OP_GET_LAST, 0);
+  for (int i = 0; i < 4; ++i) walk += " " + file.get(OP_GET_PREVIOUS, 0);
+  EXPECT_EQ(walk, "A005 A003 A002 A001 status 11");
+}
+
+TEST_F(KeyedFilesTest, TheWalkGoesOnAfterAnUpdateAndAfterADelete) {
+  create_with_four_records();
+  // Update of the record just read, in the middle of a key 1 walk.
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 1, record("    ", "G1")), "A002");
+  file.buffer.replace(6, 6, "edited");
+  ASSERT_EQ(file.run(OP_UPDATE), STATUS_OK);
+  EXPECT_EQ(file.get(OP_GET_NEXT, 1), "A005");
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  EXPECT_EQ(file.buffer, record("A002", "G1", "edited"));
+
+  // Delete of the record just read: next and previous go on from where it was.
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A003", "  ")), "A003");
+  ASSERT_EQ(file.run(OP_DELETE), STATUS_OK);
+  EXPECT_EQ(file.run(OP_UPDATE), STATUS_NO_CURRENT_RECORD);
+  EXPECT_EQ(file.get(OP_GET_NEXT, 0), "A005");
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A003", "  ")), "status 10");
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 1, record("    ", "G2")), "A001");
+  ASSERT_EQ(file.run(OP_DELETE), STATUS_OK);
+  EXPECT_EQ(file.get(OP_GET_PREVIOUS, 1), "A005");  // G2 is empty now; G1 holds A002, A005
+}
+
+TEST_F(KeyedFilesTest, AnInsertIsTheCurrentRecordAndAKeyChangeMayNotCollide) {
+  create_with_four_records();
+  ASSERT_EQ(file.put(OP_INSERT, record("A004", "G1")), STATUS_OK);
+  file.buffer = record("A004", "G1", "second");
+  ASSERT_EQ(file.run(OP_UPDATE), STATUS_OK);
+  EXPECT_EQ(file.get(OP_GET_NEXT, 0), "A005");
+
+  // Moving A005 onto A001's key is refused, and A005 stays as it was.
+  file.buffer.replace(0, 4, "A001");
+  EXPECT_EQ(file.run(OP_UPDATE), STATUS_DUPLICATE_KEY);
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A005", "  ")), "A005");
+  EXPECT_EQ(file.buffer, record("A005", "G1"));
+  file.buffer.replace(0, 4, "A000");
+  ASSERT_EQ(file.run(OP_UPDATE), STATUS_OK);
+  EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A000");
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A005", "  ")), "status 10");
+}
+
+TEST_F(KeyedFilesTest, AStationThatReadARecordChangedByAnotherIsRefused) {
+  create_with_four_records();
+  KeyedFileManager other_manager{testing::settings_for(directory.path())};
+  KeyedFile other{other_manager};
+  ASSERT_EQ(other.run(OP_OPEN), STATUS_OK);
+
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  EXPECT_EQ(other.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  other.buffer.replace(6, 6, "theirs");
+  ASSERT_EQ(other.run(OP_UPDATE), STATUS_OK);
+
+  file.buffer.replace(6, 6, "minenn");
+  EXPECT_EQ(file.run(OP_UPDATE), STATUS_CONFLICT);
+  EXPECT_EQ(file.run(OP_DELETE), STATUS_CONFLICT);
+  // Read again, the change goes through.
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  EXPECT_EQ(file.buffer, record("A002", "G1", "theirs"));
+  file.buffer.replace(6, 6, "minenn");
+  EXPECT_EQ(file.run(OP_UPDATE), STATUS_OK);
+}
+
+TEST_F(KeyedFilesTest, NamesThatAreNotPlainNeverReachTheDisk) {
+  for (const std::string name :
+       {"", "glacct", "GL/CTL", "..", "GL CTL", "ABCDEFGHIJKL", "GL.IDX"}) {
+    KeyedFile bad(manager, name);
+    bad.run(OP_CREATE);
+    EXPECT_EQ(bad.request.ErrorNumber, ERROR_BAD_FILE_NAME) << name;
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                          std::filesystem::directory_iterator()),
+            0);
+  // A lock request's name carries its length in front.
+  KeyedFile joined(manager, "\x06GLTEST");
+  EXPECT_EQ(joined.run(OP_BEGIN_LOCK), STATUS_OK);
+  EXPECT_EQ(joined.request.ErrorNumber, 0);
+}
+
+TEST_F(KeyedFilesTest, UnknownOperationsAndKeysAreErrors) {
+  create_with_four_records();
+  file.run(8);
+  EXPECT_EQ(file.request.ErrorNumber, ERROR_BAD_REQUEST);
+  file.run(OP_GET_FIRST, 2);
+  EXPECT_EQ(file.request.ErrorNumber, ERROR_BAD_REQUEST);
+  EXPECT_NE(manager.last_failure().find("GLTEST"), std::string::npos);
+}
+
+class LockSetTest : public KeyedFilesTest {
+ protected:
+  KeyedFileManager reader_manager{testing::settings_for(directory.path())};
+  KeyedFile reader{reader_manager};
+
+  void SetUp() override {
+    create_with_four_records();
+    ASSERT_EQ(reader.run(OP_OPEN), STATUS_OK);
+    file.lock_state = 1;
+    ASSERT_EQ(file.put(OP_INSERT, record("B001", "G1")), STATUS_OK);
+    ASSERT_EQ(file.put(OP_INSERT, record("B002", "G1")), STATUS_OK);
+  }
+  std::int64_t records_seen_by_another_station() {
+    reader.run(OP_OPEN);
+    return reader.request.RecordCount;
+  }
+};
+
+TEST_F(LockSetTest, IsCommittedWholeByTheFirstEndLock) {
+  EXPECT_EQ(records_seen_by_another_station(), 4);
+  ASSERT_EQ(file.run(OP_END_LOCK), STATUS_OK);
+  EXPECT_EQ(records_seen_by_another_station(), 6);
+}
+
+TEST_F(LockSetTest, IsRolledBackByACloseOrByAbandoningTheWork) {
+  ASSERT_EQ(file.run(OP_CLOSE), STATUS_OK);
+  EXPECT_EQ(records_seen_by_another_station(), 4);
+
+  ASSERT_EQ(file.run(OP_OPEN), STATUS_OK);
+  ASSERT_EQ(file.put(OP_INSERT, record("B003", "G1")), STATUS_OK);
+  manager.abandon_open_work();
+  EXPECT_EQ(records_seen_by_another_station(), 4);
+  file.lock_state = 0;
+  ASSERT_EQ(file.put(OP_INSERT, record("B004", "G1")), STATUS_OK);
+  EXPECT_EQ(records_seen_by_another_station(), 5);
+}
+
+TEST_F(LockSetTest, IsRolledBackByAFailedRequest) {
+  int requests = 0;
+  manager.inject_failure([&](const FileRequest&) { return ++requests == 2; });
+  ASSERT_EQ(file.put(OP_INSERT, record("B003", "G1")), STATUS_OK);
+  file.put(OP_INSERT, record("B004", "G1"));
+  EXPECT_EQ(file.request.ErrorNumber, ERROR_STORAGE_FAILED);
+  EXPECT_EQ(manager.last_failure().rfind("GLTEST: ", 0), 0u);
+  manager.inject_failure(nullptr);
+  EXPECT_EQ(records_seen_by_another_station(), 4);
+  // The failed request itself did nothing; the file goes on in a new transaction.
+  file.lock_state = 0;
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("B001", "  ")), "status 10");
+}
+
+TEST_F(KeyedFilesTest, ADamagedDatabaseIsAnErrorWithSqlitesCode) {
+  {
+    std::ofstream garbage(directory.path() / "kelto.db", std::ios::binary);
+    for (int i = 0; i < 200; ++i) garbage << "this is no database ";
+    std::ofstream index(directory.path() / "GLTEST.IDX", std::ios::binary);
+    index.write(reinterpret_cast<const char*>(file.create.data()), 256);
+  }
+  file.run(OP_OPEN);
+  EXPECT_EQ(file.request.ErrorNumber, ERROR_STORAGE_FAILED);
+  EXPECT_EQ(file.request.DetailCode, 26);  // SQLITE_NOTADB
+  EXPECT_EQ(manager.last_failure(), "GLTEST: the database is damaged");
+}
+
+TEST_F(KeyedFilesTest, ADamagedDefinitionIsAnError) {
+  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+  std::filesystem::resize_file(directory.path() / "GLTEST.IDX", 100);
+  file.run(OP_OPEN);
+  EXPECT_EQ(file.request.ErrorNumber, ERROR_BAD_DEFINITION);
+  file.create[49] = 0;  // the mark 176, 1 is gone
+  file.run(OP_CREATE);
+  EXPECT_EQ(file.request.ErrorNumber, ERROR_BAD_DEFINITION);
+}
+
+TEST_F(KeyedFilesTest, RecordCountGoesPastSixteenBits) {
+  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+  file.lock_state = 1;
+  char code[8];
+  for (int i = 0; i < 40'000; ++i) {
+    std::snprintf(code, sizeof code, "%04X", i);
+    ASSERT_EQ(file.put(OP_INSERT, record(code, "G1")), STATUS_OK);
+  }
+  ASSERT_EQ(file.run(OP_END_LOCK), STATUS_OK);
+  file.lock_state = 0;
+  ASSERT_EQ(file.run(OP_OPEN), STATUS_OK);
+  EXPECT_EQ(file.request.RecordCount, 40'000);
+}
+
+TEST_F(KeyedFilesTest, SyncToDiskPutsCommittedWorkIntoTheDatabaseFile) {
+  create_with_four_records();
+  ASSERT_TRUE(manager.sync_to_disk());
+  // The database file alone, without its log, holds the work.
+  testing::TemporaryDirectory copy;
+  std::filesystem::copy_file(directory.path() / "kelto.db", copy.path() / "kelto.db");
+  std::filesystem::copy_file(directory.path() / "GLTEST.IDX", copy.path() / "GLTEST.IDX");
+  KeyedFileManager copied_manager{testing::settings_for(copy.path())};
+  KeyedFile copied{copied_manager};
+  ASSERT_EQ(copied.run(OP_OPEN), STATUS_OK);
+  EXPECT_EQ(copied.request.RecordCount, 4);
+}
+
+TEST(CreateBlockTest, IsWrittenByteForByte) {
+  // Record length 100, flag "Y", one key of one segment at position 1, length 7.
+  const auto block = write_create_block({100, {{{1, 7}}}}, true);
+  CreateBlock expected{};
+  expected[5] = 8;
+  expected[49] = 176;
+  expected[50] = 1;
+  expected[51] = 100;
+  expected[54] = 1;
+  expected[55] = 1;
+  expected[57] = 7;
+  expected[253] = 2;
+  expected[254] = 253;
+  EXPECT_EQ(block, expected);
+  EXPECT_EQ(write_create_block({100, {{{1, 7}}}}, false)[53], 1);
+}
+
+TEST(CreateBlockTest, ReadsBackWhatWasWrittenAndRefusesWhatIsUnusable) {
+  const FileDefinition two_keys{90, {{{1, 3}, {10, 4}}, {{20, 11}}}};
+  const auto block = write_create_block(two_keys);
+  EXPECT_EQ(block[5], 12);  // the longest key, 11, plus 1
+  EXPECT_EQ(read_create_block(block), two_keys);
+
+  auto damaged = block;
+  damaged[254] = 0;
+  EXPECT_FALSE(read_create_block(damaged));
+  damaged = block;
+  damaged[51] = 25;  // the record is now shorter than key 1 reaches
+  EXPECT_FALSE(read_create_block(damaged));
+  damaged = block;
+  damaged[54] = 0;  // no key at all
+  EXPECT_FALSE(read_create_block(damaged));
+  EXPECT_THROW(write_create_block({10, {{{5, 7}}}}), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace kelto::platform

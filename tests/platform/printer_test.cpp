@@ -1,0 +1,131 @@
+// The printer: a job file appears complete only when its job closes, a FIFO nobody reads is a
+// timeout, a retry neither loses nor repeats a line, and a full disk is out of paper.
+#include "platform/printer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform_fixture.h"
+
+namespace kelto::platform {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const std::filesystem::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string drain(int descriptor) {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const auto count = ::read(descriptor, buffer, sizeof buffer);
+    if (count <= 0) return text;
+    text.append(buffer, static_cast<std::size_t>(count));
+  }
+}
+
+TEST(PrinterTest, AJobFileAppearsCompleteOnlyWhenTheJobCloses) {
+  testing::TemporaryDirectory data;
+  const auto jobs = data.path() / "printed";
+  Printer printer(std::nullopt, jobs, "ABC");
+  ASSERT_EQ(printer.write("LINE 1\n"), PrinterFault::none);
+  ASSERT_EQ(printer.write("LINE 2\n"), PrinterFault::none);
+  EXPECT_EQ(names_in(jobs), std::vector<std::string>{"ABC-000001.txt.part"});
+  ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  EXPECT_EQ(names_in(jobs), std::vector<std::string>{"ABC-000001.txt"});
+  EXPECT_EQ(contents(jobs / "ABC-000001.txt"), "LINE 1\nLINE 2\n");
+  EXPECT_EQ(printer.last_job(), jobs / "ABC-000001.txt");
+
+  // Another station's jobs beside these never take their names.
+  Printer other(std::nullopt, jobs, "XYZ");
+  ASSERT_EQ(other.write("OTHER\n"), PrinterFault::none);
+  ASSERT_EQ(other.close_job(), PrinterFault::none);
+  ASSERT_EQ(printer.open_job(), PrinterFault::none);
+  ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  EXPECT_EQ(names_in(jobs),
+            (std::vector<std::string>{"ABC-000001.txt", "ABC-000002.txt", "XYZ-000001.txt"}));
+}
+
+TEST(PrinterTest, TheHandOffEndsTheJobAndNotesItsSettingsBesideIt) {
+  testing::TemporaryDirectory data;
+  Printer printer(std::nullopt, data.path(), "ABC");
+  ASSERT_EQ(printer.write("FIRST\n"), PrinterFault::none);
+  printer.end_capture();
+  printer.note_spool_settings({5, 2, 1, true});
+  ASSERT_EQ(printer.write("SECOND\n"), PrinterFault::none);
+  ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  EXPECT_EQ(contents(data.path() / "ABC-000001.txt"), "FIRST\n");
+  EXPECT_EQ(contents(data.path() / "ABC-000001.spool"), "printer=5 copies=2 form=1 banner=yes\n");
+  EXPECT_EQ(contents(data.path() / "ABC-000002.txt"), "SECOND\n");
+}
+
+TEST(PrinterTest, APrinterFileIsAppendedToAndMadeWhenMissing) {
+  testing::TemporaryDirectory data;
+  const auto path = data.path() / "printer.txt";
+  Printer printer(path, data.path() / "printed");
+  for (const auto* line : {"ONE\n", "TWO\n"}) {
+    ASSERT_EQ(printer.write(line), PrinterFault::none);
+    ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  }
+  EXPECT_EQ(contents(path), "ONE\nTWO\n");
+  EXPECT_EQ(printer.last_job(), path);
+}
+
+TEST(PrinterTest, AFifoNobodyReadsIsATimeoutAndTheRetryWritesTheLineOnce) {
+  testing::TemporaryDirectory data;
+  const auto fifo = data.path() / "lpt1";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  Printer printer(fifo, data.path());
+  printer.set_write_wait(50ms);
+  EXPECT_EQ(printer.open_job(), PrinterFault::timeout);
+  EXPECT_EQ(printer.write("HEADER\n"), PrinterFault::timeout);
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(printer.write("HEADER\n"), PrinterFault::none);
+  // A text larger than the FIFO holds stops part-way while nobody reads; each retry goes on
+  // where the last one stopped.
+  std::string text;
+  for (int i = 0; text.size() < 300'000; ++i) text += "LINE " + std::to_string(i) + "\n";
+  std::string received = drain(reader);
+  int faults = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    const auto fault = printer.write(text);
+    received += drain(reader);
+    if (fault == PrinterFault::none) break;
+    EXPECT_EQ(fault, PrinterFault::timeout);
+    ++faults;
+  }
+  EXPECT_GT(faults, 0);
+  ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  received += drain(reader);
+  ::close(reader);
+  EXPECT_TRUE(received == "HEADER\n" + text) << received.size() << " bytes received";
+}
+
+TEST(PrinterTest, AFullDiskIsOutOfPaperAndAPathThatCannotBeOpenedIsADeviceFault) {
+  Printer full("/dev/full", "/nonexistent");
+  EXPECT_EQ(full.write("LINE\n"), PrinterFault::out_of_paper);
+  testing::TemporaryDirectory data;
+  Printer missing(data.path() / "no-such-folder" / "lpt1", data.path());
+  EXPECT_EQ(missing.open_job(), PrinterFault::device_fault);
+}
+
+}  // namespace
+}  // namespace kelto::platform
