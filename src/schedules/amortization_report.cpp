@@ -25,7 +25,6 @@ constexpr std::string_view PAYMENT_PICTURE =
 constexpr std::string_view TOTALS_PICTURE =
     "\\           \\ ##,###,###,###.## ##,###,###.## ##,###,###.##";
 
-
 std::string centred(std::string_view text) {
   return place_at_column({}, centred_print_column(text.size()), text);
 }
@@ -40,9 +39,9 @@ std::vector<std::string> loan_page_header(const LoanHeading& heading, int page) 
           centred(heading.second_description),
           "",
           std::string(TERMS_HEADING),
-          frame::print_using(TERMS_PICTURE, {figure_item(terms.loan_amount), figure_item(terms.rate),
-                                             figure_item(terms.payment),
-                                             PrintItem::number_item(terms.payments)}),
+          frame::print_using(TERMS_PICTURE,
+                             {figure_item(terms.loan_amount), figure_item(terms.rate),
+                              figure_item(terms.payment), PrintItem::number_item(terms.payments)}),
           "",
           std::string(COLUMN_HEADING_1),
           std::string(COLUMN_HEADING_2),
@@ -50,11 +49,10 @@ std::vector<std::string> loan_page_header(const LoanHeading& heading, int page) 
 }
 
 std::string payment_line(const Payment& payment) {
-  return frame::print_using(PAYMENT_PICTURE,
-                            {PrintItem::text_item(payment.date),
-                             PrintItem::number_item(payment.number), figure_item(payment.principal),
-                             figure_item(payment.interest), figure_item(payment.amount),
-                             figure_item(payment.balance)});
+  return frame::print_using(
+      PAYMENT_PICTURE, {PrintItem::text_item(payment.date), PrintItem::number_item(payment.number),
+                        figure_item(payment.principal), figure_item(payment.interest),
+                        figure_item(payment.amount), figure_item(payment.balance)});
 }
 
 std::string totals_line(std::string_view caption, const PaymentTotals& totals) {

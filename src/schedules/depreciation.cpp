@@ -12,13 +12,12 @@
 namespace kelto::schedules {
 namespace {
 
-constexpr std::array<std::string_view, 6> METHOD_NAMES{
-    "",
-    "Straight Line",
-    "Declining Balance",
-    "Double Declining Balance",
-    "Sum of the Years Digits",
-    "Accelerated Cost Recovery"};
+constexpr std::array<std::string_view, 6> METHOD_NAMES{"",
+                                                       "Straight Line",
+                                                       "Declining Balance",
+                                                       "Double Declining Balance",
+                                                       "Sum of the Years Digits",
+                                                       "Accelerated Cost Recovery"};
 
 // The yearly recovery percentages of 3, 5 and 10-year property and 15-year public utility
 // property; the class of a life is life / 5 + 1.
@@ -49,8 +48,8 @@ class RowWriter {
   }
   void end_row() {
     accumulated_ += row_amount_;
-    rows_.push_back({first_year_ + static_cast<int>(rows_.size()), row_amount_, book_value_,
-                     accumulated_});
+    rows_.push_back(
+        {first_year_ + static_cast<int>(rows_.size()), row_amount_, book_value_, accumulated_});
     row_amount_ = 0;
   }
   void give(double amount) {
@@ -93,9 +92,7 @@ std::string_view depreciation_method_name(int method) {
   return method >= 1 && method <= 5 ? METHOD_NAMES[static_cast<std::size_t>(method)] : "";
 }
 
-bool is_recovery_class_life(int life) {
-  return life == 3 || life == 5 || life == 10 || life == 15;
-}
+bool is_recovery_class_life(int life) { return life == 3 || life == 5 || life == 10 || life == 15; }
 
 int first_schedule_year(int acquisition_year) {
   const int base_year = acquisition_year - 1;
@@ -184,8 +181,8 @@ DepreciationSchedule compute_depreciation_schedule(const Asset& asset) {
 
 CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedule, int life,
                                              int year_ended) {
-  const auto last = std::min<std::size_t>(static_cast<std::size_t>(std::max(life + 1, 0)),
-                                          schedule.size());
+  const auto last =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(life + 1, 0)), schedule.size());
   for (std::size_t i = 0; i < last; ++i) {
     if (schedule[i].year % 100 != year_ended) continue;
     CurrentYearFigures figures;

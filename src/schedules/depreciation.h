@@ -25,9 +25,9 @@ bool is_recovery_class_life(int life);
 struct Asset {
   double cost = 0;
   double salvage = 0;
-  int life = 0;              // years, 1 to LONGEST_LIFE (the recovery method: a class life)
+  int life = 0;               // years, 1 to LONGEST_LIFE (the recovery method: a class life)
   int first_year_months = 0;  // months claimed in the year of acquisition, 1 to 12
-  int acquisition_year = 0;  // two digits
+  int acquisition_year = 0;   // two digits
   int method = 0;
 };
 

@@ -28,8 +28,7 @@ constexpr std::string_view FIGURES_RULE =
     "  -------------   -------------  -------------  -------------  -------------";
 constexpr std::string_view FIGURES_PICTURE =
     "  ##,###,###.##   ##,###,###.##  ##,###,###.##  ##,###,###.##  ##,###,###.##";
-constexpr std::string_view ROWS_HEADING_1 =
-    "                    +-------- Depreciation ------+";
+constexpr std::string_view ROWS_HEADING_1 = "                    +-------- Depreciation ------+";
 constexpr std::string_view ROWS_HEADING_2 =
     "            Year     Current Year     Accumulated      Book  Value  ";
 constexpr std::string_view ROWS_RULE =
@@ -50,8 +49,8 @@ std::vector<std::string> depreciation_page_header(const DepreciationHeading& hea
       place_at_column(company, PAGE_COLUMN, "PAGE " + printed_page_number(page)),
       std::string(SCHEDULE_TITLE),
       print_using(YEAR_ENDED_PICTURE, {text(heading.year_ended)}),
-      print_using(PROPERTY_PICTURE,
-                  {text(heading.kind_of_property), text(heading.acquired), text(heading.new_or_used)}),
+      print_using(PROPERTY_PICTURE, {text(heading.kind_of_property), text(heading.acquired),
+                                     text(heading.new_or_used)}),
       print_using(LIFE_PICTURE,
                   {PrintItem::number_item(heading.life), text(heading.investment_credit_year)}),
       print_using(METHOD_PICTURE, {text(heading.method_name)}),
@@ -59,9 +58,10 @@ std::vector<std::string> depreciation_page_header(const DepreciationHeading& hea
       std::string(FIGURES_HEADING_1),
       std::string(FIGURES_HEADING_2),
       std::string(FIGURES_RULE),
-      print_using(FIGURES_PICTURE, {figure_item(heading.cost), figure_item(heading.salvage),
-                                    figure_item(figures.prior_years), figure_item(figures.current_year),
-                                    figure_item(figures.reserve)}),
+      print_using(FIGURES_PICTURE,
+                  {figure_item(heading.cost), figure_item(heading.salvage),
+                   figure_item(figures.prior_years), figure_item(figures.current_year),
+                   figure_item(figures.reserve)}),
       " ",
       std::string(ROWS_HEADING_1),
       std::string(ROWS_HEADING_2),
@@ -71,8 +71,9 @@ std::vector<std::string> depreciation_page_header(const DepreciationHeading& hea
 
 std::optional<std::string> depreciation_row_line(const DepreciationRow& row) {
   if (row.depreciation == 0) return std::nullopt;
-  return frame::print_using(ROW_PICTURE, {PrintItem::number_item(row.year), figure_item(row.depreciation),
-                                          figure_item(row.accumulated), figure_item(row.book_value)});
+  return frame::print_using(ROW_PICTURE,
+                            {PrintItem::number_item(row.year), figure_item(row.depreciation),
+                             figure_item(row.accumulated), figure_item(row.book_value)});
 }
 
 }  // namespace kelto::schedules

@@ -77,8 +77,7 @@ std::vector<std::string_view> depreciation_error_text(int code) {
 std::string year_ended_text(const DepreciationRequest& request, int date_order) {
   const auto& month = request.year_ended_month;
   const auto& day = request.year_ended_day;
-  return (date_order == 1 ? month + "/" + day : day + "/" + month) + "/" +
-         request.year_ended_year;
+  return (date_order == 1 ? month + "/" + day : day + "/" + month) + "/" + request.year_ended_year;
 }
 
 std::string acquisition_text(const DepreciationRequest& request) {

@@ -38,7 +38,7 @@ inline constexpr int DEPR_ERR_USEFUL_LIFE = 94;
 struct DepreciationRequest {
   Asset asset;
   std::string year_ended_month, year_ended_day, year_ended_year;  // two characters each
-  int year_ended = 0;                                              // the year's two digits
+  int year_ended = 0;                                             // the year's two digits
   std::string kind_of_property;
   std::string acquisition_month, acquisition_year;  // two characters each
   std::string investment_credit_year;

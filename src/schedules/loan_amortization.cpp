@@ -121,7 +121,9 @@ frame::NextProgram run_loan_amortization(Frame& frame) {
   run->request = read_loan_request(frame.common().OptionsString);
   run->navigation = navigation_for(run->request.output);
   frame.close_list = [run](Frame&) { close_loan_output(*run); };
-  frame.end_of_report_step = [run](Frame& f) { frame::choose_next_after_report(f, run->navigation); };
+  frame.end_of_report_step = [run](Frame& f) {
+    frame::choose_next_after_report(f, run->navigation);
+  };
 
   int code = check_loan_request(run->request.terms);
   if (code == 0) code = print_loan_amortization(frame, *run);

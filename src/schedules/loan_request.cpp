@@ -38,7 +38,9 @@ LoanRequest read_loan_request(std::string_view options_text) {
   options.text.replace(0, std::min(options_text.size(), options.text.size()),
                        options_text.substr(0, options.text.size()));
   using O = LoanOptions;
-  const auto value = [&](const ledger_files::Field& field) { return field_value(options.get(field)); };
+  const auto value = [&](const ledger_files::Field& field) {
+    return field_value(options.get(field));
+  };
   LoanRequest request;
   request.first_description = options.get(O::FirstDescription);
   request.second_description = options.get(O::SecondDescription);
@@ -66,8 +68,8 @@ LoanTerm missing_loan_term(const LoanTerms& terms) {
 }
 
 int check_loan_request(const LoanTerms& terms) {
-  const int missing = (terms.loan_amount == 0) + (terms.payment == 0) + (terms.rate == 0) +
-                      (terms.payments == 0);
+  const int missing =
+      (terms.loan_amount == 0) + (terms.payment == 0) + (terms.rate == 0) + (terms.payments == 0);
   int code = missing > 1 ? LOAN_ERR_INSUFFICIENT_DATA : 0;
   if (std::find(PAYMENTS_PER_YEAR.begin(), PAYMENTS_PER_YEAR.end(), terms.per_year) ==
       PAYMENTS_PER_YEAR.end()) {

@@ -17,7 +17,6 @@ std::string last_two(std::string text) {
   return text.substr(text.size() - 2);
 }
 
-
 void add(PaymentTotals& totals, const PaymentTotals& more) {
   totals.principal += more.principal;
   totals.interest += more.interest;
@@ -27,8 +26,8 @@ void add(PaymentTotals& totals, const PaymentTotals& more) {
 }  // namespace
 
 std::string payment_date(int month, std::string_view day, int year) {
-  std::string date =
-      last_two(number_as_printed(month)) + "-" + last_two(std::string(day)) + "-" + last_two(number_as_printed(year));
+  std::string date = last_two(number_as_printed(month)) + "-" + last_two(std::string(day)) + "-" +
+                     last_two(number_as_printed(year));
   for (char& c : date) {
     if (c == ' ') c = '0';
   }
@@ -65,9 +64,8 @@ PaymentSchedule::Step PaymentSchedule::next_payment() {
   }
   ++number_;
   // The first payment's interest runs from the loan date; it is the same period's rate.
-  const double raw_interest = number_ == 1
-                                  ? months_between_ * terms_.rate * balance_ / 1200
-                                  : balance_ * terms_.periodic_rate();
+  const double raw_interest = number_ == 1 ? months_between_ * terms_.rate * balance_ / 1200
+                                           : balance_ * terms_.periodic_rate();
   const double interest = interest_in_cents(raw_interest);
   if (number_ == terms_.payments || balance_ + interest <= payment_) {
     payment_ = balance_ + interest;
@@ -75,8 +73,8 @@ PaymentSchedule::Step PaymentSchedule::next_payment() {
   }
   const double principal = payment_ - interest;
   balance_ -= principal;
-  step.payment = {payment_date(month_, day_, year_), number_, principal, interest, payment_,
-                  balance_};
+  step.payment = {
+      payment_date(month_, day_, year_), number_, principal, interest, payment_, balance_};
   add(year_totals_, {principal, interest, payment_});
   return step;
 }

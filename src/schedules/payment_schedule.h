@@ -10,10 +10,10 @@
 namespace kelto::schedules {
 
 struct LoanStart {
-  LoanTerms terms;       // all four known
-  int month = 0;         // of the loan date
-  std::string day;       // two characters, printed in every payment's date
-  int year = 0;          // two digits
+  LoanTerms terms;  // all four known
+  int month = 0;    // of the loan date
+  std::string day;  // two characters, printed in every payment's date
+  int year = 0;     // two digits
 };
 
 struct Payment {

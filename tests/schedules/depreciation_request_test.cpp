@@ -43,17 +43,17 @@ TEST(DepreciationRequestTest, RefusalsInTheirOrder) {
     std::string_view text;
     std::optional<int> code;
   } cases[] = {
-      {36, "5 7", DEPR_ERR_ACRS_LIFE},               // recovery needs a class life
-      {36, "515", std::nullopt},                     // 15 years is a class
-      {36, "5 5", std::nullopt},                     // months not read: " 6" or anything
-      {61, " 0", DEPR_ERR_FIRST_YEAR_MONTHS},        //
-      {61, "13", DEPR_ERR_FIRST_YEAR_MONTHS},        //
-      {61, "12", std::nullopt},                      //
-      {37, " 0", DEPR_ERR_USEFUL_LIFE},              // would divide by zero
-      {37, "41", DEPR_ERR_USEFUL_LIFE},              // would run past the rows
-      {37, "40", std::nullopt},                      //
-      {36, "0", std::nullopt},                       // an unknown method prints no rows
-      {36, "9 0", DEPR_ERR_USEFUL_LIFE},             //
+      {36, "5 7", DEPR_ERR_ACRS_LIFE},         // recovery needs a class life
+      {36, "515", std::nullopt},               // 15 years is a class
+      {36, "5 5", std::nullopt},               // months not read: " 6" or anything
+      {61, " 0", DEPR_ERR_FIRST_YEAR_MONTHS},  //
+      {61, "13", DEPR_ERR_FIRST_YEAR_MONTHS},  //
+      {61, "12", std::nullopt},                //
+      {37, " 0", DEPR_ERR_USEFUL_LIFE},        // would divide by zero
+      {37, "41", DEPR_ERR_USEFUL_LIFE},        // would run past the rows
+      {37, "40", std::nullopt},                //
+      {36, "0", std::nullopt},                 // an unknown method prints no rows
+      {36, "9 0", DEPR_ERR_USEFUL_LIFE},       //
   };
   for (const auto& c : cases) {
     const auto request = read_depreciation_request(with(VAN_OPTIONS, c.position, c.text));

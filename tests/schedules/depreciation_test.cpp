@@ -14,7 +14,8 @@ struct ExpectedRow {
   double book_value;
 };
 
-void expect_rows(const std::vector<DepreciationRow>& rows, const std::vector<ExpectedRow>& expected) {
+void expect_rows(const std::vector<DepreciationRow>& rows,
+                 const std::vector<ExpectedRow>& expected) {
   ASSERT_EQ(rows.size(), expected.size());
   double accumulated = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -51,13 +52,13 @@ TEST(DepreciationMethodsTest, WorkedSchedules) {
                {1999, 0, 316.40625}});
   // Double declining at 2/4, a half first year: each later year takes the rest of the year before
   // (0.5 x 0.5 x value) and then its own half on what is left.
-  expect_rows(depreciate_double_declining_balance(
-                  asset(1000, 0, 4, 6, 0, METHOD_DOUBLE_DECLINING_BALANCE)),
-              {{2000, 250, 750},
-               {2001, 187.5 + 140.625, 421.875},
-               {2002, 105.46875 + 79.1015625, 237.3046875},
-               {2003, 59.326171875 + 44.49462890625, 133.48388671875},
-               {2004, 33.3709716796875, 100.1129150390625}});
+  expect_rows(
+      depreciate_double_declining_balance(asset(1000, 0, 4, 6, 0, METHOD_DOUBLE_DECLINING_BALANCE)),
+      {{2000, 250, 750},
+       {2001, 187.5 + 140.625, 421.875},
+       {2002, 105.46875 + 79.1015625, 237.3046875},
+       {2003, 59.326171875 + 44.49462890625, 133.48388671875},
+       {2004, 33.3709716796875, 100.1129150390625}});
   // Sum of the years' digits, 15 for 5 years, half years: 2500, 2000 + 2500, ...
   expect_rows(depreciate_sum_of_years_digits(asset(15000, 0, 5, 6, 51, METHOD_SUM_OF_YEARS_DIGITS)),
               {{2051, 2500, 12500},
@@ -134,10 +135,8 @@ TEST(CurrentYearFiguresTest, TheYearAskedForAndTheYearsBeforeIt) {
     int year_ended;
     double prior, current, reserve;
   } cases[] = {
-      {87, 0, 900, 900},
-      {89, 2700, 1800, 4500},
-      {92, 8100, 900, 9000},
-      {93, 0, 0, 0},  // outside the schedule
+      {87, 0, 900, 900},     {89, 2700, 1800, 4500},
+      {92, 8100, 900, 9000}, {93, 0, 0, 0},  // outside the schedule
       {86, 0, 0, 0},
   };
   for (const auto& c : cases) {

@@ -13,9 +13,12 @@ TEST(FieldValueTest, ReadsTheNumberAtTheStartOfTheText) {
     std::string_view text;
     double value;
   } cases[] = {
-      {"   12", 12},    {"10000.50   ", 10000.5}, {" -3.25", -3.25}, {"+7", 7},
-      {"", 0},         {"     ", 0},              {"abc", 0},        {"12x4", 12},
-      {".5", 0.5},     {"-", 0},                  {"inf", 0},        {"nan", 0},
+      {"   12", 12},     {"10000.50   ", 10000.5},
+      {" -3.25", -3.25}, {"+7", 7},
+      {"", 0},           {"     ", 0},
+      {"abc", 0},        {"12x4", 12},
+      {".5", 0.5},       {"-", 0},
+      {"inf", 0},        {"nan", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(field_value(c.text), c.value) << '"' << c.text << '"';
 }
@@ -36,14 +39,10 @@ TEST(CutToCentsTest, WholeCentsKeepTheirCentFractionsAreCut) {
     double value;
     double cut;
   } cases[] = {
-      {interest, 5.95},
-      {888.4878867834, 888.48},
-      {0.999, 0.99},
-      {-2.759, -2.75},  // toward zero
-      {4500, 4500},
-      {0.004, 0},
-      {1e-9, 0},
-      {123456789.129, 123456789.12},
+      {interest, 5.95}, {888.4878867834, 888.48},
+      {0.999, 0.99},    {-2.759, -2.75},  // toward zero
+      {4500, 4500},     {0.004, 0},
+      {1e-9, 0},        {123456789.129, 123456789.12},
   };
   for (const auto& c : cases) EXPECT_EQ(cut_to_cents(c.value), c.cut) << c.value;
   EXPECT_EQ(cut_to_decimals(12.000452000000019, 5), 12.00045);
