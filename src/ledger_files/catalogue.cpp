@@ -48,8 +48,8 @@ constexpr KeySegments DEFINITION_KEYS[] = {DEFINITION_KEY};
 constexpr KeySegments TRANSFER_KEYS[] = {TRANSFER_KEY};
 
 template <typename R>
-constexpr DataFileSpec spec(std::string_view name, std::span<const KeySegments> keys,
-                            InUse condition) {
+constexpr DataFileSpec entry(std::string_view name, std::span<const KeySegments> keys,
+                             InUse condition) {
   return {name, false, R::Length, R::Fields, keys, condition};
 }
 
@@ -64,25 +64,33 @@ constexpr DataFileSpec protected_lines(DataFileSpec entry) {
   return entry;
 }
 
+constexpr DataFileSpec marks_not_in_file(DataFileSpec entry, const Field& field) {
+  entry.not_in_file = &field;
+  return entry;
+}
+
 constexpr std::array CATALOGUE{
-    spec<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
-    spec<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
-    spec<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
-    spec<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
-    spec<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
-    spec<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
-    spec<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
-    spec<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
-    protected_lines(spec<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
-    spec<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
-    protected_lines(spec<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
-    spec<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
-    spec<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
-    spec<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
-    spec<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),
-    spec<PayablesControlRecord>("APACCTCN", CONTROL_KEYS, InUse::always),
-    spec<BillingControlRecord>("PBCONTRL", CONTROL_KEYS, InUse::billing_module),
-    spec<MediaControlRecord>("MBCTL", CONTROL_KEYS, InUse::media_module),
+    marks_not_in_file(entry<AccountRecord>("GLACCTNN", ACCOUNT_KEYS, InUse::ledger_module),
+                      AccountRecord::Description),
+    entry<ControlRecord>("GLCTL", CONTROL_KEYS, InUse::ledger_module),
+    entry<StatementLayoutRecord>("GLRANGE", LAYOUT_KEYS, InUse::ledger_module),
+    entry<ActivityRecord>("GLACTVTY", ACTIVITY_KEYS, InUse::ledger_module),
+    entry<BudgetRecord>("GLBUDGET", BUDGET_KEYS, InUse::ledger_module),
+    entry<OfficeRecord>("ZNOFFICE", OFFICE_KEYS, InUse::always),
+    marks_not_in_file(entry<DepartmentRecord>("ZNDEPT", DEPARTMENT_KEYS, InUse::always),
+                      DepartmentRecord::DepartmentName),
+    entry<JournalHeaderRecord>("GLWRKJE", HEADER_KEYS, InUse::ledger_module),
+    protected_lines(entry<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
+    entry<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
+    protected_lines(entry<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
+    marks_not_in_file(entry<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
+                      FileDefinitionRecord::DefinitionName),
+    entry<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),
+    entry<ModuleTransferRecord>("CB2GL", TRANSFER_KEYS, InUse::checkbook_module),
+    entry<PayrollTransferRecord>("PA2GL", TRANSFER_KEYS, InUse::ledger_module),
+    entry<PayablesControlRecord>("APACCTCN", CONTROL_KEYS, InUse::always),
+    entry<BillingControlRecord>("PBCONTRL", CONTROL_KEYS, InUse::billing_module),
+    entry<MediaControlRecord>("MBCTL", CONTROL_KEYS, InUse::media_module),
     station_spec<ReportOptionsRecord>("GLRPO", REPORT_OPTIONS_KEYS, "GLRPTOPT"),
     station_spec<TempJournalHeaderRecord>("GLTJE", HEADER_KEYS, "GLTMPJE"),
     station_spec<TempJournalLineRecord>("GLTAM", TEMP_LINE_KEYS, "GLTMPAMT"),
@@ -143,16 +151,24 @@ const DataFileSpec& data_file(std::string_view name) {
   throw std::out_of_range("no data file " + std::string(name) + " in the catalogue");
 }
 
-std::string file_name_for(const DataFileSpec& spec, std::string_view station_code) {
-  std::string name(spec.name);
-  if (spec.per_station) name += station_code;
+bool is_plain_station_code(std::string_view code) {
+  if (code.size() != STATION_CODE_WIDTH) return false;
+  for (const char c : code) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+std::string file_name_for(const DataFileSpec& entry, std::string_view station_code) {
+  std::string name(entry.name);
+  if (entry.per_station) name += station_code;
   return name;
 }
 
-platform::FileDefinition file_definition(const DataFileSpec& spec) {
+platform::FileDefinition file_definition(const DataFileSpec& entry) {
   platform::FileDefinition definition;
-  definition.record_length = static_cast<int>(spec.record_length);
-  for (const auto& key : spec.keys) definition.keys.emplace_back(key.begin(), key.end());
+  definition.record_length = static_cast<int>(entry.record_length);
+  for (const auto& key : entry.keys) definition.keys.emplace_back(key.begin(), key.end());
   return definition;
 }
 

@@ -37,6 +37,8 @@ struct DataFileSpec {
   InUse in_use = InUse::ledger_module;
   bool protected_lines = false;           // journal lines: scrambled, with a checksum
   std::string_view dictionary_name = {};  // its definition in ZNIDX, for the files made anew
+  // The field that reads "*** Not in file ***" after a get-equal that found nothing.
+  const Field* not_in_file = nullptr;
 };
 
 // Every file of the catalogue, in a fixed order.
@@ -49,9 +51,11 @@ const DataFileSpec* find_by_dictionary_name(std::string_view dictionary_name);
 // The catalogue entry by its name or prefix; throws std::out_of_range for an unknown one.
 const DataFileSpec& data_file(std::string_view name);
 
+// A station code is three upper-case letters or digits; it becomes part of file names.
+bool is_plain_station_code(std::string_view code);
 // The file's name for a station: the name, or the prefix followed by the station code.
-std::string file_name_for(const DataFileSpec& spec, std::string_view station_code);
+std::string file_name_for(const DataFileSpec& entry, std::string_view station_code);
 // The definition the keyed file manager creates the file from.
-platform::FileDefinition file_definition(const DataFileSpec& spec);
+platform::FileDefinition file_definition(const DataFileSpec& entry);
 
 }  // namespace kelto::ledger_files

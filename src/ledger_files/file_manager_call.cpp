@@ -1,0 +1,22 @@
+// The request wrapper.
+#include "ledger_files/file_manager_call.h"
+
+#include "frame/errors.h"
+#include "ledger_files/lock_set.h"
+#include "platform/keyed_files.h"
+
+namespace kelto::ledger_files {
+
+void call_file_manager(Frame& frame, std::string& record, StationRegistry* lock_set_registry) {
+  auto& request = frame.request;
+  if (request.Operation == platform::OP_BEGIN_LOCK) {
+    request.FileName.insert(request.FileName.begin(), static_cast<char>(request.FileName.size()));
+    if (lock_set_registry != nullptr) record_lock_name(frame, *lock_set_registry);
+  }
+  frame.files.perform_file_request(request, record, frame.common().CreateBlock);
+  if (request.ErrorNumber != 0) {
+    throw kelto::frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
+  }
+}
+
+}  // namespace kelto::ledger_files

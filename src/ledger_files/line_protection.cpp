@@ -1,0 +1,52 @@
+// Scramble, checksum and verification of journal amount lines.
+#include "ledger_files/line_protection.h"
+
+#include "frame/errors.h"
+#include "frame/services.h"
+#include "ledger_files/journal_records.h"
+
+namespace kelto::ledger_files {
+namespace {
+
+constexpr int NIBBLE_VALUES = 15;  // 1..15 for each half
+
+}  // namespace
+
+bool carries_record(int operation) {
+  const auto index = static_cast<std::size_t>(operation);
+  return operation >= 0 && index < RECORD_CARRYING_OPS.size() && RECORD_CARRYING_OPS[index] == 'Y';
+}
+
+double compute_line_checksum(std::string_view line) {
+  double sum = 0;
+  for (std::size_t i = LINE_CHECKSUM_START - 1; i < LINE_LENGTH && i < line.size(); ++i) {
+    sum += static_cast<unsigned char>(line[i]);
+  }
+  return sum;
+}
+
+std::uint8_t draw_line_key(std::minstd_rand& random) {
+  std::uniform_int_distribution<int> half(1, NIBBLE_VALUES);
+  return static_cast<std::uint8_t>(half(random) << 4 | half(random));
+}
+
+void scramble_line_record(int operation, std::string& line, std::uint8_t key) {
+  if (!carries_record(operation)) return;
+  if (line.size() < LINE_LENGTH) line.resize(LINE_LENGTH, ' ');
+  line[0] = static_cast<char>(key);
+  write_double(line, JournalLineRecord::LineChecksum, compute_line_checksum(line));
+  frame::scramble_record_text(line, LINE_SCRAMBLE_START);
+}
+
+void unscramble_and_verify_line_record(int operation, std::string& line) {
+  if (!carries_record(operation)) return;
+  frame::unscramble_record_text(line, LINE_SCRAMBLE_START);
+  if (compute_line_checksum(line) != read_double(line, JournalLineRecord::LineChecksum)) {
+    throw frame::RunTimeError(frame::ERROR_LINE_CHECKSUM,
+                              "line " + read_text(line, JournalLineRecord::LineNumber) +
+                                  " of entry " + read_text(line, JournalLineRecord::SerialNumber) +
+                                  " fails its checksum");
+  }
+}
+
+}  // namespace kelto::ledger_files

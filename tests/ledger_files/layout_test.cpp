@@ -1,0 +1,120 @@
+// Field access and CSV columns of the record layouts.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "ledger_files/columns.h"
+#include "ledger_files/journal_records.h"
+#include "ledger_files/ledger_records.h"
+
+namespace kelto::ledger_files {
+namespace {
+
+TEST(RecordLayout, WritesEachKindAlignedAndCut) {
+  struct Case {
+    Field field;
+    std::string value;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {{"T", 1, 6, Kind::Text}, "AB", "AB    "},
+      {{"T", 1, 4, Kind::Text}, "ABCDEF", "ABCD"},
+      {{"R", 1, 6, Kind::RightText}, "42", "    42"},
+      {{"A", 1, 12, Kind::Amount}, "-5.00", "-5.00       "},
+      {{"RA", 1, 12, Kind::RightAmount}, "1234.50", "     1234.50"},
+  };
+  for (const auto& c : cases) {
+    std::string record(c.field.width, '#');
+    write_text(record, c.field, c.value);
+    EXPECT_EQ(record, c.stored) << c.value;
+  }
+}
+
+TEST(RecordLayout, RepeatedFieldsAndBinaryNumbersSitWhereTheLayoutSays) {
+  ActivityRecord activity;
+  activity.set_number(ActivityRecord::MonthlyAmounts, 1.0, 24);
+  // Slot 24 at positions 209-216; 1.0 is 3FF0000000000000, low byte first.
+  EXPECT_EQ(activity.text.substr(208, 8), std::string("\0\0\0\0\0\0\xF0\x3F", 8));
+  EXPECT_EQ(activity.text.substr(200, 8), std::string(8, ' '));
+  EXPECT_EQ(activity.monthly_amount(*ActivitySlot::of(24)), 1.0);
+
+  StatementLayoutRecord layout;
+  layout.set(StatementLayoutRecord::SubsectionFirstAccounts, "4100", 2);  // 523 + 4
+  EXPECT_EQ(layout.text.substr(526, 4), "4100");
+  EXPECT_THROW(layout.get(StatementLayoutRecord::SubsectionFirstAccounts, 9), std::out_of_range);
+  EXPECT_THROW(layout.get(StatementLayoutRecord::SectionTitle, 0), std::out_of_range);
+}
+
+TEST(RecordLayout, ReadingDropsOnlyThePadding) {
+  JournalLineRecord line;
+  line.set(JournalLineRecord::DebitAmount, "12.00");
+  line.set(JournalLineRecord::Account, "1200.00");
+  EXPECT_EQ(line.text.substr(42, 12), "       12.00");
+  EXPECT_EQ(line.get(JournalLineRecord::DebitAmount), "12.00");
+  EXPECT_EQ(line.get(JournalLineRecord::Account), "1200.00");
+  EXPECT_EQ(line.get(JournalLineRecord::CreditAmount), "");
+}
+
+TEST(Columns, RepeatedFieldsAreNumberedAndProtectionIsNoColumn) {
+  const auto activity = columns_of(ActivityRecord::Fields);
+  ASSERT_EQ(activity.size(), 29u);
+  EXPECT_EQ(activity[4].name, "MonthlyAmounts1");
+  EXPECT_EQ(activity[27].name, "MonthlyAmounts24");
+  EXPECT_EQ(activity[28].name, "YearToDateEntries");
+
+  EXPECT_FALSE(find_column(JournalLineRecord::Fields, "LineKeyByte"));
+  EXPECT_FALSE(find_column(JournalLineRecord::Fields, "LineChecksum"));
+  EXPECT_TRUE(find_column(StatementLayoutRecord::Fields, "SubsectionHeadings8"));
+  EXPECT_FALSE(find_column(StatementLayoutRecord::Fields, "SubsectionHeadings9"));
+}
+
+TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
+  struct Case {
+    std::span<const Field> fields;
+    std::string column;
+    std::string value;
+    bool accepted;
+    std::string dumped;  // what the column reads back as
+  };
+  const Case cases[] = {
+      {BudgetRecord::Fields, "BudgetAmount", "-1234.5", true, "-1234.50"},
+      {BudgetRecord::Fields, "BudgetAmount", "007", true, "7.00"},
+      {BudgetRecord::Fields, "BudgetAmount", "12.345", false, ""},
+      {BudgetRecord::Fields, "BudgetAmount", "1,000.00", false, ""},
+      {BudgetRecord::Fields, "BudgetAmount", "123456789012.00", false, ""},  // too wide
+      {BudgetRecord::Fields, "BudgetPeriod", "2612", true, "2612"},
+      {BudgetRecord::Fields, "BudgetPeriod", "2613", false, ""},
+      {BudgetRecord::Fields, "Account", "1200.5", false, ""},
+      {BudgetRecord::Fields, "Account", "", true, ""},
+      {AccountRecord::Fields, "AccountType", "GM", false, ""},
+      {JournalLineRecord::Fields, "CreditAmount", "99", true, "99.00"},
+      {ActivityRecord::Fields, "MonthlyAmounts3", "-0.10", true, "-0.10"},
+      {ActivityRecord::Fields, "MonthlyAmounts3", "", true, "0.00"},
+      {ActivityRecord::Fields, "ForwardBalance", "1e3", false, ""},
+      {ControlRecord::Fields, "LastSerialNumber", "17", true, "17"},
+  };
+  for (const auto& c : cases) {
+    const auto column = find_column(c.fields, c.column);
+    ASSERT_TRUE(column) << c.column;
+    std::string record(400, ' ');
+    const auto error = set_column_value(record, *column, c.value);
+    EXPECT_EQ(!error, c.accepted) << c.column << " " << c.value;
+    if (c.accepted) {
+      EXPECT_EQ(column_value(record, *column), c.dumped) << c.column << c.value;
+    }
+  }
+}
+
+TEST(Columns, StoredAmountsKeepTheirAlignment) {
+  JournalLineRecord line;
+  ASSERT_FALSE(
+      set_column_value(line.text, *find_column(JournalLineRecord::Fields, "DebitAmount"), "-5"));
+  EXPECT_EQ(field_slice(line.text, JournalLineRecord::DebitAmount), "       -5.00");
+  BudgetRecord budget;
+  ASSERT_FALSE(
+      set_column_value(budget.text, *find_column(BudgetRecord::Fields, "BudgetAmount"), "-5"));
+  EXPECT_EQ(field_slice(budget.text, BudgetRecord::BudgetAmount), "-5.00       ");
+}
+
+}  // namespace
+}  // namespace kelto::ledger_files
