@@ -6,6 +6,7 @@
 
 #include "frame/navigation.h"
 #include "schedules/loan_amortization.h"
+#include "schedules_books.h"
 #include "support/frame_fixture.h"
 
 namespace kelto {
@@ -29,17 +30,6 @@ std::string loan_options(std::string_view amount, std::string_view payment, std:
          field(destination, 23);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (auto end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 class LoanProgramTest : public ::testing::Test {
  protected:
   testing::FrameFixture fixture;
@@ -53,16 +43,7 @@ class LoanProgramTest : public ::testing::Test {
     return frame::run_program(frame, schedules::loan_amortization_program(),
                               schedules::run_loan_amortization);
   }
-  std::string report() {
-    std::ifstream file(fixture.directory / "REPORT.001", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-  }
-  bool noticed(std::string_view text) {
-    for (const auto& notice : fixture.terminal.notices) {
-      if (notice.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  std::string report() { return testing::file_text(fixture.directory / "REPORT.001"); }
 };
 
 TEST_F(LoanProgramTest, PaymentSolvedAndTheWholeScheduleForTheScreen) {
@@ -101,7 +82,7 @@ TEST_F(LoanProgramTest, PaymentSolvedAndTheWholeScheduleForTheScreen) {
       "FINAL TOTALS          10,000.00        661.80     10,661.80",
       "[eject]",
   };
-  EXPECT_EQ(lines_of(report()), expected);
+  EXPECT_EQ(testing::lines_of(report()), expected);
 }
 
 TEST_F(LoanProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
@@ -109,8 +90,7 @@ TEST_F(LoanProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
   const auto next = run(loan_options("1000.00", "600.00", "10.0", "2", " 1", "L"));
   EXPECT_EQ(next.name, "GLMENU");
   EXPECT_EQ(frame.common().OptionsString, "");
-  std::ifstream job(fixture.printer->last_job(), std::ios::binary);
-  const auto lines = lines_of({std::istreambuf_iterator<char>(job), {}});
+  const auto lines = testing::lines_of(testing::file_text(fixture.printer->last_job()));
   // 1000 x 12 x 10 / 1200 = 100 interest; then 500 + 50 is below 600: the last payment.
   const std::vector<std::string> rows(lines.begin() + 11, lines.end());
   EXPECT_EQ(rows,
@@ -146,8 +126,7 @@ TEST_F(LoanProgramTest, RefusalsAndFailedSolvesGoBackToTheOptionsForm) {
     for (const auto& notice : each.terminal.notices)
       shown |= notice.find(c.text) != std::string::npos;
     EXPECT_TRUE(shown) << c.text;
-    std::ifstream file(each.directory / "REPORT.001", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "") << c.text;
+    EXPECT_EQ(testing::file_text(each.directory / "REPORT.001"), "") << c.text;
     EXPECT_EQ(f.station().outcome,
               c.text.starts_with("Calculated") ? frame::OUTCOME_ERROR : frame::OUTCOME_REFUSED);
   }
@@ -158,7 +137,7 @@ TEST_F(LoanProgramTest, EscEndsThePaymentRowsButNotTheTotals) {
   fixture.terminal.polled_keys = {"", "", platform::KEY_ESC};
   const auto next = run(loan_options("10000.00", "888.48", "12.0", "12", "12"));
   EXPECT_EQ(next.name, "KVXOUTPT");
-  const auto lines = lines_of(report());
+  const auto lines = testing::lines_of(report());
   const std::vector<std::string> rows(lines.begin() + 11, lines.end());
   EXPECT_EQ(rows,
             (std::vector<std::string>{
@@ -178,7 +157,7 @@ TEST_F(LoanProgramTest, LongScheduleBreaksPagesAndAnswersAtOnce) {
   run(loan_options("100000.00", "", "6.0", "999", "12"));
   const auto took = std::chrono::steady_clock::now() - begun;
   EXPECT_LT(took, std::chrono::milliseconds(400));
-  const auto lines = lines_of(report());
+  const auto lines = testing::lines_of(report());
   // 10 header lines and 51 more a page: payment 1, two lines of 1988's totals, then 14 lines a
   // year for 1989 to 1991 (45), and January to June 1992 (payments 38 to 43) fill page 1.
   EXPECT_EQ(lines[61].substr(0, 13), "06-15-92   43");
