@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "schedules/options_text.h"
 #include "schedules/schedule_numbers.h"
 
 namespace kelto::schedules {
@@ -17,9 +18,8 @@ constexpr std::array<std::string_view, 6> ERROR_TEXTS{
     "the Estimated Useful Life MUST be between 1 and 40 years.",
 };
 
-// The field's characters as they stand, blank-padded to its width.
 std::string raw(const DepreciationOptions& options, const Field& field) {
-  return std::string(ledger_files::field_slice(options.text, field));
+  return raw_field(options.text, field);
 }
 
 int whole_value(const DepreciationOptions& options, const Field& field) {
@@ -29,9 +29,7 @@ int whole_value(const DepreciationOptions& options, const Field& field) {
 }  // namespace
 
 DepreciationRequest read_depreciation_request(std::string_view options_text) {
-  DepreciationOptions options;
-  options.text.replace(0, std::min(options_text.size(), options.text.size()),
-                       options_text.substr(0, options.text.size()));
+  const auto options = options_record<DepreciationOptions>(options_text);
   using O = DepreciationOptions;
   DepreciationRequest request;
   auto& asset = request.asset;

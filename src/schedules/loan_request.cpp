@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "schedules/options_text.h"
 #include "schedules/schedule_numbers.h"
 
 namespace kelto::schedules {
@@ -34,9 +35,7 @@ std::string_view loan_error_text(int code) {
 }
 
 LoanRequest read_loan_request(std::string_view options_text) {
-  LoanOptions options;
-  options.text.replace(0, std::min(options_text.size(), options.text.size()),
-                       options_text.substr(0, options.text.size()));
+  const auto options = options_record<LoanOptions>(options_text);
   using O = LoanOptions;
   const auto value = [&](const ledger_files::Field& field) {
     return field_value(options.get(field));
@@ -53,7 +52,7 @@ LoanRequest read_loan_request(std::string_view options_text) {
   terms.per_year_as_read = value(O::PaymentsPerYear);
   terms.per_year = round_to_int(terms.per_year_as_read);
   request.loan_month = round_to_int(value(O::LoanMonth));
-  request.loan_day = std::string(ledger_files::field_slice(options.text, O::LoanDay));
+  request.loan_day = raw_field(options.text, O::LoanDay);
   request.loan_year = round_to_int(value(O::LoanYear));
   request.output = frame::read_output_block(options_text, O::OUTPUT_BLOCK_BASE);
   return request;
