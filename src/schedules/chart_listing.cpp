@@ -13,8 +13,10 @@ using ledger_files::AccountRecord;
 constexpr std::string_view MONTHS = "  JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 constexpr std::string_view HEADER_PICTURE_1 =
     "  \\      \\  \\   \\          Chart of Accounts Listing                  Page ##";
-constexpr std::string_view HEADER_PICTURE_2 = "  GL                     \\                            \\";
-constexpr std::string_view SECTION_PICTURE = "  \\  \\ - \\   \\        \\                            \\";
+constexpr std::string_view HEADER_PICTURE_2 =
+    "  GL                     \\                            \\";
+constexpr std::string_view SECTION_PICTURE =
+    "  \\  \\ - \\   \\        \\                            \\";
 constexpr std::string_view CODE_LIST_PICTURE =
     "   \\  \\  \\                            \\       \\ \\   \\                       \\";
 constexpr int NAME_CENTRE_WIDTH = 79;
@@ -91,9 +93,10 @@ std::string chart_section_line(std::string_view first_main, std::string_view las
 }
 
 std::string chart_account_line(const ChartRequest& request, const AccountRecord& account) {
-  std::vector<PrintItem> items{PrintItem::text_item(raw_field(account.text, AccountRecord::Account)),
-                               PrintItem::text_item(raw_field(account.text, AccountRecord::Description)),
-                               PrintItem::text_item(type_word(account))};
+  std::vector<PrintItem> items{
+      PrintItem::text_item(raw_field(account.text, AccountRecord::Account)),
+      PrintItem::text_item(raw_field(account.text, AccountRecord::Description)),
+      PrintItem::text_item(type_word(account))};
   if (!request.office_given()) {
     items.push_back(PrintItem::text_item(raw_field(account.text, AccountRecord::OfficeCode)));
   }

@@ -28,7 +28,8 @@ ChartRequest read_chart_request(std::string_view options_text) {
 bool chart_lists_account(const ChartRequest& request, const AccountRecord& account) {
   if (!request.memo_accounts && account.get(AccountRecord::AccountType) == "M") return false;
   if (raw_field(account.text, AccountRecord::Account) >= UNFILTERED_ACCOUNTS_FROM) return true;
-  if (request.office_given() && raw_field(account.text, AccountRecord::OfficeCode) != request.office) {
+  if (request.office_given() &&
+      raw_field(account.text, AccountRecord::OfficeCode) != request.office) {
     return false;
   }
   return !request.department_given() ||
