@@ -22,6 +22,7 @@ std::string describe_error(int number) {
       {ERR_OVERFLOW, "A figure grew too large to be computed."},
       {ERR_OUT_OF_MEMORY, "The program ran out of memory."},
       {ERR_DIVISION_BY_ZERO, "A calculation divided by zero."},
+      {ERR_INTERNAL, "The program met a fault of its own."},
       {ERR_DEVICE_TIMEOUT, "The printer did not answer."},
       {ERR_DEVICE_FAULT, "The printer reported a fault."},
       {ERR_OUT_OF_PAPER, "The printer is out of paper or its disk is full."},

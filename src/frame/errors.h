@@ -10,6 +10,9 @@ namespace kelto::frame {
 inline constexpr int ERR_OVERFLOW = 6;
 inline constexpr int ERR_OUT_OF_MEMORY = 7;
 inline constexpr int ERR_DIVISION_BY_ZERO = 11;
+// A fault the program met in itself (an exception of the standard library that no routine
+// turned into a numbered error); it is met like any other error rather than ending the process.
+inline constexpr int ERR_INTERNAL = 51;
 inline constexpr int ERR_ILLEGAL_FUNCTION_CALL = 5;  // a logarithm or root of a bad value
 inline constexpr int ERR_DEVICE_TIMEOUT = 24;
 inline constexpr int ERR_DEVICE_FAULT = 25;

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <iostream>
+#include <new>
+#include <stdexcept>
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
@@ -69,6 +71,27 @@ void start_up(Frame& frame) {
   frame.request.NetworkType = static_cast<std::int16_t>(frame.NetworkType);
 }
 
+// The error being handled as a numbered run-time error. A standard library exception that no
+// routine turned into one is met as the run time's error it stands for, so that nothing ends the
+// program without the recovery.
+RunTimeError current_error() {
+  try {
+    throw;
+  } catch (const RunTimeError& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return RunTimeError(ERR_OUT_OF_MEMORY);
+  } catch (const std::domain_error& error) {
+    return RunTimeError(ERR_OVERFLOW, error.what());
+  } catch (const std::overflow_error& error) {
+    return RunTimeError(ERR_OVERFLOW, error.what());
+  } catch (const std::exception& error) {
+    return RunTimeError(ERR_INTERNAL, error.what());
+  } catch (...) {
+    return RunTimeError(ERR_INTERNAL);
+  }
+}
+
 // Shows the error with the context of the last file request, and stays until a key is pressed.
 // The files' unfinished work and their locks are given up before the wait.
 void show_run_time_error(Frame& frame, const RunTimeError& error) {
@@ -80,9 +103,38 @@ void show_run_time_error(Frame& frame, const RunTimeError& error) {
   if (detail.empty() && !words.empty()) detail = words;
   show_error_screen(frame, {error.number(), detail, request.Status, request.DetailCode,
                             request.Operation, request.FileName});
+  frame.ErrorScreenShown = true;
+}
+
+// The handler of the error being thrown, before the error screen was shown: Esc at the printer
+// message goes on to the recovery without the error screen (the operator cancelled the job); any
+// other error is shown.
+void handle_run_time_error(Frame& frame) {
+  try {
+    throw;
+  } catch (const PrinterGivenUp&) {
+    frame.files.abandon_open_work();
+    note_outcome(frame, OUTCOME_REFUSED);
+  } catch (...) {
+    show_run_time_error(frame, current_error());
+  }
+}
+
+// The handler once the error screen was shown: a key; Esc ends the program at once.
+bool end_on_error_key(Frame& frame) {
+  frame.files.abandon_open_work();
+  note_outcome(frame, OUTCOME_ERROR);
+  clear_status_lines(frame);
+  frame.LastKey = read_error_key(frame);
+  return frame.LastKey == platform::KEY_ESC;
 }
 
 NextProgram start_menu(Frame& frame) {
+  if (frame.common().MenuProgramName.empty()) {
+    // No menu to return to: the run has failed, and only a fresh start from kelto helps.
+    frame.terminal.notice(START_FROM_KELTO);
+    return NextProgram::end(OUTCOME_ERROR);
+  }
   if (frame.program.form == RecoveryForm::stack_reset) {
     Navigation navigation;
     navigation.NextProgramName = frame.common().MenuProgramName;
@@ -91,8 +143,9 @@ NextProgram start_menu(Frame& frame) {
   return {frame.common().MenuProgramName};
 }
 
-// The three-stage recovery. An error inside a stage waits for a key: Esc ends the program at
-// once, any other key goes on with the next stage.
+// The three-stage recovery. A further error inside a stage goes to the handler in force: until
+// the error screen was shown that is the program's own (a printer may be retried, any other error
+// is shown); after it, a key, Esc ending the program at once. Then the next stage.
 NextProgram exit_after_error(Frame& frame) {
   for (;;) {
     const int stage = ++frame.RecoveryStage;
@@ -110,12 +163,12 @@ NextProgram exit_after_error(Frame& frame) {
       frame.terminal.write(CANNOT_RECOVER);
       frame.terminal.notice(CANNOT_RECOVER);
       return NextProgram::end(OUTCOME_ERROR);
-    } catch (const RunTimeError& error) {
-      frame.files.abandon_open_work();
-      note_outcome(frame, OUTCOME_ERROR);
-      clear_status_lines(frame);
-      frame.LastKey = read_error_key(frame);
-      if (frame.LastKey == platform::KEY_ESC) return NextProgram::end(OUTCOME_ERROR);
+    } catch (...) {
+      if (!frame.ErrorScreenShown) {
+        handle_run_time_error(frame);
+      } else if (end_on_error_key(frame)) {
+        return NextProgram::end(OUTCOME_ERROR);
+      }
     }
   }
 }
@@ -137,12 +190,8 @@ NextProgram run_program(Frame& frame, const ProgramDefinition& definition, Progr
     auto next = main(frame);
     check_next_program(next);
     return next;
-  } catch (const PrinterGivenUp&) {
-    // Esc at the printer message leaves at once, without the error screen.
-  } catch (const RunTimeError& error) {
-    show_run_time_error(frame, error);
-  } catch (const std::bad_alloc&) {
-    show_run_time_error(frame, RunTimeError(ERR_OUT_OF_MEMORY));
+  } catch (...) {
+    handle_run_time_error(frame);
   }
   return exit_after_error(frame);
 }

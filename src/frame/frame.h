@@ -89,6 +89,9 @@ struct Frame {
 
   // How many times the recovery was entered in this run; never reset.
   int RecoveryStage = 0;
+  // Set once an error has been shown on the error screen: from then on a further error, a
+  // printer that is not ready included, waits for the recovery's key instead.
+  bool ErrorScreenShown = false;
 
   // Hooks the program fills: what its close list closes, and the end-of-report step that the
   // first recovery stage runs.

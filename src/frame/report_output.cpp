@@ -122,7 +122,11 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     const auto fault = attempt();
     if (fault == platform::PrinterFault::none) return;
     const int number = printer_error_number(fault);
-    if (frame_.program.printer_step == PrinterErrorStep::none) throw RunTimeError(number);
+    // Without the program's printer step, or once an error screen has been shown, a printer
+    // that is not ready is an error like any other.
+    if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown) {
+      throw RunTimeError(number);
+    }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText);
     if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp();
     show_print_control_line();
@@ -134,7 +138,7 @@ void ReportOutput::write_line(std::string_view text, bool line_end) {
   if (line_end) piece += '\n';
   if (block_.to_screen()) {
     sink_->file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    if (!sink_->file) throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+    if (!sink_->file) fail_report_file();
     return;
   }
   retry_printer([&] { return frame_.printer.write(piece); });
@@ -202,10 +206,17 @@ void ReportOutput::close() {
   release_file_number(frame_, file_number_);
   if (block_.to_screen()) {
     sink_->file.close();
-    if (sink_->file.fail()) throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+    if (sink_->file.fail()) fail_report_file();
     return;
   }
   retry_printer([&] { return frame_.printer.close_job(); });
+}
+
+void ReportOutput::fail_report_file() {
+  sink_->file.close();
+  std::error_code ignored;
+  std::filesystem::remove(sink_->path, ignored);
+  throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
 }
 
 std::optional<std::string> build_spool_request(const OutputBlock& block) {

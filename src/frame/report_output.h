@@ -74,6 +74,9 @@ class ReportOutput {
  private:
   // Runs a printer step until it succeeds, through the program's printer-error step.
   void retry_printer(const std::function<platform::PrinterFault()>& attempt);
+  // A report file that could not be written in full is taken away, so that no one views it as a
+  // finished report, and the error raised.
+  [[noreturn]] void fail_report_file();
 
   Frame& frame_;
   OutputBlock block_;

@@ -50,8 +50,11 @@ int test_file_exists(const Frame& frame, std::string_view name) {
   const std::filesystem::path directory(frame.hand_over.common.DataDirectory);
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) return 3;
-  std::ifstream file(directory / std::string(name), std::ios::binary);
-  return file ? 0 : 2;
+  const auto path = directory / std::string(name);
+  std::ifstream file(path, std::ios::binary);
+  if (file) return 0;
+  // A file that is there but cannot be read is not a missing one: nobody may make it anew.
+  return std::filesystem::exists(path, error) ? 5 : 2;
 }
 
 void get_node_address(const Frame& frame, std::string& address) {

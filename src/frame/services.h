@@ -15,7 +15,8 @@ namespace kelto::frame {
 int get_free_file_number(Frame& frame);
 void release_file_number(Frame& frame, int number);
 
-// 0 when the file in the data directory can be opened for reading; 2 not found, 3 path not found.
+// 0 when the file in the data directory can be opened for reading; 2 not found, 3 path not found,
+// 5 there but not readable (access denied).
 // The name must be a plain file name with an extension ("GLRPO001.IDX").
 int test_file_exists(const Frame& frame, std::string_view name);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
@@ -92,6 +94,40 @@ TEST_F(RecoveryTest, AnErrorWhileClosingGoesOnToStageTwoOrEndsOnEsc) {
   EXPECT_NE(next.exit_status, 0);
 }
 
+TEST_F(RecoveryTest, LibraryExceptionsAreMetAsNumberedErrors) {
+  const struct {
+    std::function<void()> fault;
+    int number;
+  } cases[] = {
+      {[] { throw std::domain_error("an amount that is not a finite number"); }, ERR_OVERFLOW},
+      {[] { throw std::out_of_range("basic_string::substr"); }, ERR_INTERNAL},
+      {[] { throw 42; }, ERR_INTERNAL},
+  };
+  for (const auto& c : cases) {
+    testing::FrameFixture f;
+    const auto main = [&](Frame& fr) -> NextProgram {
+      // The close list fails the same way: the recovery meets it too and goes on.
+      fr.close_list = [&](Frame&) { c.fault(); };
+      c.fault();
+      return {"KVXOUTPT"};
+    };
+    f.terminal.keys = {"x", "x"};
+    const auto next = run_program(*f.frame, program(RecoveryForm::stack_kept), main);
+    EXPECT_EQ(next.name, "GLMENU");
+    EXPECT_EQ(f.frame->RecoveryStage, 2);
+    EXPECT_TRUE(noticed(f.terminal, "error " + std::to_string(c.number) + "."));
+  }
+}
+
+TEST_F(RecoveryTest, WithNoMenuToReturnToTheRunEndsAsFailed) {
+  frame().common().MenuProgramName.clear();
+  const auto next =
+      run_program(frame(), program(RecoveryForm::stack_reset), failing_with(ERROR_LOCK_FAILED));
+  EXPECT_TRUE(next.name.empty());
+  EXPECT_EQ(next.exit_status, OUTCOME_ERROR);
+  EXPECT_TRUE(noticed(fixture.terminal, "run kelto"));
+}
+
 TEST_F(RecoveryTest, TheThirdEntryEndsWithTheMessage) {
   frame().RecoveryStage = 2;
   const auto next =
@@ -148,6 +184,33 @@ TEST_F(PrinterRetryTest, EscGivesUpWithoutTheErrorScreen) {
   EXPECT_EQ(frame().RecoveryStage, 1);
   EXPECT_TRUE(noticed(fixture.terminal, "Printer not ready."));
   EXPECT_FALSE(noticed(fixture.terminal, "The printer"));  // no error screen
+  EXPECT_EQ(frame().station().outcome, OUTCOME_REFUSED);   // the operator cancelled the job
+}
+
+TEST_F(PrinterRetryTest, AfterGivingUpAnErrorWhileClosingIsShownAndStageTwoFollows) {
+  fixture.terminal.keys = {platform::KEY_ESC};  // the printer message; the error screen gets Esc
+  const auto failing_close = [](Frame& f) -> NextProgram {
+    f.close_list = [](Frame&) { throw RunTimeError(ERROR_LOCK_FAILED); };
+    ReportOutput output(f, read_output_block("L", 1));
+    return {"KVXOUTPT"};
+  };
+  const auto next = run_program(frame(), program(RecoveryForm::stack_kept), failing_close);
+  // The error screen's key never ends the program: the next stage starts the menu.
+  EXPECT_EQ(next.name, "GLMENU");
+  EXPECT_EQ(frame().RecoveryStage, 2);
+  EXPECT_TRUE(noticed(fixture.terminal, "could not be locked"));
+}
+
+TEST_F(PrinterRetryTest, APrinterFailingInTheRecoveryWaitsForTheRecoveryKey) {
+  const auto main = [](Frame& f) -> NextProgram {
+    f.close_list = [](Frame& fr) { ReportOutput output(fr, read_output_block("L", 1)); };
+    throw RunTimeError(ERROR_LINE_CHECKSUM);
+  };
+  fixture.terminal.keys = {"x", "x"};  // the error screen, then the recovery's key
+  const auto next = run_program(frame(), program(RecoveryForm::stack_kept), main);
+  EXPECT_EQ(next.name, "GLMENU");
+  EXPECT_EQ(frame().RecoveryStage, 2);
+  EXPECT_FALSE(noticed(fixture.terminal, "Printer not ready."));
 }
 
 TEST_F(PrinterRetryTest, ProgramsWithoutTheStepShowTheErrorScreen) {

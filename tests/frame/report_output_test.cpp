@@ -116,6 +116,52 @@ TEST_F(ReportOutputTest, AReportFileThatCannotBeWrittenIsAnError) {
   EXPECT_THROW(ReportOutput(frame, read_output_block("S", 1)), RunTimeError);
 }
 
+TEST_F(ReportOutputTest, AReportFileOnAFullDiskIsAnErrorAndNoReportIsLeft) {
+  const auto path = fixture.directory / "REPORT.001";
+  std::filesystem::create_symlink("/dev/full", path);
+  int number = 0;
+  try {
+    ReportOutput output(frame, read_output_block("S", 1));
+    output.write_line("a line that never reaches the disk");
+    output.close();
+  } catch (const RunTimeError& error) {
+    number = error.number();
+  }
+  EXPECT_EQ(number, ERROR_REPORT_FILE);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+}
+
+TEST(NetworkHandOffTest, EndsTheJobOnNetWareAndNotesTheSpoolSettingsOfADigit) {
+  const struct {
+    int network;
+    const char* block;
+    bool job_ended;
+    const char* spool;  // what is noted beside the job, "" for nothing
+  } cases[] = {
+      {0, "5  2               Y 12", false, ""},
+      {2, "5  2               Y 12", false, ""},  // a network for locks, not for printing
+      {1, "L", true, ""},
+      {1, "5  2               Y 12", true, "printer=5 copies=2 form=12 banner=yes\n"},
+      {1, "0  1                  3", true, "printer=0 copies=1 form=3 banner=no\n"},
+  };
+  for (const auto& c : cases) {
+    testing::FrameFixture fixture;
+    auto& frame = *fixture.frame;
+    frame.NetworkType = c.network;
+    const auto jobs = fixture.directory / "printed";
+    ReportOutput output(frame, read_output_block(c.block, 1));
+    output.write_line("one line");
+    hand_off_network_printing(frame);
+    EXPECT_EQ(std::filesystem::exists(jobs / "JOB-000001.txt"), c.job_ended) << c.block;
+    std::ifstream spool(jobs / "JOB-000001.spool");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(spool), {}), c.spool) << c.block;
+    // Capture starts again: later output is a job of its own.
+    output.write_line("after");
+    output.close();
+    EXPECT_EQ(std::filesystem::exists(jobs / "JOB-000002.txt"), c.job_ended) << c.block;
+  }
+}
+
 TEST(SpoolRequestTest, BytesOfTheHandOff) {
   auto request = build_spool_request(read_output_block("5  2               Y 12", 1));
   ASSERT_TRUE(request);

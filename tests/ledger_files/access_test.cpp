@@ -4,6 +4,7 @@
 
 #include "frame/errors.h"
 #include "ledger_files/file_dictionary.h"
+#include "ledger_files/journal_file_access.h"
 #include "ledger_files/ledger_file_access.h"
 #include "ledger_files/required_files.h"
 #include "ledger_fixture.h"
@@ -91,6 +92,67 @@ TEST_F(AccessTest, TheErrorScreenNamesTheFileOrTheReportOutput) {
   EXPECT_EQ(frame.request.FileName, "GLACCTNN");
 }
 
+// Each key-number routine reads by its own key, and those used while printing leave the report
+// output's name for the error screen. The files are not open: every request answers "not open".
+TEST_F(AccessTest, KeyNumberRoutinesSetTheirKeyAndNameTheReportOutputWhereTheyShould) {
+  AccountFile accounts;
+  ControlFile control;
+  LayoutFile layouts;
+  ActivityFile activity;
+  BudgetFile budgets;
+  OfficeFile offices;
+  DepartmentFile departments;
+  WorkHeaderFile work_headers;
+  WorkLineFile work_lines;
+  PostedHeaderFile posted_headers;
+  PostedLineFile posted_lines;
+  TempHeaderFile temp_headers;
+  TempLineFile temp_lines;
+  const auto& report = frame.report_output_name;
+  struct Case {
+    const char* routine;
+    std::function<void()> call;
+    int key;
+    std::string name_after;
+  };
+  const std::vector<Case> cases = {
+      {"access_chart_account", [&] { access_chart_account(frame, accounts); }, 0, report},
+      {"access_account_file", [&] { access_account_file(frame, accounts); }, 0, "GLACCTNN"},
+      {"run_op_on_account_file", [&] { run_op_on_account_file(frame, accounts); }, 0, "GLACCTNN"},
+      {"access_control_record", [&] { access_control_record(frame, control); }, 0, "GLCTL"},
+      {"run_op_on_control_file", [&] { run_op_on_control_file(frame, control); }, 0, "GLCTL"},
+      {"access_control_record_and_reset_name",
+       [&] { access_control_record_and_reset_name(frame, control); }, 0, report},
+      {"access_layout_in_order", [&] { access_layout_in_order(frame, layouts); }, 1, "GLRANGE"},
+      {"access_layout_by_code", [&] { access_layout_by_code(frame, layouts); }, 0, "GLRANGE"},
+      {"access_account_activity", [&] { access_account_activity(frame, activity); }, 0, "GLACTVTY"},
+      {"run_op_on_activity_file", [&] { run_op_on_activity_file(frame, activity); }, 0, "GLACTVTY"},
+      {"access_budget", [&] { access_budget(frame, budgets); }, 0, "GLBUDGET"},
+      {"run_op_on_budget_file", [&] { run_op_on_budget_file(frame, budgets); }, 0, "GLBUDGET"},
+      {"access_office", [&] { access_office(frame, offices); }, 0, "ZNOFFICE"},
+      {"access_department", [&] { access_department(frame, departments); }, 0, "ZNDEPT"},
+      {"access_work_headers", [&] { access_work_headers(frame, work_headers); }, 0, report},
+      {"access_work_lines", [&] { access_work_lines(frame, work_lines); }, 0, "GLWRKAMT"},
+      {"run_op_on_work_lines", [&] { run_op_on_work_lines(frame, work_lines); }, 0, "GLWRKAMT"},
+      {"access_posted_headers", [&] { access_posted_headers(frame, posted_headers); }, 0,
+       "GLPSTJE"},
+      {"access_posted_lines", [&] { access_posted_lines(frame, posted_lines); }, 0, "GLPSTAMT"},
+      {"access_posted_lines_by_account",
+       [&] { access_posted_lines_by_account(frame, posted_lines); }, 1, "GLPSTAMT"},
+      {"access_temp_headers", [&] { access_temp_headers(frame, temp_headers); }, 0, report},
+      {"access_temp_lines", [&] { access_temp_lines(frame, temp_lines); }, 0, "GLTAM001"},
+  };
+  for (const auto& c : cases) {
+    frame.request.Operation = platform::OP_GET_FIRST;
+    frame.request.KeyNumber = 7;
+    frame.request.FileName = "before";
+    c.call();
+    EXPECT_EQ(frame.request.Status, platform::STATUS_NOT_OPEN) << c.routine;
+    EXPECT_EQ(frame.request.KeyNumber, c.key) << c.routine;
+    EXPECT_EQ(frame.request.FileName, c.name_after) << c.routine;
+  }
+}
+
 TEST_F(AccessTest, AFileThatCannotBeOpenedOrAnEmptyControlFileIsAnErrorScreen) {
   BudgetFile budgets;  // never created
   try {
@@ -143,6 +205,21 @@ TEST_F(AccessTest, TheReportOptionsFileIsMadeFromTheDictionaryOnlyWhenItIsMissin
   ASSERT_EQ(frame.request.Status, 0);
   ASSERT_EQ(request(again, platform::OP_GET_FIRST), 0);
   EXPECT_EQ(again.record.get(ReportOptionsRecord::BasisOption), "A");
+}
+
+TEST_F(AccessTest, ACreateBlockComesFromTheDictionaryOrNotAtAll) {
+  FileDictionary dictionary;
+  create(dictionary);
+  dictionary.record = definition_record_for(data_file("GLTJE"));
+  ASSERT_EQ(request(dictionary, platform::OP_INSERT), 0);
+
+  build_create_block(frame, dictionary, "GLTMPJE");
+  const auto made = frame.common().CreateBlock;
+  EXPECT_EQ(made, platform::write_create_block(file_definition(data_file("GLTJE"))));
+
+  EXPECT_EQ(error_number_of([&] { build_create_block(frame, dictionary, "GLTMPXX"); }),
+            frame::ERROR_FILE_DEFINITION);
+  EXPECT_EQ(frame.common().CreateBlock, made);
 }
 
 TEST_F(AccessTest, TheTemporaryPostFilesAreEmptiedByMakingThemAnew) {

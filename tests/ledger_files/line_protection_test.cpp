@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "frame/errors.h"
 #include "ledger_files/journal_records.h"
 #include "platform/keyed_files.h"
@@ -72,7 +74,14 @@ TEST(LineProtection, OperationsThatCarryNoRecordLeaveItAlone) {
     unscramble_and_verify_line_record(operation, text);
     EXPECT_EQ(text, plain_line().text) << operation;
   }
-  EXPECT_TRUE(carries_record(23));
+}
+
+TEST(LineProtection, OnlyTheOperationsThatMoveARecordCarryOne) {
+  // Insert, update, get-equal, next, previous, greater-or-equal, first, last, and code 23.
+  const std::set<int> carrying = {2, 3, 5, 6, 7, 9, 12, 13, 23};
+  for (int operation = -1; operation <= 30; ++operation) {
+    EXPECT_EQ(carries_record(operation), carrying.contains(operation)) << operation;
+  }
 }
 
 }  // namespace

@@ -138,6 +138,43 @@ TEST_F(StationRegistryTest, NextOnTheLastRecordChangesNothing) {
   EXPECT_EQ(registry.state.current_record, 2);
 }
 
+TEST_F(StationRegistryTest, FirstPreviousDeleteAndCreateWalkTheRecordsByNumber) {
+  set_network(1);
+  const auto a = station("201", "002");
+  const auto b = station("202", "003");
+  seed({FREE, a, FREE, b});
+  ASSERT_EQ(run(registry, platform::OP_OPEN), 0);
+
+  // First skips free records; previous returns them like any other, and stops at record 1.
+  ASSERT_EQ(run(registry, platform::OP_GET_FIRST), 0);
+  EXPECT_EQ(registry.state.current_record, 2);
+  EXPECT_EQ(registry.record.text, a);
+  ASSERT_EQ(run(registry, platform::OP_GET_PREVIOUS), 0);
+  EXPECT_EQ(registry.state.current_record, 1);
+  EXPECT_EQ(registry.record.text, FREE);
+  EXPECT_EQ(run(registry, platform::OP_GET_PREVIOUS), platform::STATUS_NO_RECORD);
+  EXPECT_EQ(registry.state.current_record, 1);
+
+  // A delete meets another station's change as an update does, and then frees the record.
+  ASSERT_EQ(run(registry, platform::OP_GET_LAST), 0);
+  StationRegistry other;
+  ASSERT_EQ(run(other, platform::OP_OPEN), 0);
+  ASSERT_EQ(run(other, platform::OP_GET_LAST), 0);
+  const auto changed = station("202", "003", std::string(1, '\5') + "GLCTL   ");
+  other.record.text = changed;
+  ASSERT_EQ(run(other, platform::OP_UPDATE), 0);
+  EXPECT_EQ(run(registry, platform::OP_DELETE), platform::STATUS_CONFLICT);
+  EXPECT_EQ(registry.record.text, changed);
+  ASSERT_EQ(run(registry, platform::OP_DELETE), 0);
+  EXPECT_EQ(records(), (std::vector<std::string>{FREE, a, FREE, FREE}));
+
+  // Create leaves one free record, which a first passes over.
+  ASSERT_EQ(run(registry, platform::OP_CREATE), 0);
+  EXPECT_EQ(records(), std::vector<std::string>{FREE});
+  EXPECT_EQ(run(registry, platform::OP_GET_FIRST), platform::STATUS_NO_RECORD);
+  close_station_registry(frame, other);
+}
+
 TEST_F(StationRegistryTest, OperationsTheHandlerDoesNotKnowRaiseError252) {
   seed({});
   ASSERT_EQ(run(registry, platform::OP_OPEN), 0);
