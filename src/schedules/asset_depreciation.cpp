@@ -126,10 +126,7 @@ frame::NextProgram run_asset_depreciation_report(Frame& frame) {
   auto run = std::make_shared<AssetRun>();
   run->request = read_depreciation_request(frame.common().OptionsString);
   run->navigation = navigation_for(run->request.output);
-  frame.close_list = [run](Frame& f) { close_depreciation_files(f, *run); };
-  frame.end_of_report_step = [run](Frame& f) {
-    frame::choose_next_after_report(f, run->navigation);
-  };
+  hand_run_to_recovery(frame, run, close_depreciation_files);
 
   if (const auto code = check_depreciation_request(run->request)) {
     show_refusal(frame, depreciation_error_text(*code), REQUEST_ERROR_ROW);

@@ -88,8 +88,33 @@ std::vector<DepreciationRow> depreciate_at_rate(const Asset& asset, double rate)
 
 }  // namespace
 
+namespace {
+
+struct Method {
+  std::string_view name;
+  std::vector<DepreciationRow> (*depreciate)(const Asset&);
+};
+
+// By method number, from 1.
+const std::array<Method, 5> METHODS{{
+    {"Straight Line", depreciate_straight_line},
+    {"Declining Balance", depreciate_declining_balance},
+    {"Double Declining Balance", depreciate_double_declining_balance},
+    {"Sum of the Years Digits", depreciate_sum_of_years_digits},
+    {"Accelerated Cost Recovery", depreciate_acrs},
+}};
+
+const Method* method_of(int number) {
+  return number >= 1 && number <= static_cast<int>(METHODS.size())
+             ? &METHODS[static_cast<std::size_t>(number - 1)]
+             : nullptr;
+}
+
+}  // namespace
+
 std::string_view depreciation_method_name(int method) {
-  return method >= 1 && method <= 5 ? METHOD_NAMES[static_cast<std::size_t>(method)] : "";
+  const auto* found = method_of(method);
+  return found ? found->name : "";
 }
 
 bool is_recovery_class_life(int life) { return life == 3 || life == 5 || life == 10 || life == 15; }
@@ -150,26 +175,8 @@ DepreciationSchedule compute_depreciation_schedule(const Asset& asset) {
                : asset.life < 1 || asset.life > LONGEST_LIFE) {
     throw std::invalid_argument("a useful life the schedule cannot hold");
   }
-  std::vector<DepreciationRow> rows;
-  switch (asset.method) {
-    case METHOD_STRAIGHT_LINE:
-      rows = depreciate_straight_line(asset);
-      break;
-    case METHOD_DECLINING_BALANCE:
-      rows = depreciate_declining_balance(asset);
-      break;
-    case METHOD_DOUBLE_DECLINING_BALANCE:
-      rows = depreciate_double_declining_balance(asset);
-      break;
-    case METHOD_SUM_OF_YEARS_DIGITS:
-      rows = depreciate_sum_of_years_digits(asset);
-      break;
-    case METHOD_ACCELERATED_COST_RECOVERY:
-      rows = depreciate_acrs(asset);
-      break;
-    default:
-      break;
-  }
+  const auto* method = method_of(asset.method);
+  const auto rows = method ? method->depreciate(asset) : std::vector<DepreciationRow>{};
   DepreciationSchedule schedule{};
   if (rows.size() > schedule.size()) throw std::logic_error("a life beyond the schedule's rows");
   for (std::size_t i = 0; i < rows.size(); ++i) {

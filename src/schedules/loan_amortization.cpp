@@ -25,7 +25,7 @@ struct LoanRun {
   std::unique_ptr<frame::ReportOutput> output;
 };
 
-void close_loan_output(LoanRun& run) {
+void close_loan_output(Frame&, LoanRun& run) {
   if (!run.output) return;
   const auto output = std::move(run.output);
   output->close();
@@ -91,7 +91,7 @@ int print_loan_amortization(Frame& frame, LoanRun& run) {
   try {
     solved = solve_missing_loan_term(run.request.terms);
   } catch (const frame::RunTimeError& error) {
-    close_loan_output(run);
+    close_loan_output(frame, run);
     show_solve_error(frame, error);
     return solve_failure_code(missing);
   }
@@ -105,7 +105,7 @@ int print_loan_amortization(Frame& frame, LoanRun& run) {
         {solved.terms, run.request.loan_month, run.request.loan_day, run.request.loan_year});
     run.output->write_line(frame.common().PrintEjectString, false);
   }
-  close_loan_output(run);
+  close_loan_output(frame, run);
   return solved.code;
 }
 
@@ -120,10 +120,7 @@ frame::NextProgram run_loan_amortization(Frame& frame) {
   auto run = std::make_shared<LoanRun>();
   run->request = read_loan_request(frame.common().OptionsString);
   run->navigation = navigation_for(run->request.output);
-  frame.close_list = [run](Frame&) { close_loan_output(*run); };
-  frame.end_of_report_step = [run](Frame& f) {
-    frame::choose_next_after_report(f, run->navigation);
-  };
+  hand_run_to_recovery(frame, run, close_loan_output);
 
   int code = check_loan_request(run->request.terms);
   if (code == 0) code = print_loan_amortization(frame, *run);
