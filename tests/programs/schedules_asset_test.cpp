@@ -127,5 +127,18 @@ TEST_F(AssetProgramTest, EscEndsTheRowsAndGoesBackToTheOptionsForm) {
                   }));
 }
 
+TEST_F(AssetProgramTest, GivingUpAPrinterThatIsNotReadyClosesTheFilesAndGoesToTheMenu) {
+  fixture.use_printer(fixture.directory / "missing" / "printer.txt");
+  fixture.terminal.keys = {platform::KEY_ESC};
+  auto& f = *fixture.frame;
+  f.common().OptionsString = std::string(VAN) + "L";
+  const auto next = frame::run_program(f, schedules::asset_depreciation_program(),
+                                       schedules::run_asset_depreciation_report);
+  EXPECT_EQ(next.name, "GLMENU");
+  // The close list ran in the first stage without an error, and the print request was emptied.
+  EXPECT_EQ(f.RecoveryStage, 1);
+  EXPECT_EQ(f.common().OptionsString, "");
+}
+
 }  // namespace
 }  // namespace kelto
