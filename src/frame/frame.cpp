@@ -231,7 +231,8 @@ int start_program_frame(const ProgramDefinition& definition, ProgramMain main) {
     return next.exit_status;
   }
   frame.station().keys = terminal->remaining_keys();
-  frame.station().last_report = printer.last_job().string();
+  // Only a program that printed changes where the last printed job went.
+  if (!printer.last_job().empty()) frame.station().last_report = printer.last_job().string();
   if (!platform::program_installed(next.name) && next.name != frame.common().MenuProgramName) {
     frame.terminal.notice(next.name + " is not installed.");
     note_outcome(frame, OUTCOME_ERROR);

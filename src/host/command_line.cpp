@@ -1,0 +1,238 @@
+// Parsing and checking the `kelto` command line.
+#include "host/command_line.h"
+
+#include <functional>
+#include <map>
+
+#include "host/jobs.h"
+#include "host/option_values.h"
+#include "platform/terminal.h"
+
+namespace kelto::host {
+namespace {
+
+bool is_station_code(std::string& code) {
+  if (code.size() != 3) return false;
+  for (auto& c : code) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+bool digits_at(const std::string& text, std::size_t at, std::size_t count) {
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
+  }
+  return true;
+}
+
+int number_at(const std::string& text, std::size_t at, std::size_t count) {
+  return std::stoi(text.substr(at, count));
+}
+
+// "YYYY-MM-DDTHH:MM", a real date and time.
+bool is_clock(const std::string& text) {
+  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
+    return false;
+  if (!digits_at(text, 0, 4) || !digits_at(text, 5, 2) || !digits_at(text, 8, 2) ||
+      !digits_at(text, 11, 2) || !digits_at(text, 14, 2))
+    return false;
+  const int month = number_at(text, 5, 2), day = number_at(text, 8, 2);
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && number_at(text, 11, 2) < 24 &&
+         number_at(text, 14, 2) < 60;
+}
+
+bool is_destination(const std::string& text) {
+  return text == "screen" || text == "printer" ||
+         (text.size() == 1 && text[0] >= '0' && text[0] <= '9');
+}
+
+std::optional<std::string> parse_keys(const std::string& list, std::vector<std::string>& keys) {
+  std::size_t start = 0;
+  for (;;) {
+    const auto comma = list.find(',', start);
+    const auto name = list.substr(start, comma == std::string::npos ? comma : comma - start);
+    const auto key = platform::key_from_name(name);
+    if (!key)
+      return "--keys: \"" + name +
+             "\" is not a key (F1 to F10, Enter, Esc, Tab, Up, Down, or one character)";
+    keys.push_back(*key);
+    if (comma == std::string::npos) return std::nullopt;
+    start = comma + 1;
+  }
+}
+
+class Parser {
+ public:
+  explicit Parser(std::span<const std::string> arguments) : arguments_(arguments) {}
+  ParsedCommand parse();
+
+ private:
+  std::optional<std::string> flag(const std::string& argument, std::size_t& i);
+  std::optional<std::string> value_of(const std::string& name, const std::string& inline_value,
+                                      bool has_inline, std::size_t& i, std::string& value);
+  std::optional<std::string> verb_argument(const std::string& argument);
+  std::optional<std::string> finish();
+
+  std::span<const std::string> arguments_;
+  Command command_;
+  bool verb_given_ = false;
+  bool options_flags_ = false;
+};
+
+std::optional<std::string> Parser::value_of(const std::string& name,
+                                            const std::string& inline_value, bool has_inline,
+                                            std::size_t& i, std::string& value) {
+  if (has_inline) {
+    value = inline_value;
+    return std::nullopt;
+  }
+  if (i + 1 >= arguments_.size()) return name + " needs a value";
+  value = arguments_[++i];
+  return std::nullopt;
+}
+
+std::optional<std::string> Parser::flag(const std::string& argument, std::size_t& i) {
+  const auto equals = argument.find('=');
+  const std::string name = argument.substr(0, equals);
+  const bool has_inline = equals != std::string::npos;
+  const std::string inline_value = has_inline ? argument.substr(equals + 1) : "";
+  if (name == "--help" || name == "-h") {
+    command_.verb = Verb::help;
+    return std::nullopt;
+  }
+  if (name == "--network" || name == "--replace") {
+    if (has_inline) return name + " takes no value";
+    (name == "--network" ? command_.network : command_.replace) = true;
+    return std::nullopt;
+  }
+  std::string value;
+  const std::map<std::string, std::function<std::optional<std::string>()>> flags{
+      {"--data",
+       [&]() -> std::optional<std::string> {
+         if (value.empty()) return "--data needs a directory";
+         command_.data = value;
+         return std::nullopt;
+       }},
+      {"--station",
+       [&]() -> std::optional<std::string> {
+         if (!is_station_code(value))
+           return "--station: \"" + value + "\" is not three letters or digits";
+         command_.station = value;
+         return std::nullopt;
+       }},
+      {"--printer",
+       [&]() -> std::optional<std::string> {
+         if (value.empty()) return "--printer needs a path";
+         command_.printer = value;
+         return std::nullopt;
+       }},
+      {"--now",
+       [&]() -> std::optional<std::string> {
+         if (!is_clock(value)) return "--now: \"" + value + "\" is not YYYY-MM-DDTHH:MM";
+         command_.now = value;
+         return std::nullopt;
+       }},
+      {"--options",
+       [&]() -> std::optional<std::string> {
+         command_.options = value;
+         options_flags_ = true;
+         return std::nullopt;
+       }},
+      {"--to",
+       [&]() -> std::optional<std::string> {
+         if (!is_destination(value))
+           return "--to: \"" + value + "\" is not screen, printer or 0 to 9";
+         command_.destination = value;
+         options_flags_ = true;
+         return std::nullopt;
+       }},
+      {"--keys",
+       [&]() -> std::optional<std::string> {
+         options_flags_ = true;
+         return parse_keys(value, command_.keys);
+       }},
+  };
+  const auto found = flags.find(name);
+  if (found == flags.end()) return "unknown flag " + name;
+  if (auto problem = value_of(name, inline_value, has_inline, i, value)) return problem;
+  return found->second();
+}
+
+std::optional<std::string> Parser::verb_argument(const std::string& argument) {
+  if (!verb_given_) {
+    verb_given_ = true;
+    if (argument == "load")
+      command_.verb = Verb::load;
+    else if (argument == "dump")
+      command_.verb = Verb::dump;
+    else if (argument == "run")
+      command_.verb = Verb::run;
+    else if (argument == "help")
+      command_.verb = Verb::help;
+    else
+      return "unknown command \"" + argument + "\" (load, dump, run, or none for the menu)";
+    return std::nullopt;
+  }
+  if (command_.verb == Verb::load) {
+    command_.paths.push_back(argument);
+    return std::nullopt;
+  }
+  if ((command_.verb == Verb::dump || command_.verb == Verb::run) && command_.name.empty()) {
+    command_.name = argument;
+    return std::nullopt;
+  }
+  return "unexpected argument \"" + argument + "\"";
+}
+
+std::optional<std::string> Parser::finish() {
+  if (command_.verb == Verb::help) return std::nullopt;
+  if (command_.verb == Verb::load && command_.paths.empty()) return "load needs a file or folder";
+  if (command_.verb != Verb::load && command_.replace) return "--replace belongs to load";
+  if (command_.verb == Verb::dump && command_.name.empty()) return "dump needs a file name";
+  if (command_.verb != Verb::run && options_flags_) {
+    return "--options, --to and --keys belong to run";
+  }
+  if (command_.verb != Verb::run) return std::nullopt;
+  if (command_.name.empty()) return "run needs a program";
+  const auto* job = find_job(command_.name);
+  if (!job) return "run: \"" + command_.name + "\" is not one of the ledger's jobs";
+  const auto* layout = options_layout(job->program);
+  if (!layout || job->start == "LDUFEEDS") {
+    if (command_.options && !command_.options->empty()) {
+      return command_.name + " takes no options text";
+    }
+    return std::nullopt;
+  }
+  if (command_.options) {
+    if (auto problem = check_options_text(*layout, *command_.options)) {
+      return "--options: " + problem->what;
+    }
+  }
+  return std::nullopt;
+}
+
+ParsedCommand Parser::parse() {
+  for (std::size_t i = 0; i < arguments_.size(); ++i) {
+    const auto& argument = arguments_[i];
+    auto problem = argument.starts_with("-") ? flag(argument, i) : verb_argument(argument);
+    if (problem) return {std::nullopt, *problem};
+  }
+  if (auto problem = finish()) return {std::nullopt, *problem};
+  return {command_, {}};
+}
+
+}  // namespace
+
+ParsedCommand parse_command_line(std::span<const std::string> arguments) {
+  return Parser(arguments).parse();
+}
+
+char destination_letter(const std::string& destination) {
+  if (destination == "screen") return 'S';
+  if (destination == "printer") return 'L';
+  return destination.empty() ? 'S' : destination[0];
+}
+
+}  // namespace kelto::host

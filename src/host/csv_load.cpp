@@ -1,0 +1,317 @@
+// Loading CSV files into the data files. The load runs in two passes over the files: the first
+// checks every row and every key without touching the data files, the second writes them all
+// inside one lock set, so that a refused load changes nothing.
+#include "host/csv_load.h"
+
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <random>
+#include <system_error>
+#include <unordered_map>
+
+#include "frame/errors.h"
+#include "frame/hand_over.h"
+#include "host/csv_table.h"
+#include "host/data_files.h"
+#include "host/ledger_summary.h"
+#include "host/load_sources.h"
+#include "ledger_files/dictionary_record.h"
+#include "ledger_files/file_dictionary.h"
+#include "ledger_files/journal_records.h"
+#include "ledger_files/line_protection.h"
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+using ledger_files::DataFileSpec;
+
+constexpr std::string_view WORK_HEADERS = "GLWRKJE";
+constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
+// The other modules' files belong to them: a load makes one only when it is given.
+constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
+                                                   "APACCTCN", "PBCONTRL", "MBCTL"};
+
+long serial_value(std::string_view serial) {
+  long value = 0;
+  for (const char c : serial) {
+    if (c < '0' || c > '9') return 0;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// What the first pass learnt: every key loaded, by file, and where it was given.
+struct Where {
+  std::size_t source = 0;
+  long line = 0;
+};
+struct Plan {
+  std::map<std::string, std::unordered_map<std::string, Where>> keys;
+  long highest_serial = 0;
+};
+
+std::string where_of(const Sources& sources, const Where& where) {
+  return sources.tables[where.source].path.string() + ":" + std::to_string(where.line);
+}
+
+// The first pass: every row checked, every key given once.
+Plan check_rows(const Sources& sources) {
+  Plan plan;
+  for (std::size_t i = 0; i < sources.tables.size(); ++i) {
+    const auto& source = sources.tables[i];
+    CsvTable table(source.path, *source.catalogue_entry);
+    auto& keys = plan.keys[source.file_name];
+    while (table.next_row()) {
+      auto record = blank_record(*source.catalogue_entry);
+      table.apply_to(record);
+      auto key = key_text(*source.catalogue_entry, record);
+      const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
+      if (!added) {
+        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " +
+                                           where_of(sources, found->second)};
+      }
+      if (source.file_name == WORK_HEADERS) {
+        const auto serial =
+            ledger_files::read_text(record, ledger_files::JournalHeaderRecord::SerialNumber);
+        plan.highest_serial = std::max(plan.highest_serial, serial_value(serial));
+      }
+    }
+  }
+  return plan;
+}
+
+bool named(const Sources& sources, std::string_view file_name) {
+  return std::any_of(sources.tables.begin(), sources.tables.end(),
+                     [&](const Source& source) { return source.file_name == file_name; });
+}
+
+// A waiting entry may not carry the serial and suffix of one already posted.
+void check_not_posted(DataFiles& files, const fs::path& data_directory, const Sources& sources,
+                      const Plan& plan, bool replace) {
+  const auto work = plan.keys.find(std::string(WORK_HEADERS));
+  if (work == plan.keys.end()) return;
+  const auto posted_loaded = plan.keys.find(std::string(POSTED_HEADERS));
+  const bool posted_on_file = data_file_exists(data_directory, POSTED_HEADERS) &&
+                              !(replace && named(sources, POSTED_HEADERS));
+  const std::string posted_name(POSTED_HEADERS);
+  if (posted_on_file && files.open(posted_name) != platform::STATUS_OK) {
+    throw StorageFailure{posted_name + " cannot be opened"};
+  }
+  std::vector<std::pair<Where, std::string>> entries;
+  for (const auto& [key, where] : work->second) entries.emplace_back(where, key);
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    return std::tie(a.first.source, a.first.line) < std::tie(b.first.source, b.first.line);
+  });
+  for (const auto& [where, key] : entries) {
+    bool posted = posted_loaded != plan.keys.end() && posted_loaded->second.contains(key);
+    if (!posted && posted_on_file) {
+      auto probe = std::string(ledger_files::PostedHeaderRecord::Length, ' ');
+      probe.replace(0, key.size(), key);
+      posted = files.request(posted_name, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
+    }
+    if (posted) {
+      throw LoadFault{where_of(sources, where),
+                      "entry " + key + " (serial and suffix) is already posted"};
+    }
+  }
+  if (posted_on_file) files.close(posted_name);
+}
+
+bool is_other_module_file(std::string_view name) {
+  return std::find(std::begin(OTHER_MODULE_FILES), std::end(OTHER_MODULE_FILES), name) !=
+         std::end(OTHER_MODULE_FILES);
+}
+
+void create_file(DataFiles& files, const fs::path& data_directory,
+                 const DataFileSpec& catalogue_entry, const std::string& name) {
+  if (data_file_exists(data_directory, name)) return;
+  if (files.create(name, ledger_files::file_definition(catalogue_entry)) != platform::STATUS_OK) {
+    throw StorageFailure{name + " cannot be created"};
+  }
+  files.close(name);
+}
+
+// Every ledger file that is missing is made empty, and every file the load names.
+void create_missing_files(DataFiles& files, const fs::path& data_directory,
+                          const Sources& sources) {
+  for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
+    if (catalogue_entry.per_station || is_other_module_file(catalogue_entry.name)) continue;
+    create_file(files, data_directory, catalogue_entry, std::string(catalogue_entry.name));
+  }
+  for (const auto& source : sources.tables) {
+    create_file(files, data_directory, *source.catalogue_entry, source.file_name);
+  }
+}
+
+constexpr std::string_view DICTIONARY = "ZNIDX";
+
+// The definitions of the files the programs make themselves, where the dictionary lacks them.
+// The dictionary stays open: the lock set ends on it.
+void complete_dictionary(DataFiles& files) {
+  const std::string dictionary(DICTIONARY);
+  files.open(dictionary);
+  for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
+    if (catalogue_entry.dictionary_name.empty()) continue;
+    auto definition = ledger_files::definition_record_for(catalogue_entry);
+    auto probe = definition.text;
+    if (files.request(dictionary, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK) continue;
+    if (files.request(dictionary, platform::OP_INSERT, definition.text) != platform::STATUS_OK) {
+      throw StorageFailure{"the definition " + std::string(catalogue_entry.dictionary_name) +
+                           " cannot be written"};
+    }
+  }
+}
+
+class Writer {
+ public:
+  Writer(DataFiles& files, const Sources& sources) : files_(files), sources_(sources) {}
+  void write_all(bool replace);
+  void raise_last_serial(long highest);
+
+ private:
+  void empty_file(const std::string& name);
+  void write_table(const Source& source);
+  void write_row(const Source& source, CsvTable& table);
+  std::int16_t store(const Source& source, std::int16_t operation, std::string record);
+
+  DataFiles& files_;
+  const Sources& sources_;
+  std::map<std::string, bool> empty_at_start_;
+  std::minstd_rand line_keys_{std::random_device{}()};
+};
+
+void Writer::empty_file(const std::string& name) {
+  std::string record;
+  while (files_.request(name, platform::OP_GET_FIRST, record) == platform::STATUS_OK) {
+    if (files_.request(name, platform::OP_DELETE, record) != platform::STATUS_OK) {
+      throw StorageFailure{name + " cannot be emptied"};
+    }
+  }
+}
+
+void Writer::write_all(bool replace) {
+  for (const auto& source : sources_.tables) {
+    if (empty_at_start_.contains(source.file_name)) continue;
+    std::int64_t count = 0;
+    if (files_.open(source.file_name, &count) != platform::STATUS_OK) {
+      throw StorageFailure{source.file_name + " cannot be opened"};
+    }
+    if (replace && count > 0) empty_file(source.file_name);
+    empty_at_start_[source.file_name] = replace || count == 0;
+  }
+  for (const auto& source : sources_.tables) write_table(source);
+}
+
+void Writer::write_table(const Source& source) {
+  CsvTable table(source.path, *source.catalogue_entry);
+  while (table.next_row()) write_row(source, table);
+}
+
+std::int16_t Writer::store(const Source& source, std::int16_t operation, std::string record) {
+  if (source.catalogue_entry->protected_lines) {
+    ledger_files::scramble_line_record(operation, record, ledger_files::draw_line_key(line_keys_));
+  }
+  return files_.request(source.file_name, operation, record);
+}
+
+// A new key is inserted; a key on file takes the columns the row gives and keeps the rest.
+void Writer::write_row(const Source& source, CsvTable& table) {
+  auto record = blank_record(*source.catalogue_entry);
+  table.apply_to(record);
+  auto operation = platform::OP_INSERT;
+  if (!empty_at_start_[source.file_name]) {
+    auto stored = record;
+    if (files_.request(source.file_name, platform::OP_GET_EQUAL, stored) == platform::STATUS_OK) {
+      if (source.catalogue_entry->protected_lines) {
+        try {
+          ledger_files::unscramble_and_verify_line_record(platform::OP_GET_EQUAL, stored);
+        } catch (const frame::RunTimeError&) {
+          throw LoadFault{table.where(), "the line on file with this key fails its checksum"};
+        }
+      }
+      table.apply_to(stored);
+      record = std::move(stored);
+      operation = platform::OP_UPDATE;
+    }
+  }
+  if (store(source, operation, std::move(record)) != platform::STATUS_OK) {
+    throw StorageFailure{table.where() + ": the record cannot be written"};
+  }
+}
+
+// Waiting entries loaded above the control record's last serial number move it up to theirs.
+void Writer::raise_last_serial(long highest) {
+  if (highest == 0) return;
+  using ledger_files::ControlRecord;
+  const std::string name = "GLCTL";
+  files_.open(name);
+  ControlRecord control;
+  if (files_.request(name, platform::OP_GET_FIRST, control.text) == platform::STATUS_OK &&
+      serial_value(control.get(ControlRecord::LastSerialNumber)) < highest) {
+    control.set(ControlRecord::LastSerialNumber, std::to_string(highest));
+    if (files_.request(name, platform::OP_UPDATE, control.text) != platform::STATUS_OK) {
+      throw StorageFailure{"the control record's last serial number cannot be written"};
+    }
+  }
+}
+
+void write_sources(const fs::path& data_directory, const Sources& sources, const Plan& plan,
+                   bool replace) {
+  platform::KeyedFileManager manager({data_directory});
+  DataFiles files(manager);
+  std::vector<fs::path> staged;
+  try {
+    check_not_posted(files, data_directory, sources, plan, replace);
+    staged = stage_reports(data_directory, sources);
+    create_missing_files(files, data_directory, sources);
+    files.begin_lock_set();
+    Writer writer(files, sources);
+    writer.write_all(replace);
+    writer.raise_last_serial(plan.highest_serial);
+    complete_dictionary(files);
+    files.commit(DICTIONARY);
+    manager.close_all_files();
+    manager.sync_to_disk();
+    place_reports(staged);
+  } catch (...) {
+    manager.abandon_open_work();
+    remove_staged(staged);
+    throw;
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> load_data_files(const fs::path& data_directory,
+                                           const std::vector<fs::path>& paths, bool replace) {
+  try {
+    const auto sources = collect_sources(paths);
+    const auto plan = check_rows(sources);
+    std::error_code error;
+    fs::create_directories(data_directory, error);
+    if (error) {
+      return "kelto: the data directory " + data_directory.string() +
+             " cannot be made: " + error.message();
+    }
+    write_sources(data_directory, sources, plan, replace);
+  } catch (const LoadFault& fault) {
+    return fault.line();
+  } catch (const StorageFailure& failure) {
+    return "kelto: the data files in " + data_directory.string() +
+           " cannot be written, nothing was loaded: " + failure.what;
+  }
+  return std::nullopt;
+}
+
+int load_command(const Command& command) {
+  const std::vector<fs::path> paths(command.paths.begin(), command.paths.end());
+  if (auto refusal = load_data_files(command.data, paths, command.replace)) {
+    std::cerr << *refusal << '\n';
+    return frame::OUTCOME_ERROR;
+  }
+  return frame::OUTCOME_DONE;
+}
+
+}  // namespace kelto::host

@@ -1,0 +1,73 @@
+// The text of `kelto --help`: the commands, the flags, and each program's options text from the
+// same field tables as the options form.
+#include <string>
+
+#include "host/command_line.h"
+#include "host/jobs.h"
+#include "host/options_layouts.h"
+
+namespace kelto::host {
+namespace {
+
+constexpr std::string_view USAGE = R"(kelto: the general ledger's menu side
+
+  kelto                              the menu
+  kelto load [--replace] PATH...     CSV files, or folders of them, into the data files
+  kelto dump NAME                    one data file as CSV on standard output
+  kelto run PROGRAM [--options TEXT] [--to screen|printer|0..9] [--keys KEY,KEY,...]
+
+  --data DIR       the data directory (default: data)
+  --station CODE   three letters or digits (default: 001)
+  --network        network type 1: real locks between stations (default: stand-alone)
+  --printer PATH   the printer: a file that is appended to, a FIFO or a device
+                   (default: one text file per job in DIR/printed/)
+  --now YYYY-MM-DDTHH:MM   a fixed clock, for reproducible reports
+
+Flags may stand before or after the command. A station code is used by one kelto at a time
+in a data directory; a second one is refused.
+
+kelto run takes the operator's road to PROGRAM without a terminal and ends when control comes
+back to the menu or to the options form.
+  --options   the program's options text without its output block; it is padded with blanks
+              up to the block and checked as the form checks it. Left out (or empty), the
+              form's own values are used: the options handed back, else the defaults.
+  --to        where the report goes (default screen: written to standard output)
+  --keys      each wait for a key takes the next one: F1 to F10, Enter, Esc, Tab, Up, Down,
+              Left, Right, Home, End, PgUp, PgDn, Del, Shift-Tab, Backspace or one character;
+              when they are used up a wait gets Esc, so nothing is confirmed by default
+Messages go to standard error. Exit status: 0 the job was done in full; 1 it was refused or
+cancelled, or entries were passed over; 2 an error screen, or a wrong command line.
+
+kelto load reads one CSV file per data file, named after it (GLACCTNN.csv, GLTJE001.csv), UTF-8,
+with a header row of the record's field names. A repeated field is numbered from 1
+(MonthlyAmounts1 ... MonthlyAmounts24). Columns come in any order and may be left out; a row
+whose key is on file changes only the columns it gives, and --replace empties each named file
+first. Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear
+and FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. The first
+load creates every ledger file, empty, and the file dictionary. Loading waiting entries moves
+LastSerialNumber up to the highest serial loaded. A load is all or nothing: a fault is shown as
+FILE:LINE: what is wrong, with exit status 2.
+kelto dump NAME writes the file with the same columns, amounts with two decimals.
+)";
+
+}  // namespace
+
+std::string help_text() {
+  std::string text(USAGE);
+  text += "\nJobs (the menu's letter, the program for kelto run):\n";
+  for (const auto& job : menu_jobs()) {
+    text += "  ";
+    text += job.key;
+    text += "  " + std::string(job.program) + "  " + std::string(job.name) + "\n";
+  }
+  text += "\nOptions texts, by position (each followed by its output block):\n";
+  for (const auto& layout : options_layouts()) text += options_help(layout);
+  text += "  LDUNEWPD, LDUCLSPD and the statements' closing run take no options.\n";
+  text += "\nThe output block (where the report goes), by position within the block:\n";
+  const OptionsLayout block{"", "", 1, 23, output_block_fields()};
+  auto block_help = options_help(block);
+  text += block_help.substr(block_help.find('\n') + 1);
+  return text;
+}
+
+}  // namespace kelto::host

@@ -1,0 +1,96 @@
+// The `kelto` command: parses the command line and starts the station's first program, or loads
+// and dumps data files.
+#include "host/kelto.h"
+
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "frame/hand_over.h"
+#include "host/command_line.h"
+#include "host/csv_dump.h"
+#include "host/csv_load.h"
+#include "host/ledger_summary.h"
+#include "host/station_setup.h"
+#include "platform/process.h"
+
+namespace kelto::host {
+namespace {
+
+int complain(const std::string& line, int status) {
+  std::cerr << "kelto: " << line << '\n';
+  return status;
+}
+
+std::filesystem::path absolute_directory(const std::string& directory) {
+  std::error_code error;
+  auto path = std::filesystem::absolute(directory, error);
+  return error ? std::filesystem::path(directory) : path.lexically_normal();
+}
+
+// The menu, or an unattended road to one job: fills the hand-over and starts GLMENU.
+int start_station(const Command& command) {
+  StationChoice choice{absolute_directory(command.data), command.station, command.network,
+                       command.printer, command.now};
+  std::error_code error;
+  std::filesystem::create_directories(choice.data_directory, error);
+  if (error) {
+    return complain("the data directory " + choice.data_directory.string() +
+                        " cannot be made: " + error.message(),
+                    frame::OUTCOME_ERROR);
+  }
+  std::optional<ledger_files::ControlRecord> control;
+  if (data_file_exists(choice.data_directory, "GLCTL")) {
+    platform::KeyedFileManager files({choice.data_directory});
+    auto read = read_control_record(files, command.network ? 1 : 0);
+    if (read.error_number != 0) {
+      return complain("the data files in " + choice.data_directory.string() +
+                          " cannot be read: " + read.problem,
+                      frame::OUTCOME_ERROR);
+    }
+    control = read.record;
+  }
+  const auto node = platform::claim_station(choice.data_directory, choice.station_code);
+  if (!node) {
+    return complain("station " + choice.station_code + " is already in use in " +
+                        choice.data_directory.string(),
+                    frame::OUTCOME_REFUSED);
+  }
+  auto hand_over = make_hand_over(choice, summarise_ledger(choice.data_directory, control), *node);
+  if (command.verb == Verb::run) {
+    auto& station = hand_over.station;
+    station.unattended = true;
+    station.run_program = command.name;
+    station.pending_options = command.options.value_or("");
+    station.pending_destination = command.destination;
+    station.keys.assign(command.keys.begin(), command.keys.end());
+  }
+  const auto reason = platform::start_program(MENU_PROGRAM, frame::encode_hand_over(hand_over));
+  return complain(std::string(MENU_PROGRAM) + " could not be started: " + reason,
+                  frame::OUTCOME_ERROR);
+}
+
+}  // namespace
+
+int kelto_main(std::span<const std::string> arguments) {
+  const auto parsed = parse_command_line(arguments);
+  if (!parsed.command) {
+    return complain(parsed.error + " (kelto --help tells more)", frame::OUTCOME_ERROR);
+  }
+  const auto& command = *parsed.command;
+  switch (command.verb) {
+    case Verb::help:
+      std::cout << help_text();
+      return frame::OUTCOME_DONE;
+    case Verb::load:
+      return load_command(command);
+    case Verb::dump:
+      return dump_command(command);
+    case Verb::menu:
+    case Verb::run:
+      return start_station(command);
+  }
+  return frame::OUTCOME_ERROR;
+}
+
+}  // namespace kelto::host

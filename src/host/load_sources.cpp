@@ -1,0 +1,92 @@
+// Finding the files of a load, and putting its reports in place.
+#include "host/load_sources.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string upper(std::string text) {
+  for (auto& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+bool is_report_name(const std::string& name) {
+  return name.size() == 12 && name.starts_with("UNPST") && name.ends_with(".RPT");
+}
+
+void add_source(const fs::path& path, Sources& sources) {
+  const auto name = upper(path.filename().string());
+  if (is_report_name(name)) {
+    sources.reports.push_back(path);
+    return;
+  }
+  if (!name.ends_with(".CSV")) {
+    throw LoadFault{path.string(), "neither a CSV file nor an unposted entries report"};
+  }
+  const auto file_name = name.substr(0, name.size() - 4);
+  const auto* catalogue_entry = ledger_files::find_data_file(file_name);
+  if (!catalogue_entry)
+    throw LoadFault{path.string() + ":1", "the ledger has no data file " + file_name};
+  sources.tables.push_back({path, catalogue_entry, file_name});
+}
+
+}  // namespace
+
+Sources collect_sources(const std::vector<fs::path>& paths) {
+  Sources sources;
+  for (const auto& path : paths) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+      std::vector<fs::path> entries;
+      for (const auto& entry : fs::directory_iterator(path, error)) {
+        const auto name = upper(entry.path().filename().string());
+        if (entry.is_regular_file() && (name.ends_with(".CSV") || is_report_name(name))) {
+          entries.push_back(entry.path());
+        }
+      }
+      std::sort(entries.begin(), entries.end());
+      for (const auto& entry : entries) add_source(entry, sources);
+    } else if (fs::is_regular_file(path, error)) {
+      add_source(path, sources);
+    } else {
+      throw LoadFault{path.string(), "no such file or folder"};
+    }
+  }
+  return sources;
+}
+
+std::vector<fs::path> stage_reports(const fs::path& data_directory, const Sources& sources) {
+  std::vector<fs::path> staged;
+  for (const auto& report : sources.reports) {
+    const auto target = data_directory / (upper(report.filename().string()) + ".loading");
+    std::error_code error;
+    fs::copy_file(report, target, fs::copy_options::overwrite_existing, error);
+    if (error) throw LoadFault{report.string(), "cannot be copied: " + error.message()};
+    staged.push_back(target);
+  }
+  return staged;
+}
+
+void place_reports(const std::vector<fs::path>& staged) {
+  for (const auto& path : staged) {
+    auto target = path;
+    target.replace_extension();
+    std::error_code error;
+    fs::rename(path, target, error);
+    if (error) throw LoadFault{target.string(), "cannot be put in place: " + error.message()};
+  }
+}
+
+void remove_staged(const std::vector<fs::path>& staged) {
+  for (const auto& path : staged) {
+    std::error_code error;
+    fs::remove(path, error);
+  }
+}
+}  // namespace kelto::host

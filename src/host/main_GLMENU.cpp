@@ -1,0 +1,10 @@
+// GLMENU: the ledger's menu, on the frame every program runs in.
+#include "frame/frame.h"
+#include "host/menu.h"
+
+int main() {
+  return kelto::frame::start_program_frame(
+      {"GLMENU", 0, kelto::frame::RecoveryForm::stack_reset,
+       kelto::frame::PrinterErrorStep::retry_or_give_up},
+      [](kelto::frame::Frame& frame) { return kelto::host::run_menu(frame); });
+}

@@ -1,0 +1,152 @@
+// The menu screen and the start of the job chosen on it.
+#include "host/menu.h"
+
+#include <filesystem>
+
+#include "frame/errors.h"
+#include "frame/screen.h"
+#include "host/jobs.h"
+#include "host/key_lines.h"
+#include "host/keys.h"
+#include "host/report_viewer.h"
+#include "host/road.h"
+#include "platform/terminal.h"
+
+namespace kelto::host {
+namespace {
+
+constexpr int FIRST_JOB_ROW = 7;
+constexpr int JOBS_PER_COLUMN = 10;
+constexpr int MESSAGE_ROW = 21;
+constexpr std::string_view MENU_KEYS =
+    "A letter or the arrows and Enter choose a job.  V views the last printed job.";
+constexpr std::string_view LEAVE_KEY = "Esc leaves the ledger.";
+
+struct MenuState {
+  LedgerSummary summary;
+  std::string message;
+  std::string read_problem;
+  std::size_t chosen = 0;
+};
+
+bool viewable(const std::string& path) {
+  std::error_code error;
+  return !path.empty() && std::filesystem::is_regular_file(path, error);
+}
+
+void draw_heading(frame::Frame& frame, const MenuState& state) {
+  const auto& summary = state.summary;
+  std::string company =
+      summary.company.empty() ? "No company: load its books with kelto load" : summary.company;
+  frame::show_text_at(frame, 4, 3, company);
+  if (!summary.current_period.empty()) {
+    frame::show_text_at(frame, 5, 3,
+                        "Open periods " + period_display(summary.first_open_period) + " to " +
+                            period_display(summary.current_period));
+  }
+}
+
+void draw_jobs(frame::Frame& frame, const MenuState& state) {
+  const auto jobs = menu_jobs();
+  for (std::size_t i = 0; i < jobs.size(); ++i) {
+    const int row = FIRST_JOB_ROW + static_cast<int>(i) % JOBS_PER_COLUMN;
+    const int column = i < JOBS_PER_COLUMN ? 3 : 42;
+    const std::string mark = i == state.chosen ? "> " : "  ";
+    frame::show_text_at(frame, row, column,
+                        mark + std::string(1, jobs[i].key) + "  " + std::string(jobs[i].name));
+  }
+}
+
+void draw_menu(frame::Frame& frame, const MenuState& state) {
+  frame::clear_screen_with_frame(frame);
+  draw_heading(frame, state);
+  draw_jobs(frame, state);
+  const auto& last = frame.station().last_report;
+  frame::show_text_at(frame, MESSAGE_ROW - 2, 3,
+                      viewable(last) ? "Last printed job: " + last : "No job printed yet.");
+  if (!state.message.empty()) show_message_at(frame, MESSAGE_ROW, 3, state.message);
+  show_key_lines(frame, MENU_KEYS, LEAVE_KEY);
+}
+
+// The job, or why it cannot start: the message stays on the menu.
+std::optional<frame::NextProgram> choose(frame::Frame& frame, const Job& job, MenuState& state) {
+  if (const auto missing = missing_program(job); !missing.empty()) {
+    state.message = std::string(job.name) + ": " + missing + " is not installed.";
+    return std::nullopt;
+  }
+  if (!state.summary.ledger && job.program != "LDRPENDG") {
+    state.message = "There are no ledger files here yet: load the books with kelto load.";
+    return std::nullopt;
+  }
+  return start_job(frame, job);
+}
+
+// One key on the menu: a job to start, or none to stay.
+std::optional<frame::NextProgram> handle_key(frame::Frame& frame, const std::string& key,
+                                             MenuState& state) {
+  const auto jobs = menu_jobs();
+  state.message.clear();
+  if (key == keys::DOWN) state.chosen = (state.chosen + 1) % jobs.size();
+  if (key == keys::UP) state.chosen = (state.chosen + jobs.size() - 1) % jobs.size();
+  if (key == keys::RIGHT || key == keys::LEFT) {
+    state.chosen = (state.chosen + JOBS_PER_COLUMN) % (2 * JOBS_PER_COLUMN);
+    state.chosen = std::min(state.chosen, jobs.size() - 1);
+  }
+  if (key == platform::KEY_ENTER) return choose(frame, jobs[state.chosen], state);
+  if (key == "V" || key == "v") {
+    const auto& last = frame.station().last_report;
+    if (viewable(last))
+      show_report(frame, last, "Last printed job");
+    else
+      state.message = "No printed job to view.";
+    return std::nullopt;
+  }
+  if (key.size() == 1) {
+    if (const auto* job = find_job_by_key(key[0])) return choose(frame, *job, state);
+  }
+  return std::nullopt;
+}
+
+frame::NextProgram run_unattended(frame::Frame& frame, const MenuState& state) {
+  auto& station = frame.station();
+  if (station.run_program.empty()) return frame::NextProgram::end(station.outcome);
+  const auto program = station.run_program;
+  station.run_program.clear();
+  const auto* job = find_job(program);
+  if (!job) {
+    frame.terminal.notice("There is no job " + program + ".");
+    return frame::NextProgram::end(frame::OUTCOME_ERROR);
+  }
+  if (!state.read_problem.empty()) {
+    frame.terminal.notice(state.read_problem);
+    return frame::NextProgram::end(frame::OUTCOME_ERROR);
+  }
+  if (const auto missing = missing_program(*job); !missing.empty()) {
+    frame.terminal.notice(std::string(job->name) + ": " + missing + " is not installed.");
+    return frame::NextProgram::end(frame::OUTCOME_ERROR);
+  }
+  return start_job(frame, *job);
+}
+
+}  // namespace
+
+frame::NextProgram run_menu(frame::Frame& frame) {
+  frame.common().ProgramTitle = "General Ledger";
+  MenuState state;
+  // The menu is where every recovery ends: it must not fail itself, or it would start again.
+  try {
+    state.summary = refresh_ledger_summary(frame);
+  } catch (const frame::RunTimeError& error) {
+    state.read_problem = "The data files cannot be read: " + error.detail();
+    state.message = state.read_problem;
+  }
+  if (!frame.terminal.attended()) return run_unattended(frame, state);
+  for (;;) {
+    draw_menu(frame, state);
+    const auto key = frame.terminal.read_key(true);
+    if (!key || *key == platform::KEY_ESC) return frame::NextProgram::end(frame::OUTCOME_DONE);
+    if (auto next = handle_key(frame, *key, state)) return *next;
+  }
+}
+
+}  // namespace kelto::host

@@ -1,0 +1,42 @@
+// The values of options fields: what is wrong with one, how it is stored in an options text, and
+// where it starts from when nothing was handed back.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/options_layouts.h"
+
+namespace kelto::host {
+
+// What is wrong with a field's value (as wide as the field), in words for the operator; none
+// when the value is sound.
+std::optional<std::string> check_option(const OptionField& field, std::string_view value);
+
+// The value as stored: numbers right-aligned, everything else left-aligned, as wide as the field.
+std::string aligned_option(const OptionField& field, std::string_view value);
+
+// The field's slice of an options text (blanks where the text is short).
+std::string option_slice(std::string_view options, const OptionField& field, int base = 1);
+void place_option(std::string& options, const OptionField& field, std::string_view value,
+                  int base = 1);
+
+// The first value of a field. `current_period` is the control record's (MMYY, may be blank);
+// `today` is "YYYY-MM-DD".
+struct OptionContext {
+  std::string current_period_mmyy;
+  int year = 2000, month = 1, day = 1;
+};
+std::string starting_value(const OptionField& field, const OptionContext& context);
+
+// Checks an options text given on the command line (without its output block): no longer than
+// the program's fields, each field sound. The text is padded with blanks to the block.
+struct OptionsProblem {
+  const OptionField* field = nullptr;  // none when the text as a whole is wrong
+  std::string what;
+};
+std::optional<OptionsProblem> check_options_text(const OptionsLayout& layout,
+                                                 std::string_view options);
+
+}  // namespace kelto::host

@@ -1,0 +1,36 @@
+// The report viewer: a report file paged on the screen by lines and pages and sideways for the
+// wide reports, or, unattended, written to standard output in UTF-8.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/frame.h"
+
+namespace kelto::host {
+
+// A report's lines, and where each page begins (a form feed starts a new one).
+struct ReportText {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> page_starts{0};
+  std::size_t widest = 0;
+};
+ReportText read_report(const std::filesystem::path& path);
+
+// The lines in UTF-8; a form feed stays a form feed.
+void write_report_utf8(const std::filesystem::path& path, std::ostream& output);
+
+// Shows the report: the pager on a screen, standard output when unattended. A missing report
+// is said so.
+void show_report(frame::Frame& frame, const std::filesystem::path& path, std::string_view title);
+
+// The station's report file, DATA/REPORT.<station>.
+std::filesystem::path station_report_path(const frame::Frame& frame);
+
+// KVXSHOWR: shows the station's report file and returns to the program that asked for it.
+frame::NextProgram run_report_viewer(frame::Frame& frame);
+
+}  // namespace kelto::host

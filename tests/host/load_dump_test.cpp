@@ -1,0 +1,178 @@
+// Loading and dumping the data files: a round trip keeps every record, and a refused load says
+// where and why and changes nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "host/csv_dump.h"
+#include "host/csv_load.h"
+#include "ledger_files/catalogue.h"
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+
+class LoadDumpTest : public ::testing::Test {
+ protected:
+  LoadDumpTest() {
+    std::random_device random;
+    root = fs::temp_directory_path() / ("kelto-load-" + std::to_string(random()));
+    data = root / "data";
+    fs::create_directories(root / "in");
+  }
+  ~LoadDumpTest() override { fs::remove_all(root); }
+
+  fs::path write_input(const std::string& name, const std::string& text) {
+    const auto path = root / "in" / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  std::optional<std::string> load(const std::vector<fs::path>& paths, bool replace = false,
+                                  const fs::path& into = {}) {
+    return load_data_files(into.empty() ? data : into, paths, replace);
+  }
+  static std::string dump(const fs::path& directory, const std::string& name) {
+    std::ostringstream out;
+    const auto problem = dump_data_file(directory, name, out);
+    EXPECT_FALSE(problem) << *problem;
+    return out.str();
+  }
+  // Every data file of the directory, dumped.
+  static std::map<std::string, std::string> dump_all(const fs::path& directory) {
+    std::map<std::string, std::string> dumps;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      const auto name = entry.path().stem().string();
+      if (entry.path().extension() == ".IDX" && ledger_files::find_data_file(name)) {
+        dumps[name] = dump(directory, name);
+      }
+    }
+    return dumps;
+  }
+  static std::vector<std::string> files_in(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path root, data;
+};
+
+TEST_F(LoadDumpTest, LoadDumpAndLoadAgainGiveTheSameRecordsForEveryFile) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto first = dump_all(data);
+  // The first load made every ledger file and the file dictionary, the empty ones too.
+  for (const auto* name : {"GLACCTNN", "GLCTL", "GLRANGE", "GLACTVTY", "GLBUDGET", "ZNOFFICE",
+                           "ZNDEPT", "GLWRKJE", "GLWRKAMT", "GLPSTJE", "GLPSTAMT", "ZNIDX"}) {
+    EXPECT_TRUE(first.contains(name)) << name;
+  }
+  EXPECT_TRUE(fs::exists(data / "UNPST001.RPT"));
+
+  std::vector<fs::path> dumps;
+  for (const auto& [name, text] : first) dumps.push_back(write_input(name + ".csv", text));
+  const auto again = root / "again";
+  ASSERT_EQ(load(dumps, false, again), std::nullopt);
+  EXPECT_EQ(dump_all(again), first);
+}
+
+TEST_F(LoadDumpTest, DumpShowsPlainDecimalsAndTrimsRightAlignedFields) {
+  ASSERT_EQ(load({write_input("GLWRKAMT.csv",
+                              "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,"
+                              "DebitAmount,CreditAmount\n"
+                              "000301,0,001,1020.00,2612,-1234.5,7\n")}),
+            std::nullopt);
+  EXPECT_EQ(dump(data, "GLWRKAMT"),
+            "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,CreditAmount,DebitAmount\r\n"
+            "000301,0,001,1020.00,2612,7.00,-1234.50\r\n");
+}
+
+TEST_F(LoadDumpTest, ARowWhoseKeyIsOnFileChangesOnlyItsColumns) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  ASSERT_EQ(load({write_input("GLACCTNN.csv", "Description,Account\nPetty cash,1010.00\n")}),
+            std::nullopt);
+  const auto accounts = dump(data, "GLACCTNN");
+  EXPECT_NE(accounts.find("\r\n1010.00,Petty cash,N,0001,PRD\r\n"), std::string::npos);
+  EXPECT_NE(accounts.find("\r\n1020.00,Bank - current account,N,0001,PRD\r\n"), std::string::npos);
+
+  ASSERT_EQ(load({write_input("GLACCTNN.csv", "Account\n1010.00\n")}, true), std::nullopt);
+  EXPECT_EQ(dump(data, "GLACCTNN"),
+            "Account,Description,AccountType,OfficeCode,DepartmentCode\r\n1010.00,,,,\r\n");
+}
+
+TEST_F(LoadDumpTest, WaitingEntriesMoveTheLastSerialNumberUp) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // its last serial number is 237
+  const auto header = std::string("SerialNumber,SerialSuffix,EntryPeriod\n");
+  ASSERT_EQ(load({write_input("GLWRKJE.csv", header + "000300,0,2612\n000250,0,2612\n")}),
+            std::nullopt);
+  EXPECT_NE(dump(data, "GLCTL").find(",2609,2612,300,"), std::string::npos);
+  ASSERT_EQ(load({write_input("GLWRKJE.csv", header + "000260,0,2612\n")}), std::nullopt);
+  EXPECT_NE(dump(data, "GLCTL").find(",2609,2612,300,"), std::string::npos);
+}
+
+TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto before = dump_all(data);
+  const auto files_before = files_in(data);
+  const auto in = (root / "in").string() + "/";
+  const std::string accounts = "Account,Description\n";
+  const std::string budgets = "Account,BudgetPeriod,BudgetAmount\n";
+  struct Case {
+    std::string file, text, refusal;
+  };
+  const Case cases[] = {
+      {"GLACCTNN.csv", "Account,Colour\n1000.00,red\n",
+       "GLACCTNN.csv:1: unknown column \"Colour\""},
+      {"GLACCTNN.csv", accounts + "1000.00,A description longer than thirty\n",
+       "GLACCTNN.csv:2: Description: \"A description longer than thirty\" is wider than 30"},
+      {"GLACCTNN.csv", accounts + "1000.00,Caf\xE2\x82\xAC\n",
+       "GLACCTNN.csv:2: Description: \"Caf\xE2\x82\xAC\" holds a character the ledger cannot "
+       "store"},
+      {"GLBUDGET.csv", budgets + "4100.00,2612,12.3.4\n",
+       "GLBUDGET.csv:2: BudgetAmount: malformed amount \"12.3.4\""},
+      {"GLBUDGET.csv", budgets + "4100.00,2612,1e3\n",
+       "GLBUDGET.csv:2: BudgetAmount: malformed amount \"1e3\""},
+      {"GLBUDGET.csv", budgets + "4100.00,2613,10.00\n",
+       "GLBUDGET.csv:2: BudgetPeriod: malformed period \"2613\""},
+      {"GLBUDGET.csv", budgets + "410.00,2612,10.00\n",
+       "GLBUDGET.csv:2: Account: malformed account number \"410.00\""},
+      {"GLACCTNN.csv", accounts + "1000.00,One\n\n1000.00,Two\n",
+       "GLACCTNN.csv:4: the key \"1000.00\" was given before, at " + in + "GLACCTNN.csv:2"},
+      {"GLACCTNN.csv", accounts + "1000.00\n", "GLACCTNN.csv:2: 1 values for 2 columns"},
+      {"GLACCTNN.csv", accounts + "\"1000.00,One\n",
+       "GLACCTNN.csv:2: a quoted field is not closed"},
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,2612\n000173,0,2607\n",
+       "GLWRKJE.csv:3: entry 0001730 (serial and suffix) is already posted"},
+      {"GLNOPE.csv", "Account\n", "GLNOPE.csv:1: the ledger has no data file GLNOPE"},
+  };
+  for (const auto& c : cases) {
+    // A sound file beside the faulty one is not loaded either: a load is all or nothing.
+    const auto sound = write_input("ZNOFFICE.csv", "OfficeCode,OfficeName\n0009,New office\n");
+    const auto faulty = write_input(c.file, c.text);
+    EXPECT_EQ(load({sound, faulty}), in + c.refusal) << c.text;
+    EXPECT_EQ(dump_all(data), before) << c.text;
+    EXPECT_EQ(files_in(data), files_before) << c.text;
+    fs::remove(faulty);
+  }
+}
+
+TEST_F(LoadDumpTest, ADamagedDatabaseIsOneClearLine) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  std::ofstream(data / "kelto.db", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  const auto refusal = load({write_input("ZNOFFICE.csv", "OfficeCode\n0009\n")});
+  ASSERT_TRUE(refusal);
+  EXPECT_TRUE(refusal->starts_with("kelto: the data files in " + data.string() +
+                                   " cannot be written, nothing was loaded: "))
+      << *refusal;
+  EXPECT_EQ(refusal->find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelto::host

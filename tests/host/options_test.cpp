@@ -1,0 +1,106 @@
+// The options tables: the checks the form and `kelto run` make, and the options text the form
+// hands on.
+#include <gtest/gtest.h>
+
+#include "host/option_values.h"
+#include "host/options_form.h"
+
+namespace kelto::host {
+namespace {
+
+const OptionField& field_of(std::string_view program, std::string_view label) {
+  for (const auto& field : options_layout(program)->fields) {
+    if (field.label == label) return field;
+  }
+  throw std::out_of_range(std::string(label));
+}
+
+TEST(OptionsTest, TheFormsChecksExplainWhatIsWrong) {
+  struct Case {
+    std::string_view program, label, value;
+    std::optional<std::string> problem;
+  };
+  const Case cases[] = {
+      {"LDUAPPLY", "Post through period", "1226", std::nullopt},
+      {"LDUAPPLY", "Post through period", "1326", "month 13 is not a month: give 01 to 12"},
+      {"LDUAPPLY", "Post through period", "0026", "month 0 is not a month: give 01 to 12"},
+      {"LDUAPPLY", "Post through period", "12A6",
+       "\"12A6\" is not a period: give MMYY, such as 1226"},
+      {"LDUAPPLY", "Post through period", "    ", "Post through period must be given"},
+      {"LDRCHECK", "From period", "    ", std::nullopt},
+      {"LDRASSET", "Cost", "12500.00", std::nullopt},
+      {"LDRASSET", "Cost", "  125.5", std::nullopt},
+      {"LDRASSET", "Cost", "12,500",
+       "\"12,500\" is not an amount: digits and a point, 2 decimals at most"},
+      {"LDRASSET", "Cost", "1O0.00",
+       "\"1O0.00\" is not an amount: digits and a point, 2 decimals at most"},
+      {"LDRASSET", "Cost", "10.005",
+       "\"10.005\" is not an amount: digits and a point, 2 decimals at most"},
+      {"LDRASSET", "Useful life in years", "41", "41 is outside 1 to 40"},
+      {"LDRASSET", "Method", "6", "\"6\" is not one of 1, 2, 3, 4, 5"},
+      {"LDRASSET", "Year ended", "023126", "day 31 is not a day of month 2"},
+      {"LDRASSET", "Year ended", "022928", std::nullopt},
+      {"LDRAMORT", "Annual interest rate", "7.125", std::nullopt},
+      {"LDRAPPLD", "Account number", "1200.5 ",
+       "\"1200.5\" is not an account number: give NNNN.NN, such as 1000.00"},
+      {"LDRAPPLD", "Account number", "       ", std::nullopt},
+      {"LDREARNS", "Office", "00 1", "a code holds letters and digits only"},
+      {"LDREARNS", "Group accounts", "X", "\"X\" is not one of Y, N"},
+      {"LDREARNS", "Title", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(check_option(field_of(c.program, c.label), c.value), c.problem)
+        << c.program << " " << c.label << " \"" << c.value << "\"";
+  }
+}
+
+TEST(OptionsTest, ACommandLineOptionsTextIsPaddedAndCheckedFieldByField) {
+  const auto& income = *options_layout("LDREARNS");
+  EXPECT_FALSE(check_options_text(income, "1226N       NY"));
+  const auto wrong = check_options_text(income, "1226N       NQ");
+  ASSERT_TRUE(wrong);
+  EXPECT_EQ(wrong->what, "Footer line (positions 14-14): \"Q\" is not one of Y, N");
+  const auto long_text = check_options_text(*options_layout("LDUAPPLY"), "12260");
+  ASSERT_TRUE(long_text);
+  EXPECT_EQ(long_text->what, "LDUAPPLY takes 4 characters of options, not 5");
+}
+
+TEST(OptionsTest, TheFormHandsOnExactlyTheProgramsLengthOfOptions) {
+  const OptionContext context{"1226", 2026, 12, 30};
+  struct Case {
+    std::string_view program;
+    std::size_t length;
+  };
+  // The output block is 23 characters for some programs and 40 for the statements.
+  for (const auto& c :
+       {Case{"LDUAPPLY", 27}, Case{"LDRCHECK", 32}, Case{"LDRAPPLD", 107}, Case{"LDRFEEDS", 23},
+        Case{"LDRCHART", 31}, Case{"LDRASSET", 85}, Case{"LDRAMORT", 142}, Case{"LDRPOSIT", 108},
+        Case{"LDREARNS", 114}, Case{"LDRPLANS", 53}, Case{"LDRPRIOR", 54}, Case{"LDRMONTH", 55},
+        Case{"LDRPLNYR", 44}}) {
+    OptionsForm form(*options_layout(c.program), "", context);
+    EXPECT_EQ(form.options_text().size(), c.length) << c.program;
+    // Every default is sound; only an asset's cost has none and waits for the operator.
+    const auto problem = form.first_problem();
+    EXPECT_EQ(problem ? problem->what : "", c.program == "LDRASSET" ? "Cost must be given" : "")
+        << c.program;
+  }
+}
+
+TEST(OptionsTest, HandedBackOptionsFillTheFormAndBlanksTakeTheirDefaults) {
+  const OptionContext context{"1226", 2026, 12, 30};
+  // As the report options program hands them on: the period blank on a station's first use,
+  // the letters from the saved record, and a saved output block that names only the printer.
+  std::string handed = "    Y    PRDNY" + std::string(60, ' ') + "L";
+  OptionsForm form(*options_layout("LDREARNS"), handed, context);
+  const auto text = form.options_text();
+  EXPECT_EQ(text.substr(0, 14), "1226Y    PRDNY");
+  EXPECT_EQ(text.substr(74, 23), "L  1               N  0");
+  EXPECT_EQ(text.size(), 114u);
+
+  form.fill_in("0626N", 'S');
+  EXPECT_EQ(form.options_text().substr(0, 14), "0626N         ");
+  EXPECT_EQ(form.options_text()[74], 'S');
+}
+
+}  // namespace
+}  // namespace kelto::host

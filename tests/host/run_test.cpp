@@ -1,0 +1,115 @@
+// `kelto run` end to end through the real executables: the road to a sibling and back to the
+// menu, the exit statuses, and what goes to standard output and standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+#include "host/csv_load.h"
+#include "platform/process.h"
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+class KeltoRunTest : public ::testing::Test {
+ protected:
+  KeltoRunTest() {
+    std::random_device random;
+    root = fs::temp_directory_path() / ("kelto-run-" + std::to_string(random()));
+    fs::create_directories(root);
+    data = root / "data";
+  }
+  ~KeltoRunTest() override { fs::remove_all(root); }
+
+  Outcome kelto(const std::string& arguments) {
+    const auto bin = std::getenv("KELTO_BIN");
+    const std::string command = std::string("'") + (bin ? bin : "") + "/kelto' --data '" +
+                                data.string() + "' " + arguments + " >'" + (root / "out").string() +
+                                "' 2>'" + (root / "err").string() + "' </dev/null";
+    Outcome run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read(root / "out");
+    run.err = read(root / "err");
+    return run;
+  }
+  static std::string read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  fs::path root, data;
+};
+
+TEST_F(KeltoRunTest, ASiblingSaysItIsNotPartOfTheLedgerAndTheRunEndsAtTheMenu) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  const auto run = kelto("run LDUYREND --keys Enter");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "The year end is not part of the general ledger module.\n");
+}
+
+TEST_F(KeltoRunTest, TheClosingRunWithoutSavedOptionsIsRefused) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  const auto run = kelto("run LDUCLSPD");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("Station 001 has no saved report options yet"), std::string::npos)
+      << run.err;
+}
+
+TEST_F(KeltoRunTest, ASecondKeltoOnTheSameStationIsRefusedWithOneLine) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  ASSERT_TRUE(platform::claim_station(data, "001"));
+  const auto refused = kelto("run LDUDROPS");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "kelto: station 001 is already in use in " + data.string() + "\n");
+  EXPECT_EQ(kelto("--station 002 run LDUDROPS").status, 1);
+  EXPECT_NE(kelto("run LDUDROPS --station 002").err.find("Dropping old entries"),
+            std::string::npos);
+}
+
+TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
+  struct Case {
+    std::string arguments, error;
+  };
+  const Case cases[] = {
+      {"run LDUAPPLY --options 1326",
+       "kelto: --options: Post through period (positions 1-4): month 13 is not a month: give 01 "
+       "to 12 (kelto --help tells more)\n"},
+      {"run LDUAPPLY --to paper",
+       "kelto: --to: \"paper\" is not screen, printer or 0 to 9 (kelto --help tells more)\n"},
+      {"run LDUAPPLY --keys F9,F11",
+       "kelto: --keys: \"F11\" is not a key (F1 to F10, Enter, Esc, Tab, Up, Down, or one "
+       "character) (kelto "
+       "--help tells more)\n"},
+      {"run LDUNEWPD --options 1226",
+       "kelto: LDUNEWPD takes no options text (kelto --help tells more)\n"},
+      {"--station 0001",
+       "kelto: --station: \"0001\" is not three letters or digits (kelto --help tells more)\n"},
+      {"run GLNOPE",
+       "kelto: run: \"GLNOPE\" is not one of the ledger's jobs (kelto --help tells more)\n"},
+      {"load --replace", "kelto: load needs a file or folder (kelto --help tells more)\n"},
+  };
+  for (const auto& c : cases) {
+    const auto run = kelto(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.err, c.error) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+  EXPECT_FALSE(fs::exists(data));
+}
+
+}  // namespace
+}  // namespace kelto::host

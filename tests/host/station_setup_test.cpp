@@ -1,0 +1,62 @@
+// What kelto leaves in the common block for the station's first program.
+#include "host/station_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+
+#include "frame/common_block.h"
+#include "host/report_viewer.h"
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+using frame::read_parameter;
+using frame::read_parameter_code;
+namespace parameter = frame::parameter;
+
+TEST(StationSetupTest, TheCommonBlockCarriesTheStationAndTheLedger) {
+  LedgerSummary summary;
+  summary.ledger = summary.payables = true;
+  summary.company = "Brackwater Joinery Ltd";
+  summary.setup_step = "99";
+  const auto hand_over =
+      make_hand_over({"/books/data", "A7Z", true, "/dev/null", "2026-12-30T09:15"}, summary, 4);
+  const auto& block = hand_over.common;
+  EXPECT_FALSE(block.HandOverCode.empty());
+  EXPECT_EQ(block.MenuProgramName, "GLMENU");
+  EXPECT_EQ(block.DataDirectory, "/books/data/");
+  EXPECT_EQ(block.ProgramStack, "0");
+  EXPECT_EQ(block.PrinterNotReadyText,
+            "Printer not ready.  Press <Enter> to retry or <Esc> to cancel.");
+  EXPECT_EQ(block.LedgerModuleFlag, 1);
+  EXPECT_EQ(block.PayablesModuleFlag, 1);
+  EXPECT_EQ(block.ReceivablesModuleFlag, 0);
+  EXPECT_EQ(read_parameter_code(block, parameter::NETWORK_TYPE), 1);
+  EXPECT_EQ(read_parameter(block, parameter::STATION_CODE, 3), "A7Z");
+  EXPECT_EQ(read_parameter(block, parameter::COMPANY_NAME, 30), "Brackwater Joinery Ltd        ");
+  EXPECT_EQ(read_parameter(block, parameter::SETUP_STEP, 2), "99");
+  EXPECT_EQ(read_parameter(block, parameter::STACK_MIRROR, 5), "     ");
+  EXPECT_EQ(read_parameter_code(block, parameter::DATE_ORDER), 1);
+  EXPECT_EQ(read_parameter(block, parameter::CHECKBOOK_MODULE_SWITCH, 1), "0");
+  EXPECT_EQ(hand_over.station.node_number, 4);
+  EXPECT_EQ(hand_over.station.printer_path, "/dev/null");
+}
+
+TEST(ReportViewerTest, PagesBeginAtFormFeedsAndTheTextLeavesInUtf8) {
+  const auto path =
+      fs::temp_directory_path() / ("kelto-report-" + std::to_string(std::random_device{}()));
+  std::ofstream(path, std::ios::binary) << "Caf\x82 line 1\nline 2\n\f\nline 3\n\f\n";
+  const auto report = read_report(path);
+  EXPECT_EQ(report.lines, (std::vector<std::string>{"Caf\x82 line 1", "line 2", "line 3"}));
+  EXPECT_EQ(report.page_starts, (std::vector<std::size_t>{0, 2}));
+  std::ostringstream out;
+  write_report_utf8(path, out);
+  EXPECT_EQ(out.str(), "Caf\xC3\xA9 line 1\nline 2\n\f\nline 3\n\f\n");
+  fs::remove(path);
+}
+
+}  // namespace
+}  // namespace kelto::host
