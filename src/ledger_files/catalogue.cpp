@@ -8,6 +8,7 @@
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/other_module_records.h"
+#include "ledger_files/summary_records.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -31,6 +32,7 @@ constexpr KeySegment LINE_ACCOUNT_KEY[] = {{20, 7}, {27, 4}, {10, 6}};
 constexpr KeySegment TEMP_LINE_KEY[] = {{1, 10}};
 constexpr KeySegment DEFINITION_KEY[] = {{1, 8}};
 constexpr KeySegment TRANSFER_KEY[] = {{8, 4}, {1, 7}};  // period, then account
+constexpr KeySegment SUMMARY_DUE_KEY[] = {{1, 5}};
 
 constexpr KeySegments ACCOUNT_KEYS[] = {ACCOUNT_KEY};
 constexpr KeySegments CONTROL_KEYS[] = {CONTROL_KEY};
@@ -46,6 +48,7 @@ constexpr KeySegments POSTED_LINE_KEYS[] = {LINE_KEY, LINE_ACCOUNT_KEY};
 constexpr KeySegments TEMP_LINE_KEYS[] = {TEMP_LINE_KEY};
 constexpr KeySegments DEFINITION_KEYS[] = {DEFINITION_KEY};
 constexpr KeySegments TRANSFER_KEYS[] = {TRANSFER_KEY};
+constexpr KeySegments SUMMARY_DUE_KEYS[] = {SUMMARY_DUE_KEY};
 
 template <typename R>
 constexpr DataFileSpec entry(std::string_view name, std::span<const KeySegments> keys,
@@ -83,6 +86,7 @@ constexpr std::array CATALOGUE{
     protected_lines(entry<JournalLineRecord>("GLWRKAMT", WORK_LINE_KEYS, InUse::ledger_module)),
     entry<PostedHeaderRecord>("GLPSTJE", HEADER_KEYS, InUse::ledger_module),
     protected_lines(entry<JournalLineRecord>("GLPSTAMT", POSTED_LINE_KEYS, InUse::ledger_module)),
+    entry<SummaryDueRecord>("GLSUMDUE", SUMMARY_DUE_KEYS, InUse::ledger_module),
     marks_not_in_file(entry<FileDefinitionRecord>("ZNIDX", DEFINITION_KEYS, InUse::always),
                       FileDefinitionRecord::DefinitionName),
     entry<ModuleTransferRecord>("AR2GL", TRANSFER_KEYS, InUse::receivables_module),

@@ -1,0 +1,49 @@
+// Adding posted lines to the activity records.
+#include "posting/account_activity.h"
+
+#include "frame/errors.h"
+#include "platform/keyed_files.h"
+#include "posting/file_requests.h"
+#include "posting/number_value.h"
+
+namespace kelto::posting {
+
+using ledger_files::ActivityRecord;
+using ledger_files::JournalLineRecord;
+
+double net_amount(const JournalLineRecord& line) {
+  return number_value(line.get(JournalLineRecord::DebitAmount)) -
+         number_value(line.get(JournalLineRecord::CreditAmount));
+}
+
+void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
+                          const JournalLineRecord& line, char entry_kind,
+                          std::optional<ledger_files::ActivitySlot> slot) {
+  const auto entry = ledger_files::entry_kind_of(entry_kind);
+  if (entry != ledger_files::EntryKindValue::year_to_date && !slot) {
+    // The checks before posting keep every entry inside the window; this guards the books.
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              "a line of period " + line.get(JournalLineRecord::LinePeriod) +
+                                  " has no month in the activity window");
+  }
+  auto& record = activity.record;
+  record.clear_to_zero_bytes();
+  record.set(ActivityRecord::Account, line.get(JournalLineRecord::Account));
+  record.set(ActivityRecord::ActivityKind,
+             entry == ledger_files::EntryKindValue::extraordinary ? "1" : "0");
+  if (!found(frame, activity, platform::OP_GET_EQUAL)) {
+    write_or_fail(frame, activity, platform::OP_INSERT, "the activity of an account");
+  }
+  const double net = net_amount(line);
+  if (entry == ledger_files::EntryKindValue::year_to_date) {
+    record.set_number(ActivityRecord::ForwardBalance,
+                      record.number(ActivityRecord::ForwardBalance) + net);
+    record.set_number(ActivityRecord::YearToDateEntries,
+                      record.number(ActivityRecord::YearToDateEntries) + net);
+  } else {
+    record.set_monthly_amount(*slot, record.monthly_amount(*slot) + net);
+  }
+  write_or_fail(frame, activity, platform::OP_UPDATE, "the activity of an account");
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,47 @@
+// Requests on data files and the checks of their answers.
+#include "posting/file_requests.h"
+
+#include <string>
+
+#include "frame/errors.h"
+#include "platform/keyed_files.h"
+
+namespace kelto::posting {
+namespace {
+
+std::string_view operation_words(std::int16_t operation) {
+  switch (operation) {
+    case platform::OP_INSERT:
+      return "added";
+    case platform::OP_UPDATE:
+      return "rewritten";
+    case platform::OP_DELETE:
+      return "deleted";
+    default:
+      return "written";
+  }
+}
+
+}  // namespace
+
+std::int16_t request(Frame& frame, DataFileBase& file, std::int16_t operation) {
+  frame.request.Operation = operation;
+  ledger_files::access_with_key(frame, file, 0);
+  return frame.request.Status;
+}
+
+bool found(Frame& frame, DataFileBase& file, std::int16_t operation) {
+  return request(frame, file, operation) == platform::STATUS_OK;
+}
+
+void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation,
+                   std::string_view what) {
+  const auto status = request(frame, file, operation);
+  if (status == platform::STATUS_OK) return;
+  throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                            file.name(frame) + ": " + std::string(what) + " could not be " +
+                                std::string(operation_words(operation)) + " (status " +
+                                std::to_string(status) + ")");
+}
+
+}  // namespace kelto::posting

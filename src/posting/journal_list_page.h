@@ -1,0 +1,68 @@
+// The page of the two journal lists (the journal entry proof list and the other modules' post
+// list): the page header with the date, time, page number and the centred company name, the
+// line count of the page, and the lists' close list.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "frame/report_output.h"
+#include "ledger_files/data_file.h"
+
+namespace kelto::posting {
+
+inline constexpr int JOURNAL_LIST_PAGE_LENGTH = 61;
+
+struct JournalListHeading {
+  std::string first_line;   // picture: date (8), time (5), page number
+  std::string second_line;  // picture: the centred company name (30)
+  std::array<std::string, 3> column_headings;
+};
+
+// "21DEC89 " and "14:30" from the frame's date and time.
+std::string journal_list_date_text(const frame::Frame& frame);
+
+// The company name centred in 30 columns the lists' way.
+std::string centred_company_name(std::string_view company);
+
+class JournalListPages {
+ public:
+  JournalListPages(frame::Frame& frame, frame::ReportOutput& output, JournalListHeading heading,
+                   std::string company_name);
+
+  // Eject (from the second page), the print-end string, the two header lines, an empty line and
+  // the column headings; the page then holds 7 lines.
+  void print_page_header();
+  // Counts one line, and starts a new page (the termination note first when stopped) once the
+  // page is over full.
+  void reserve_line();
+  // A new page when `lines` more would not fit.
+  void keep_together(int lines);
+  void add_lines(int lines) { line_count_ += lines; }
+  void print(std::string_view text) { output_.write_line(text); }
+
+  int page_count() const { return page_count_; }
+  int line_count() const { return line_count_; }
+  frame::ReportOutput& output() { return output_; }
+
+ private:
+  void new_page();
+
+  frame::Frame& frame_;
+  frame::ReportOutput& output_;
+  JournalListHeading heading_;
+  std::string company_;
+  std::string date_text_;
+  int page_count_ = 0;
+  int line_count_ = 0;
+};
+
+// Closes the list's header file, the report output, the list's line file, GLCTL and GLACCTNN;
+// also the close list of the error recovery.
+void close_journal_list_files(frame::Frame& frame, ledger_files::DataFileBase& headers,
+                              frame::ReportOutput* output, ledger_files::DataFileBase& lines,
+                              ledger_files::DataFileBase& control,
+                              ledger_files::DataFileBase& accounts);
+
+}  // namespace kelto::posting

@@ -1,0 +1,22 @@
+// Looking accounts up once per run.
+#include "posting/known_accounts.h"
+
+#include "platform/keyed_files.h"
+#include "posting/file_requests.h"
+
+namespace kelto::posting {
+
+std::optional<std::string> KnownAccounts::find(frame::Frame& frame,
+                                               ledger_files::AccountFile& chart,
+                                               const std::string& account) {
+  if (const auto known = found_.find(account); known != found_.end()) return known->second;
+  chart.record.clear();
+  chart.record.set(ledger_files::AccountRecord::Account, account);
+  if (!found(frame, chart, platform::OP_GET_EQUAL)) return std::nullopt;
+  auto description =
+      std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Description));
+  found_.emplace(account, description);
+  return description;
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,84 @@
+// Opening a period: the plan or the refusal, the roll of the activity window under the period
+// lock set, and the removal of old budgets and posted entries.
+#include "posting/period_opening.h"
+
+#include <memory>
+
+#include "frame/errors.h"
+#include "frame/screen.h"
+#include "ledger_files/required_files.h"
+#include "platform/keyed_files.h"
+#include "platform/terminal.h"
+#include "posting/file_requests.h"
+#include "posting/period_files.h"
+#include "posting/period_limits.h"
+#include "posting/period_screens.h"
+#include "posting/period_window.h"
+#include "posting/posting_screens.h"
+
+namespace kelto::posting {
+namespace {
+
+using ledger_files::ControlRecord;
+
+struct OpeningState {
+  PeriodFiles files;
+};
+
+void show_completion(frame::Frame& frame, const PeriodLimits& limits,
+                     const RemovalResult& removal) {
+  frame::clear_screen(frame);
+  frame::clear_screen_with_frame(frame);
+  const auto text = "ACCOUNTING PERIOD " + format_period(limits.period_to_open) + " IS NOW OPEN";
+  frame.terminal.move_cursor(11, 1);
+  frame::show_status_message(frame, text);
+  frame.terminal.notice(text);
+  if (removal.stopped) show_lines(frame, 13, {std::string(REMOVAL_STOPPED_TEXT)});
+  frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
+  frame.terminal.beep();
+  frame::wait_for_any_key(frame);
+}
+
+}  // namespace
+
+frame::NextProgram run_period_opening(frame::Frame& frame) {
+  auto& block = frame.common();
+  block.ReturnProgramName = block.MenuProgramName;
+  block.ProgramTitle = "Open Accounting Period";
+  block.CurrentProgramName = "LDUNEWPD";
+  ledger_files::require_ledger_module(frame);
+
+  auto state = std::make_shared<OpeningState>();
+  frame.close_list = [state](frame::Frame& f) { close_period_files(f, state->files); };
+  auto& files = state->files;
+  open_period_files(frame, files);
+  const auto& control = files.control.record;
+  const auto limits =
+      compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),
+                            field_slice(control.text, ControlRecord::CurrentPeriod),
+                            field_slice(control.text, ControlRecord::PostedMonthsKept));
+  const auto months_kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+  const auto refusal = opening_refusal(limits);
+  const bool confirmed = confirm_period_opening(frame, control, limits, refusal);
+  if (refusal == OpeningRefusal::none && confirmed) {
+    frame::clear_screen(frame);
+    frame::clear_screen_with_frame(frame);
+    const auto roll = roll_activity_window(frame, files, limits);
+    if (roll == RollResult::rolled) {
+      const auto removal = remove_old_records(frame, files, limits, months_kept);
+      if (!frame.files.sync_to_disk()) {
+        throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+      }
+      show_completion(frame, limits, removal);
+    } else {
+      show_roll_not_done(frame, roll);
+      frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+    }
+  } else {
+    frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+  }
+  close_period_files(frame, files);
+  return {block.MenuProgramName};
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,103 @@
+// The screens of opening a period.
+#include "posting/period_screens.h"
+
+#include "frame/screen.h"
+#include "platform/terminal.h"
+#include "posting/posting_screens.h"
+
+namespace kelto::posting {
+namespace {
+
+using ledger_files::ControlRecord;
+
+constexpr int TEXT_ROW = 6;
+
+std::string period_text(const ledger_files::ControlRecord& control,
+                        const ledger_files::Field& field) {
+  return format_period(field_slice(control.text, field));
+}
+
+}  // namespace
+
+std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
+                                               const PeriodLimits& limits, OpeningRefusal refusal) {
+  const auto first = period_text(control, ControlRecord::FirstOpenPeriod);
+  const auto current = period_text(control, ControlRecord::CurrentPeriod);
+  const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+  std::vector<std::string> lines{
+      "   Accounting period " + format_period(limits.period_to_open) + " CANNOT be opened.", " ",
+      first == current
+          ? "   Currently, Accounting Period " + first + " is open."
+          : "   Currently, Accounting Periods " + first + " through " + current + " are open."};
+  std::vector<std::string> reason;
+  switch (refusal) {
+    case OpeningRefusal::too_few_months_kept:
+      reason = {"   The Number of months to save posted data is " + kept + ".",
+                " ",
+                "   The number of months to save posted data must be at least equal",
+                "   to the number of open months.  Adding a new accounting period to",
+                "   GL would mean there would be more months open than we are saving",
+                "   posted data.  Either change the number of months to save posted",
+                "   data through the selection (Maintain Control Information), or",
+                "   close some periods through the selection (Close Accounting Periods)."};
+      break;
+    case OpeningRefusal::window_full:
+      reason = {" ", "   The activity records hold 24 months.  Adding a new accounting period",
+                "   to GL would push an open month out of them.  Close some periods",
+                "   through the selection (Close Accounting Periods) first."};
+      break;
+    case OpeningRefusal::last_period:
+      reason = {" ", "   The accounting periods of GL end with 12-99; no period can follow it."};
+      break;
+    case OpeningRefusal::none:
+      break;
+  }
+  lines.insert(lines.end(), reason.begin(), reason.end());
+  return lines;
+}
+
+std::vector<std::string> opening_plan_lines(const ControlRecord& control,
+                                            const PeriodLimits& limits) {
+  const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+  return {"   Accounting Period " + format_period(limits.period_to_open) +
+              " will be opened and added to GL.",
+          "",
+          "   Accounting period " + format_period(limits.drop_period.value_or("0000")) +
+              " will be completely dropped from all data files.",
+          "",
+          "   You have chosen to save " + kept + " months of journal entries so posted journal",
+          "   entry data for accounting period " +
+              format_period(limits.purge_period.value_or("0000")) + " will be removed."};
+}
+
+bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,
+                            const PeriodLimits& limits, OpeningRefusal refusal) {
+  frame::clear_screen_with_frame(frame);
+  const bool allowed = refusal == OpeningRefusal::none;
+  if (allowed) {
+    show_lines(frame, TEXT_ROW, opening_plan_lines(control, limits));
+    frame::clear_status_lines(frame);
+    show_on_row(frame, 24, "Press <F9> to open accounting period,");
+    frame::use_message_colours(frame);
+    show_on_row(frame, 25, "Press <Esc> to return to Menu.       ");
+  } else {
+    show_lines(frame, TEXT_ROW, opening_refusal_lines(control, limits, refusal));
+    frame::clear_status_lines(frame);
+    show_on_row(frame, 25, "Press <Esc> to return to Menu.");
+  }
+  sound_tone(frame);
+  for (;;) {
+    frame::wait_for_any_key(frame);
+    if (frame.LastKey == platform::KEY_ESC) return false;
+    if (allowed && frame.LastKey == platform::function_key(9)) return true;
+  }
+}
+
+void show_roll_not_done(frame::Frame& frame, RollResult result) {
+  const std::string text = result == RollResult::period_moved
+                               ? "Another station opened a period meanwhile; nothing was changed."
+                               : "Opening the period was stopped; nothing was changed.";
+  frame::show_message_and_wait(frame, text, frame::MessageWaitEnd::keep_going);
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,219 @@
+// Rolling the activity window and removing old records.
+#include "posting/period_window.h"
+
+#include "frame/errors.h"
+#include "frame/screen.h"
+#include "ledger_files/required_files.h"
+#include "platform/keyed_files.h"
+#include "platform/terminal.h"
+#include "posting/file_requests.h"
+#include "posting/progress_display.h"
+
+namespace kelto::posting {
+namespace {
+
+using ledger_files::ActivityRecord;
+using ledger_files::BudgetRecord;
+using ledger_files::ControlRecord;
+using ledger_files::JournalHeaderFields;
+using ledger_files::JournalLineRecord;
+
+constexpr int STEP_ROW = 5;
+constexpr int STEP_COLUMN = 6;
+constexpr int RECORD_COLUMN = 68;
+constexpr int CONFLICT_RETRIES = 100;
+
+bool escape_pressed(frame::Frame& frame) {
+  const auto key = frame.terminal.read_key(false);
+  return key && *key == platform::KEY_ESC;
+}
+
+void show_step(frame::Frame& frame, std::string_view text) {
+  frame::show_text_at(frame, STEP_ROW, 1, std::string(79, ' '));
+  frame::show_text_at(frame, STEP_ROW, STEP_COLUMN, text);
+}
+
+void blank_last_row(frame::Frame& frame) {
+  frame::show_text_at(frame, platform::SCREEN_ROWS, 1, std::string(80, ' '));
+}
+
+// The roll takes the period lock set; each removal of a posted entry takes the removal set.
+enum class LockSetUse { roll, removal };
+
+void take_lock_set(frame::Frame& frame, PeriodFiles& files, LockSetUse use, bool begin) {
+  const auto members = use == LockSetUse::roll ? files.period_lock_set() : files.removal_lock_set();
+  if (begin) {
+    ledger_files::begin_lock_set(frame, files.registry, members);
+  } else {
+    ledger_files::end_lock_set(frame, files.registry, members);
+  }
+}
+
+void read_control(frame::Frame& frame, PeriodFiles& files) {
+  files.control.record.clear();
+  ledger_files::read_control_record(frame, files.control, ledger_files::NameAfter::report_output);
+}
+
+void roll_record(ActivityRecord& record, const ControlRecord& control) {
+  const auto flags = field_slice(control.text, ControlRecord::YearStartFlags);
+  const auto last_slot = *ledger_files::ActivitySlot::of(ledger_files::ACTIVITY_SLOT_COUNT);
+  record.set_number(
+      ActivityRecord::CarriedBalance,
+      rolled_carried_balance(field_slice(record.text, ActivityRecord::Account),
+                             field_slice(control.text, ControlRecord::LastBalanceSheetAccount),
+                             flags.size() >= 24 ? flags[23] : ' ',
+                             record.number(ActivityRecord::CarriedBalance),
+                             record.monthly_amount(last_slot)));
+  for (int k = ledger_files::ACTIVITY_SLOT_COUNT; k >= 2; --k) {
+    record.set_monthly_amount(*ledger_files::ActivitySlot::of(k),
+                              record.monthly_amount(*ledger_files::ActivitySlot::of(k - 1)));
+  }
+  record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 0.0);
+}
+
+// The new current period; the year-start flags move one slot on with the months.
+void advance_current_period(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
+  for (int attempt = 0; attempt < CONFLICT_RETRIES; ++attempt) {
+    read_control(frame, files);
+    auto& control = files.control.record;
+    const auto flags = std::string(field_slice(control.text, ControlRecord::YearStartFlags));
+    control.set(ControlRecord::CurrentPeriod, limits.period_to_open);
+    control.set(ControlRecord::YearStartFlags, "0" + flags.substr(0, 23));
+    const auto status = request(frame, files.control, platform::OP_UPDATE);
+    if (status == platform::STATUS_OK) return;
+    if (status != platform::STATUS_CONFLICT) {
+      write_or_fail(frame, files.control, platform::OP_UPDATE, "the current period");
+    }
+  }
+  throw frame::RunTimeError(platform::ERROR_STORAGE_BUSY, "GLCTL kept changing");
+}
+
+bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
+  show_step(frame, "Removing budgets greater than 24 months old for account");
+  ProgressDisplay progress(frame, files.budgets.record_count());
+  blank_last_row(frame);
+  auto& record = files.budgets.record;
+  record.clear();
+  for (bool more = found(frame, files.budgets, platform::OP_GET_FIRST); more;) {
+    if (escape_pressed(frame)) return true;
+    progress.count_record();
+    frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
+                        field_slice(record.text, BudgetRecord::Account));
+    if (limits.drop_period &&
+        field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period) {
+      const auto image = record;
+      write_or_fail(frame, files.budgets, platform::OP_DELETE, "an old budget");
+      record = image;
+      more = found(frame, files.budgets, platform::OP_GET_GREATER_OR_EQUAL);
+    } else {
+      more = found(frame, files.budgets, platform::OP_GET_NEXT);
+    }
+  }
+  frame::show_text_at(frame, 17, 10, "Budgets greater than 24 months old removed.");
+  return false;
+}
+
+// One posted entry, its lines and its header, removed in one unit.
+void remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
+                         const ledger_files::PostedHeaderRecord& header) {
+  take_lock_set(frame, files, LockSetUse::removal, true);
+  files.posted_headers.record = header;
+  if (found(frame, files.posted_headers, platform::OP_GET_EQUAL)) {
+    auto& line = files.posted_lines.record;
+    line.clear();
+    line.set(JournalLineRecord::SerialNumber, header.get(JournalHeaderFields::SerialNumber));
+    line.set(JournalLineRecord::SerialSuffix,
+             std::string(field_slice(header.text, JournalHeaderFields::SerialSuffix)));
+    line.set(JournalLineRecord::LineNumber, std::string(3, '\0'));
+    const auto key = header.text.substr(0, 7);
+    while (found(frame, files.posted_lines, platform::OP_GET_GREATER_OR_EQUAL) &&
+           line.text.substr(9, 7) == key) {
+      const auto image = line;
+      write_or_fail(frame, files.posted_lines, platform::OP_DELETE, "an old posted line");
+      line = image;
+    }
+    write_or_fail(frame, files.posted_headers, platform::OP_DELETE, "an old posted entry");
+  }
+  take_lock_set(frame, files, LockSetUse::removal, false);
+}
+
+bool remove_old_posted_entries(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
+                               const std::string& months_kept) {
+  show_step(frame, "Removing posted entries greater than " + months_kept + " months old");
+  auto& record = files.posted_headers.record;
+  record.clear();
+  for (bool more = found(frame, files.posted_headers, platform::OP_GET_FIRST); more;) {
+    if (escape_pressed(frame)) return true;
+    if (limits.purge_period &&
+        field_slice(record.text, JournalHeaderFields::EntryPeriod) <= *limits.purge_period) {
+      const auto image = record;
+      frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
+                          field_slice(image.text, JournalHeaderFields::EntryNumber));
+      remove_posted_entry(frame, files, image);
+      record = image;
+      more = found(frame, files.posted_headers, platform::OP_GET_GREATER_OR_EQUAL);
+    } else {
+      more = found(frame, files.posted_headers, platform::OP_GET_NEXT);
+    }
+  }
+  frame::show_text_at(frame, 18, 10,
+                      "Posted entries greater than " + months_kept + " months old removed");
+  return false;
+}
+
+}  // namespace
+
+double rolled_carried_balance(std::string_view account, std::string_view last_balance_sheet_account,
+                              char slot_24_year_start, double carried, double slot_24) {
+  const bool balance_sheet_side = account.substr(0, 4) <= last_balance_sheet_account;
+  if (balance_sheet_side || slot_24_year_start != '1') return carried + slot_24;
+  return slot_24;
+}
+
+RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
+                                const PeriodLimits& limits) {
+  take_lock_set(frame, files, LockSetUse::roll, true);
+  // Read again under the lock: another station may have opened a period since the plan was shown.
+  read_control(frame, files);
+  if (ledger_files::month_index(
+          field_slice(files.control.record.text, ControlRecord::CurrentPeriod)) != limits.last) {
+    take_lock_set(frame, files, LockSetUse::roll, false);
+    return RollResult::period_moved;
+  }
+  const auto control = files.control.record;
+  ProgressDisplay progress(frame, files.activity.record_count());
+  blank_last_row(frame);
+  show_step(frame, "Adding accounting period " + format_period(limits.period_to_open) +
+                       " to activity record for account");
+  auto& record = files.activity.record;
+  record.clear_to_zero_bytes();
+  for (bool more = found(frame, files.activity, platform::OP_GET_FIRST); more;
+       more = found(frame, files.activity, platform::OP_GET_NEXT)) {
+    if (escape_pressed(frame)) {
+      frame.files.abandon_open_work();
+      take_lock_set(frame, files, LockSetUse::roll, false);
+      return RollResult::stopped;
+    }
+    progress.count_record();
+    frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
+                        field_slice(record.text, ActivityRecord::Account));
+    roll_record(record, control);
+    write_or_fail(frame, files.activity, platform::OP_UPDATE, "an activity record");
+  }
+  frame::show_text_at(
+      frame, 16, 10,
+      "Accounting period " + format_period(limits.period_to_open) + " added to activity records");
+  advance_current_period(frame, files, limits);
+  take_lock_set(frame, files, LockSetUse::roll, false);
+  return RollResult::rolled;
+}
+
+RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
+                                 const PeriodLimits& limits, const std::string& months_kept) {
+  RemovalResult result;
+  result.stopped = remove_old_budgets(frame, files, limits) ||
+                   remove_old_posted_entries(frame, files, limits, months_kept);
+  return result;
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,35 @@
+// The work of opening a period: the roll of the activity window with the control record's new
+// current period, all in one lock set, and the removal of budgets and posted entries that the
+// ledger no longer keeps.
+#pragma once
+
+#include <string>
+
+#include "posting/period_files.h"
+#include "posting/period_limits.h"
+
+namespace kelto::posting {
+
+enum class RollResult {
+  rolled,
+  period_moved,  // another station opened a period since the plan was shown: nothing changed
+  stopped,       // Esc during the roll: nothing changed
+};
+
+// Every activity record moves one month on (the month leaving the window goes into the carried
+// balance), then the control record takes the new current period and year-start flags.
+RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
+                                const PeriodLimits& limits);
+
+// The carried balance after the roll: the slot-24 amount added, or taking its place for an
+// account of the income side whose slot-24 month begins a fiscal year.
+double rolled_carried_balance(std::string_view account, std::string_view last_balance_sheet_account,
+                              char slot_24_year_start, double carried, double slot_24);
+
+struct RemovalResult {
+  bool stopped = false;  // Esc stopped the removals; the next opening finishes them
+};
+RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
+                                 const PeriodLimits& limits, const std::string& months_kept);
+
+}  // namespace kelto::posting

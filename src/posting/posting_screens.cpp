@@ -1,0 +1,136 @@
+// The posting program's screens.
+#include "posting/posting_screens.h"
+
+#include <chrono>
+#include <thread>
+
+#include "frame/screen.h"
+#include "platform/terminal.h"
+#include "posting/number_value.h"
+
+namespace kelto::posting {
+namespace {
+
+constexpr int TEXT_ROW = 12;
+constexpr int STATUS_ROW = 24;
+constexpr int LAST_ROW = 25;
+constexpr int NO_ENTRIES_POLLS = 20000;
+constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
+
+std::string month_year(const std::string& yymm) {
+  return yymm.size() < 4 ? yymm : yymm.substr(2, 2) + "-" + yymm.substr(0, 2);
+}
+
+// Keys until F9 or Esc; every other key is ignored.
+bool wait_for_f9_or_esc(frame::Frame& frame) {
+  for (;;) {
+    frame::wait_for_any_key(frame);
+    if (frame.LastKey == platform::function_key(9)) return true;
+    if (frame.LastKey == platform::KEY_ESC) return false;
+  }
+}
+
+}  // namespace
+
+void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines) {
+  for (const auto& line : lines) {
+    frame::show_text_at(frame, row++, 1, line);
+    frame.terminal.notice(line);
+  }
+}
+
+void show_on_row(frame::Frame& frame, int row, std::string_view text) {
+  frame.terminal.move_cursor(row, 1);
+  frame::show_status_message(frame, text);
+}
+
+void sound_tone(frame::Frame& frame) { frame.terminal.beep(); }
+
+std::vector<std::string> posting_refusal_lines(RefusalCode code, const std::string& first_open,
+                                               const std::string& current) {
+  switch (code) {
+    case RefusalCode::screen_output:
+      return {"   You cannot send the report to the screen.  The journal entry proof",
+              "   list that prints with this selection is a log of the entries that",
+              "   will be posted by this process.  This report also shows you what",
+              "   journal entries will not be posted because of missing account numbers",
+              "   or unbalanced amounts.  Since it is such an important part of posting,",
+              "   it must be printed."};
+    case RefusalCode::period_not_open:
+      return {"   Accounting period requested is not an open period.  You have either",
+              "   asked for a period that is closed or a future period that cannot be",
+              "   recognized by the posting process.  Periods currently identified by",
+              "   General Ledger as being open are:   " + month_year(first_open) + " through " +
+                  month_year(current) + "."};
+    case RefusalCode::no_entries:
+      return {"   There are no journal entries to post for the period(s) you selected"};
+    case RefusalCode::list_aborted:
+      break;
+  }
+  return {"Journal Entry Proof List Aborted.  The posting process uses this report",
+          "to determine what entries are going to be posted.  To post entries to ",
+          "General Ledger, the Journal Entry Proof List called from this process",
+          "must print completely."};
+}
+
+void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::string& first_open,
+                          const std::string& current) {
+  frame::clear_screen_with_frame(frame);
+  show_lines(frame, TEXT_ROW, posting_refusal_lines(code, first_open, current));
+  if (code == RefusalCode::no_entries) {
+    // A short pause to read it, ended early by a key.
+    for (int poll = 0; poll < NO_ENTRIES_POLLS; ++poll) {
+      if (frame.terminal.read_key(false)) break;
+      std::this_thread::sleep_for(POLL_PAUSE);
+    }
+    return;
+  }
+  frame::clear_status_lines(frame);
+  frame::use_text_colours(frame);
+  frame::show_status_message(frame, frame::PRESS_ANY_KEY);
+  frame.terminal.beep();
+  frame::wait_for_any_key(frame);
+}
+
+std::vector<std::string> confirmation_lines(long long errors_in_list) {
+  if (errors_in_list <= 0) {
+    return {"   The posting process is going to post the journal entries that were just",
+            "   printed on the Journal Entry Proof list.  Please review this report and",
+            "   decide whether the posting process should continue."};
+  }
+  const bool one = errors_in_list == 1;
+  return {signed_number_text(errors_in_list) + " " +
+              (one ? " journal entry that is " : " journal entries that are ") +
+              "within the accounting periods you've requested",
+          std::string(" contain") + (one ? "s " : " ") + "errors that will keep " +
+              (one ? "it " : "them ") + "from posting.  Please review the Journal",
+          " Entry Proof list and decide whether the posting process should continue."};
+}
+
+bool confirm_posting(frame::Frame& frame, long long errors_in_list) {
+  frame::clear_screen_with_frame(frame);
+  show_lines(frame, TEXT_ROW, confirmation_lines(errors_in_list));
+  frame::clear_status_lines(frame);
+  show_on_row(frame, STATUS_ROW, "Press <F9> to begin posting.  ");
+  frame::use_message_colours(frame);
+  show_on_row(frame, LAST_ROW, "Press <Esc> to return to Menu.");
+  sound_tone(frame);
+  return wait_for_f9_or_esc(frame);
+}
+
+void show_posting_counter(frame::Frame& frame) {
+  frame::clear_screen_with_frame(frame);
+  frame::show_text_at(frame, TEXT_ROW, 1, std::string(23, ' ') + "Posting journal entry 000000");
+}
+
+void show_posting_complete(frame::Frame& frame) {
+  frame::clear_screen(frame);
+  frame::clear_screen_with_frame(frame);
+  show_on_row(frame, 11, "POSTING IS COMPLETE.");
+  frame.terminal.notice("POSTING IS COMPLETE.");
+  frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
+  sound_tone(frame);
+  frame::wait_for_any_key(frame);
+}
+
+}  // namespace kelto::posting

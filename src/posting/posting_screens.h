@@ -1,0 +1,35 @@
+// The posting program's screens: its refusals, the confirmation before posting, the counter
+// while it posts, and the completion notice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/frame.h"
+
+namespace kelto::posting {
+
+enum class RefusalCode { list_aborted = 0, screen_output = 1, period_not_open = 2, no_entries = 3 };
+
+// The refusal's lines; the period refusal names the open periods (YYMM each).
+std::vector<std::string> posting_refusal_lines(RefusalCode code, const std::string& first_open,
+                                               const std::string& current);
+void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::string& first_open,
+                          const std::string& current);
+
+// The lines of the notice before posting, by the count of entries in error.
+std::vector<std::string> confirmation_lines(long long errors_in_list);
+// True on F9, false on Esc.
+bool confirm_posting(frame::Frame& frame, long long errors_in_list);
+
+void show_posting_counter(frame::Frame& frame);
+void show_posting_complete(frame::Frame& frame);
+
+// Writes lines one under the other from the row, column 1, each also a notice.
+void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines);
+// The text at column 1 of the row, in the colours set.
+void show_on_row(frame::Frame& frame, int row, std::string_view text);
+// The bell of the confirmation and completion screens.
+void sound_tone(frame::Frame& frame);
+
+}  // namespace kelto::posting

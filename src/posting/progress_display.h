@@ -1,0 +1,39 @@
+// The progress display of a pass over a whole data file: how many records there are, which one
+// is being worked on, the start time, the time now and an estimated completion time.
+#pragma once
+
+#include <string>
+
+#include "frame/frame.h"
+
+namespace kelto::posting {
+
+struct ClockTime {
+  int hour = 0, minute = 0, second = 0;
+  int seconds_of_day() const { return second + minute * 60 + hour * 3600; }
+  std::string text() const;  // HH:MM:SS
+};
+
+// The estimated completion: the start plus the time per record so far for every record,
+// past midnight when the run passed it.
+ClockTime estimated_completion(const ClockTime& start, const ClockTime& now, long long total,
+                               long long count);
+
+class ProgressDisplay {
+ public:
+  // Draws the block from row 7 for `total` records.
+  ProgressDisplay(frame::Frame& frame, long long total);
+  // Called once per record, before the record is worked on.
+  void count_record();
+
+ private:
+  frame::Frame& frame_;
+  long long total_;
+  long long count_ = 0;
+  int interval_;
+  ClockTime start_;
+};
+
+ClockTime clock_now(const frame::Frame& frame);
+
+}  // namespace kelto::posting

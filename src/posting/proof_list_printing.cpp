@@ -1,0 +1,259 @@
+// The proof list's pages, entries and checks.
+#include "posting/proof_list_printing.h"
+
+#include "frame/decimal_text.h"
+#include "frame/errors.h"
+#include "frame/picture.h"
+#include "frame/screen.h"
+#include "platform/keyed_files.h"
+#include "posting/file_requests.h"
+#include "posting/journal_list_page.h"
+#include "posting/waiting_entry.h"
+
+namespace kelto::posting {
+namespace {
+
+using frame::PrintItem;
+using ledger_files::AccountRecord;
+using ledger_files::EntryKindValue;
+using ledger_files::JournalHeaderRecord;
+using ledger_files::JournalLineRecord;
+
+constexpr int ENTRY_LINES_NEEDED = 9;
+constexpr int ERROR_BLOCK_LINES = 6;
+
+const JournalListHeading PROOF_LIST_HEADING{
+    "  \\      \\  \\   \\          Journal Entry Proof List                   Page ##",
+    "  GL                     \\                            \\",
+    {"JE #  Serial#  Date           Acctng",
+     "      Account  Description    Period                   Debit          Credit",
+     "----  -------  -----------    ------            ------------    ------------"}};
+
+constexpr std::string_view ENTRY_FORMAT = "\\  \\  \\    \\   \\      \\       \\   \\";
+constexpr std::string_view LINE_FORMAT =
+    "      \\     \\  \\                            \\   \\          \\    \\          \\";
+constexpr std::string_view MEMO_LINE_FORMAT =
+    "      \\     \\  \\                            \\      #########       #########";
+constexpr std::string_view TOTALS_FORMAT =
+    "\\                                           \\   #########.##    #########.##";
+constexpr std::string_view NO_SUCH_ACCOUNT = "**ERROR** NO SUCH ACCOUNT";
+constexpr std::string_view NO_ENTRIES =
+    "    *** There are no journal entries waiting to be posted within this period ***";
+constexpr std::string_view BANNER = " PRINTING JOURNAL ENTRY PROOF LIST";
+
+std::string caption_of(const JournalHeaderRecord& header) {
+  std::string caption;
+  switch (ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind)[0])) {
+    case EntryKindValue::year_to_date:
+      caption = "YEAR TO DATE ENTRY BY ";
+      break;
+    case EntryKindValue::extraordinary:
+      caption = "EXTRAORDINARY ENTRY BY ";
+      break;
+    case EntryKindValue::memo:
+      caption = "MEMO ENTRY BY ";
+      break;
+    case EntryKindValue::normal:
+      caption = "NORMAL ENTRY BY ";
+      break;
+  }
+  caption += std::string(field_slice(header.text, header.EnteredBy));
+  if (field_slice(header.text, header.SerialSuffix) == "1") caption = "UNPOSTED " + caption;
+  return caption;
+}
+
+std::string number_or_zero(std::string text) { return text.empty() ? "0" : text; }
+
+void show_printing_banner(frame::Frame& frame) {
+  const auto& banner = frame.common().BannerColours;
+  frame.terminal.set_colours(banner.foreground + 16, banner.background);
+  frame.terminal.move_cursor(13, 24);
+  frame.terminal.write(BANNER);
+  frame::use_text_colours(frame);
+}
+
+class ProofList {
+ public:
+  ProofList(frame::Frame& frame, ProofListFiles& files, frame::ReportOutput& output,
+            const ProofListRequest& request)
+      : frame_(frame),
+        files_(files),
+        output_(output),
+        request_(request),
+        pages_(frame, output, PROOF_LIST_HEADING,
+               std::string(field_slice(files.control.record.text,
+                                       ledger_files::ControlRecord::CompanyName))) {}
+
+  ProofListResult print() {
+    show_printing_banner(frame_);
+    frame_.common().ProofListStamp = journal_list_date_text(frame_) + frame_.TimeText;
+    pages_.print_page_header();
+    output_.show_print_control_line();
+    files_.headers.record.clear();
+    for (bool more = found(frame_, files_.headers, platform::OP_GET_FIRST); more;
+         more = found(frame_, files_.headers, platform::OP_GET_NEXT)) {
+      if (stopped_by_operator()) break;
+      if (!listed(files_.headers.record)) continue;
+      const bool in_error = print_entry(files_.headers.record);
+      ++result_.listed;
+      if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
+      rewrite_flag(in_error);
+    }
+    end_list();
+    return result_;
+  }
+
+ private:
+  bool stopped_by_operator() {
+    frame_.CancelFlag = false;
+    output_.poll_print_keys();
+    result_.aborted = output_.stopped();
+    return result_.aborted;
+  }
+
+  bool listed(const JournalHeaderRecord& header) const {
+    const auto period = entry_period(header);
+    if (period < request_.from_period || period > request_.to_period) return false;
+    return request_.list_memo_entries || header.get(header.EntryKind) != "M";
+  }
+
+  // The flag decides whether posting takes the entry; another station's change of the header
+  // since it was read wins, and posting checks again anyway.
+  void rewrite_flag(bool in_error) {
+    files_.headers.record.set(JournalHeaderRecord::EntryErrorFlag, in_error ? "1" : "0");
+    const auto status = request(frame_, files_.headers, platform::OP_UPDATE);
+    if (status != platform::STATUS_OK && status != platform::STATUS_CONFLICT) {
+      write_or_fail(frame_, files_.headers, platform::OP_UPDATE, "an entry's proof list flag");
+    }
+  }
+
+  // Prints one entry; true when it is in error.
+  bool print_entry(const JournalHeaderRecord& header) {
+    pages_.keep_together(ENTRY_LINES_NEEDED);
+    const auto date = std::string(field_slice(header.text, header.EntryDate));
+    const auto period = entry_period(header);
+    pages_.print(frame::print_using(
+        ENTRY_FORMAT, {PrintItem::text_item(field_slice(header.text, header.EntryNumber)),
+                       PrintItem::text_item(field_slice(header.text, header.SerialNumber)),
+                       PrintItem::text_item(date.substr(2, 2) + "/" + date.substr(4, 2) + "/" +
+                                            date.substr(0, 2)),
+                       PrintItem::text_item(period.substr(2, 2) + "-" + period.substr(0, 2))}));
+    pages_.print(" ");
+    pages_.add_lines(2);
+    const bool memo = header.get(header.EntryKind) == "M";
+    const auto caption = caption_of(header);
+    bool unknown_account = false;
+    std::string debits, credits;
+    print_lines(header, memo, unknown_account, debits, credits);
+    if (!memo) {
+      pages_.reserve_line();
+      pages_.print(std::string(48, ' ') + "------------    ------------");
+      pages_.reserve_line();
+      pages_.print(frame::print_using(
+          TOTALS_FORMAT,
+          {PrintItem::text_item(caption), PrintItem::number_item(number_or_zero(debits)),
+           PrintItem::number_item(number_or_zero(credits))}));
+    } else {
+      pages_.reserve_line();
+      pages_.print(" ");
+      pages_.reserve_line();
+      pages_.print(caption);
+    }
+    print_descriptions(header);
+    bool in_error = false;
+    if (credits != debits) {
+      print_error_block();
+      print_note({" This journal entry is out of balance.  This entry cannot be posted until",
+                  " the balance is corrected."});
+      in_error = true;
+    }
+    if (unknown_account) {
+      print_error_block();
+      print_note({" This journal entry contains references to accounts that do not exist.  This",
+                  " entry cannot be posted until you either add the account(s) in question to",
+                  " your chart of accounts, or change the account number in the entry."});
+      in_error = true;
+    }
+    pages_.print(std::string(80, '-'));
+    pages_.add_lines(1);
+    return in_error;
+  }
+
+  void print_lines(const JournalHeaderRecord& header, bool memo, bool& unknown_account,
+                   std::string& debits, std::string& credits) {
+    read_entry_lines(frame_, files_.lines, header, lines_);
+    for (const auto& line : lines_) {
+      auto description =
+          files_.known_accounts.find(frame_, files_.accounts, line.get(JournalLineRecord::Account));
+      if (!description) {
+        description = std::string(NO_SUCH_ACCOUNT);
+        unknown_account = true;
+      }
+      pages_.reserve_line();
+      const auto account_text = std::string(field_slice(line.text, JournalLineRecord::Account));
+      const auto debit = std::string(field_slice(line.text, JournalLineRecord::DebitAmount));
+      const auto credit = std::string(field_slice(line.text, JournalLineRecord::CreditAmount));
+      if (memo) {
+        pages_.print(frame::print_using(
+            MEMO_LINE_FORMAT,
+            {PrintItem::text_item(account_text), PrintItem::text_item(*description),
+             PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::DebitAmount))),
+             PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::CreditAmount)))}));
+        continue;
+      }
+      pages_.print(frame::print_using(
+          LINE_FORMAT, {PrintItem::text_item(account_text), PrintItem::text_item(*description),
+                        PrintItem::text_item(debit), PrintItem::text_item(credit)}));
+      debits = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD, debit, debits);
+      credits = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD, credit, credits);
+    }
+  }
+
+  void print_descriptions(const JournalHeaderRecord& header) {
+    const std::string blanks(22, ' ');
+    for (const auto* field : {&JournalHeaderRecord::EntryText1, &JournalHeaderRecord::EntryText2}) {
+      const auto text = std::string(field_slice(header.text, *field));
+      if (!(blanks < text)) continue;
+      pages_.reserve_line();
+      pages_.print(text);
+    }
+  }
+
+  void print_error_block() {
+    pages_.keep_together(ERROR_BLOCK_LINES);
+    pages_.print(" ");
+    pages_.print(std::string(33, ' ') + "*** ERROR ***");
+    pages_.print(" ");
+    pages_.add_lines(3);
+  }
+
+  void print_note(std::initializer_list<std::string_view> lines) {
+    for (const auto line : lines) pages_.print(line);
+    pages_.add_lines(static_cast<int>(lines.size()));
+  }
+
+  void end_list() {
+    if (result_.listed == 0) pages_.print(NO_ENTRIES);
+    output_.print_terminated_note(false);
+    output_.write_line(frame_.common().PrintEndString, false);
+    output_.write_line(frame_.common().PrintEjectString);
+  }
+
+  frame::Frame& frame_;
+  ProofListFiles& files_;
+  frame::ReportOutput& output_;
+  const ProofListRequest& request_;
+  JournalListPages pages_;
+  std::vector<JournalLineRecord> lines_;
+  ProofListResult result_;
+};
+
+}  // namespace
+
+ProofListResult print_journal_entry_proof_list(frame::Frame& frame, ProofListFiles& files,
+                                               frame::ReportOutput& output,
+                                               const ProofListRequest& request) {
+  return ProofList(frame, files, output, request).print();
+}
+
+}  // namespace kelto::posting

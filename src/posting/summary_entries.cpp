@@ -1,0 +1,189 @@
+// Writing period summary entries, issuing serial numbers and keeping the totals owed.
+#include "posting/summary_entries.h"
+
+#include "frame/errors.h"
+#include "ledger_files/required_files.h"
+#include "platform/keyed_files.h"
+#include "posting/account_activity.h"
+#include "posting/file_requests.h"
+#include "posting/number_value.h"
+
+namespace kelto::posting {
+namespace {
+
+using ledger_files::ControlRecord;
+using ledger_files::JournalHeaderFields;
+using ledger_files::JournalLineRecord;
+using ledger_files::SummaryDueRecord;
+
+constexpr int CONFLICT_RETRIES = 100;
+constexpr std::string_view SUMMARY_TEXT_1 = "Entry for JOURNAL ENTRY PROOF";
+constexpr std::string_view SUMMARY_TEXT_2 = "LIST Dated : ";
+
+std::string six_digits(long long serial) {
+  auto text = std::to_string(serial);
+  return std::string(text.size() < 6 ? 6 - text.size() : 0, '0') + text;
+}
+
+// True when a header in the file holds the serial, whatever its suffix.
+bool serial_held(Frame& frame, ledger_files::DataFileBase& file, std::string& record,
+                 const std::string& serial) {
+  record.assign(record.size(), ' ');
+  ledger_files::write_text(record, JournalHeaderFields::SerialNumber, serial);
+  ledger_files::write_text(record, JournalHeaderFields::SerialSuffix, std::string(1, '\0'));
+  return found(frame, file, platform::OP_GET_GREATER_OR_EQUAL) &&
+         ledger_files::read_text(record, JournalHeaderFields::SerialNumber) == serial;
+}
+
+bool serial_in_use(Frame& frame, PostingFiles& files, const std::string& serial) {
+  return serial_held(frame, files.posted_headers, files.posted_headers.record.text, serial) ||
+         serial_held(frame, files.work_headers, files.work_headers.record.text, serial);
+}
+
+void set_summary_key(SummaryDueRecord& record, char summary_kind, std::string_view period) {
+  record.clear();
+  record.set(SummaryDueRecord::SummaryKind, std::string(1, summary_kind));
+  if (summary_kind == PERIOD_SUMMARY) record.set(SummaryDueRecord::SummaryPeriod, period);
+}
+
+void write_summary_line(Frame& frame, PostingFiles& files, const std::string& serial,
+                        std::string_view line_number, std::string_view account,
+                        std::string_view period, std::string_view credit, std::string_view debit,
+                        char summary_kind, std::optional<ledger_files::ActivitySlot> slot) {
+  auto& line = files.posted_lines.record;
+  line.clear();
+  line.set(JournalLineRecord::SerialNumber, serial);
+  line.set(JournalLineRecord::SerialSuffix, "0");
+  line.set(JournalLineRecord::LineNumber, line_number);
+  line.set(JournalLineRecord::Account, account);
+  line.set(JournalLineRecord::LinePeriod, period);
+  line.set(JournalLineRecord::CreditAmount, credit);
+  line.set(JournalLineRecord::DebitAmount, debit);
+  const auto posted = line;
+  write_or_fail(frame, files.posted_lines, platform::OP_INSERT, "a summary entry's line");
+  add_line_to_activity(frame, files.activity, posted, summary_kind, slot);
+}
+
+}  // namespace
+
+LedgerControl read_ledger_control(Frame& frame, PostingFiles& files) {
+  files.control.record.clear();
+  ledger_files::read_control_record(frame, files.control);
+  const auto& record = files.control.record;
+  return {std::string(field_slice(record.text, ControlRecord::FirstOpenPeriod)),
+          std::string(field_slice(record.text, ControlRecord::CurrentPeriod)),
+          std::string(field_slice(record.text, ControlRecord::LastBalanceSheetAccount)),
+          record.get(ControlRecord::CurrentEarningsAccount)};
+}
+
+std::string next_journal_serial(Frame& frame, PostingFiles& files) {
+  for (int attempt = 0; attempt < CONFLICT_RETRIES; ++attempt) {
+    files.control.record.clear();
+    ledger_files::read_control_record(frame, files.control);
+    long long candidate =
+        whole_value(files.control.record.get(ControlRecord::LastSerialNumber)) + 1;
+    std::string issued;
+    long long stored = 0;
+    for (int tries = 0;; ++tries) {
+      if (tries > SERIAL_NUMBER_LIMIT) {
+        throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                                  "every journal serial number is in use");
+      }
+      issued = six_digits(candidate);
+      stored = candidate >= SERIAL_NUMBER_LIMIT ? 1 : candidate;
+      if (!serial_in_use(frame, files, issued)) break;
+      candidate = stored + 1;
+    }
+    files.control.record.set(ControlRecord::LastSerialNumber, std::to_string(stored));
+    const auto status = request(frame, files.control, platform::OP_UPDATE);
+    if (status == platform::STATUS_OK) return issued;
+    if (status != platform::STATUS_CONFLICT) {
+      write_or_fail(frame, files.control, platform::OP_UPDATE, "the last serial number");
+    }
+  }
+  throw frame::RunTimeError(platform::ERROR_STORAGE_BUSY,
+                            "GLCTL: the last serial number kept changing");
+}
+
+void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_kind,
+                                std::string_view period, const SummaryTotals& totals) {
+  const auto control = read_ledger_control(frame, files);
+  std::optional<ledger_files::ActivitySlot> slot;
+  if (const auto current = ledger_files::Period::from_yymm(control.current_period)) {
+    if (const auto month = ledger_files::Period::from_yymm(period)) {
+      slot = ledger_files::ActivitySlot::of_period(*current, *month);
+    }
+  }
+  const auto& block = frame.common();
+  for (const auto& part : spread_over_summary_entries(totals)) {
+    const auto serial = next_journal_serial(frame, files);
+    auto& header = files.posted_headers.record;
+    header.clear();
+    header.set(JournalHeaderFields::SerialNumber, serial);
+    header.set(JournalHeaderFields::SerialSuffix, "0");
+    header.set(JournalHeaderFields::EntryNumber, "GL" + std::string(period.substr(2, 2)));
+    header.set(JournalHeaderFields::EntryPeriod, period);
+    header.set(JournalHeaderFields::EntryDate, frame.TodayYear + frame.TodayMonth + frame.TodayDay);
+    header.set(JournalHeaderFields::EntryKind, std::string(1, summary_kind));
+    header.set(JournalHeaderFields::EntryText1, SUMMARY_TEXT_1);
+    header.set(JournalHeaderFields::EntryText2, std::string(SUMMARY_TEXT_2) + block.ProofListStamp);
+    write_or_fail(frame, files.posted_headers, platform::OP_INSERT, "a summary entry");
+    // Each line reverses one side's activity of the period.
+    const auto& a = part.amounts;
+    write_summary_line(frame, files, serial, "001", control.current_earnings_account, period,
+                       a[SummaryTotals::balance_debits], a[SummaryTotals::balance_credits],
+                       summary_kind, slot);
+    write_summary_line(frame, files, serial, "002", OTHER_SIDE_SUMMARY_ACCOUNT, period,
+                       a[SummaryTotals::other_debits], a[SummaryTotals::other_credits],
+                       summary_kind, slot);
+  }
+}
+
+void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                        std::string_view period, const SummaryTotals& totals) {
+  auto& record = files.summaries_due.record;
+  set_summary_key(record, summary_kind, period);
+  if (found(frame, files.summaries_due, platform::OP_GET_EQUAL)) {
+    auto owed = SummaryTotals::read(record);
+    owed.add(totals);
+    owed.write(record);
+    write_or_fail(frame, files.summaries_due, platform::OP_UPDATE, "the totals owed");
+    return;
+  }
+  set_summary_key(record, summary_kind, period);
+  totals.write(record);
+  write_or_fail(frame, files.summaries_due, platform::OP_INSERT, "the totals owed");
+}
+
+bool summaries_owed(Frame& frame, PostingFiles& files) {
+  files.summaries_due.record.clear();
+  return found(frame, files.summaries_due, platform::OP_GET_FIRST);
+}
+
+bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                       std::string_view period) {
+  auto& record = files.summaries_due.record;
+  set_summary_key(record, summary_kind, period);
+  if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return false;
+  const auto totals = SummaryTotals::read(record);
+  const auto summary_period = summary_kind == YEAR_TO_DATE_SUMMARY
+                                  ? read_ledger_control(frame, files).first_open_period
+                                  : std::string(period);
+  write_period_summary_entry(frame, files, summary_kind, summary_period, totals);
+  write_or_fail(frame, files.summaries_due, platform::OP_DELETE, "the totals owed");
+  return true;
+}
+
+void write_summaries_due(Frame& frame, PostingFiles& files, std::string_view last_period) {
+  if (last_period > NO_SUMMARY_PERIOD) close_summary_due(frame, files, PERIOD_SUMMARY, last_period);
+  // Left by a run that was interrupted, or by another station's run: each pass clears one.
+  while (summaries_owed(frame, files)) {
+    const auto& record = files.summaries_due.record;
+    if (record.get(SummaryDueRecord::SummaryKind) != std::string(1, PERIOD_SUMMARY)) break;
+    const auto period = std::string(field_slice(record.text, SummaryDueRecord::SummaryPeriod));
+    if (!close_summary_due(frame, files, PERIOD_SUMMARY, period)) break;
+  }
+  close_summary_due(frame, files, YEAR_TO_DATE_SUMMARY, "");
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,50 @@
+// Period summary entries: the two-line posted entries that carry a period's totals, and those of
+// the year-to-date entries, to the current earnings account and account "9999.00"; the serial
+// numbers they are given; and the totals they owe until they are written (GLSUMDUE).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "posting/posting_files.h"
+#include "posting/summary_totals.h"
+
+namespace kelto::posting {
+
+inline constexpr char PERIOD_SUMMARY = 'N';
+inline constexpr char YEAR_TO_DATE_SUMMARY = 'Y';
+inline constexpr std::string_view NO_SUMMARY_PERIOD = "0000";
+inline constexpr std::string_view OTHER_SIDE_SUMMARY_ACCOUNT = "9999.00";
+inline constexpr int SERIAL_NUMBER_LIMIT = 999999;
+
+// The control record's values that posting reads under each lock set.
+struct LedgerControl {
+  std::string first_open_period;
+  std::string current_period;
+  std::string last_balance_sheet_account;
+  std::string current_earnings_account;
+};
+LedgerControl read_ledger_control(Frame& frame, PostingFiles& files);
+
+// The next serial number, six digits: the control record's last serial plus one, passing over
+// serials that a posted or waiting entry holds. The control record is read again on a conflict.
+std::string next_journal_serial(Frame& frame, PostingFiles& files);
+
+// Writes the summary of `totals` for the period (one entry, or more when an amount does not fit
+// a line) and posts its lines to the activity records.
+void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_kind,
+                                std::string_view period, const SummaryTotals& totals);
+
+// The totals owed: added to in the unit that posts an entry, cleared in the unit that writes
+// their summary.
+void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                        std::string_view period, const SummaryTotals& totals);
+bool summaries_owed(Frame& frame, PostingFiles& files);
+// Writes the summary owed for the kind and period, if one is, and clears it; false when none was.
+bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                       std::string_view period);
+// Writes every summary still owed: the given period's first, then any other period's in period
+// order, then the year-to-date summary.
+void write_summaries_due(Frame& frame, PostingFiles& files, std::string_view last_period);
+
+}  // namespace kelto::posting

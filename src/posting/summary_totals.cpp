@@ -1,0 +1,87 @@
+// Summary totals: exact addition and the spread over summary entries.
+#include "posting/summary_totals.h"
+
+#include "frame/decimal_text.h"
+#include "frame/errors.h"
+#include "platform/keyed_files.h"
+
+namespace kelto::posting {
+namespace {
+
+using frame::decimal_text_arithmetic;
+using frame::DecimalOp;
+using ledger_files::JournalLineRecord;
+using ledger_files::SummaryDueRecord;
+
+constexpr std::array<const ledger_files::Field*, 4> DUE_FIELDS{
+    &SummaryDueRecord::BalanceSheetCredits, &SummaryDueRecord::BalanceSheetDebits,
+    &SummaryDueRecord::OtherCredits, &SummaryDueRecord::OtherDebits};
+
+// The largest parts a line's 12 characters hold, with and without the sign.
+constexpr std::string_view LARGEST_CREDIT_PART = "999999999.99";
+constexpr std::string_view LARGEST_DEBIT_PART = "-99999999.99";
+
+std::string added(std::string_view total, std::string_view amount) {
+  auto result = decimal_text_arithmetic(DecimalOp::DEC_ADD, total, amount);
+  if (result == frame::OVERFLOW_TEXT || result.size() > ledger_files::SUMMARY_TOTAL_WIDTH) {
+    throw frame::RunTimeError(frame::ERR_OVERFLOW,
+                              "a period summary total grew too large to be kept");
+  }
+  return result;
+}
+
+bool fits_a_line(std::string_view amount) { return amount.size() <= LINE_AMOUNT_WIDTH; }
+
+// The next part of what remains of a total, and what remains after it.
+std::string take_part(std::string& remaining) {
+  if (fits_a_line(remaining)) {
+    auto part = remaining;
+    remaining = "0.00";
+    return part;
+  }
+  const auto part = remaining.front() == '-' ? LARGEST_DEBIT_PART : LARGEST_CREDIT_PART;
+  remaining = decimal_text_arithmetic(DecimalOp::DEC_SUBTRACT, remaining, part);
+  return std::string(part);
+}
+
+}  // namespace
+
+void SummaryTotals::add_line(const JournalLineRecord& line, bool balance_sheet_side) {
+  const int credit = balance_sheet_side ? balance_credits : other_credits;
+  amounts[credit] = added(amounts[credit], line.get(JournalLineRecord::CreditAmount));
+  amounts[credit + 1] = added(amounts[credit + 1], line.get(JournalLineRecord::DebitAmount));
+}
+
+void SummaryTotals::add(const SummaryTotals& other) {
+  for (std::size_t i = 0; i < amounts.size(); ++i) amounts[i] = added(amounts[i], other.amounts[i]);
+}
+
+SummaryTotals SummaryTotals::read(const SummaryDueRecord& record) {
+  SummaryTotals totals;
+  for (std::size_t i = 0; i < DUE_FIELDS.size(); ++i) {
+    totals.amounts[i] = added("0.00", record.get(*DUE_FIELDS[i]));
+  }
+  return totals;
+}
+
+void SummaryTotals::write(SummaryDueRecord& record) const {
+  for (std::size_t i = 0; i < DUE_FIELDS.size(); ++i) record.set(*DUE_FIELDS[i], amounts[i]);
+}
+
+std::vector<SummaryTotals> spread_over_summary_entries(const SummaryTotals& totals) {
+  std::vector<SummaryTotals> parts;
+  auto remaining = totals.amounts;
+  do {
+    SummaryTotals part;
+    for (std::size_t i = 0; i < remaining.size(); ++i) part.amounts[i] = take_part(remaining[i]);
+    parts.push_back(part);
+  } while (!std::all_of(remaining.begin(), remaining.end(),
+                        [](const std::string& amount) { return amount == "0.00"; }));
+  return parts;
+}
+
+bool on_balance_sheet_side(std::string_view account, std::string_view last_balance_sheet_account) {
+  return account <= last_balance_sheet_account;
+}
+
+}  // namespace kelto::posting

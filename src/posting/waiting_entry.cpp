@@ -1,0 +1,165 @@
+// Checking and posting one waiting entry.
+#include "posting/waiting_entry.h"
+
+#include "frame/decimal_text.h"
+#include "frame/errors.h"
+#include "frame/screen.h"
+#include "platform/keyed_files.h"
+#include "posting/account_activity.h"
+#include "posting/file_requests.h"
+
+namespace kelto::posting {
+namespace {
+
+using ledger_files::ActivitySlot;
+using ledger_files::EntryKindValue;
+using ledger_files::JournalHeaderRecord;
+using ledger_files::JournalLineRecord;
+using ledger_files::Period;
+
+constexpr int WAIT_NOTICE_LINE = 12;
+constexpr int WAIT_NOTICE_ROW = 13;
+constexpr int WAIT_NOTICE_COLUMN = 32;
+constexpr std::string_view WAIT_NOTICE = " PLEASE WAIT ... ";
+
+std::optional<ActivitySlot> slot_of(const LedgerControl& control, std::string_view period) {
+  const auto current = Period::from_yymm(control.current_period);
+  const auto month = Period::from_yymm(period);
+  if (!current || !month) return std::nullopt;
+  return ActivitySlot::of_period(*current, *month);
+}
+
+bool balanced(const std::vector<JournalLineRecord>& lines) {
+  std::string debits, credits;
+  for (const auto& line : lines) {
+    debits = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD,
+                                            line.get(JournalLineRecord::DebitAmount), debits);
+    credits = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD,
+                                             line.get(JournalLineRecord::CreditAmount), credits);
+  }
+  return debits == credits;
+}
+
+bool accounts_known(Frame& frame, PostingFiles& files,
+                    const std::vector<JournalLineRecord>& lines) {
+  for (const auto& line : lines) {
+    if (!files.known_accounts.find(frame, files.accounts, line.get(JournalLineRecord::Account))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord& header) {
+  auto& posted = files.posted_headers.record;
+  posted.clear();
+  posted.set(JournalHeaderRecord::SerialNumber, header.get(JournalHeaderRecord::SerialNumber));
+  posted.set(JournalHeaderRecord::SerialSuffix, entry_key(header).substr(6));
+  return found(frame, files.posted_headers, platform::OP_GET_EQUAL);
+}
+
+void show_wait_notice(Frame& frame) {
+  const auto& banner = frame.common().BannerColours;
+  frame.terminal.set_colours(banner.foreground + 16, banner.background);
+  frame.terminal.move_cursor(WAIT_NOTICE_ROW, WAIT_NOTICE_COLUMN);
+  frame.terminal.write(WAIT_NOTICE);
+  frame::use_text_colours(frame);
+}
+
+// Moves one line: into the posted lines and the activity, out of the work lines.
+void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line, char kind,
+               std::optional<ActivitySlot> slot) {
+  files.work_lines.record = line;
+  if (!found(frame, files.work_lines, platform::OP_GET_EQUAL)) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              "GLWRKAMT: a line of the entry being posted is gone");
+  }
+  files.posted_lines.record = line;
+  write_or_fail(frame, files.posted_lines, platform::OP_INSERT, "a posted line");
+  add_line_to_activity(frame, files.activity, line, kind, slot);
+  write_or_fail(frame, files.work_lines, platform::OP_DELETE, "a posted line's work copy");
+}
+
+}  // namespace
+
+std::string entry_key(const JournalHeaderRecord& header) { return header.text.substr(0, 7); }
+
+std::string entry_period(const JournalHeaderRecord& header) {
+  return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));
+}
+
+template <typename LineFile>
+void read_entry_lines(Frame& frame, LineFile& file, const JournalHeaderRecord& header,
+                      std::vector<JournalLineRecord>& lines) {
+  lines.clear();
+  const auto serial = std::string(field_slice(header.text, JournalHeaderRecord::SerialNumber));
+  const auto suffix = std::string(field_slice(header.text, JournalHeaderRecord::SerialSuffix));
+  auto& record = file.record;
+  record.clear();
+  record.set(JournalLineRecord::SerialNumber, serial);
+  record.set(JournalLineRecord::SerialSuffix, suffix);
+  record.set(JournalLineRecord::LineNumber, std::string(3, '\0'));
+  for (bool more = found(frame, file, platform::OP_GET_GREATER_OR_EQUAL);
+       more && field_slice(record.text, JournalLineRecord::SerialNumber) == serial &&
+       field_slice(record.text, JournalLineRecord::SerialSuffix) == suffix;
+       more = found(frame, file, platform::OP_GET_NEXT)) {
+    lines.push_back(record);
+  }
+}
+
+template void read_entry_lines(Frame&, ledger_files::WorkLineFile&, const JournalHeaderRecord&,
+                               std::vector<JournalLineRecord>&);
+
+EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                                 WaitingEntry& entry) {
+  const auto& header = entry.header;
+  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged;
+  const auto kind = ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind)[0]);
+  const auto period = entry_period(header);
+  if (kind != EntryKindValue::year_to_date &&
+      (period < control.first_open_period || !slot_of(control, period))) {
+    return EntryVerdict::outside_window;
+  }
+  if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
+  read_entry_lines(frame, files.work_lines, header, entry.lines);
+  if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
+  if (kind != EntryKindValue::memo && !balanced(entry.lines)) return EntryVerdict::unbalanced;
+  return EntryVerdict::sound;
+}
+
+void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                        const WaitingEntry& entry) {
+  const auto& header = entry.header;
+  const char kind_code = field_slice(header.text, header.EntryKind)[0];
+  const auto kind = ledger_files::entry_kind_of(kind_code);
+  const auto period = entry_period(header);
+  const auto slot = slot_of(control, period);
+  SummaryTotals totals;
+  int line_count = 0;
+  for (const auto& line : entry.lines) {
+    post_line(frame, files, line, kind_code, slot);
+    if (kind != EntryKindValue::memo) {
+      const auto account = std::string(field_slice(line.text, JournalLineRecord::Account));
+      totals.add_line(line, on_balance_sheet_side(account, control.last_balance_sheet_account));
+    }
+    if (++line_count == WAIT_NOTICE_LINE) show_wait_notice(frame);
+  }
+  files.posted_headers.record.text = header.text;
+  files.posted_headers.record.text.resize(ledger_files::PostedHeaderRecord::Length, ' ');
+  write_or_fail(frame, files.posted_headers, platform::OP_INSERT, "a posted entry");
+  files.work_headers.record = header;
+  if (!found(frame, files.work_headers, platform::OP_GET_EQUAL) ||
+      files.work_headers.record != header) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              "GLWRKJE: the entry being posted changed");
+  }
+  write_or_fail(frame, files.work_headers, platform::OP_DELETE, "a posted entry's work copy");
+  if (!entry.lines.empty() && kind != EntryKindValue::memo) {
+    const bool ytd = kind == EntryKindValue::year_to_date;
+    add_to_summary_due(frame, files, ytd ? YEAR_TO_DATE_SUMMARY : PERIOD_SUMMARY,
+                       ytd ? std::string_view() : std::string_view(period), totals);
+  }
+  frame::show_text_at(frame, WAIT_NOTICE_ROW, 1, std::string(80, ' '));
+}
+
+}  // namespace kelto::posting

@@ -1,0 +1,47 @@
+// One journal entry waiting to be posted: the checks made under the lock set before it is
+// posted, and its posting, which moves it whole into the posted files and the activity records.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ledger_files/journal_records.h"
+#include "posting/posting_files.h"
+#include "posting/summary_entries.h"
+
+namespace kelto::posting {
+
+struct WaitingEntry {
+  ledger_files::JournalHeaderRecord header;
+  std::vector<ledger_files::JournalLineRecord> lines;  // filled by the checks
+};
+
+enum class EntryVerdict {
+  sound,
+  flagged,          // the proof list found it in error
+  already_posted,   // its serial and suffix are posted: posting it would lose it
+  outside_window,   // before the first open period, or without a month in the activity window
+  unbalanced,       // debits differ from credits
+  unknown_account,  // a line names an account missing from the chart
+};
+
+// The key of an entry: its serial and suffix.
+std::string entry_key(const ledger_files::JournalHeaderRecord& header);
+std::string entry_period(const ledger_files::JournalHeaderRecord& header);
+
+// Reads the entry's lines, in line order, into `lines` (any line file with the journal layout).
+template <typename LineFile>
+void read_entry_lines(Frame& frame, LineFile& file, const ledger_files::JournalHeaderRecord& header,
+                      std::vector<ledger_files::JournalLineRecord>& lines);
+
+// The proof list's checks, made again as the books stand under the lock set.
+EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                                 WaitingEntry& entry);
+
+// Posts an entry that passed the checks in the same lock set: each line into GLPSTAMT and the
+// activity records and out of GLWRKAMT, the header into GLPSTJE and out of GLWRKJE, and its
+// totals added to the summary owed for its period (or the year-to-date summary).
+void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                        const WaitingEntry& entry);
+
+}  // namespace kelto::posting

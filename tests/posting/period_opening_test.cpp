@@ -1,0 +1,183 @@
+// Opening a period: its limits and refusals, the roll of the activity window and the control
+// record, the removal of old budgets and posted entries, and the ways it stops with nothing
+// changed.
+#include <gtest/gtest.h>
+
+#include "ledger_files/ledger_records.h"
+#include "platform/terminal.h"
+#include "posting/period_limits.h"
+#include "posting/period_window.h"
+#include "posting/support/books.h"
+
+namespace kelto::posting::testing {
+namespace {
+
+using ledger_files::ControlRecord;
+using ledger_files::JournalHeaderRecord;
+
+TEST(PeriodLimitsTest, ThePeriodToOpenAndWhatLeavesWithIt) {
+  struct Case {
+    std::string first, current, kept;
+    OpeningRefusal refusal;
+    std::string to_open;
+    std::optional<std::string> drop, purge;
+  };
+  const Case cases[] = {
+      {"9001", "9012", "12", OpeningRefusal::too_few_months_kept, "9101", "8901", "9001"},
+      {"9001", "9012", "13", OpeningRefusal::none, "9101", "8901", "8912"},
+      {"9001", "9012", " 3", OpeningRefusal::too_few_months_kept, "9101", "8901", "9010"},
+      {"9001", "9012", "  ", OpeningRefusal::too_few_months_kept, "9101", "8901", "9101"},
+      // 24 months open: the first of them would leave the window.
+      {"2501", "2612", "30", OpeningRefusal::window_full, "2701", "2501", "2407"},
+      {"2502", "2612", "30", OpeningRefusal::none, "2701", "2501", "2407"},
+      {"9901", "9912", "24", OpeningRefusal::last_period, "0001", "9801", "9801"},
+      // Months before "0001" remove nothing.
+      {"0101", "0105", "24", OpeningRefusal::none, "0106", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto limits = compute_period_limits(c.first, c.current, c.kept);
+    EXPECT_EQ(opening_refusal(limits), c.refusal) << c.first << "-" << c.current;
+    EXPECT_EQ(limits.period_to_open, c.to_open) << c.current;
+    EXPECT_EQ(limits.drop_period, c.drop) << c.current;
+    EXPECT_EQ(limits.purge_period, c.purge) << c.current << " " << c.kept;
+  }
+}
+
+TEST(PeriodLimitsTest, TheCarriedBalanceTakesTheMonthThatLeavesTheWindow) {
+  // A balance-sheet account adds it; one of the other side restarts with it when that month
+  // begins a fiscal year.
+  EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '1', 100.0, 50.0), 150.0);
+  EXPECT_EQ(rolled_carried_balance("4000.00", "2999.99", '1', 100.0, 50.0), 50.0);
+  EXPECT_EQ(rolled_carried_balance("4000.00", "2999.99", '0', 100.0, 50.0), 150.0);
+}
+
+class PeriodOpeningTest : public PostingTest {
+ protected:
+  PeriodOpeningTest() {
+    Control control;
+    control.first_open = "2611";
+    control.current = "2612";
+    control.months_kept = "13";
+    control.year_start_flags = std::string(11, '0') + "1" + std::string(11, '0') + "1";
+    write_control(control);
+    add_standard_chart();
+    add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+    add_entry({"000002", "2611", {{"1100.00", "5.00", ""}, {"4000.00", "", "5.00"}}});
+    fixture.terminal.keys = {platform::function_key(9)};
+    run("LDUAPPLY", "1226L");
+    posted_ = balances();
+  }
+  void add_budget(const std::string& period) {
+    ledger_files::BudgetFile budgets;
+    budgets.record.set(ledger_files::BudgetRecord::Account, "4000.00");
+    budgets.record.set(ledger_files::BudgetRecord::BudgetPeriod, period);
+    budgets.record.set(ledger_files::BudgetRecord::BudgetAmount, "1.00");
+    insert_record(budgets);
+  }
+  void add_posted(const std::string& serial, char suffix, const std::string& period) {
+    ledger_files::PostedHeaderFile headers;
+    headers.record.set(JournalHeaderRecord::SerialNumber, serial);
+    headers.record.set(JournalHeaderRecord::SerialSuffix, std::string(1, suffix));
+    headers.record.set(JournalHeaderRecord::EntryPeriod, period);
+    insert_record(headers);
+    for (const char* number : {"001", "002"}) {
+      ledger_files::PostedLineFile lines;
+      lines.record.set(ledger_files::JournalLineRecord::SerialNumber, serial);
+      lines.record.set(ledger_files::JournalLineRecord::SerialSuffix, std::string(1, suffix));
+      lines.record.set(ledger_files::JournalLineRecord::LineNumber, number);
+      lines.record.set(ledger_files::JournalLineRecord::Account, "1100.00");
+      insert_record(lines);
+    }
+  }
+  std::vector<std::string> posted_keys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : posted_entries()) {
+      keys.push_back(entry.header.text.substr(0, 7) + "/" + std::to_string(entry.lines.size()));
+    }
+    return keys;
+  }
+  // Every amount one month further back than after the posting.
+  Balances rolled_once() {
+    auto expected = posted_;
+    for (auto& [account, amounts] : expected) {
+      std::map<int, long long> months;
+      for (const auto& [slot, amount] : amounts.months) months[slot + 1] = amount;
+      amounts.months = months;
+    }
+    return expected;
+  }
+  Balances posted_;
+};
+
+TEST_F(PeriodOpeningTest, OpeningRollsTheWindowAndRemovesWhatIsNoLongerKept) {
+  for (const char* period : {"2412", "2501", "2502"}) add_budget(period);
+  add_posted("000050", '0', "2512");
+  add_posted("000050", '1', "2512");
+  add_posted("000051", '0', "2601");
+
+  fixture.terminal.keys = {platform::function_key(9)};
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+
+  const auto control = control_record();
+  EXPECT_EQ(control.get(ControlRecord::CurrentPeriod), "2701");
+  EXPECT_EQ(control.get(ControlRecord::FirstOpenPeriod), "2611");
+  EXPECT_EQ(control.get(ControlRecord::YearStartFlags),
+            std::string(12, '0') + "1" + std::string(11, '0'));
+  EXPECT_EQ(balances(), rolled_once());
+  // Budgets up to the month leaving the window (2501) go; posted entries up to 2512 go, each
+  // suffix with its own lines.
+  std::vector<std::string> budgets;
+  ledger_files::BudgetFile file;
+  for (const auto& budget : records(file)) {
+    budgets.push_back(budget.get(ledger_files::BudgetRecord::BudgetPeriod));
+  }
+  EXPECT_EQ(budgets, (std::vector<std::string>{"2502"}));
+  const auto keys = posted_keys();
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000500/2"), 0);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000501/2"), 0);
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000510/2"), 1);
+  expect_books_sound();
+}
+
+TEST_F(PeriodOpeningTest, NothingChangesWhenTheOpeningIsRefusedOrStopped) {
+  // Refused: 13 months kept is not more than 13 open months; F9 does nothing there.
+  ledger_files::ControlFile control;
+  rewrite_record(control, platform::OP_GET_FIRST,
+                 [&] { control.record.set(ControlRecord::FirstOpenPeriod, "2512"); });
+  fixture.terminal.keys = {platform::function_key(9), platform::KEY_ESC, platform::function_key(9)};
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(fixture.terminal.keys.size(), 1u) << "F9 was not taken as a yes";
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2612");
+}
+
+TEST_F(PeriodOpeningTest, EscDuringTheRollAbandonsItWithNothingChanged) {
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.polled_keys = {"x", platform::KEY_ESC};
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2612");
+  EXPECT_EQ(balances(), posted_);
+  EXPECT_EQ(fixture.terminal.notices.back(),
+            "Opening the period was stopped; nothing was changed.");
+}
+
+TEST_F(PeriodOpeningTest, APeriodOpenedByAnotherStationAfterThePlanIsNotOpenedAgain) {
+  // Both stations confirm; the other one rolls first.
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    auto saved = hand_over;
+    const auto keys = fixture.terminal.keys;
+    fixture.terminal.keys = {platform::function_key(9)};
+    run("LDUNEWPD");
+    fixture.terminal.keys = keys;
+    hand_over = saved;
+  };
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
+  EXPECT_EQ(balances(), rolled_once());
+  EXPECT_EQ(fixture.terminal.notices.back(),
+            "Another station opened a period meanwhile; nothing was changed.");
+}
+
+}  // namespace
+}  // namespace kelto::posting::testing

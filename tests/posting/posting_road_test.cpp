@@ -1,0 +1,240 @@
+// The posting road in-process: the first pass, the proof list, the confirmation and the posting,
+// with each kind of entry's effect on the activity records and the period summary entries.
+#include <gtest/gtest.h>
+
+#include "ledger_files/ledger_records.h"
+#include "ledger_files/summary_records.h"
+#include "platform/terminal.h"
+#include "posting/support/books.h"
+
+namespace kelto::posting::testing {
+namespace {
+
+using ledger_files::ControlRecord;
+using ledger_files::JournalHeaderRecord;
+using ledger_files::JournalLineRecord;
+
+class PostingRoadTest : public PostingTest {
+ protected:
+  PostingRoadTest() {
+    write_control({});
+    add_standard_chart();
+  }
+  std::string post_through_december(std::deque<std::string> keys = {platform::function_key(9)}) {
+    fixture.terminal.keys = std::move(keys);
+    return run("LDUAPPLY", "1226L");
+  }
+  // One posted summary: its period, kind, and each line's account, credit and debit.
+  static std::string summary_of(const PostedEntry& entry) {
+    std::string text = entry.header.get(JournalHeaderRecord::EntryPeriod) + " " +
+                       entry.header.get(JournalHeaderRecord::EntryKind);
+    for (const auto& line : entry.lines) {
+      text += " | " + line.get(JournalLineRecord::Account) + " C" +
+              line.get(JournalLineRecord::CreditAmount) + " D" +
+              line.get(JournalLineRecord::DebitAmount);
+    }
+    return text;
+  }
+  std::vector<std::string> summaries() {
+    std::vector<std::string> result;
+    for (const auto& entry : posted_entries()) {
+      if (entry.header.get(JournalHeaderRecord::EntryText1) == "Entry for JOURNAL ENTRY PROOF") {
+        result.push_back(entry.header.get(JournalHeaderRecord::SerialNumber) + " " +
+                         summary_of(entry));
+      }
+    }
+    return result;
+  }
+};
+
+TEST_F(PostingRoadTest, TwoPeriodsPostWithASummaryEachInTheOrderTheyAreMet) {
+  add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  add_entry({"000002", "2612", {{"5000.00", "40.00", ""}, {"1200.00", "", "40.00"}}});
+  add_entry({"000003", "2611", {{"1100.00", "25.50", ""}, {"4000.00", "", "25.50"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_TRUE(waiting_headers().empty());
+  // 2612: balance-sheet credits 40.00, debits 100.00; other side credits 100.00, debits 40.00.
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2612 N | 3900.00 C100.00 D40.00 | 9999.00 C40.00 D100.00",
+                             "000102 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50"}));
+  const Balances expected{{"1100.00/0", {{{1, 10000}, {2, 2550}}}},
+                          {"1200.00/0", {{{1, -4000}}}},
+                          {"3900.00/0", {{{1, -6000}, {2, -2550}}}},
+                          {"4000.00/0", {{{1, -10000}, {2, -2550}}}},
+                          {"5000.00/0", {{{1, 4000}}}},
+                          {"9999.00/0", {{{1, 6000}, {2, 2550}}}}};
+  EXPECT_EQ(balances(), expected);
+  const auto control = control_record();
+  EXPECT_EQ(control.get(ControlRecord::LastSerialNumber), "102");
+  EXPECT_EQ(control.get(ControlRecord::LedgerSetupStep), "5");
+  EXPECT_TRUE(summaries_due().empty());
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
+  add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}, 'E'});
+  add_entry({"000002", "2612", {{"5000.00", "7.00", ""}, {"4000.00", "", "7.00"}}, 'M'});
+  add_entry({"000003", "2601", {{"1200.00", "30.00", ""}, {"5000.00", "", "30.00"}}, 'Y'});
+  add_entry({"000004", "2611", {{"5000.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'M'});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  // The extraordinary entry keeps its kind and goes to the records of kind "1"; the memo entries
+  // reach the activity but no total, so 2611 (memo alone) gets no summary; the year-to-date
+  // entry goes to the forward balance and is summarised for the first open period.
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00",
+                             "000102 2601 Y | 3900.00 C30.00 D0.00 | 9999.00 C0.00 D30.00"}));
+  const Balances expected{{"1100.00/1", {{{1, 1000}}}},
+                          {"4000.00/1", {{{1, -1000}}}},
+                          {"4000.00/0", {{{1, -700}, {2, -300}}}},
+                          {"5000.00/0", {{{1, 700}, {2, 300}}, -3000, -3000}},
+                          {"1200.00/0", {{}, 3000, 3000}},
+                          {"3900.00/0", {{{1, -1000}}, -3000, -3000}},
+                          {"9999.00/0", {{{1, 1000}}, 3000, 3000}}};
+  EXPECT_EQ(balances(), expected);
+  EXPECT_EQ(posted_entries().front().header.get(JournalHeaderRecord::EntryKind), "E");
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodSummarisesEachLaterEntryAlone) {
+  // Out of balance: the proof list flags it, and each start of the scan meets its period first.
+  add_entry({"000001", "2611", {{"1100.00", "5.00", ""}, {"4000.00", "", "4.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000003", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+
+  fixture.terminal.keys = {platform::function_key(9)};
+  EXPECT_EQ(run("LDUAPPLY", "1226L"), "GLMENU");
+
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
+                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00"}));
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::EntryErrorFlag), "1");
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, EntriesAlternatingBetweenPeriodsAreSummarisedAtEveryChange) {
+  add_entry({"000001", "2611", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  add_entry({"000003", "2611", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2611 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
+                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
+                             "000103 2611 N | 3900.00 C4.00 D0.00 | 9999.00 C0.00 D4.00"}));
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
+  // A serial already posted, a period before the first open one, and one the proof list never
+  // saw that changed since; the year-to-date entry before the first open period is posted.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2512", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  add_entry({"000003", "2512", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'Y'});
+  add_entry({"000004", "2612", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+  ledger_files::PostedHeaderFile posted;
+  posted.record.set(JournalHeaderRecord::SerialNumber, "000001");
+  posted.record.set(JournalHeaderRecord::SerialSuffix, "0");
+  posted.record.set(JournalHeaderRecord::EntryPeriod, "2611");
+  ASSERT_EQ(insert_record(posted), 0);
+  // Between the proof list and the confirmation another station unbalances entry 000004.
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    ledger_files::WorkLineFile lines;
+    lines.record.set(JournalLineRecord::SerialNumber, "000004");
+    lines.record.set(JournalLineRecord::SerialSuffix, "0");
+    lines.record.set(JournalLineRecord::LineNumber, "002");
+    rewrite_record(lines, platform::OP_GET_EQUAL,
+                   [&] { lines.record.set(JournalLineRecord::CreditAmount, "4.01"); });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  std::vector<std::string> waiting;
+  for (const auto& header : waiting_headers()) waiting.push_back(header.text.substr(0, 7));
+  EXPECT_EQ(waiting, (std::vector<std::string>{"0000010", "0000020", "0000040"}));
+  // 27 blanks and the label, then the count at column 51, three times over the run.
+  bool counted = false;
+  for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 3 ";
+  EXPECT_TRUE(counted);
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  entries_added.erase(entries_added.begin());  // its posted twin has no lines
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, APeriodOpenedInTheMiddleOfAPostingSendsLaterEntriesToTheirOwnMonth) {
+  for (const char* serial : {"000001", "000002", "000003"}) {
+    add_entry({serial, "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  }
+  // Right after the first entry's unit is committed, another station opens 2701.
+  int releases = 0;
+  prepare_files = [&](platform::KeyedFileManager& files) {
+    if (hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+    files.inject_failure([&](const platform::FileRequest& request) {
+      if (request.Operation == platform::OP_END_LOCK && request.FileName == "GLWRKAMT" &&
+          ++releases == 1) {
+        prepare_files = nullptr;
+        fixture.terminal.keys = {platform::function_key(9)};
+        const auto saved = hand_over;
+        run("LDUNEWPD");
+        hand_over = saved;
+      }
+      return false;
+    });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
+  // December is slot 2 now: the first entry was rolled there, the others went there directly.
+  EXPECT_EQ(balances().at("1100.00/0").months, (std::map<int, long long>{{2, 3000}}));
+  EXPECT_EQ(balances().at("3900.00/0").months, (std::map<int, long long>{{2, -3000}}));
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, SummarySerialsPassOverSerialsThatEntriesHold) {
+  add_entry({"000101", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}, ' ', '1'});
+  add_entry({"000102", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  add_entry({"000104", "2611", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  // 000101 waits, 000102 was posted; the two summaries take 000103 and 000105.
+  const auto listed = summaries();
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[0].substr(0, 6), "000103");
+  EXPECT_EQ(listed[1].substr(0, 6), "000105");
+  EXPECT_EQ(control_record().get(ControlRecord::LastSerialNumber), "105");
+}
+
+TEST_F(PostingRoadTest, SummariesOwedByAnInterruptedRunAreWrittenByTheNextOne) {
+  // Left by a run that stopped after posting its entries: nothing waits, but 2611 is owed.
+  ledger_files::CatalogueFile<ledger_files::SummaryDueRecord, "GLSUMDUE"> due;
+  due.record.set(ledger_files::SummaryDueRecord::SummaryKind, "N");
+  due.record.set(ledger_files::SummaryDueRecord::SummaryPeriod, "2611");
+  for (const auto* field : {&ledger_files::SummaryDueRecord::BalanceSheetCredits,
+                            &ledger_files::SummaryDueRecord::OtherDebits}) {
+    due.record.set(*field, "0.00");
+  }
+  due.record.set(ledger_files::SummaryDueRecord::BalanceSheetDebits, "25.50");
+  due.record.set(ledger_files::SummaryDueRecord::OtherCredits, "25.50");
+  ASSERT_EQ(insert_record(due), 0);
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50"}));
+  EXPECT_TRUE(summaries_due().empty());
+}
+
+}  // namespace
+}  // namespace kelto::posting::testing

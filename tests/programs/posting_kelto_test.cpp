@@ -1,0 +1,62 @@
+// The posting road through the real executables as an operator takes it: kelto runs the
+// posting, which hands over to the proof list and back, and then opens the next period.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "ledger_files/ledger_records.h"
+#include "platform/process.h"
+#include "posting/support/books.h"
+
+namespace kelto::posting::testing {
+namespace {
+
+using ledger_files::ControlRecord;
+
+int kelto(const PostingBooks& books, const std::string& arguments, std::string* messages) {
+  const char* bin = std::getenv("KELTO_BIN");
+  const auto directory =
+      bin ? std::filesystem::path(bin) : platform::own_directory().parent_path() / "bin";
+  const auto err = books.fixture.directory / "kelto.err";
+  const std::string command = "'" + (directory / "kelto").string() + "' --data '" +
+                              books.fixture.directory.string() + "' " + arguments +
+                              " >/dev/null 2>'" + err.string() + "' </dev/null";
+  const int status = std::system(command.c_str());
+  std::ifstream in(err);
+  if (messages) *messages = {std::istreambuf_iterator<char>(in), {}};
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();
+  books.add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  books.add_entry({"000002", "2611", {{"5000.00", "25.50", ""}, {"1200.00", "", "25.50"}}});
+  books.add_entry({"000003", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "2.00"}}});
+
+  std::string messages;
+  // One entry is out of balance: it is passed over, and the run says so in its exit status.
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+      << messages;
+  EXPECT_NE(messages.find(" 1  journal entry that is within"), std::string::npos) << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 1u);
+  const Balances posted{{"1100.00/0", {{{1, 10000}}}},
+                        {"1200.00/0", {{{2, -2550}}}},
+                        {"3900.00/0", {{{1, -10000}, {2, 2550}}}},
+                        {"4000.00/0", {{{1, -10000}}}},
+                        {"5000.00/0", {{{2, 2550}}}},
+                        {"9999.00/0", {{{1, 10000}, {2, -2550}}}}};
+  EXPECT_EQ(books.balances(), posted);
+  books.expect_books_sound();
+
+  EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 0) << messages;
+  EXPECT_NE(messages.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << messages;
+  EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
+  books.expect_books_sound();
+}
+
+}  // namespace
+}  // namespace kelto::posting::testing

@@ -1,0 +1,148 @@
+// The posting programs as real processes: stations posting at once, and postings killed at any
+// moment and run again. Each ends with the balances of a run that nothing disturbed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "frame/hand_over.h"
+#include "ledger_files/journal_records.h"
+#include "platform/process.h"
+#include "platform/terminal.h"
+#include "posting/support/books.h"
+
+namespace kelto::posting::testing {
+namespace {
+
+using ledger_files::JournalHeaderRecord;
+
+// Starts the ledger's executable with the hand-over, as the program before it would.
+pid_t start_station(const std::string& program, const frame::HandOver& hand_over) {
+  const auto bytes = frame::encode_hand_over(hand_over);
+  const char* bin = std::getenv("KELTO_BIN");
+  const std::string path =
+      (bin ? std::filesystem::path(bin) : platform::own_directory().parent_path() / "bin") /
+      program;
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int descriptor = memfd_create("hand-over", 0);
+  if (descriptor < 0 ||
+      write(descriptor, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+    _exit(99);
+  }
+  setenv("KELTO_HANDOVER_FD", std::to_string(descriptor).c_str(), 1);
+  // What the programs say goes nowhere: the books tell the story.
+  freopen("/dev/null", "w", stderr);
+  execl(path.c_str(), program.c_str(), static_cast<char*>(nullptr));
+  _exit(98);
+}
+
+void wait_for(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+}
+
+// Many entries over two periods, and one of each other kind, for a run that takes a while.
+void add_books(PostingBooks& books, int entries) {
+  books.write_control({});
+  books.add_standard_chart();
+  for (int e = 1; e <= entries; ++e) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%06d", e);
+    const auto amount = std::to_string(e % 97 + 1) + ".25";
+    const char kind = e % 50 == 0 ? 'Y' : e % 30 == 0 ? 'E' : e % 40 == 0 ? 'M' : ' ';
+    books.add_entry({serial,
+                     e % 3 ? "2612" : "2611",
+                     {{"1100.00", amount, ""},
+                      {"4000.00", "", amount},
+                      {"5000.00", "1.00", ""},
+                      {"1200.00", "", "1.00"}},
+                     kind});
+  }
+}
+
+frame::HandOver station_hand_over(const PostingBooks& books, const std::string& station, int node,
+                                  int network) {
+  auto hand_over = books.hand_over;
+  hand_over.station.unattended = true;
+  hand_over.station.node_number = node;
+  hand_over.station.keys = {platform::function_key(9)};
+  frame::write_parameter(hand_over.common, frame::parameter::STATION_CODE, station);
+  frame::write_parameter(hand_over.common, frame::parameter::NETWORK_TYPE,
+                         std::string(1, static_cast<char>(network)));
+  hand_over.common.OptionsString = "1226L";
+  return hand_over;
+}
+
+Balances undisturbed_balances(int entries) {
+  PostingBooks books;
+  add_books(books, entries);
+  books.fixture.terminal.keys = {platform::function_key(9)};
+  books.run("LDUAPPLY", "1226L");
+  return books.balances();
+}
+
+// Runs the road in-process until nothing waits and no summary is owed.
+void finish_posting(PostingBooks& books) {
+  books.fixture.terminal.keys = {platform::function_key(9)};
+  books.fixture.terminal.polled_keys = {"x"};
+  books.run("LDUAPPLY", "1226L");
+}
+
+TEST(PostingStationsTest, ThreeStationsPostingAtOnceShareTheEntriesBetweenThem) {
+  constexpr int ENTRIES = 90;
+  for (const int network : {0, 1}) {
+    SCOPED_TRACE("network type " + std::to_string(network));
+    PostingBooks books;
+    add_books(books, ENTRIES);
+    std::vector<pid_t> stations;
+    for (int s = 1; s <= 3; ++s) {
+      stations.push_back(start_station(
+          "LDUAPPLY", station_hand_over(books, "00" + std::to_string(s), s, network)));
+    }
+    for (const auto station : stations) wait_for(station);
+    finish_posting(books);
+    EXPECT_TRUE(books.waiting_headers().empty());
+    EXPECT_TRUE(books.summaries_due().empty());
+    EXPECT_EQ(books.balances(), undisturbed_balances(ENTRIES));
+    books.expect_books_sound();
+  }
+}
+
+TEST(PostingStationsTest, APostingKilledAtAnyMomentIsMadeGoodByTheNextRun) {
+  constexpr int ENTRIES = 120;
+  const auto expected = undisturbed_balances(ENTRIES);
+  // The kills fall at tenths of the time a whole road takes here.
+  std::chrono::duration<double> whole{};
+  {
+    PostingBooks books;
+    add_books(books, ENTRIES);
+    const auto start = std::chrono::steady_clock::now();
+    wait_for(start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0)));
+    whole = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(books.balances(), expected);
+  }
+  for (int tenth = 1; tenth <= 9; ++tenth) {
+    SCOPED_TRACE("killed after " + std::to_string(tenth) + " tenths of the road");
+    PostingBooks books;
+    add_books(books, ENTRIES);
+    const auto station = start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0));
+    std::this_thread::sleep_for(whole * tenth / 10);
+    kill(station, SIGKILL);
+    wait_for(station);
+    books.expect_books_sound();
+    finish_posting(books);
+    EXPECT_TRUE(books.waiting_headers().empty());
+    EXPECT_TRUE(books.summaries_due().empty());
+    EXPECT_EQ(books.balances(), expected);
+    books.expect_books_sound();
+  }
+}
+
+}  // namespace
+}  // namespace kelto::posting::testing
