@@ -1,0 +1,139 @@
+// Heading texts of the statements.
+#include "statements/heading_texts.h"
+
+#include <array>
+
+#include "frame/picture.h"
+#include "ledger_files/ledger_file_access.h"
+#include "statements/layout_walk.h"
+
+namespace kelto::statements {
+namespace {
+
+constexpr std::string_view COMPANY_PICTURE =
+    "                         \\                            \\";
+constexpr std::string_view FOOTER_PICTURE =
+    "  Printed \\      \\  \\   \\                                         GL Page ##";
+
+constexpr std::array<std::string_view, 12> MONTH_NAMES{
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+
+int number_of(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return digits.empty() ? -1 : value;
+}
+
+// Looks a code up in ZNOFFICE or ZNDEPT; the name without trailing blanks, or the code itself.
+template <typename File>
+std::string name_or_code(frame::Frame& frame, File& file, const ledger_files::Field& code_field,
+                         const ledger_files::Field& name_field, std::string_view code) {
+  frame.request.Operation = platform::OP_OPEN;
+  ledger_files::access_with_key(frame, file, 0);
+  file.record.set(code_field, code);
+  frame.request.Operation = platform::OP_GET_EQUAL;
+  ledger_files::access_with_key(frame, file, 0);
+  const bool found = frame.request.Status == platform::STATUS_OK;
+  auto text = found ? without_trailing_blanks(field_slice(file.record.text, name_field))
+                    : std::string(code);
+  ledger_files::close_data_file(frame, file);
+  return text;
+}
+
+}  // namespace
+
+std::string basis_heading(std::string_view basis) {
+  if (basis == "C") return "   CASH BASIS   ";
+  if (basis == "I") return "INCOME TAX BASIS";
+  return "  ACCRUAL BASIS ";
+}
+
+std::string office_department_line(frame::Frame& frame, std::string_view office,
+                                   std::string_view department) {
+  using ledger_files::DepartmentRecord;
+  using ledger_files::OfficeRecord;
+  std::string line;
+  if (above_blanks(office)) {
+    ledger_files::OfficeFile file;
+    line += "OFFICE: " +
+            name_or_code(frame, file, OfficeRecord::OfficeCode, OfficeRecord::OfficeName, office) +
+            " ";
+  }
+  if (above_blanks(department)) {
+    ledger_files::DepartmentFile file;
+    line += "DEPARTMENT: " + name_or_code(frame, file, DepartmentRecord::DepartmentCode,
+                                          DepartmentRecord::DepartmentName, department);
+  }
+  return line;
+}
+
+std::string print_date_text(const frame::Frame& frame) {
+  return frame.TodayDay + month_abbreviation(number_of(frame.TodayMonth)) + frame.TodayYear + " ";
+}
+
+std::string month_abbreviation(int month) {
+  if (month < 1 || month > 12) return "???";
+  std::string name(MONTH_NAMES[static_cast<std::size_t>(month - 1)].substr(0, 3));
+  for (auto& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return name;
+}
+
+std::string month_name(int month) {
+  if (month < 1 || month > 12) return "???";
+  std::string name(MONTH_NAMES[static_cast<std::size_t>(month - 1)]);
+  for (auto& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return name;
+}
+
+int month_of(std::string_view yymm) { return number_of(yymm.substr(2, 2)); }
+
+std::string without_trailing_blanks(std::string_view text) {
+  auto end = text.size();
+  while (end > 0 && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+  return std::string(text.substr(0, end));
+}
+
+int last_printing_position(std::string_view text) {
+  const auto trimmed = without_trailing_blanks(text);
+  return trimmed.empty() ? 1 : static_cast<int>(trimmed.size());
+}
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
+
+std::string centred_company_name(std::string_view name) {
+  return blanks((31 - last_printing_position(name)) / 2) + std::string(name);
+}
+
+std::string centred_without_trailing_blanks(std::string_view text, int width) {
+  const auto trimmed = without_trailing_blanks(text);
+  if (trimmed.empty()) return {};
+  return blanks((width - static_cast<int>(trimmed.size())) / 2) + trimmed;
+}
+
+std::string centred_rounding_to_even(std::string_view text, int width) {
+  const int length = static_cast<int>(text.size());
+  if (length >= width) return std::string(text.substr(0, static_cast<std::size_t>(width)));
+  const int twice = width - length;  // half of it, a half going to the even number
+  int pad = twice / 2;
+  if (twice % 2 != 0 && pad % 2 != 0) ++pad;
+  return blanks(pad) + std::string(text);
+}
+
+std::string company_line(std::string_view company_name) {
+  return frame::print_using(COMPANY_PICTURE,
+                            {frame::PrintItem::text_item(centred_company_name(company_name))});
+}
+
+std::string printed_footer_line(std::string_view date, std::string_view time, int page) {
+  return frame::print_using(FOOTER_PICTURE,
+                            {frame::PrintItem::text_item(date), frame::PrintItem::text_item(time),
+                             frame::PrintItem::number_item(page)});
+}
+
+}  // namespace kelto::statements

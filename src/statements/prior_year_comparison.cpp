@@ -1,0 +1,153 @@
+// The previous-year comparison. Balance-sheet accounts show balances; income and expense
+// accounts their activity since the fiscal year began.
+#include "statements/prior_year_comparison.h"
+
+#include "statements/comparison_statement.h"
+#include "statements/heading_texts.h"
+
+namespace kelto::statements {
+namespace {
+
+using ledger_files::ControlRecord;
+using Layout = StatementLayoutRecord;
+
+constexpr int CURRENT_PERIOD = 1;
+constexpr int CURRENT_YEAR = 2;
+constexpr int PREVIOUS_PERIOD = 3;
+constexpr int PREVIOUS_YEAR = 4;
+
+constexpr std::string_view ACCOUNT_PICTURE =
+    " \\                         \\\\             \\\\             \\\\             \\\\           "
+    "  "
+    "\\ \\     \\\\            \\ \\     \\\\            \\";
+constexpr std::string_view TOTAL_PICTURE =
+    "\\                         \\ \\             \\\\             \\\\             \\\\           "
+    "  "
+    "\\ \\     \\\\            \\ \\     \\\\            \\";
+constexpr std::string_view TITLES_1 =
+    " ACCOUNT                      +------- CURRENT YEAR --------+------- PREVIOUS YEAR -------+"
+    "---- VARIANCE FROM PREVIOUS YEAR -----+";
+constexpr std::string_view TITLES_2 =
+    "                                              YEAR-TO-DATE                  YEAR-TO-DATE    "
+    " %               $    %  YEAR-TO-DATE  $";
+
+const StatementIdentity IDENTITY{
+    .name = "LDRPRIOR",
+    .number = 13,
+    .title = "Print Previous Year Comparison Report",
+    .options = &PRIOR_YEAR_OPTIONS,
+    .banner = " PRINTING PREVIOUS YEAR COMPARISON ",
+    .messages = {"", "You have requested a future period.",
+                 "The Previous year activity for this period is no longer in the data base"},
+    .message_end = frame::MessageWaitEnd::cancel,
+    .amounts = AmountFile::activity,
+    .layout_start = LayoutStart::first_with_main_account,
+    .walk_style = {.trim_captions = false},
+    .title_prefix = "",
+    .control = SectionControl::prior_year,
+};
+
+class PriorYearComparison : public ComparisonStatement {
+ public:
+  using ComparisonStatement::ComparisonStatement;
+
+ protected:
+  int check_period(const ControlRecord& control) override {
+    window_ = prior_year_window(LedgerPeriods::of(control), request_.period);
+    last_balance_sheet_main_ =
+        main_number_of(field_slice(control.text, ControlRecord::LastBalanceSheetAccount));
+    set_heading_texts();
+    return window_.message_number;
+  }
+
+  SelectionRules selection_rules() const override {
+    return {true, request_.folds_groups(), request_.office, request_.department};
+  }
+
+  std::string chart_start_key() const override { return ""; }
+
+  bool gather_account() override {
+    totals_.clear(LineLevel::account);
+    const GatherRules rules{request_.takes_all_kinds(), request_.office, request_.department};
+    for_each_activity_record(
+        frame_, files_, rules, [&](const ActivityRecord& record, std::string_view member) {
+          add_year_slots(record, main_number_of(member) <= last_balance_sheet_main_);
+        });
+    const auto non_zero = [&](int first, int second) {
+      return !is_zero_amount(totals_.at(LineLevel::account, first)) ||
+             !is_zero_amount(totals_.at(LineLevel::account, second));
+    };
+    return non_zero(CURRENT_YEAR, CURRENT_PERIOD) || non_zero(PREVIOUS_YEAR, PREVIOUS_PERIOD);
+  }
+
+  // A section whose code is 2 or less restarts the running totals; code 2 (the last
+  // balance-sheet section) also ends the page.
+  void at_section_boundary(const Layout* closed) override {
+    const int code = layout_code_value(closed);
+    if (code > 2) return;
+    totals_.clear(LineLevel::running);
+    if (code == 2) {
+      print_page_footer();
+      print_page_heading();
+    }
+  }
+
+  std::array<std::string, 8> column_texts(LineLevel level) const override {
+    const auto period_variance = difference(level, CURRENT_PERIOD, PREVIOUS_PERIOD);
+    const auto year_variance = difference(level, CURRENT_YEAR, PREVIOUS_YEAR);
+    const auto variance = [&](const std::string& amount) {
+      return format_amount_column(amount, 14, sign_rule(level == LineLevel::running),
+                                  negative_style());
+    };
+    return {
+        amount_column(level, CURRENT_PERIOD, 15),
+        amount_column(level, CURRENT_YEAR, 15),
+        amount_column(level, PREVIOUS_PERIOD, 15),
+        amount_column(level, PREVIOUS_YEAR, 15),
+        format_variance_percent(period_variance, totals_.at(level, PREVIOUS_PERIOD),
+                                negative_style()),
+        variance(period_variance),
+        format_variance_percent(year_variance, totals_.at(level, PREVIOUS_YEAR), negative_style()),
+        variance(year_variance)};
+  }
+
+  Pictures pictures() const override {
+    return {ACCOUNT_PICTURE, TOTAL_PICTURE, "PREVIOUS YEAR COMPARISON REPORT"};
+  }
+
+  std::array<std::string, 2> column_titles() const override {
+    std::string second(TITLES_2);
+    auto name = month_name(month_of(request_.period));
+    name.insert(0, 10 - std::min<std::size_t>(name.size(), 10), ' ');
+    for (const int column : {36, 66, 98})
+      second.replace(static_cast<std::size_t>(column - 1), 10, name);
+    return {std::string(TITLES_1), second};
+  }
+
+  bool period_is_open() const override { return window_.period_is_open; }
+
+ private:
+  void add_year_slots(const ActivityRecord& record, bool balance_sheet) {
+    totals_.add_summed(CURRENT_YEAR,
+                       sum_over(record, window_.current_year.for_account(balance_sheet)));
+    totals_.add_summed(CURRENT_PERIOD, slot_amount(record, window_.period_slot));
+    totals_.add_summed(PREVIOUS_YEAR,
+                       sum_over(record, window_.previous_year.for_account(balance_sheet)));
+    totals_.add_summed(PREVIOUS_PERIOD, slot_amount(record, window_.previous_period_slot));
+  }
+
+  PriorYearWindow window_;
+  std::string last_balance_sheet_main_;
+};
+
+}  // namespace
+
+frame::ProgramDefinition prior_year_comparison_definition() {
+  return statement_definition(IDENTITY);
+}
+
+frame::NextProgram run_prior_year_comparison(frame::Frame& frame) {
+  return run_statement<PriorYearComparison>(frame, IDENTITY);
+}
+
+}  // namespace kelto::statements

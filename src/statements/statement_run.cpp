@@ -1,0 +1,217 @@
+// The shared run of the statements: the print driver and the line helpers.
+#include "statements/statement_run.h"
+
+#include "frame/errors.h"
+#include "ledger_files/required_files.h"
+#include "statements/heading_texts.h"
+
+namespace kelto::statements {
+namespace {
+
+using platform::OP_GET_FIRST;
+using platform::OP_GET_GREATER_OR_EQUAL;
+using platform::OP_GET_NEXT;
+
+}  // namespace
+
+Statement::Statement(Frame& frame, const StatementIdentity& identity)
+    : frame_(frame), identity_(identity) {}
+
+Statement::~Statement() = default;
+
+frame::ProgramDefinition statement_definition(const StatementIdentity& identity) {
+  return {std::string(identity.name), identity.number, frame::RecoveryForm::stack_reset,
+          frame::PrinterErrorStep::retry_or_give_up};
+}
+
+void show_printing_banner(Frame& frame, std::string_view banner) {
+  const auto& colours = frame.common().BannerColours;
+  frame.terminal.show_cursor(false);
+  frame.terminal.set_colours(colours.foreground + 16, colours.background);
+  frame.terminal.move_cursor(frame::MESSAGE_ROW, (82 - static_cast<int>(banner.size())) / 2);
+  frame.terminal.write(banner);
+  frame::use_text_colours(frame);
+}
+
+int setup_step(const Frame& frame) {
+  const auto text = frame::read_parameter(frame.hand_over.common, frame::parameter::SETUP_STEP, 2);
+  int value = 0;
+  for (const char c : text.substr(std::min(text.find_first_not_of(' '), text.size()))) {
+    if (c < '0' || c > '9') break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+void Statement::close_files() {
+  if (report_) {
+    report_->close();
+    report_.reset();
+  }
+  if (options_file_.is_open()) ledger_files::close_data_file(frame_, options_file_);
+  close_statement_files(frame_, files_);
+}
+
+void Statement::end_of_report_step(Frame& frame) {
+  navigation_.PrintingStopped = navigation_.PrintingStopped || (report_ && report_->stopped());
+  frame::choose_next_after_report(frame, navigation_);
+}
+
+int Statement::run_period_step() {
+  request_ = read_statement_request(frame_.common().OptionsString, *identity_.options);
+  ledger_files::ControlFile control;
+  ledger_files::open_required_file(frame_, control);
+  ledger_files::read_control_record(frame_, control);
+  const int message = check_period(control.record);
+  ledger_files::close_data_file(frame_, control);
+  if (message != MESSAGE_NONE) {
+    frame::show_message_and_wait(frame_, identity_.messages.at(static_cast<std::size_t>(message)),
+                                 identity_.message_end);
+    frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
+    return message;
+  }
+  navigation_.OutputToScreen = request_.output.to_screen();
+  navigation_.OutputToPrinter = !request_.output.to_screen();
+  return message;
+}
+
+void Statement::print_report() {
+  open_statement_files(frame_, files_, identity_.amounts);
+  auto first = position_layout(frame_, files_.layout, identity_.layout_start);
+  layout_source_.emplace(frame_, files_.layout, first.has_value());
+  walk_.emplace(std::move(first), *layout_source_, *this, identity_.walk_style);
+  report_.emplace(frame_, request_.output);
+  report_->page_footer = [this] { print_page_footer(); };
+  report_->page_heading = [this] { print_page_heading(); };
+  show_printing_banner(frame_, identity_.banner);
+  date_text_ = print_date_text(frame_);
+  time_text_ = frame_.TimeText;
+  report_->DateText = date_text_.substr(0, 7);
+  report_->LinesNeeded = 1;
+  set_up_report();
+  print_page_heading();
+  report_->show_print_control_line();
+  before_listing();
+  list_accounts();
+  report_->finish_report_output();
+  navigation_.PrintingStopped = report_->stopped();
+  if (navigation_.PrintingStopped) frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
+  close_files();
+}
+
+std::string Statement::chart_start_key() const {
+  const auto* first = section();
+  const auto main =
+      first ? std::string(field_slice(first->text, StatementLayoutRecord::FirstMainAccount))
+            : std::string(4, ' ');
+  return main + "   ";
+}
+
+bool Statement::ends_listing(std::string_view account) const {
+  return account >= STATEMENT_END_ACCOUNT;
+}
+
+bool Statement::select_account(AccountSelection& selection) {
+  report_->poll_print_keys();
+  if (report_->stopped()) {
+    end_of_listing_ = true;
+    return false;
+  }
+  return selection.admits(account()) && gather_account();
+}
+
+void Statement::list_accounts() {
+  AccountSelection selection(selection_rules());
+  auto& chart = files_.chart;
+  chart.record.clear();
+  chart.record.set(ledger_files::AccountRecord::Account, chart_start_key());
+  bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL);
+  const auto number = [&] {
+    return std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
+  };
+  bool listed = found && (ends_listing(number()) || select_account(selection));
+  while (found && !end_of_listing_) {
+    if (listed) {
+      const bool ends = ends_listing(number());
+      walk_->control_sections(number(), identity_.control, ends, !ends);
+      if (ends) {
+        end_of_listing_ = true;
+      } else {
+        list_account();
+      }
+    }
+    if (end_of_listing_) break;
+    found = read_chart(frame_, chart, OP_GET_NEXT);
+    listed = found && (ends_listing(number()) || select_account(selection));
+  }
+}
+
+void Statement::set_up_footer_lines() {
+  using ledger_files::ControlRecord;
+  report_->LinesPerPage = 60;
+  if (request_.footer == "Y") {
+    --report_->LinesPerPage;
+    footer_line1_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine1), 80);
+  }
+  if (closing_run_) {
+    --report_->LinesPerPage;
+    footer_line2_ = centred_without_trailing_blanks(control_text(ControlRecord::FooterLine2), 80);
+  }
+}
+
+void Statement::print_footer_lines(bool second_line_when_empty) {
+  for (int line = report_->LinesUsed; line <= report_->LinesPerPage; ++line) print_line(" ");
+  if (request_.footer == "Y") print_line(footer_line1_);
+  if (closing_run_ && (second_line_when_empty || above_blanks(footer_line2_))) {
+    print_line(footer_line2_);
+  }
+  print_line(printed_footer_line(date_text_, time_text_, report_->PageNumber));
+  if (report_->stopped()) print_line(frame::TERMINATED_TEXT);
+}
+
+void Statement::reserve_lines(int count) {
+  report_->LinesNeeded = count;
+  report_->reserve_page_lines();
+}
+
+void Statement::print_line(std::string_view text) { report_->write_line(text); }
+
+void Statement::print_section_title(const StatementLayoutRecord& record) {
+  reserve_lines(1);
+  print_line(std::string(identity_.title_prefix) +
+             std::string(field_slice(record.text, StatementLayoutRecord::SectionTitle)));
+}
+
+void Statement::print_subsection_heading(const LayoutWalkState& state) {
+  reserve_lines(1);
+  print_line(std::string(identity_.title_prefix) + state.subsection_heading);
+}
+
+void Statement::print_empty_line() {
+  reserve_lines(1);
+  print_line("");
+}
+
+std::string Statement::control_text(const Field& field) const {
+  return std::string(field_slice(control().text, field));
+}
+
+NegativeStyle Statement::negative_style() const {
+  return {control_text(ledger_files::ControlRecord::NegativeStyle) == "B"};
+}
+
+bool Statement::credit_section() const {
+  return section_text(StatementLayoutRecord::CreditSection) == "C";
+}
+
+SignRule Statement::sign_rule(bool running_total) const {
+  return {credit_section(), running_total};
+}
+
+std::string Statement::section_text(const Field& field) const {
+  const auto* record = section();
+  return record ? std::string(field_slice(record->text, field))
+                : std::string(static_cast<std::size_t>(field.width), ' ');
+}
+
+}  // namespace kelto::statements

@@ -1,0 +1,133 @@
+// The unposted-activity warnings. Only the first waiting journal entry in key order is looked
+// at, and only the first module found behind is named.
+#include "statements/unposted_warnings.h"
+
+#include <functional>
+#include <vector>
+
+#include "frame/screen.h"
+#include "frame/services.h"
+#include "ledger_files/journal_file_access.h"
+#include "ledger_files/other_module_access.h"
+#include "statements/layout_walk.h"
+#include "statements/statement_files.h"
+
+namespace kelto::statements {
+namespace {
+
+using namespace ledger_files;
+
+constexpr int JOURNAL_WARNING_ROW = 5;
+constexpr int MODULE_WARNING_ROW = 15;
+constexpr int FILE_NOT_FOUND = 2;
+
+void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines) {
+  for (const auto& line : lines) {
+    frame::show_text_at(frame, row++, 1, line);
+    if (above_blanks(line)) {
+      const auto first = line.find_first_not_of(' ');
+      frame.terminal.notice(line.substr(first, line.find_last_not_of(' ') + 1 - first));
+    }
+  }
+}
+
+// Opens the file, reads its first record and closes it again; the period the record shows, or
+// nothing when the file did not open or holds no record.
+template <typename File>
+std::optional<std::string> first_record_period(frame::Frame& frame, File& file,
+                                               const std::function<std::string()>& period) {
+  if (!read_file(frame, file, platform::OP_OPEN)) return std::nullopt;
+  const bool found = read_file(frame, file, platform::OP_GET_FIRST);
+  auto shown = found ? std::optional<std::string>(period()) : std::nullopt;
+  close_data_file(frame, file);
+  return shown;
+}
+
+void warn_unposted_journal_entries(frame::Frame& frame, std::string_view period) {
+  WorkHeaderFile headers;
+  const auto first = first_record_period(frame, headers, [&] {
+    return std::string(field_slice(headers.record.text, JournalHeaderRecord::EntryPeriod));
+  });
+  if (!first || *first > period) return;
+  show_lines(
+      frame, JOURNAL_WARNING_ROW,
+      {"      Journal Entries for accounting periods up to and including",
+       "      " + period_display(period) + " have been detected in the Journal Entry Work file.",
+       "      Entries that are not posted will not be reflected on this", "      report."});
+}
+
+struct ModulePeriod {
+  std::string name;
+  std::optional<std::string> period;
+};
+
+// Module `number` (1 to 6, in the order they are looked at) and the first open period its file
+// shows.
+ModulePeriod read_module_first_open_period(frame::Frame& frame, int number) {
+  switch (number) {
+    case 1: {
+      BillingControlFile file;
+      return {"PRODUCTION BILLING",
+              first_record_period(frame, file, [&] { return first_open_period(file.record); })};
+    }
+    case 2: {
+      MediaControlFile file;
+      return {"MEDIA BILLING",
+              first_record_period(frame, file, [&] { return first_open_period(file.record); })};
+    }
+    case 3: {
+      ReceivablesTransferFile file;
+      return {"ACCOUNTS RECIEVABLE",
+              first_record_period(frame, file, [&] { return transfer_period(file.record); })};
+    }
+    case 4: {
+      PayablesControlFile file;
+      return {"ACCOUNTS PAYABLE",
+              first_record_period(frame, file, [&] { return first_open_period(file.record); })};
+    }
+    case 5: {
+      CheckbookTransferFile file;
+      return {"CHECKBOOK MANAGER",
+              first_record_period(frame, file, [&] { return transfer_period(file.record); })};
+    }
+    case 6: {
+      // Payroll's file is opened only when its index is there.
+      if (frame::test_file_exists(frame, "PA2GL.IDX") == FILE_NOT_FOUND) return {"BWQ PAYROLL", {}};
+      PayrollTransferFile file;
+      return {"BWQ PAYROLL",
+              first_record_period(frame, file, [&] { return transfer_period(file.record); })};
+    }
+    default:
+      return {};
+  }
+}
+
+void warn_unposted_module_activity(frame::Frame& frame, std::string_view period) {
+  for (int number = 1; number <= 6; ++number) {
+    const auto module = read_module_first_open_period(frame, number);
+    if (!module.period || !above_blanks(*module.period) || *module.period > period) continue;
+    show_lines(
+        frame, MODULE_WARNING_ROW,
+        {"      Activity for accounting periods up to and including " + period_display(period),
+         "      has been detected in other modules of the KELTO system.",
+         "      Activity that is not posted from other modules will not be",
+         "      reflected on this report." + std::string(29, ' '), " ",
+         "      FIRST ACTIVE MODULE : " + module.name + "  " + period_display(*module.period)});
+    return;
+  }
+}
+
+}  // namespace
+
+std::string period_display(std::string_view yymm) {
+  std::string text(yymm.substr(0, std::min<std::size_t>(yymm.size(), 4)));
+  text.resize(4, ' ');
+  return text.substr(2, 2) + "-" + text.substr(0, 2);
+}
+
+void check_unposted_activity(frame::Frame& frame, std::string_view period) {
+  warn_unposted_journal_entries(frame, period);
+  warn_unposted_module_activity(frame, period);
+}
+
+}  // namespace kelto::statements

@@ -1,0 +1,129 @@
+// The two twelve-month statements on the Tideway Traders books: activity January to December
+// 2026 in whole dollars (Shop sales 1,000 a month and 1,500 in December, Repairs 300 a month,
+// 400 and 600 at the end; Sundry 200 in August, 50 in December), and the budgets of July 2026
+// to June 2027 (Telephone has budgets only to December).
+#include <gtest/gtest.h>
+
+#include "statements/twelve_month_activity.h"
+#include "statements/twelve_month_budget.h"
+#include "statements_books.h"
+
+namespace kelto::testing {
+namespace {
+
+using statements::run_twelve_month_activity;
+using statements::run_twelve_month_budget;
+using statements::twelve_month_activity_definition;
+using statements::twelve_month_budget_definition;
+
+// A month line: the caption from column 1 (or a blank and the description), and the twelve
+// months, each ending one before its column's last position.
+std::string months(std::string_view caption, const std::vector<std::string>& cells) {
+  Line line;
+  line.at(1, caption);
+  for (std::size_t c = 0; c < cells.size(); ++c) line.right(38 + 8 * static_cast<int>(c), cells[c]);
+  return line;
+}
+std::vector<std::string> repeat(const std::string& value, int count,
+                                std::vector<std::string> rest) {
+  std::vector<std::string> cells(static_cast<std::size_t>(count), value);
+  cells.insert(cells.end(), rest.begin(), rest.end());
+  return cells;
+}
+
+// Groups left out: Telephone and the memo account Stationery are listed on their own; the memo
+// account adds to no total.
+TEST(TwelveMonthTest, ActivityOfTheYearToDecember) {
+  StatementRun run;
+  write_books(run.frame(), tideway_books());
+  run.start(twelve_month_activity_definition(), run_twelve_month_activity,
+            options_text("1226AN       YY", 16));
+  EXPECT_EQ(run.next.name, "KVXSHOWR");
+  expect_lines(
+      run.report_lines(),
+      {
+          "<SETUP>",
+          Line()
+              .at(3, "Printed 30DEC26   09:15")
+              .at(58, "Tideway Traders Ltd")
+              .right(130, "GL Page  1"),
+          "                                                  12 MONTH INCOME & EXPENSE REPORT",
+          Line().at(61, "ACCRUAL BASIS"),
+          Line().at(53, "FOR PERIOD ENDING   12/31/26"),
+          "",
+          " ACCOUNT                           JAN     FEB     MAR     APR     MAY     JUN     JUL"
+          "     AUG     SEP     OCT     NOV     DEC",
+          "",
+          "SALES",
+          "PRODUCT SALES",
+          months(" Shop sales", repeat("1000", 11, {"1500"})),
+          months("Total product sales", repeat("1000", 11, {"1500"})),
+          "",
+          months(" Sundry sales", repeat("0", 7, {"200", "0", "0", "0", "50"})),
+          "SERVICE SALES",
+          months(" Repairs", repeat("300", 10, {"400", "600"})),
+          months("Total service sales", repeat("300", 10, {"400", "600"})),
+          "",
+          months("NET SALES", repeat("1300", 7, {"1500", "1300", "1300", "1400", "2150"})),
+          "",
+          "EXPENSES",
+          months(" Materials", repeat("400", 10, {"500", "800"})),
+          months(" Wages", repeat("600", 12, {})),
+          months(" Telephone", repeat("30", 10, {"0", "40"})),
+          months(" Stationery", repeat("10", 10, {"0", "10"})),
+          months("TOTAL EXPENSES", repeat("1030", 10, {"1100", "1440"})),
+          "",
+          months("NET INCOME", repeat("270", 7, {"470", "270", "270", "300", "710"})),
+          "",
+          "<END><EJECT>",
+      });
+}
+
+TEST(TwelveMonthTest, BudgetsFromJulyToScreenAndToThePrinter) {
+  const std::vector<std::string> expected{
+      "<SETUP>",
+      Line().at(1, "30DEC26  09:15").at(57, "Twelve Month Budget").right(131, "Page    1"),
+      Line().at(1, "GL").at(56, "Harbour Lane Joinery"),
+      Line().at(52, "FOR PERIOD BEGINNING  07/31/26"),
+      "",
+      " ACCOUNT                           JUL     AUG     SEP     OCT     NOV     DEC     JAN"
+      "     FEB     MAR     APR     MAY     JUN",
+      "",
+      "SALES",
+      "PRODUCT SALES",
+      months(" Shop sales", repeat("1000", 12, {})),
+      months("Total product sales", repeat("1000", 12, {})),
+      "",
+      "SERVICE SALES",
+      months(" Repairs", repeat("300", 12, {})),
+      months("Total service sales", repeat("300", 12, {})),
+      "",
+      months("NET SALES", repeat("1300", 12, {})),
+      "",
+      "EXPENSES",
+      months(" Materials", repeat("450", 12, {})),
+      months(" Wages", repeat("600", 12, {})),
+      months(" Telephone", repeat("35", 6, {"0", "0", "0", "0", "0", "0"})),
+      months("TOTAL EXPENSES", repeat("1085", 6, {"1050", "1050", "1050", "1050", "1050", "1050"})),
+      "",
+      months("NET INCOME", repeat("215", 6, {"250", "250", "250", "250", "250", "250"})),
+      "",
+      "<END><EJECT>",
+  };
+  StatementRun screen;
+  write_books(screen.frame(), tideway_books());
+  screen.start(twelve_month_budget_definition(), run_twelve_month_budget, options_text("0726", 5));
+  EXPECT_EQ(screen.next.name, "KVXSHOWR");
+  expect_lines(screen.report_lines(), expected);
+
+  // After the printer the request is done: the menu follows with nothing but the mark.
+  StatementRun printer;
+  write_books(printer.frame(), tideway_books());
+  printer.start(twelve_month_budget_definition(), run_twelve_month_budget,
+                options_text("0726", 5, 'L'));
+  EXPECT_EQ(printer.next.name, "GLMENU");
+  EXPECT_EQ(printer.frame().common().OptionsString, "\xff");
+}
+
+}  // namespace
+}  // namespace kelto::testing
