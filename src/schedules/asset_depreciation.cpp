@@ -123,10 +123,7 @@ frame::ProgramDefinition asset_depreciation_program() {
 
 frame::NextProgram run_asset_depreciation_report(Frame& frame) {
   start_schedule_program(frame, "Asset Depreciation", "LDRASSET");
-  auto run = std::make_shared<AssetRun>();
-  run->request = read_depreciation_request(frame.common().OptionsString);
-  run->navigation = navigation_for(run->request.output);
-  hand_run_to_recovery(frame, run, close_depreciation_files);
+  const auto run = begin_run<AssetRun>(frame, read_depreciation_request, close_depreciation_files);
 
   if (const auto code = check_depreciation_request(run->request)) {
     show_refusal(frame, depreciation_error_text(*code), REQUEST_ERROR_ROW);

@@ -321,10 +321,7 @@ frame::ProgramDefinition chart_of_accounts_program() {
 
 frame::NextProgram run_chart_of_accounts_list(Frame& frame) {
   start_schedule_program(frame, "Print Chart of Accounts List", "");
-  auto run = std::make_shared<ChartRun>();
-  run->request = read_chart_request(frame.common().OptionsString);
-  run->navigation = navigation_for(run->request.output);
-  hand_run_to_recovery(frame, run, close_chart_files);
+  const auto run = begin_run<ChartRun>(frame, read_chart_request, close_chart_files);
 
   open_chart_files(frame, *run);
   if (const auto refusal = validate_office_and_department(frame, *run)) {

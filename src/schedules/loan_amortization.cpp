@@ -117,10 +117,7 @@ frame::ProgramDefinition loan_amortization_program() {
 
 frame::NextProgram run_loan_amortization(Frame& frame) {
   start_schedule_program(frame, "Loan Amortization", "LDRAMORT");
-  auto run = std::make_shared<LoanRun>();
-  run->request = read_loan_request(frame.common().OptionsString);
-  run->navigation = navigation_for(run->request.output);
-  hand_run_to_recovery(frame, run, close_loan_output);
+  const auto run = begin_run<LoanRun>(frame, read_loan_request, close_loan_output);
 
   int code = check_loan_request(run->request.terms);
   if (code == 0) code = print_loan_amortization(frame, *run);

@@ -27,15 +27,20 @@ void start_schedule_program(Frame& frame, std::string_view title, std::string_vi
 // The schedules always ask for the network hand-off; "S" is the screen, anything else a printer.
 Navigation navigation_for(const frame::OutputBlock& output);
 
-// Gives the recovery the run's close list and the choice after a report. The run lives on in
-// them after the main routine has left, so that the first recovery stage can close its files.
-template <typename Run>
-void hand_run_to_recovery(Frame& frame, const std::shared_ptr<Run>& run,
-                          void (*close_files)(Frame&, Run&)) {
+// Makes a run's state from the program's request and gives the recovery its close list and the
+// choice after a report. The run lives on in them after the main routine has left, so that the
+// first recovery stage can close its files.
+template <typename Run, typename ReadRequest>
+std::shared_ptr<Run> begin_run(Frame& frame, ReadRequest read_request,
+                               void (*close_files)(Frame&, Run&)) {
+  auto run = std::make_shared<Run>();
+  run->request = read_request(frame.common().OptionsString);
+  run->navigation = navigation_for(run->request.output);
   frame.close_list = [run, close_files](Frame& f) { close_files(f, *run); };
   frame.end_of_report_step = [run](Frame& f) {
     frame::choose_next_after_report(f, run->navigation);
   };
+  return run;
 }
 
 // Screen row 13 cleared, then the text centred on it, blinking in the banner colours.

@@ -15,25 +15,15 @@ namespace {
 // 10000, salvage 1000, 6 months in the first year; the output block follows at 63.
 constexpr std::string_view VAN = "123189Delivery van        06871987N1 5   10000.00    1000.00 6";
 
-class AssetProgramTest : public ::testing::Test {
+class AssetProgramTest : public testing::ScheduleProgramTest {
  protected:
-  testing::FrameFixture fixture;
-  frame::Frame& frame = *fixture.frame;
-  void SetUp() override {
+  AssetProgramTest()
+      : ScheduleProgramTest(schedules::asset_depreciation_program(),
+                            schedules::run_asset_depreciation_report) {
     ledger_files::ControlRecord control;
     control.set(ledger_files::ControlRecord::CompanyName, "Harbour Lane Joinery");
     testing::make_data_file<ledger_files::ControlFile>(frame, {control});
-    frame.common().PrintEndString = "[end]";
-    frame.common().PrintEjectString = "[eject]";
     frame::write_parameter(frame.common(), frame::parameter::DATE_ORDER, "\x01");
-  }
-  frame::NextProgram run(std::string options) {
-    frame.common().OptionsString = std::move(options);
-    return frame::run_program(frame, schedules::asset_depreciation_program(),
-                              schedules::run_asset_depreciation_report);
-  }
-  std::vector<std::string> report() {
-    return testing::lines_of(testing::file_text(fixture.directory / "REPORT.001"));
   }
 };
 
@@ -78,7 +68,7 @@ TEST_F(AssetProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
   const auto next = run(options + "L");
   EXPECT_EQ(next.name, "GLMENU");
   EXPECT_EQ(frame.common().OptionsString, "");
-  const auto lines = testing::lines_of(testing::file_text(fixture.printer->last_job()));
+  const auto lines = printed();
   EXPECT_EQ(lines[3],
             "                              YEAR ENDED 31/12/95                                  ");
   EXPECT_EQ(lines[11],
@@ -97,18 +87,15 @@ TEST_F(AssetProgramTest, RefusedRequestsGoBackToTheOptionsForm) {
       {37, "41", "the Estimated Useful Life MUST be between 1 and 40 years."},
   };
   for (const auto& c : cases) {
-    testing::FrameFixture each;
-    auto& f = *each.frame;
+    start_again();
     std::string options = std::string(VAN) + "S";
     options.replace(c.position - 1, c.text.size(), c.text);
-    f.common().OptionsString = options;
-    const auto next = frame::run_program(f, schedules::asset_depreciation_program(),
-                                         schedules::run_asset_depreciation_report);
+    const auto next = run(options);
     EXPECT_EQ(next.name, "KVXOUTPT") << c.text;
-    EXPECT_EQ(f.common().OptionsString, std::string(1, frame::OPTIONS_RETURN_MARK) + options);
-    EXPECT_TRUE(testing::noticed(each.terminal, c.second_line)) << c.text;
-    EXPECT_FALSE(std::filesystem::exists(each.directory / "REPORT.001")) << c.text;
-    EXPECT_EQ(f.station().outcome, frame::OUTCOME_REFUSED);
+    EXPECT_EQ(frame.common().OptionsString, std::string(1, frame::OPTIONS_RETURN_MARK) + options);
+    EXPECT_TRUE(testing::noticed(fixture.terminal, c.second_line)) << c.text;
+    EXPECT_FALSE(std::filesystem::exists(report_path())) << c.text;
+    EXPECT_EQ(frame.station().outcome, frame::OUTCOME_REFUSED);
   }
 }
 
@@ -130,10 +117,8 @@ TEST_F(AssetProgramTest, EscEndsTheRowsAndGoesBackToTheOptionsForm) {
 TEST_F(AssetProgramTest, GivingUpAPrinterThatIsNotReadyClosesTheFilesAndGoesToTheMenu) {
   fixture.use_printer(fixture.directory / "missing" / "printer.txt");
   fixture.terminal.keys = {platform::KEY_ESC};
+  const auto next = run(std::string(VAN) + "L");
   auto& f = *fixture.frame;
-  f.common().OptionsString = std::string(VAN) + "L";
-  const auto next = frame::run_program(f, schedules::asset_depreciation_program(),
-                                       schedules::run_asset_depreciation_report);
   EXPECT_EQ(next.name, "GLMENU");
   // The close list ran in the first stage without an error, and the print request was emptied.
   EXPECT_EQ(f.RecoveryStage, 1);

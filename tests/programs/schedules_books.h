@@ -47,6 +47,40 @@ inline std::string file_text(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
+// One schedule program on a frame of its own: the options in, the report and the print job out.
+// The page-start and eject strings are marked so that the lines show where they go.
+class ScheduleProgramTest : public ::testing::Test {
+ protected:
+  ScheduleProgramTest(frame::ProgramDefinition definition, frame::ProgramMain main)
+      : definition_(std::move(definition)), main_(std::move(main)) {
+    frame.common().PrintEndString = "[end]";
+    frame.common().PrintEjectString = "[eject]";
+  }
+  // On the fixture's frame as it stands now (a new printer makes a new frame).
+  frame::NextProgram run(std::string options) {
+    fixture.frame->common().OptionsString = std::move(options);
+    return frame::run_program(*fixture.frame, definition_, main_);
+  }
+  // Forgets what an earlier run of the case left: its messages, its outcome, its report file.
+  void start_again() {
+    fixture.terminal.notices.clear();
+    fixture.frame->station().outcome = frame::OUTCOME_DONE;
+    std::filesystem::remove(report_path());
+  }
+  std::filesystem::path report_path() const { return fixture.directory / "REPORT.001"; }
+  std::vector<std::string> report() const { return lines_of(file_text(report_path())); }
+  std::vector<std::string> printed() const {
+    return lines_of(file_text(fixture.printer->last_job()));
+  }
+
+  FrameFixture fixture;
+  frame::Frame& frame = *fixture.frame;
+
+ private:
+  frame::ProgramDefinition definition_;
+  frame::ProgramMain main_;
+};
+
 // True when a line the operator must read holds the text.
 inline bool noticed(const ScriptedTerminal& terminal, std::string_view text) {
   for (const auto& notice : terminal.notices) {

@@ -96,13 +96,11 @@ std::vector<AccountRecord> joinery_accounts() {
   };
 }
 
-class ChartProgramTest : public ::testing::Test {
+class ChartProgramTest : public testing::ScheduleProgramTest {
  protected:
-  testing::FrameFixture fixture;
-  frame::Frame& frame = *fixture.frame;
-  void SetUp() override {
-    frame.common().PrintEndString = "[end]";
-    frame.common().PrintEjectString = "[eject]";
+  ChartProgramTest()
+      : ScheduleProgramTest(schedules::chart_of_accounts_program(),
+                            schedules::run_chart_of_accounts_list) {
     ledger_files::ControlRecord control;
     control.set(ledger_files::ControlRecord::CompanyName, "Harbour Lane Joinery");
     testing::make_data_file<ledger_files::ControlFile>(frame, {control});
@@ -117,20 +115,25 @@ class ChartProgramTest : public ::testing::Test {
     testing::make_data_file<ledger_files::LayoutFile>(frame, layout);
     testing::make_data_file<ledger_files::AccountFile>(frame, accounts);
   }
-  frame::NextProgram run(std::string options) {
-    frame.common().OptionsString = std::move(options);
-    return frame::run_program(frame, schedules::chart_of_accounts_program(),
-                              schedules::run_chart_of_accounts_list);
-  }
-  std::vector<std::string> report() {
-    return testing::lines_of(testing::file_text(fixture.directory / "REPORT.001"));
-  }
 };
 
 const std::string HEADER_1 =
     "  30DEC26   09:15          Chart of Accounts Listing                  Page  1";
 const std::string HEADER_2 = "  GL                          Harbour Lane Joinery     ";
-const std::string CODE_LIST_PAGE_2_AND_CODES[] = {
+// The unfiltered list up to its first account.
+const std::vector<std::string> FIRST_ACCOUNT{
+    "[end]",
+    HEADER_1,
+    HEADER_2,
+    "                                                               OFFICE DEPARTMENT",
+    "  1000 - 1999         ASSETS                        ",
+    "",
+    "  1000 - 1099         Current Assets                ",
+    "         1000.00        Cash at bank                            0100     ACC",
+};
+
+// The code lists begin on a page of their own, without column headings.
+const std::vector<std::string> CODE_LIST_PAGE_2{
     "[eject]",
     "[end]",
     "  30DEC26   09:15          Chart of Accounts Listing                  Page  2",
@@ -140,27 +143,22 @@ const std::string CODE_LIST_PAGE_2_AND_CODES[] = {
     "                  OFFICE                                DEPARTMENT",
     "   CODE  DESCRIPTION                          CODE  DESCRIPTION",
     "   ----  ------------------------------       ----  -------------------------",
-    "   0100  Head office                          ACC   Accounts                 ",
-    "   0200  Harbour branch                       ADM   Administration           ",
-    "   0300  Warehouse                                                           ",
-    "[end][eject]",
-    "",
 };
+// The report ends with the end and eject strings on one line.
+const std::vector<std::string> REPORT_END{"[end][eject]", ""};
+
+std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const auto& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
 
 TEST_F(ChartProgramTest, EveryAccountUnderItsSectionsThenTheCodeLists) {
   books(joinery_layout(), joinery_accounts());
   const auto next = run("        S");
   EXPECT_EQ(next.name, "KVXSHOWR");
   EXPECT_EQ(frame.common().ReturnProgramName, "KVXOUTPT");
-  std::vector<std::string> expected{
-      "[end]",
-      HEADER_1,
-      HEADER_2,
-      "                                                               OFFICE DEPARTMENT",
-      "  1000 - 1999         ASSETS                        ",
-      "",
-      "  1000 - 1099         Current Assets                ",
-      "         1000.00        Cash at bank                            0100     ACC",
+  const std::vector<std::string> rest{
       "         1050.00        Petty cash                              0200     ADM",
       "",  // 1200 lies in the gap before Fixed Assets and stays in Current Assets
       "         1200.00        Debtors                                 0100     ACC",
@@ -197,16 +195,20 @@ TEST_F(ChartProgramTest, EveryAccountUnderItsSectionsThenTheCodeLists) {
       "",
       "         9999.01        Memo statistics                 MEMO    0100     ACC",
   };
-  expected.insert(expected.end(), std::begin(CODE_LIST_PAGE_2_AND_CODES),
-                  std::end(CODE_LIST_PAGE_2_AND_CODES));
-  EXPECT_EQ(report(), expected);
+  // The lists side by side; the longer goes on with the other side blank.
+  const std::vector<std::string> codes{
+      "   0100  Head office                          ACC   Accounts                 ",
+      "   0200  Harbour branch                       ADM   Administration           ",
+      "   0300  Warehouse                                                           ",
+  };
+  EXPECT_EQ(report(), joined({FIRST_ACCOUNT, rest, CODE_LIST_PAGE_2, codes, REPORT_END}));
 }
 
 TEST_F(ChartProgramTest, OneOfficeWithoutMemoAccountsFromTheIncomeSections) {
   books(joinery_layout(), joinery_accounts());
   const auto next = run("0100   NL");
   EXPECT_EQ(next.name, "GLMENU");
-  const auto lines = testing::lines_of(testing::file_text(fixture.printer->last_job()));
+  const auto lines = printed();
   const std::vector<std::string> expected{
       "[end]",
       HEADER_1,
@@ -263,12 +265,12 @@ TEST_F(ChartProgramTest, UnknownFiltersAreRefused) {
       {"0999XXXS", "* The department you requested cannot be found *"},
   };
   for (const auto& c : cases) {
-    fixture.terminal.notices.clear();
+    start_again();
     const auto next = run(c.options);
     EXPECT_EQ(next.name, "KVXOUTPT");
     EXPECT_EQ(frame.common().OptionsString, std::string(1, frame::OPTIONS_RETURN_MARK) + c.options);
     EXPECT_EQ(fixture.terminal.notices, std::vector<std::string>{std::string(c.text)});
-    EXPECT_FALSE(std::filesystem::exists(fixture.directory / "REPORT.001"));
+    EXPECT_FALSE(std::filesystem::exists(report_path()));
   }
 }
 
@@ -279,30 +281,9 @@ TEST_F(ChartProgramTest, EscEndsTheAccountsAndLeavesTheCodeListsEmpty) {
   const auto next = run("        S");
   EXPECT_EQ(next.name, "KVXOUTPT");
   const std::string terminated(frame::TERMINATED_TEXT);
-  const std::vector<std::string> expected{
-      "[end]",
-      HEADER_1,
-      HEADER_2,
-      "                                                               OFFICE DEPARTMENT",
-      "  1000 - 1999         ASSETS                        ",
-      "",
-      "  1000 - 1099         Current Assets                ",
-      "         1000.00        Cash at bank                            0100     ACC",
-      terminated,
-      "[eject]",
-      "[end]",
-      "  30DEC26   09:15          Chart of Accounts Listing                  Page  2",
-      HEADER_2,
-      " ",
-      "",
-      "                  OFFICE                                DEPARTMENT",
-      "   CODE  DESCRIPTION                          CODE  DESCRIPTION",
-      "   ----  ------------------------------       ----  -------------------------",
-      terminated,
-      "[end][eject]",
-      "",
-  };
-  EXPECT_EQ(report(), expected);
+  // The code lists still begin, after the note, but list no pair; the note closes the report.
+  EXPECT_EQ(report(),
+            joined({FIRST_ACCOUNT, {terminated}, CODE_LIST_PAGE_2, {terminated}, REPORT_END}));
 }
 
 TEST_F(ChartProgramTest, TwoThousandAccountsBreakPagesAndAnswerAtOnce) {

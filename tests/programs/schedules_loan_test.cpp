@@ -30,20 +30,11 @@ std::string loan_options(std::string_view amount, std::string_view payment, std:
          field(destination, 23);
 }
 
-class LoanProgramTest : public ::testing::Test {
+class LoanProgramTest : public testing::ScheduleProgramTest {
  protected:
-  testing::FrameFixture fixture;
-  frame::Frame& frame = *fixture.frame;
-  void SetUp() override {
-    frame.common().PrintEndString = "[end]";
-    frame.common().PrintEjectString = "[eject]";
-  }
-  frame::NextProgram run(const std::string& options) {
-    frame.common().OptionsString = options;
-    return frame::run_program(frame, schedules::loan_amortization_program(),
-                              schedules::run_loan_amortization);
-  }
-  std::string report() { return testing::file_text(fixture.directory / "REPORT.001"); }
+  LoanProgramTest()
+      : ScheduleProgramTest(schedules::loan_amortization_program(),
+                            schedules::run_loan_amortization) {}
 };
 
 TEST_F(LoanProgramTest, PaymentSolvedAndTheWholeScheduleForTheScreen) {
@@ -82,7 +73,7 @@ TEST_F(LoanProgramTest, PaymentSolvedAndTheWholeScheduleForTheScreen) {
       "FINAL TOTALS          10,000.00        661.80     10,661.80",
       "[eject]",
   };
-  EXPECT_EQ(testing::lines_of(report()), expected);
+  EXPECT_EQ(report(), expected);
 }
 
 TEST_F(LoanProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
@@ -90,7 +81,7 @@ TEST_F(LoanProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
   const auto next = run(loan_options("1000.00", "600.00", "10.0", "2", " 1", "L"));
   EXPECT_EQ(next.name, "GLMENU");
   EXPECT_EQ(frame.common().OptionsString, "");
-  const auto lines = testing::lines_of(testing::file_text(fixture.printer->last_job()));
+  const auto lines = printed();
   // 1000 x 12 x 10 / 1200 = 100 interest; then 500 + 50 is below 600: the last payment.
   const std::vector<std::string> rows(lines.begin() + 11, lines.end());
   EXPECT_EQ(rows,
@@ -115,19 +106,14 @@ TEST_F(LoanProgramTest, RefusalsAndFailedSolvesGoBackToTheOptionsForm) {
       {loan_options("", "600.00", "12.0", "1", "12"), "Payment Amount is greater than the loan"},
   };
   for (const auto& c : cases) {
-    testing::FrameFixture each;
-    auto& f = *each.frame;
-    f.common().OptionsString = c.options;
-    const auto next = frame::run_program(f, schedules::loan_amortization_program(),
-                                         schedules::run_loan_amortization);
+    start_again();
+    const auto next = run(c.options);
     EXPECT_EQ(next.name, "KVXOUTPT") << c.text;
-    EXPECT_EQ(f.common().OptionsString, std::string(1, frame::OPTIONS_RETURN_MARK) + c.options);
-    bool shown = false;
-    for (const auto& notice : each.terminal.notices)
-      shown |= notice.find(c.text) != std::string::npos;
-    EXPECT_TRUE(shown) << c.text;
-    EXPECT_EQ(testing::file_text(each.directory / "REPORT.001"), "") << c.text;
-    EXPECT_EQ(f.station().outcome,
+    EXPECT_EQ(frame.common().OptionsString, std::string(1, frame::OPTIONS_RETURN_MARK) + c.options);
+    EXPECT_TRUE(testing::noticed(fixture.terminal, c.text)) << c.text;
+    // A failed solve opened the report output and closed it empty.
+    EXPECT_EQ(testing::file_text(report_path()), "") << c.text;
+    EXPECT_EQ(frame.station().outcome,
               c.text.starts_with("Calculated") ? frame::OUTCOME_ERROR : frame::OUTCOME_REFUSED);
   }
 }
@@ -137,7 +123,7 @@ TEST_F(LoanProgramTest, EscEndsThePaymentRowsButNotTheTotals) {
   fixture.terminal.polled_keys = {"", "", platform::KEY_ESC};
   const auto next = run(loan_options("10000.00", "888.48", "12.0", "12", "12"));
   EXPECT_EQ(next.name, "KVXOUTPT");
-  const auto lines = testing::lines_of(report());
+  const auto lines = report();
   const std::vector<std::string> rows(lines.begin() + 11, lines.end());
   EXPECT_EQ(rows,
             (std::vector<std::string>{
@@ -157,7 +143,7 @@ TEST_F(LoanProgramTest, LongScheduleBreaksPagesAndAnswersAtOnce) {
   run(loan_options("100000.00", "", "6.0", "999", "12"));
   const auto took = std::chrono::steady_clock::now() - begun;
   EXPECT_LT(took, std::chrono::milliseconds(400));
-  const auto lines = testing::lines_of(report());
+  const auto lines = report();
   // 10 header lines and 51 more a page: payment 1, two lines of 1988's totals, then 14 lines a
   // year for 1989 to 1991 (45), and January to June 1992 (payments 38 to 43) fill page 1.
   EXPECT_EQ(lines[61].substr(0, 13), "06-15-92   43");
