@@ -232,11 +232,11 @@ TEST_F(ChartProgramTest, OneOfficeWithoutMemoAccountsFromTheIncomeSections) {
   EXPECT_EQ(lines[16], "[eject]");
 }
 
-TEST_F(ChartProgramTest, WithAFilterAndNoLastBalanceSheetSectionTheAccountsStandAlone) {
-  books({section(" 1", "1000", "1999", "ASSETS", {{"1000", "1099", "Current Assets"}})},
-        joinery_accounts());
-  run("    ADM S");
-  const auto lines = report();
+TEST_F(ChartProgramTest, WithAFilterAndNoIncomeSectionsTheAccountsStandAlone) {
+  const auto assets = section(" 1", "1000", "1999", "ASSETS", {{"1000", "1099", "Current Assets"}});
+  const auto equity = section(" 2", "3000", "3999", "EQUITY");
+  // No last balance-sheet section; none after it; no layout at all.
+  const std::vector<std::vector<StatementLayoutRecord>> layouts{{assets}, {assets, equity}, {}};
   const std::vector<std::string> expected{
       "[end]",
       HEADER_1,
@@ -252,7 +252,15 @@ TEST_F(ChartProgramTest, WithAFilterAndNoLastBalanceSheetSectionTheAccountsStand
       "         9999.01        Memo statistics                 MEMO    0100",
       "[eject]",
   };
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13), expected);
+  for (const auto& layout : layouts) {
+    books(layout, joinery_accounts());
+    start_again();
+    run("    ADM S");
+    const auto lines = report();
+    ASSERT_GE(lines.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13), expected)
+        << layout.size() << " layout records";
+  }
 }
 
 TEST_F(ChartProgramTest, UnknownFiltersAreRefused) {
