@@ -165,7 +165,7 @@ void ReportOutput::begin_page(std::string_view page_start, bool eject_line_end) 
 
 void ReportOutput::show_print_control_line() {
   clear_status_lines(frame_);
-  show_status_message(frame_, SUSPEND_TEXT);
+  show_status_message(frame_, SuspendText);
   flush_keyboard(frame_);
 }
 

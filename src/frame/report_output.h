@@ -52,6 +52,7 @@ class ReportOutput {
   // The page heading's opening: the eject string from the second page on, then `page_start`.
   void begin_page(std::string_view page_start, bool eject_line_end = true);
 
+  // The status line while printing: SuspendText, which a program may shorten.
   void show_print_control_line();
   // One look at the keyboard: Esc stops the printing, F10 suspends it until F10 again.
   void poll_print_keys();
@@ -64,6 +65,7 @@ class ReportOutput {
   const OutputBlock& block() const { return block_; }
   bool stopped() const { return stopped_; }
 
+  std::string_view SuspendText = SUSPEND_TEXT;
   int LinesPerPage = 60;
   int LinesUsed = 0;
   int LinesNeeded = 0;

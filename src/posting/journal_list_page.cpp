@@ -36,7 +36,8 @@ JournalListPages::JournalListPages(frame::Frame& frame, frame::ReportOutput& out
       output_(output),
       heading_(std::move(heading)),
       company_(centred_company_name(company_name)),
-      date_text_(journal_list_date_text(frame)) {}
+      date_text_(journal_list_date_text(frame)),
+      time_text_(frame.TimeText) {}
 
 void JournalListPages::print_page_header() {
   const auto& block = frame_.common();
@@ -45,7 +46,7 @@ void JournalListPages::print_page_header() {
   ++page_count_;
   using frame::PrintItem;
   output_.write_line(frame::print_using(
-      heading_.first_line, {PrintItem::text_item(date_text_), PrintItem::text_item(frame_.TimeText),
+      heading_.first_line, {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),
                             PrintItem::number_item(page_count_)}));
   output_.write_line(frame::print_using(heading_.second_line, {PrintItem::text_item(company_)}));
   output_.write_line("");

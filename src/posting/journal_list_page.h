@@ -34,6 +34,11 @@ class JournalListPages {
   // Eject (from the second page), the print-end string, the two header lines, an empty line and
   // the column headings; the page then holds 7 lines.
   void print_page_header();
+  // The header's date and time in place of the clock's (the post list shows the proof list's).
+  void set_date_and_time(std::string date_text, std::string time_text) {
+    date_text_ = std::move(date_text);
+    time_text_ = std::move(time_text);
+  }
   // Counts one line, and starts a new page (the termination note first when stopped) once the
   // page is over full.
   void reserve_line();
@@ -54,6 +59,7 @@ class JournalListPages {
   JournalListHeading heading_;
   std::string company_;
   std::string date_text_;
+  std::string time_text_;
   int page_count_ = 0;
   int line_count_ = 0;
 };

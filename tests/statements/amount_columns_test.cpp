@@ -70,6 +70,8 @@ TEST(AmountColumnsTest, VariancePercentages) {
       {"-100.00", "100.00", MINUS, "100.0- ", "100.0-"},
       {"123.49", "1000.00", MINUS, " 12.3  ", "12.3  "},  // 12.349 is cut
       {"12.10", "100.00", MINUS, " 12.1  ", "12.1  "},
+      // 29.00 over 100.00 is exactly 29 percent, though 0.29 x 100 falls below it in binary.
+      {"29.00", "100.00", MINUS, " 29.0  ", "29.0  "},
       {"-0.04", "1000.00", MINUS, "  0.0  ", " 0.0  "},  // -0.004 percent carries no sign
       {"-20.00", "-100.00", MINUS, " 20.0  ", "20.0  "},
       {"20.00", "0.00", MINUS, "       ", "      "},

@@ -1,0 +1,69 @@
+// The listings' banner and their confirmation.
+#include "journals/journal_screen.h"
+
+#include "frame/screen.h"
+
+namespace kelto::journals {
+namespace {
+
+constexpr int BLINK = 16;
+constexpr int QUESTION_COLUMN = 22;
+constexpr int ANSWER_COLUMN = 54;
+constexpr std::string_view QUESTION = "Did the report print correctly?   (Y/N)";
+constexpr std::string_view YES_OR_NO = "YyNn";
+
+void write_blinking(frame::Frame& frame, int row, int column, std::string_view text) {
+  const auto& banner = frame.common().BannerColours;
+  frame.terminal.set_colours(banner.foreground + BLINK, banner.background);
+  frame.terminal.move_cursor(row, column);
+  frame.terminal.write(text);
+  frame::use_text_colours(frame);
+}
+
+// The key with a lower-case letter folded, and whether it is one that takes the shown place.
+bool printable(std::string& key) {
+  if (key.size() != 1) return false;
+  const auto code = static_cast<unsigned char>(key[0]);
+  if (code < 32 || code > 122) return false;
+  if (code >= 97) key[0] = static_cast<char>(code - 32);
+  return true;
+}
+
+}  // namespace
+
+void show_printing_banner(frame::Frame& frame, std::string_view banner) {
+  const int column = 41 - static_cast<int>((banner.size() + 1) / 2);
+  write_blinking(frame, frame::MESSAGE_ROW, column, banner);
+}
+
+std::string read_one_key(frame::Frame& frame, int row, int column, std::string_view allowed,
+                         char shown) {
+  write_blinking(frame, row, column, std::string(1, shown));
+  for (bool first = true;; first = false) {
+    if (!first) frame.terminal.beep();
+    frame::flush_keyboard(frame);
+    frame::wait_for_any_key(frame);
+    std::string key = frame.LastKey;
+    if (printable(key)) {
+      shown = key[0];
+      write_blinking(frame, row, column, key);
+    }
+    if (key == platform::KEY_ESC) return key;
+    const bool allowed_shown = allowed.find(shown) != std::string_view::npos;
+    if (allowed_shown && (key == std::string(1, shown) || key == platform::KEY_ENTER)) return key;
+  }
+}
+
+PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width) {
+  frame::show_text_at(frame, frame::MESSAGE_ROW, 1,
+                      std::string(static_cast<std::size_t>(clear_width), ' '));
+  frame::show_text_at(frame, frame::MESSAGE_ROW, QUESTION_COLUMN, QUESTION);
+  frame.terminal.notice(QUESTION);
+  const auto key =
+      read_one_key(frame, frame::MESSAGE_ROW, ANSWER_COLUMN, YES_OR_NO, BLOCK_CHARACTER);
+  if (key == "Y") return PrintedAnswer::yes;
+  if (key == "N") return PrintedAnswer::no;
+  return PrintedAnswer::escape;
+}
+
+}  // namespace kelto::journals

@@ -1,0 +1,30 @@
+// What the journal listings show on the screen while they print and after: the blinking banner,
+// and the question whether the report printed correctly with its one-key answer.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/frame.h"
+
+namespace kelto::journals {
+
+// The banner on row 13, centred, blinking in the banner colours.
+void show_printing_banner(frame::Frame& frame, std::string_view banner);
+
+// One key for a confirmation: `shown` stands at the row and column, blinking, and every
+// printable key takes its place (a lower-case letter as upper case). Ends on Esc, or on a key
+// among `allowed` (or Enter while one is shown); any other key beeps at the next wait. Returns
+// the key as folded: a letter, Esc or Enter.
+std::string read_one_key(frame::Frame& frame, int row, int column, std::string_view allowed,
+                         char shown);
+
+inline constexpr char BLOCK_CHARACTER = static_cast<char>(219);
+
+enum class PrintedAnswer { yes, no, escape };
+
+// "Did the report print correctly?" on row 13 (cleared first, `clear_width` blanks), answered
+// with Y, N or Esc.
+PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width);
+
+}  // namespace kelto::journals

@@ -1,0 +1,406 @@
+// The walk over the chart and the lines of each account section of the posted entries report.
+#include "journals/posted_report_listing.h"
+
+#include "frame/decimal_text.h"
+#include "frame/picture.h"
+#include "journals/journal_screen.h"
+#include "journals/posted_report_layout.h"
+#include "journals/print_items.h"
+#include "journals/report_dates.h"
+#include "journals/year_to_date_balances.h"
+#include "posting/journal_list_page.h"
+#include "posting/number_value.h"
+#include "posting/period_limits.h"
+
+namespace kelto::journals {
+namespace {
+
+namespace layout = posted_layout;
+using frame::DecimalOp;
+using frame::PrintItem;
+using ledger_files::AccountRecord;
+using ledger_files::ActivityRecord;
+using ledger_files::ControlRecord;
+using ledger_files::JournalLineRecord;
+using ledger_files::PostedHeaderRecord;
+
+constexpr std::size_t BLANK_TITLE_WIDTH = 65;
+constexpr std::size_t BLANK_TEXT_WIDTH = 30;
+
+std::string blanks(int count) {
+  return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
+
+PrintItem text(std::string_view value) { return PrintItem::text_item(value); }
+
+std::string add(std::string_view a, std::string_view b) {
+  return frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, a, b);
+}
+std::string subtract(std::string_view a, std::string_view b) {
+  return frame::decimal_text_arithmetic(DecimalOp::DEC_SUBTRACT, a, b);
+}
+
+// Splits a signed decimal text into its absolute value and whether it was negative.
+bool take_sign(std::string& amount) {
+  if (amount.empty() || amount.front() != '-') return false;
+  amount.erase(0, 1);
+  return true;
+}
+
+std::string with_sign(std::string_view absolute, bool credit) {
+  return (credit ? "-" : "") + std::string(absolute);
+}
+
+bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
+
+// One account's section: its balances and what its lines in the range add up to.
+struct AccountSection {
+  std::string account;
+  std::string description;
+  bool memo = false;
+  ActivityRecord activity;
+  YearToDateBalances balances;
+  std::string total_debit;
+  std::string total_credit;
+  std::string adjustments;  // year-to-date entries, debit - credit; absolute once settled
+  bool adjustments_credit = false;
+  bool year_to_date_entries = false;
+  int lines = 0;
+};
+
+class Listing {
+ public:
+  Listing(frame::Frame& frame, PostedReportFiles& files, const PostedReportRequest& request)
+      : frame_(frame), files_(files), request_(request) {}
+  bool print();
+
+ private:
+  frame::ReportOutput& output() { return *files_.output; }
+  void write(std::string_view line) { output().write_line(line); }
+  void write(std::string_view picture, const std::vector<PrintItem>& items) {
+    write(frame::print_using(picture, items));
+  }
+  void reserve(int block);
+  void page_header();
+  void period_line();
+
+  bool read_account(std::int16_t operation);
+  bool skip_unlisted_account();
+  void print_account_section();
+  ActivityRecord read_activity(const std::string& account);
+  void print_account_line(const AccountSection& section);
+  void list_account_amount_lines(AccountSection& section);
+  char read_entry_kind();
+  void print_amount_line(const AccountSection& section, char kind);
+  void print_section_totals(const AccountSection& section);
+  void print_summary_line(const AccountSection& section);
+  void check_history(const AccountSection& section);
+
+  frame::Frame& frame_;
+  PostedReportFiles& files_;
+  const PostedReportRequest& request_;
+  std::string date_text_;
+  int line_count_ = 0;
+  bool stop_ = false;
+};
+
+bool Listing::print() {
+  files_.output = std::make_unique<frame::ReportOutput>(frame_, request_.output);
+  show_printing_banner(frame_, layout::BANNER);
+  date_text_ = posting::journal_list_date_text(frame_);
+  page_header();
+  output().show_print_control_line();
+
+  files_.accounts.record.clear();
+  std::int16_t operation = platform::OP_GET_FIRST;
+  if (request_.one_account) {
+    files_.accounts.record.set(AccountRecord::Account, request_.account);
+    operation = platform::OP_GET_EQUAL;
+  }
+  for (bool more = read_account(operation); more && !stop_;) {
+    if (!skip_unlisted_account()) print_account_section();
+    // The chart holds the one account once: no other account can follow it into the report.
+    if (request_.one_account) break;
+    more = read_account(platform::OP_GET_NEXT);
+  }
+  output().page_footer = [this] { output().print_terminated_note(true); };
+  output().finish_report_output();
+  return output().stopped();
+}
+
+// A block of `block` lines stays on one page; the line about to be printed is counted.
+void Listing::reserve(int block) {
+  if (line_count_ + block > layout::LINES_PER_PAGE) {
+    output().print_terminated_note(true);
+    page_header();
+  }
+  ++line_count_;
+}
+
+void Listing::page_header() {
+  const auto& common = frame_.common();
+  output().begin_page(common.PrintSetupString);
+  ++output().PageNumber;
+  line_count_ = 0;
+  const auto& control = files_.control.record;
+  write(layout::HEADER_1,
+        {text(date_text_), text(frame_.TimeText), PrintItem::number_item(output().PageNumber)});
+  write(layout::HEADER_2, {text(posting::centred_company_name(ledger_files::field_slice(
+                              control.text, ControlRecord::CompanyName)))});
+  period_line();
+  write("");
+  if (request_.title > std::string(BLANK_TITLE_WIDTH, ' ')) {
+    write(blanks((layout::PAGE_WIDTH - static_cast<int>(request_.title.size())) / 2) +
+          request_.title);
+    write("");
+    line_count_ = 2;
+  }
+  for (const auto heading : request_.detail ? layout::DETAIL_HEADINGS : layout::SUMMARY_HEADINGS) {
+    write(heading);
+  }
+  line_count_ += 7;
+}
+
+void Listing::period_line() {
+  if (request_.one_period()) {
+    write(layout::ONE_PERIOD, {text(period_ending_date(request_.from))});
+  } else {
+    write(layout::PERIOD_RANGE, {text(posting::format_period(request_.from)),
+                                 text(posting::format_period(request_.through))});
+  }
+}
+
+bool Listing::read_account(std::int16_t operation) {
+  frame_.request.Operation = operation;
+  ledger_files::access_chart_account(frame_, files_.accounts);
+  return found(frame_);
+}
+
+// One look at the keyboard, then the filter: group accounts never, memo accounts unless left
+// out, and only the one account when one was asked for.
+bool Listing::skip_unlisted_account() {
+  frame_.CancelFlag = false;
+  output().poll_print_keys();
+  if (frame_.CancelFlag) {
+    stop_ = true;
+    return true;
+  }
+  const auto& account = files_.accounts.record;
+  const auto type = account.get(AccountRecord::AccountType);
+  if (request_.one_account && account.get(AccountRecord::Account) != request_.account) return true;
+  return type == "G" || (type == "M" && request_.leave_out_memo_accounts);
+}
+
+void Listing::print_account_section() {
+  const auto& account = files_.accounts.record;
+  AccountSection section;
+  section.account = account.get(AccountRecord::Account);
+  section.description = account.get(AccountRecord::Description);
+  section.memo = account.get(AccountRecord::AccountType) == "M";
+  section.activity = read_activity(section.account);
+  const bool income_side =
+      section.account > files_.control.record.get(ControlRecord::LastBalanceSheetAccount);
+  section.balances = compute_year_to_date_balances(section.activity, income_side, request_);
+
+  if (request_.detail) print_account_line(section);
+  list_account_amount_lines(section);
+  section.adjustments_credit = take_sign(section.adjustments);
+  if (request_.detail) {
+    print_section_totals(section);
+  } else {
+    print_summary_line(section);
+  }
+  if (!section.memo) check_history(section);
+  reserve(1);
+  write("");
+}
+
+ActivityRecord Listing::read_activity(const std::string& account) {
+  auto& record = files_.activity.record;
+  const auto read_kind = [&](std::string_view kind) -> std::optional<ActivityRecord> {
+    record.clear();
+    record.set(ActivityRecord::Account, account);
+    record.set(ActivityRecord::ActivityKind, kind);
+    frame_.request.Operation = platform::OP_GET_EQUAL;
+    ledger_files::access_account_activity(frame_, files_.activity);
+    if (!found(frame_)) return std::nullopt;
+    return record;
+  };
+  const auto normal = read_kind("0");
+  return merge_activity(normal, read_kind("1"));
+}
+
+void Listing::print_account_line(const AccountSection& section) {
+  const auto& balances = section.balances;
+  reserve(4);
+  if (section.memo) {
+    write(layout::DETAIL_MEMO_ACCOUNT,
+          {text(section.account), text(section.description), amount_item(balances.opening_text),
+           text(credit_mark(balances.opening_credit))});
+    return;
+  }
+  write(layout::DETAIL_ACCOUNT,
+        {text(section.account), text(section.description), amount_item(balances.opening_text),
+         text(credit_mark(balances.opening_credit)), amount_item(balances.closing_text),
+         text(credit_mark(balances.closing_credit))});
+}
+
+void Listing::list_account_amount_lines(AccountSection& section) {
+  auto& line = files_.lines.record;
+  line.clear();
+  line.set(JournalLineRecord::Account, section.account);
+  line.set(JournalLineRecord::LinePeriod, request_.from);
+  line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+  frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
+  for (;;) {
+    ledger_files::access_posted_lines_by_account(frame_, files_.lines);
+    if (!found(frame_) || line.get(JournalLineRecord::Account) != section.account ||
+        line.get(JournalLineRecord::LinePeriod) > request_.through) {
+      return;
+    }
+    ++section.lines;
+    const char kind = read_entry_kind();
+    const auto debit = line.get(JournalLineRecord::DebitAmount);
+    const auto credit = line.get(JournalLineRecord::CreditAmount);
+    if (kind == 'Y') {
+      section.year_to_date_entries = true;
+      section.adjustments = add(section.adjustments, subtract(debit, credit));
+    } else {
+      section.total_debit = add(section.total_debit, debit);
+      section.total_credit = add(section.total_credit, credit);
+    }
+    if (request_.detail &&
+        (posting::number_value(debit) > 0 || posting::number_value(credit) > 0)) {
+      print_amount_line(section, kind);
+    }
+    frame_.request.Operation = platform::OP_GET_NEXT;
+  }
+}
+
+// The entry of the line in the buffer. A line whose header is gone counts as a normal entry
+// with blank number and texts, never as the entry read before it.
+char Listing::read_entry_kind() {
+  const auto& line = files_.lines.record;
+  auto& header = files_.headers.record;
+  header.clear();
+  header.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
+  header.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+  frame_.request.Operation = platform::OP_GET_EQUAL;
+  ledger_files::access_posted_headers(frame_, files_.headers);
+  if (!found(frame_)) header.clear();
+  const auto kind = header.get(PostedHeaderRecord::EntryKind);
+  return kind.empty() ? ' ' : kind.front();
+}
+
+void Listing::print_amount_line(const AccountSection& section, char kind) {
+  const auto& line = files_.lines.record;
+  const auto& header = files_.headers.record;
+  const auto debit = line.get(JournalLineRecord::DebitAmount);
+  const auto credit = line.get(JournalLineRecord::CreditAmount);
+  std::vector<PrintItem> items{
+      text(header.get(PostedHeaderRecord::EntryNumber)),
+      text(posting::format_period(line.get(JournalLineRecord::LinePeriod))),
+      text(line.get(JournalLineRecord::SerialNumber)),
+      text(header.get(PostedHeaderRecord::EntryText1))};
+  reserve(1);
+  if (kind == 'Y') {
+    auto net = subtract(debit, credit);
+    const bool net_credit = take_sign(net);
+    items.push_back(amount_item(net));
+    items.push_back(text(credit_mark(net_credit)));
+    write(layout::DETAIL_YEAR_TO_DATE_LINE, items);
+  } else {
+    items.push_back(amount_item(debit));
+    items.push_back(amount_item(credit));
+    write(section.memo ? layout::DETAIL_MEMO_LINE : layout::DETAIL_LINE, items);
+  }
+  const auto second_text = ledger_files::field_slice(header.text, PostedHeaderRecord::EntryText2);
+  if (second_text > std::string(BLANK_TEXT_WIDTH, ' ')) {
+    reserve(1);
+    write(blanks(layout::CONTINUATION_INDENT) + std::string(second_text));
+  }
+}
+
+// Detail layout: the year-to-date balance after the year-to-date entries, or the debit and
+// credit totals of an account with more than one line.
+void Listing::print_section_totals(const AccountSection& section) {
+  if (section.year_to_date_entries) {
+    std::string balance;
+    if (request_.from_before_first_open()) {
+      balance = add(with_sign(section.balances.opening_text, section.balances.opening_credit),
+                    with_sign(section.adjustments, section.adjustments_credit));
+    } else {
+      balance = frame::decimal_text_of(section.activity.number(ActivityRecord::ForwardBalance), 2);
+    }
+    const bool balance_credit = take_sign(balance);
+    reserve(2);
+    write(blanks(layout::YEAR_TO_DATE_SEPARATOR_INDENT) +
+          std::string(layout::YEAR_TO_DATE_SEPARATOR));
+    reserve(0);
+    write(
+        blanks(layout::YEAR_TO_DATE_TOTALS_INDENT) +
+        frame::print_using(layout::YEAR_TO_DATE_TOTALS,
+                           {amount_item(balance), text(credit_mark(balance_credit)),
+                            amount_item(section.total_debit), amount_item(section.total_credit)}));
+    return;
+  }
+  if (section.memo || section.lines <= 1) return;
+  reserve(2);
+  write(blanks(layout::TOTALS_SEPARATOR_INDENT) + std::string(layout::TOTALS_SEPARATOR));
+  reserve(0);
+  write(blanks(layout::TOTALS_INDENT) +
+        frame::print_using(layout::TOTALS,
+                           {amount_item(section.total_debit), amount_item(section.total_credit)}));
+}
+
+void Listing::print_summary_line(const AccountSection& section) {
+  const auto& balances = section.balances;
+  reserve(1);
+  if (section.year_to_date_entries) {
+    write(layout::SUMMARY_WITH_ADJUSTMENTS,
+          {text(section.account), text(section.description), amount_item(balances.opening_text),
+           text(credit_mark(balances.opening_credit)), amount_item(section.adjustments),
+           text(credit_mark(section.adjustments_credit)), amount_item(section.total_debit),
+           amount_item(section.total_credit), amount_item(balances.closing_text),
+           text(credit_mark(balances.closing_credit))});
+  } else if (section.memo) {
+    write(layout::SUMMARY_MEMO,
+          {text(section.account), text(section.description), amount_item(section.total_debit),
+           amount_item(section.total_credit)});
+  } else {
+    write(layout::SUMMARY,
+          {text(section.account), text(section.description), amount_item(balances.opening_text),
+           text(credit_mark(balances.opening_credit)), amount_item(section.total_debit),
+           amount_item(section.total_credit), amount_item(balances.closing_text),
+           text(credit_mark(balances.closing_credit))});
+  }
+}
+
+// The listed lines must carry the opening balance to the closing one; the warning says where
+// they do not.
+void Listing::check_history(const AccountSection& section) {
+  const auto& balances = section.balances;
+  auto recomputed = add(subtract(section.total_debit, section.total_credit),
+                        with_sign(balances.opening_text, balances.opening_credit));
+  recomputed = section.adjustments_credit ? subtract(recomputed, section.adjustments)
+                                          : add(recomputed, section.adjustments);
+  const bool recomputed_credit = take_sign(recomputed);
+  const bool differs = recomputed != balances.closing_text ||
+                       (recomputed_credit != balances.closing_credit && recomputed != "0.00");
+  if (!request_.history_warning || !differs) return;
+  int block = static_cast<int>(layout::HISTORY_WARNING.size());
+  for (const auto line : layout::HISTORY_WARNING) {
+    reserve(block);
+    block = 1;
+    write(blanks((layout::PAGE_WIDTH - static_cast<int>(line.size())) / 2) + std::string(line));
+  }
+}
+
+}  // namespace
+
+bool print_posted_entries_report(frame::Frame& frame, PostedReportFiles& files,
+                                 const PostedReportRequest& request) {
+  return Listing(frame, files, request).print();
+}
+
+}  // namespace kelto::journals

@@ -1,0 +1,180 @@
+// Printing the stored unposted entries report and confirming it.
+#include "journals/unposted_entries_list.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "frame/errors.h"
+#include "frame/report_output.h"
+#include "frame/screen.h"
+#include "frame/services.h"
+#include "journals/journal_screen.h"
+#include "posting/number_value.h"
+
+namespace kelto::journals {
+namespace {
+
+using frame::RunTimeError;
+
+constexpr std::string_view END_MARK = "$$END";
+constexpr std::string_view PAGE_WORD = "Page";
+constexpr std::size_t PAGE_WORD_FROM = 59;    // column 60
+constexpr std::size_t PAGE_NUMBER_FROM = 75;  // column 76
+constexpr std::string_view BANNER = " PRINTING UNPOSTED JOURNAL ENTRIES ";
+constexpr std::string_view SUSPEND_TEXT = "Press <F10> to suspend printing.";
+constexpr int QUESTION_ROW_WIDTH = 79;
+
+struct UnpostedPrintout {
+  std::filesystem::path report_file;
+  frame::OutputBlock block;
+  std::ifstream input;
+  int input_number = 0;
+  std::unique_ptr<frame::ReportOutput> output;
+  bool print_again = true;
+};
+
+void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) {
+  printout.input_number = frame::get_free_file_number(frame);
+  printout.input.open(printout.report_file, std::ios::binary);
+  if (!printout.input) {
+    std::error_code ignored;
+    const bool there = std::filesystem::exists(printout.report_file, ignored);
+    throw RunTimeError(there ? frame::ERR_FILE_ACCESS : frame::ERR_FILE_NOT_FOUND,
+                       printout.report_file.string());
+  }
+  frame.CancelFlag = false;
+}
+
+// A line of the report file without its line end (CR LF or LF); past the last line is an error.
+std::string read_report_line(UnpostedPrintout& printout) {
+  std::string line;
+  if (!std::getline(printout.input, line)) {
+    throw RunTimeError(frame::ERR_INPUT_PAST_END,
+                       printout.report_file.string() + " ends without a \"$$END\" line");
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+void close_unposted_report_files(frame::Frame& frame, UnpostedPrintout& printout) {
+  if (printout.output) {
+    auto closing = std::move(printout.output);
+    closing->close();
+  }
+  if (printout.input.is_open()) printout.input.close();
+  if (printout.input_number != 0) {
+    frame::release_file_number(frame, printout.input_number);
+    printout.input_number = 0;
+  }
+}
+
+// The tests made before a line is printed: the printing keys, the end mark, a page start.
+// Returns true when the copy is done.
+bool examine_before_printing(frame::Frame& frame, UnpostedPrintout& printout,
+                             std::string_view line) {
+  auto& output = *printout.output;
+  frame.CancelFlag = false;
+  output.poll_print_keys();
+  if (frame.CancelFlag) return true;
+  const auto marks = examine_report_line(line);
+  if (marks.page_start) {
+    if (marks.page_number > 1) output.write_line(frame.common().PrintEjectString);
+    output.write_line(frame.common().PrintEndString);
+  }
+  return marks.end;
+}
+
+void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
+  open_unposted_report_file(frame, printout);
+  // Always the printer: the destination serves only the network hand-off.
+  auto printer_block = printout.block;
+  if (printer_block.to_screen()) printer_block.destination = 'L';
+  printout.output = std::make_unique<frame::ReportOutput>(frame, printer_block);
+  auto& output = *printout.output;
+  output.SuspendText = SUSPEND_TEXT;
+  show_printing_banner(frame, BANNER);
+  output.show_print_control_line();
+
+  auto line = read_report_line(printout);
+  while (!examine_before_printing(frame, printout, line)) {
+    output.write_line(line);
+    line = read_report_line(printout);
+  }
+  if (output.stopped()) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+  const auto& common = frame.common();
+  output.write_line(common.PrintEndString + common.PrintEjectString);
+  close_unposted_report_files(frame, printout);
+}
+
+// After every printing, and after an error: the print job handed off, then the question. Only
+// "Y" deletes the report file, whether the printing went well or not.
+void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout) {
+  frame::hand_off_network_printing(frame);
+  auto& common = frame.common();
+  common.OptionsString.clear();
+  common.PrintRequestText1.clear();
+  common.PrintRequestText2.clear();
+  printout.print_again = false;
+  switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH)) {
+    case PrintedAnswer::yes: {
+      std::error_code error;
+      std::filesystem::remove(printout.report_file, error);
+      if (error) {
+        throw RunTimeError(frame::ERR_FILE_ACCESS,
+                           printout.report_file.string() + ": " + error.message());
+      }
+      break;
+    }
+    case PrintedAnswer::no:
+      printout.print_again = true;
+      break;
+    case PrintedAnswer::escape:
+      break;
+  }
+}
+
+}  // namespace
+
+ReportLineMarks examine_report_line(std::string_view line) {
+  ReportLineMarks marks;
+  marks.end = line.starts_with(END_MARK);
+  if (line.size() > PAGE_WORD_FROM && line.find(PAGE_WORD, PAGE_WORD_FROM) != line.npos) {
+    marks.page_start = true;
+    if (line.size() > PAGE_NUMBER_FROM)
+      marks.page_number = posting::whole_value(line.substr(PAGE_NUMBER_FROM));
+  }
+  return marks;
+}
+
+frame::ProgramDefinition unposted_entries_list_program() {
+  return {"LDRPENDG", 8, frame::RecoveryForm::stack_kept,
+          frame::PrinterErrorStep::retry_or_give_up};
+}
+
+frame::NextProgram run_unposted_entries_printout(frame::Frame& frame) {
+  auto& common = frame.common();
+  common.ReturnProgramName = common.MenuProgramName;
+  common.ProgramTitle = "Unposted Journal Entries List";
+  frame::clear_screen_with_frame(frame);
+  common.HandOverCode = "2";
+
+  auto printout = std::make_shared<UnpostedPrintout>();
+  printout->report_file =
+      std::filesystem::path(common.DataDirectory) / ("UNPST" + frame.StationCode + ".RPT");
+  printout->block = frame::read_output_block(common.OptionsString, 1);
+  frame.output_block = printout->block;
+  // After an error the files are closed and the question is still asked.
+  frame.close_list = [printout](frame::Frame& f) { close_unposted_report_files(f, *printout); };
+  frame.end_of_report_step = [printout](frame::Frame& f) {
+    confirm_printout_and_delete(f, *printout);
+  };
+
+  while (printout->print_again) {
+    print_stored_report(frame, *printout);
+    confirm_printout_and_delete(frame, *printout);
+  }
+  return {common.ReturnProgramName};
+}
+
+}  // namespace kelto::journals

@@ -1,0 +1,202 @@
+// The other-module post list on a station's temporary post files: the list line by line with
+// its error blocks, and the confirmation with what becomes of the files on Y, N and Esc.
+#include "journals/other_module_post_list.h"
+
+#include "journal_books.h"
+#include "journals/report_lines.h"
+#include "ledger_files/journal_file_access.h"
+
+namespace kelto::journals {
+namespace {
+
+using ledger_files::ControlRecord;
+using ledger_files::TempJournalHeaderRecord;
+using ledger_files::TempJournalLineRecord;
+using namespace lines;
+
+// Four entries handed over for station 001: a clean one, one that came 12.50 out of balance
+// with its balancing line on the post dump account, a memo entry on an account missing from
+// the chart, and one out by exactly half a cent.
+class OtherModulePostListTest : public JournalBooks {
+ public:
+  OtherModulePostListTest() {
+    ControlRecord control;
+    control.set(ControlRecord::CompanyName, "Harbour Lane Joinery");
+    control.set(ControlRecord::PostDumpAccount, "2490.00");
+    set_control(control);
+    add_account("1100.10", "Debtors - workshop");
+    add_account("2490.00", "Suspense - post dump");
+    add_account("4100.00", "Sales");
+    add_entry("000001", "AR12", "N", "Invoices", "AR0001 batch", "0.00",
+              {{"1100.10", "100.00", ""}, {"4100.00", "", "100.00"}});
+    add_entry("000002", "AR12", "N", "", "", "12.50",
+              {{"1100.10", "50.00", ""}, {"4100.00", "", "37.50"}, {"2490.00", "", "12.50"}});
+    add_entry("000003", "OB12", "M", "Order book", "", "", {{"7650.00", "300.00", ""}});
+    add_entry("000004", "CB12", "N", "Card fees", "", "0.005",
+              {{"1100.10", "1.00", ""}, {"4100.00", "", "1.00"}});
+    auto& common = frame().common();
+    common.PrintEjectString = "<EJECT>";
+    common.PrintEndString = "<END>";
+    common.ProofListStamp = "21DEC26 14:30";
+  }
+
+  void add_entry(std::string_view serial, std::string_view number, std::string_view kind,
+                 std::string_view text1, std::string_view text2, std::string_view imbalance,
+                 const std::vector<BookLine>& lines) {
+    ledger_files::TempHeaderFile header;
+    auto& record = header.record;
+    record.set(TempJournalHeaderRecord::SerialNumber, serial);
+    record.set(TempJournalHeaderRecord::SerialSuffix, "0");
+    record.set(TempJournalHeaderRecord::EntryNumber, number);
+    record.set(TempJournalHeaderRecord::EntryPeriod, "2612");
+    record.set(TempJournalHeaderRecord::EntryDate, "261215");
+    record.set(TempJournalHeaderRecord::EntryKind, kind);
+    record.set(TempJournalHeaderRecord::EntryText1, text1);
+    record.set(TempJournalHeaderRecord::EntryText2, text2);
+    record.set(TempJournalHeaderRecord::ArrivedImbalance, imbalance);
+    insert(header);
+    int number_of_line = 0;
+    for (const auto& line : lines) {
+      ledger_files::TempLineFile file;
+      auto& l = file.record;
+      l.set(TempJournalLineRecord::SerialNumber, serial);
+      l.set(TempJournalLineRecord::SerialSuffix, "0");
+      l.set(TempJournalLineRecord::LineNumber, "00" + std::to_string(++number_of_line));
+      l.set(TempJournalLineRecord::Account, line.account);
+      l.set(TempJournalLineRecord::LinePeriod, "2612");
+      l.set(TempJournalLineRecord::DebitAmount, line.debit);
+      l.set(TempJournalLineRecord::CreditAmount, line.credit);
+      insert(file);
+    }
+  }
+
+  frame::NextProgram run_list(std::deque<std::string> keys) {
+    fixture.terminal.keys = std::move(keys);
+    return run(other_module_post_list_program(), run_other_module_post_list, "L");
+  }
+
+  // The entries still waiting in the station's temporary files.
+  int waiting_entries() {
+    ledger_files::TempHeaderFile headers;
+    ledger_files::TempLineFile lines;
+    int count = 0;
+    for (ledger_files::DataFileBase* file : {static_cast<ledger_files::DataFileBase*>(&headers),
+                                             static_cast<ledger_files::DataFileBase*>(&lines)}) {
+      frame().request.Operation = platform::OP_OPEN;
+      ledger_files::access_with_key(frame(), *file, 0);
+      frame().request.Operation = platform::OP_GET_FIRST;
+      ledger_files::access_with_key(frame(), *file, 0);
+      count += frame().request.Status == 0;
+      ledger_files::close_data_file(frame(), *file);
+    }
+    return count;
+  }
+
+  bool noticed(std::string_view text) const {
+    for (const auto& notice : fixture.terminal.notices) {
+      if (notice == text) return true;
+    }
+    return false;
+  }
+};
+
+std::string amount_line(std::string_view mark, std::string_view account,
+                        std::string_view description, std::string_view debit,
+                        std::string_view credit) {
+  return blanks(4) + pad(mark, 2) + pad(account, 7) + "  " + pad(description, 30) + "   " +
+         right(debit, 12) + "    " + right(credit, 12);
+}
+std::string totals(std::string_view debit, std::string_view credit) {
+  return pad("OTHER MODULE ENTRY POSTED BY 001", 34) + blanks(14) + right(debit, 12) + "    " +
+         right(credit, 12);
+}
+std::string entry_line(std::string_view number, std::string_view text2) {
+  return pad(number, 4) + "  " + pad(text2, 6) + "   12/15/26       12-26";
+}
+const std::string SEPARATOR = blanks(48) + "------------    ------------";
+const std::string ENTRY_END(80, '-');
+const std::vector<std::string> ERROR_HEAD{" ", blanks(33) + "*** ERROR ***", " "};
+
+TEST_F(OtherModulePostListTest, ListsEachEntryWithItsErrorsAndEmptiesTheFilesOnYes) {
+  // LDUFEEDS queued itself; the list returns to it, pushing its own number on top.
+  frame::write_parameter(frame().common(), frame::parameter::STACK_MIRROR, "\x05    ");
+  const auto next = run_list({"Y"});
+  EXPECT_EQ(next.name, "LDUFEEDS");
+  EXPECT_EQ(frame().common().ProgramStack, std::string("0\x05\x06"));
+
+  std::vector<std::string> want{
+      "<END>", "  21DEC26   14:30" + blanks(11) + "Other Module Post List" + blanks(19) + "Page  1",
+      "  GL" + blanks(21) + pad("     Harbour Lane Joinery", 30), "",
+      "JE #  Serial#  Date           Acctng",
+      "      Account  Description    Period                   Debit          Credit",
+      "----  -------  -----------    ------            ------------    ------------",
+      entry_line("AR12", "AR0001"), " ",
+      amount_line("", "1100.10", "Debtors - workshop", "100.00", ""),
+      amount_line("", "4100.00", "Sales", "", "100.00"), SEPARATOR, totals("100.00", "100.00"),
+      pad("Invoices", 30), ENTRY_END,
+      // The balancing line is on the post dump account; a blank description still prints.
+      entry_line("AR12", ""), " ", amount_line("", "1100.10", "Debtors - workshop", "50.00", ""),
+      amount_line("", "4100.00", "Sales", "", "37.50"),
+      amount_line("**", "2490.00", "Suspense - post dump", "", "12.50"), SEPARATOR,
+      totals("50.00", "50.00"), blanks(30)};
+  want.insert(want.end(), ERROR_HEAD.begin(), ERROR_HEAD.end());
+  const std::vector<std::string> rest{
+      " The original balance of this entry as it came from the other module was",
+      " out of balance.  A balancing line has been added to this entry for the",
+      " post dump account number.  This amount needs to be transferred to another",
+      " account before this period can be closed.", ENTRY_END,
+      // A memo entry shows whole numbers and adds nothing to its totals.
+      entry_line("OB12", ""), " ",
+      "      " + pad("7650.00", 7) + "  " + pad("**ERROR** NO SUCH ACCOUNT", 30) + blanks(6) +
+          right("300", 9) + blanks(7) + right("0", 9),
+      SEPARATOR, totals("0.00", "0.00"), pad("Order book", 30), ERROR_HEAD[0], ERROR_HEAD[1],
+      ERROR_HEAD[2], " This journal entry contains references to accounts that do not exist in the",
+      " Chart of Accounts.  The amount for the bad accounts has been posted to your",
+      " post dump account number.  This amount needs to be transferred to another",
+      " account before this period can be closed.", ENTRY_END,
+      // Half a cent out is within balance.
+      entry_line("CB12", ""), " ", amount_line("", "1100.10", "Debtors - workshop", "1.00", ""),
+      amount_line("", "4100.00", "Sales", "", "1.00"), SEPARATOR, totals("1.00", "1.00"),
+      pad("Card fees", 30), ENTRY_END, "<END><EJECT>"};
+  want.insert(want.end(), rest.begin(), rest.end());
+  EXPECT_EQ(printed_lines(), want);
+
+  EXPECT_TRUE(noticed("    This report has 2 references to invalid account numbers or situations"));
+  EXPECT_TRUE(noticed("    are closed."));
+  EXPECT_TRUE(noticed("Did the report print correctly?   (Y/N)"));
+  EXPECT_EQ(waiting_entries(), 0);
+}
+
+TEST_F(OtherModulePostListTest, NoPrintsAgainAndEscLeavesTheFilesForTheMenu) {
+  frame::write_parameter(frame().common(), frame::parameter::STACK_MIRROR, "\x05    ");
+  const auto next = run_list({"n", platform::KEY_ESC});
+  EXPECT_EQ(next.name, "GLMENU");
+  EXPECT_EQ(frame().common().ProgramStack, "0");
+  const auto second = printed_lines();
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second[1],
+            "  21DEC26   14:30" + blanks(11) + "Other Module Post List" + blanks(19) + "Page  1");
+  // Each printing counts its own references.
+  int summaries = 0;
+  for (const auto& notice : fixture.terminal.notices) {
+    summaries += notice.find("This report has") != std::string::npos;
+    EXPECT_EQ(notice.find("This report has 4"), std::string::npos);
+  }
+  EXPECT_EQ(summaries, 2);
+  EXPECT_EQ(waiting_entries(), 2);
+  EXPECT_EQ(frame().station().outcome, frame::OUTCOME_REFUSED);
+}
+
+TEST_F(OtherModulePostListTest, AStoppedListStillAsksAndYesStillEmptiesTheFiles) {
+  fixture.terminal.polled_keys = {"", platform::KEY_ESC};
+  EXPECT_EQ(run_list({"Y"}).name, "LDUFEEDS");
+  const auto job = printed_lines();
+  ASSERT_GE(job.size(), 2u);
+  EXPECT_EQ(job[job.size() - 2], "*****  PRINTING TERMINATED BY THE OPERATOR *****");
+  EXPECT_EQ(job.back(), "<END><EJECT>");
+  EXPECT_EQ(job[job.size() - 3], ENTRY_END);  // the first entry printed whole, then the stop
+  EXPECT_EQ(waiting_entries(), 0);
+}
+
+}  // namespace
+}  // namespace kelto::journals

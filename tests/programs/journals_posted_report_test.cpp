@@ -1,0 +1,210 @@
+// The posted entries report through the real executables, on the sample company's books after
+// the real posting program posted its waiting entries: extraordinary, year-to-date and memo
+// entries, and the history warning, absent on sound books and present on tampered ones.
+#include <map>
+
+#include "journals/report_lines.h"
+#include "journals_road.h"
+
+namespace kelto::journals_road {
+namespace {
+using namespace journals::lines;
+
+class JournalsPostedReportRoad : public JournalsRoad {
+ protected:
+  // The sample books with their waiting entries posted through December 2026.
+  void post_sample_books() {
+    load_sample_books();
+    const auto posting = kelto("run LDUAPPLY --options 1226 --to printer --keys F9");
+    ASSERT_EQ(posting.status, 0) << posting.err;
+  }
+
+  // The report of the options (periods MMYY, layout, accounts, account, memo, warning) on the
+  // screen, as the viewer writes it out.
+  std::string report(const std::string& options) {
+    const auto run = kelto("run LDRAPPLD --options '" + options + "' --to screen");
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+  }
+
+  // The lines of one account's section: from its account line to the empty line after it.
+  static std::vector<std::string> section(const std::string& text, std::string_view account) {
+    std::vector<std::string> lines;
+    bool in = false;
+    for (const auto& line : lines_of(text)) {
+      if (line.rfind(account, 0) == 0 || line.rfind("     " + std::string(account), 0) == 0) {
+        in = true;
+      }
+      if (!in) continue;
+      if (line.empty()) break;
+      lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+TEST_F(JournalsPostedReportRoad, TheOpenMonthsOfSoundBooksCarryNoWarning) {
+  post_sample_books();
+  const auto summary = report("09261226SA       YN");
+  EXPECT_NE(summary.find("FOR ACCOUNTING PERIODS 09-26 Through 12-26"), std::string::npos);
+  EXPECT_EQ(summary.find("WARNING"), std::string::npos) << summary;
+
+  // The storm: October's extraordinary claim and December's settlement, posted to the claim's
+  // extraordinary activity, both in the income account's closing balance.
+  const auto storm = section(report("09261226DO8500.00YN"), "8500.00");
+  const std::vector<std::string> want{
+      account_line("8500.00", "Insurance claim - storm", "0.00", "", "4,850.00", "CR"),
+      amount_line("ST10", "10-26", "000203", "Storm damage 14 October", "0.00", "4,200.00"),
+      continuation("Roof and workshop doors"),
+      amount_line("ST12", "12-26", "000236", "Storm claim - final settlement", "0.00", "650.00"),
+      continuation("Insurer letter 12/20"),
+      blanks(86) + "-------------  -------------",
+      blanks(85) + right("0.00", 14) + " " + right("4,850.00", 14)};
+  EXPECT_EQ(storm, want);
+}
+
+// An account's balance in a summary line, in cents, a credit negative: the opening balance
+// from column 47, the closing from column 112, each followed by its mark.
+struct SummaryBalances {
+  long long opening = 0;
+  long long closing = 0;
+};
+long long cents(std::string_view field, std::string_view mark) {
+  long long value = 0;
+  for (const char c : field) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return mark == "CR" ? -value : value;
+}
+std::map<std::string, SummaryBalances> summary_balances(const std::string& report) {
+  std::map<std::string, SummaryBalances> balances;
+  for (const auto& line : lines_of(report)) {
+    // Memo accounts show no balances.
+    if (line.size() < 128 || line.compare(0, 5, "     ") != 0 || line[9] != '.') continue;
+    balances[line.substr(5, 7)] = {cents(line.substr(46, 14), line.substr(60, 2)),
+                                   cents(line.substr(111, 15), line.substr(126, 2))};
+  }
+  return balances;
+}
+long long sum_between(const std::map<std::string, SummaryBalances>& balances,
+                      std::string_view first, std::string_view last, bool closing) {
+  long long sum = 0;
+  for (const auto& [account, balance] : balances) {
+    if (account >= first && account <= last) sum += closing ? balance.closing : balance.opening;
+  }
+  return sum;
+}
+
+TEST_F(JournalsPostedReportRoad, ClosingBalancesAreTheStatementsBalances) {
+  post_sample_books();
+  // The sample's balance sheet for December after posting: current assets 211,640.00; its
+  // income statement: net income 64,893.37 for the year, which the income and expense accounts
+  // close at, as a credit, and current year earnings with them.
+  const auto december = summary_balances(report("09261226SA       YN"));
+  EXPECT_EQ(sum_between(december, "1000.00", "1499.99", true), 21'164'000);
+  EXPECT_EQ(sum_between(december, "4000.00", "8999.99", true), -6'489'337);
+  EXPECT_EQ(december.at("3900.00").closing, -6'489'337);
+
+  // A new fiscal year: January's income and expense accounts start from nothing, while the
+  // balance sheet goes on from December's close.
+  const auto opening = kelto("run LDUNEWPD --keys F9");
+  ASSERT_EQ(opening.status, 0) << opening.err;
+  const auto january = summary_balances(report("01270127SA       YN"));
+  EXPECT_EQ(sum_between(january, "1000.00", "1499.99", false), 21'164'000);
+  for (const auto& [account, balance] : january) {
+    if (account < "4000.00" || account > "8999.99") continue;
+    EXPECT_EQ(balance.opening, 0) << account;
+    EXPECT_EQ(balance.closing, 0) << account;
+  }
+}
+
+TEST_F(JournalsPostedReportRoad, TheYearToDateEntryIsAnAdjustmentOfTheFirstOpenMonth) {
+  post_sample_books();
+  // The timber stock opens before the stocktake adjustment of September (the forward balance
+  // less the year-to-date entries) and closes after it and the four open months' lines.
+  const auto timber = section(report("09261226DO1200.00YN"), "1200.00");
+  ASSERT_GE(timber.size(), 7u);
+  EXPECT_EQ(timber[0],
+            account_line("1200.00", "Timber and board stock", "14,126.51", "", "16,480.00", ""));
+  EXPECT_EQ(timber[5], entry_columns("YA09", "09-26", "000237", "Stocktake adjustment") +
+                           right("640.00", 14) + "  ");
+  EXPECT_EQ(timber[timber.size() - 2], blanks(70) + "-------------   -------------  -------------");
+  EXPECT_EQ(timber.back(), blanks(69) + right("14,766.51", 14) + "  " + right("66,122.02", 14) +
+                               " " + right("64,408.53", 14));
+
+  // From a closed month the balances are the history's, which the year-to-date entries did
+  // not change: the four accounts they touched are warned of.
+  const auto closed = report("08261226SA       YN");
+  EXPECT_NE(closed.find("Year to Date amounts are based on historical balances"),
+            std::string::npos);
+  EXPECT_EQ(count_of(closed, "** WARNING **"), 4) << closed;
+  const auto lines = lines_of(closed);
+  for (const auto account : {"1200.00", "5100.00", "3900.00", "9999.00"}) {
+    bool warned = false;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].rfind("     " + std::string(account), 0) == 0) {
+        warned = lines[i + 1].find("** WARNING **") != std::string::npos;
+      }
+    }
+    EXPECT_TRUE(warned) << account;
+  }
+}
+
+TEST_F(JournalsPostedReportRoad, MemoAccountsPrintWholeNumbersAndNoTotals) {
+  post_sample_books();
+  const auto order_book = section(report("09261226DO1950.00YN"), "1950.00");
+  const auto memo_line = [](std::string_view number, std::string_view serial,
+                            std::string_view debit, std::string_view credit) {
+    return entry_columns(number, std::string(number.substr(2)) + "-26", serial,
+                         "Order book movement") +
+           blanks(18) + right(debit, 12) + "  " + right(credit, 12);
+  };
+  const auto text = continuation("Kitchen orders less fitted");
+  const std::vector<std::string> want{pad("1950.00", 7) + "  " +
+                                          pad("Order book - orders on hand", 30) + blanks(30) +
+                                          right("60267", 14) + "  ",
+                                      memo_line("OB09", "000199", "0", "2867"),
+                                      text,
+                                      memo_line("OB10", "000210", "1231", "0"),
+                                      text,
+                                      memo_line("OB11", "000219", "0", "1946"),
+                                      text,
+                                      memo_line("OB12", "000235", "0", "4022"),
+                                      text};
+  EXPECT_EQ(order_book, want);
+}
+
+TEST_F(JournalsPostedReportRoad, TamperedHistoryIsWarnedOf) {
+  post_sample_books();
+  // December's bank activity changed outside the ledger.
+  const auto dump = kelto("dump GLACTVTY");
+  ASSERT_EQ(dump.status, 0);
+  std::string changed;
+  for (const auto& line : lines_of(dump.out)) {
+    if (changed.empty() || line.rfind("1020.00,0,", 0) == 0) changed += line + "\n";
+  }
+  ASSERT_EQ(count_of(changed, "\n"), 2);
+  auto row = lines_of(changed)[1];
+  // MonthlyAmounts1 is the fifth column.
+  std::size_t at = 0;
+  for (int comma = 0; comma < 4; ++comma) at = row.find(',', at) + 1;
+  row.replace(at, row.find(',', at) - at, "123456.78");
+  const auto csv = root / "GLACTVTY.csv";
+  std::ofstream(csv) << lines_of(changed)[0] << "\n" << row << "\n";
+  ASSERT_EQ(kelto("load '" + csv.string() + "'").status, 0);
+
+  const auto bank = report("09261226SO1020.00YN");
+  const auto lines = lines_of(bank);
+  bool warned = false;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("     1020.00", 0) == 0) {
+      warned = lines[i + 1].find("** WARNING **") != std::string::npos;
+    }
+  }
+  EXPECT_TRUE(warned) << bank;
+  // Without the warning asked for, none is printed.
+  EXPECT_EQ(report("09261226SO1020.00YY").find("WARNING"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelto::journals_road

@@ -1,0 +1,75 @@
+// The journal listings' road through the real executables: a data directory of its own, the
+// sample company's books loaded into it, and `kelto` run on it with a fixed clock.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kelto::journals_road {
+
+namespace fs = std::filesystem;
+
+inline const fs::path SAMPLE =
+    fs::path(__FILE__).parent_path().parent_path().parent_path() / "examples" / "sample-company";
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+inline std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+inline int count_of(const std::string& text, std::string_view part) {
+  int count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class JournalsRoad : public ::testing::Test {
+ protected:
+  JournalsRoad() {
+    std::random_device random;
+    root = fs::temp_directory_path() / ("kelto-journals-" + std::to_string(random()));
+    fs::create_directories(root);
+    data = root / "data";
+  }
+  ~JournalsRoad() override { fs::remove_all(root); }
+
+  Outcome kelto(const std::string& arguments) {
+    const auto bin = std::getenv("KELTO_BIN");
+    const std::string command = std::string("'") + (bin ? bin : "") + "/kelto' --data '" +
+                                data.string() + "' --now 2026-12-30T09:15 " + arguments + " >'" +
+                                (root / "out").string() + "' 2>'" + (root / "err").string() +
+                                "' </dev/null";
+    Outcome run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read_file(root / "out");
+    run.err = read_file(root / "err");
+    return run;
+  }
+
+  void load_sample_books() { ASSERT_EQ(kelto("load '" + SAMPLE.string() + "'").status, 0); }
+
+  fs::path root, data;
+};
+
+}  // namespace kelto::journals_road
