@@ -1,0 +1,337 @@
+// The chart of accounts list: files, filters, the walk of the layout beside the accounts, pages.
+#include "schedules/chart_of_accounts.h"
+
+#include <memory>
+#include <optional>
+
+#include "frame/report_output.h"
+#include "frame/screen.h"
+#include "ledger_files/ledger_file_access.h"
+#include "ledger_files/required_files.h"
+#include "schedules/chart_listing.h"
+#include "schedules/options_text.h"
+#include "schedules/schedule_numbers.h"
+#include "schedules/schedule_program.h"
+#include "statements/layout_walk.h"
+
+namespace kelto::schedules {
+namespace {
+
+using ledger_files::StatementLayoutRecord;
+using platform::OP_GET_EQUAL;
+using platform::OP_GET_FIRST;
+using platform::OP_GET_GREATER_OR_EQUAL;
+using platform::OP_GET_NEXT;
+using platform::STATUS_OK;
+
+constexpr int REFUSAL_ROW = 13;
+constexpr std::string_view PRINTING_BANNER = " PRINTING CHART OF ACCOUNTS ";
+constexpr std::string_view OFFICE_NOT_FOUND = "* The office you requested cannot be found *";
+constexpr std::string_view DEPARTMENT_NOT_FOUND =
+    "* The department you requested cannot be found *";
+// Main numbers from here on stand apart from the layout: a blank line each, no headings.
+constexpr std::string_view BEYOND_LAYOUT_MAIN = "9999";
+constexpr double INCOME_LAYOUT_CODE = 2;
+
+// One request through a file's access routine with the key the list reads it by; true when a
+// record came.
+bool read(Frame& frame, ledger_files::DataFileBase& file, int operation, int key = 0) {
+  frame.request.Operation = static_cast<std::int16_t>(operation);
+  ledger_files::access_with_key(frame, file, key);
+  return frame.request.Status == STATUS_OK;
+}
+
+// The accounts are read while printing: an error met after a read names the report output.
+bool read_account(Frame& frame, ledger_files::AccountFile& file, int operation) {
+  frame.request.Operation = static_cast<std::int16_t>(operation);
+  ledger_files::access_chart_account(frame, file);
+  return frame.request.Status == STATUS_OK;
+}
+
+// The layout records after the first, in layout order, until a read brings none.
+class LayoutFileSource : public statements::LayoutSource {
+ public:
+  LayoutFileSource(Frame& frame, ledger_files::LayoutFile& file) : frame_(frame), file_(file) {}
+  std::optional<StatementLayoutRecord> next_record() override {
+    if (exhausted_ || !read(frame_, file_, OP_GET_NEXT, ledger_files::LAYOUT_ORDER_KEY)) {
+      exhausted_ = true;
+      return std::nullopt;
+    }
+    return file_.record;
+  }
+  void end() { exhausted_ = true; }
+
+ private:
+  Frame& frame_;
+  ledger_files::LayoutFile& file_;
+  bool exhausted_ = false;
+};
+
+// What a run holds; the recovery's close list reaches it after the main routine has left.
+struct ChartRun {
+  ChartRequest request;
+  Navigation navigation;
+  ledger_files::AccountFile accounts;
+  ledger_files::ControlFile control;
+  ledger_files::LayoutFile layouts;
+  ledger_files::OfficeFile offices;
+  ledger_files::DepartmentFile departments;
+  std::optional<StatementLayoutRecord> first_section;
+  std::unique_ptr<frame::ReportOutput> output;
+  ChartHeading heading;
+  std::string_view column_heading;
+};
+
+void close_chart_files(Frame& frame, ChartRun& run) {
+  ledger_files::close_data_file(frame, run.accounts);
+  if (run.output) {
+    const auto output = std::move(run.output);
+    output->close();
+  }
+  ledger_files::close_data_file(frame, run.control);
+  ledger_files::close_data_file(frame, run.layouts);
+  ledger_files::close_data_file(frame, run.offices);
+  ledger_files::close_data_file(frame, run.departments);
+}
+
+// The first layout record of the walk: the first with a title, or for a filtered list the one
+// after the last balance-sheet section. None when the layout holds no such record.
+std::optional<StatementLayoutRecord> position_layout(Frame& frame, ChartRun& run) {
+  using Layout = StatementLayoutRecord;
+  const int key = ledger_files::LAYOUT_ORDER_KEY;
+  bool found = read(frame, run.layouts, OP_GET_FIRST, key);
+  while (found && run.layouts.record.get(Layout::SectionTitle).empty()) {
+    found = read(frame, run.layouts, OP_GET_NEXT, key);
+  }
+  if (found && (run.request.office_given() || run.request.department_given())) {
+    while (found && field_value(run.layouts.record.get(Layout::LayoutCode)) != INCOME_LAYOUT_CODE) {
+      found = read(frame, run.layouts, OP_GET_NEXT, key);
+    }
+    if (found) found = read(frame, run.layouts, OP_GET_NEXT, key);
+  }
+  return found ? std::optional(run.layouts.record) : std::nullopt;
+}
+
+void open_chart_files(Frame& frame, ChartRun& run) {
+  ledger_files::open_required_file(frame, run.accounts);
+  ledger_files::open_required_file(frame, run.control);
+  ledger_files::open_required_file(frame, run.layouts);
+  ledger_files::read_control_record(frame, run.control, ledger_files::NameAfter::report_output);
+  run.heading.company =
+      raw_field(run.control.record.text, ledger_files::ControlRecord::CompanyName);
+  run.first_section = position_layout(frame, run);
+  ledger_files::open_required_file(frame, run.offices);
+  ledger_files::open_required_file(frame, run.departments);
+}
+
+// The text of the refusal, none when both filters are on file. Both lookups run, so the
+// department's text stands when both fail.
+std::optional<std::string_view> validate_office_and_department(Frame& frame, ChartRun& run) {
+  using ledger_files::DepartmentRecord;
+  using ledger_files::OfficeRecord;
+  std::optional<std::string_view> refusal;
+  if (run.request.office_given()) {
+    run.offices.record.set(OfficeRecord::OfficeCode, run.request.office);
+    if (read(frame, run.offices, OP_GET_EQUAL)) {
+      run.heading.office_name = raw_field(run.offices.record.text, OfficeRecord::OfficeName);
+    } else {
+      refusal = OFFICE_NOT_FOUND;
+    }
+  }
+  if (run.request.department_given()) {
+    run.departments.record.set(DepartmentRecord::DepartmentCode, run.request.department);
+    if (read(frame, run.departments, OP_GET_EQUAL)) {
+      run.heading.department_name =
+          raw_field(run.departments.record.text, DepartmentRecord::DepartmentName);
+    } else {
+      refusal = DEPARTMENT_NOT_FOUND;
+    }
+  }
+  return refusal;
+}
+
+// Pages and lines of the list.
+class ChartReport : public statements::WalkHooks {
+ public:
+  ChartReport(Frame& frame, ChartRun& run) : frame_(frame), run_(run), output_(*run.output) {}
+
+  void print_page_header() {
+    output_.begin_page(frame_.common().PrintEndString);
+    ++output_.PageNumber;
+    const auto lines = chart_header_lines(run_.heading, output_.PageNumber);
+    for (const auto& line : lines) output_.write_line(line);
+    output_.LinesUsed = CHART_HEADER_LINES + static_cast<int>(lines.size()) - 2;
+    output_.write_line(run_.column_heading);
+  }
+  // True when the line begins a new page.
+  bool reserve_line() {
+    const bool new_page = output_.LinesUsed + 1 > CHART_LINES_PER_PAGE;
+    if (new_page) {
+      output_.print_terminated_note(false);
+      print_page_header();
+    }
+    ++output_.LinesUsed;
+    return new_page;
+  }
+  void print_line(std::string_view text) {
+    reserve_line();
+    output_.write_line(text);
+  }
+  void print_code_list_headings() {
+    output_.write_line("");
+    for (const auto heading : CODE_LIST_HEADINGS) output_.write_line(heading);
+    output_.LinesUsed += 4;
+  }
+  void print_code_list_line(std::string_view text) {
+    if (reserve_line()) print_code_list_headings();
+    output_.write_line(text);
+  }
+
+  void print_section_title(const StatementLayoutRecord& section) override {
+    using Layout = StatementLayoutRecord;
+    print_line(chart_section_line(raw_field(section.text, Layout::FirstMainAccount),
+                                  raw_field(section.text, Layout::LastMainAccount),
+                                  section.get(Layout::SectionTitle)));
+  }
+  void print_subsection_heading(const statements::LayoutWalkState& state) override {
+    print_line(chart_section_line(state.subsection_first_main, state.subsection_last_main,
+                                  state.subsection_heading));
+  }
+  void print_empty_line() override { print_line(""); }
+
+ private:
+  Frame& frame_;
+  ChartRun& run_;
+  frame::ReportOutput& output_;
+};
+
+// The walk of the layout beside the accounts: sections and sub-sections without totals, each
+// finished section listing the sub-section headings that no account reached.
+class ChartSections {
+ public:
+  ChartSections(ChartRun& run, LayoutFileSource& source, ChartReport& report)
+      : walk_(run.first_section, source, report,
+              {.trim_captions = true,
+               .skip_blank_titles = false,
+               .empty_line_before_subsections = true}),
+        report_(report) {}
+
+  void print_headings_for(std::string_view account) {
+    walk_.set_account(account);
+    if (walk_.state().account_main >= BEYOND_LAYOUT_MAIN) {
+      report_.print_line("");
+      return;
+    }
+    while (walk_.beyond_section()) next_chart_section();
+    if (walk_.beyond_subsection()) walk_.walk_subsections();
+  }
+
+ private:
+  void next_chart_section() {
+    if (statements::above_blanks(walk_.state().section_end_main)) finish_chart_section();
+    walk_.next_section();
+  }
+  void finish_chart_section() {
+    auto& state = walk_.state();
+    report_.print_line("");
+    for (; state.subsection_index <= statements::SUBSECTIONS_PER_SECTION;
+         ++state.subsection_index) {
+      walk_.load_subsection(state.subsection_index);
+      if (!statements::above_blanks(state.subsection_heading)) break;
+      report_.print_subsection_heading(state);
+    }
+    report_.print_line("");
+  }
+
+  statements::LayoutWalk walk_;
+  ChartReport& report_;
+};
+
+bool skip_filtered_account(ChartRun& run) {
+  run.output->poll_print_keys();
+  return run.output->stopped() || !chart_lists_account(run.request, run.accounts.record);
+}
+
+void print_accounts(Frame& frame, ChartRun& run, ChartReport& report) {
+  LayoutFileSource source(frame, run.layouts);
+  if (!run.first_section) source.end();
+  ChartSections sections(run, source, report);
+  run.accounts.record.clear();
+  bool found = read_account(frame, run.accounts, OP_GET_GREATER_OR_EQUAL);
+  bool skip = found && skip_filtered_account(run);
+  while (found && !run.output->stopped()) {
+    if (!skip) {
+      const auto account =
+          raw_field(run.accounts.record.text, ledger_files::AccountRecord::Account);
+      sections.print_headings_for(account);
+      report.print_line(chart_account_line(run.request, run.accounts.record));
+    }
+    found = read_account(frame, run.accounts, OP_GET_NEXT);
+    skip = found && skip_filtered_account(run);
+  }
+}
+
+// The codes of both lists side by side in code order; the shorter list goes on blank.
+void print_office_and_department_codes(Frame& frame, ChartRun& run, ChartReport& report) {
+  auto& output = *run.output;
+  run.column_heading = " ";
+  bool office = read(frame, run.offices, OP_GET_FIRST);
+  bool department = read(frame, run.departments, OP_GET_FIRST);
+  if (!office && !department) return;
+  output.print_terminated_note(false);
+  report.print_page_header();
+  report.print_code_list_headings();
+  while ((office || department) && !output.stopped()) {
+    output.poll_print_keys();
+    if (!output.stopped()) {
+      if (!office) run.offices.record.clear();
+      if (!department) run.departments.record.clear();
+      report.print_code_list_line(code_list_line(run.offices.record, run.departments.record));
+    }
+    if (office) office = read(frame, run.offices, OP_GET_NEXT);
+    if (department) department = read(frame, run.departments, OP_GET_NEXT);
+  }
+}
+
+void print_chart(Frame& frame, ChartRun& run) {
+  run.output = std::make_unique<frame::ReportOutput>(frame, run.request.output);
+  show_blinking_status(frame, PRINTING_BANNER);
+  run.heading.date_text =
+      chart_date_text(frame.TodayDay, std::stoi(frame.TodayMonth), frame.TodayYear);
+  run.heading.time_text = frame.TimeText;
+  run.heading.office_given = run.request.office_given();
+  run.heading.department_given = run.request.department_given();
+  run.column_heading =
+      chart_column_heading(run.request.office_given(), run.request.department_given());
+  ChartReport report(frame, run);
+  report.print_page_header();
+  run.output->show_print_control_line();
+  print_accounts(frame, run, report);
+  print_office_and_department_codes(frame, run, report);
+  run.output->print_terminated_note(false);
+  run.output->finish_report_output();
+  run.navigation.PrintingStopped = run.output->stopped();
+}
+
+}  // namespace
+
+frame::ProgramDefinition chart_of_accounts_program() {
+  return schedule_program_definition("LDRCHART");
+}
+
+frame::NextProgram run_chart_of_accounts_list(Frame& frame) {
+  start_schedule_program(frame, "Print Chart of Accounts List", "");
+  const auto run = begin_run<ChartRun>(frame, read_chart_request, close_chart_files);
+
+  open_chart_files(frame, *run);
+  if (const auto refusal = validate_office_and_department(frame, *run)) {
+    show_refusal(frame, {*refusal}, REFUSAL_ROW);
+    close_chart_files(frame, *run);
+    return return_refused_request(frame, run->navigation);
+  }
+  print_chart(frame, *run);
+  close_chart_files(frame, *run);
+  return next_after_report(frame, run->navigation);
+}
+
+}  // namespace kelto::schedules

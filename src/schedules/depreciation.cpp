@@ -1,0 +1,207 @@
+// The depreciation methods. Each gives a year's amount to one row after another; the row keeps
+// the book value after it and the depreciation accumulated up to it.
+#include "schedules/depreciation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "frame/errors.h"
+#include "schedules/schedule_numbers.h"
+
+namespace kelto::schedules {
+namespace {
+
+constexpr std::array<std::string_view, 6> METHOD_NAMES{"",
+                                                       "Straight Line",
+                                                       "Declining Balance",
+                                                       "Double Declining Balance",
+                                                       "Sum of the Years Digits",
+                                                       "Accelerated Cost Recovery"};
+
+// The yearly recovery percentages of 3, 5 and 10-year property and 15-year public utility
+// property; the class of a life is life / 5 + 1.
+constexpr std::array<std::array<int, 15>, 4> RECOVERY_PERCENTAGES{{
+    {25, 38, 37},
+    {15, 22, 21, 21, 21},
+    {8, 14, 12, 10, 10, 10, 9, 9, 9, 9},
+    {5, 10, 9, 8, 7, 7, 6, 6, 6, 6, 6, 6, 6, 6, 6},
+}};
+
+// Writes the rows of one method in order.
+class RowWriter {
+ public:
+  explicit RowWriter(const Asset& asset)
+      : first_year_(first_schedule_year(asset.acquisition_year)), book_value_(asset.cost) {}
+
+  double book_value() const { return book_value_; }
+
+  // Lowers the book value by part of the row being written.
+  void lower(double amount) {
+    book_value_ -= amount;
+    row_amount_ += amount;
+  }
+  // The same, but never below zero: a declining balance cannot write off more than is left.
+  void lower_within_book_value(double amount) {
+    if (amount > 0 && amount > book_value_) amount = std::max(book_value_, 0.0);
+    lower(amount);
+  }
+  void end_row() {
+    accumulated_ += row_amount_;
+    rows_.push_back(
+        {first_year_ + static_cast<int>(rows_.size()), row_amount_, book_value_, accumulated_});
+    row_amount_ = 0;
+  }
+  void give(double amount) {
+    lower(amount);
+    end_row();
+  }
+  std::vector<DepreciationRow> rows() && { return std::move(rows_); }
+
+ private:
+  int first_year_;
+  double book_value_;
+  double accumulated_ = 0;
+  double row_amount_ = 0;
+  std::vector<DepreciationRow> rows_;
+};
+
+double first_year_fraction(const Asset& asset) { return asset.first_year_months / 12.0; }
+double last_year_fraction(const Asset& asset) { return (12 - asset.first_year_months) / 12.0; }
+
+std::vector<DepreciationRow> depreciate_at_rate(const Asset& asset, double rate) {
+  const double f1 = first_year_fraction(asset);
+  const double f2 = last_year_fraction(asset);
+  RowWriter writer(asset);
+  writer.lower_within_book_value(rate * f1 * asset.cost);
+  writer.end_row();
+  for (int i = 2; i <= asset.life; ++i) {
+    // The rest of the year before, then the part of this year, each on the lowered value.
+    writer.lower_within_book_value(rate * f2 * writer.book_value());
+    writer.lower_within_book_value(rate * f1 * writer.book_value());
+    writer.end_row();
+  }
+  writer.lower_within_book_value(rate * f2 * writer.book_value());
+  writer.end_row();
+  return std::move(writer).rows();
+}
+
+}  // namespace
+
+namespace {
+
+struct Method {
+  std::string_view name;
+  std::vector<DepreciationRow> (*depreciate)(const Asset&);
+};
+
+// By method number, from 1.
+const std::array<Method, 5> METHODS{{
+    {"Straight Line", depreciate_straight_line},
+    {"Declining Balance", depreciate_declining_balance},
+    {"Double Declining Balance", depreciate_double_declining_balance},
+    {"Sum of the Years Digits", depreciate_sum_of_years_digits},
+    {"Accelerated Cost Recovery", depreciate_acrs},
+}};
+
+const Method* method_of(int number) {
+  return number >= 1 && number <= static_cast<int>(METHODS.size())
+             ? &METHODS[static_cast<std::size_t>(number - 1)]
+             : nullptr;
+}
+
+}  // namespace
+
+std::string_view depreciation_method_name(int method) {
+  const auto* found = method_of(method);
+  return found ? found->name : "";
+}
+
+bool is_recovery_class_life(int life) { return life == 3 || life == 5 || life == 10 || life == 15; }
+
+int first_schedule_year(int acquisition_year) {
+  const int base_year = acquisition_year - 1;
+  return (base_year > 50 ? 1900 + base_year : 2000 + base_year) + 1;
+}
+
+std::vector<DepreciationRow> depreciate_straight_line(const Asset& asset) {
+  const double annual = (asset.cost - asset.salvage) / asset.life;
+  RowWriter writer(asset);
+  writer.give(first_year_fraction(asset) * annual);
+  for (int i = 2; i <= asset.life; ++i) writer.give(annual);
+  if (asset.first_year_months < 12) writer.give(last_year_fraction(asset) * annual);
+  return std::move(writer).rows();
+}
+
+std::vector<DepreciationRow> depreciate_declining_balance(const Asset& asset) {
+  return depreciate_at_rate(asset, 1.0 / asset.life);
+}
+
+std::vector<DepreciationRow> depreciate_double_declining_balance(const Asset& asset) {
+  return depreciate_at_rate(asset, 2.0 / asset.life);
+}
+
+std::vector<DepreciationRow> depreciate_sum_of_years_digits(const Asset& asset) {
+  const int life = asset.life;
+  const double digits_sum = life * (life + 1) / 2;
+  const double base = asset.cost - asset.salvage;
+  const double f1 = first_year_fraction(asset);
+  const double f2 = last_year_fraction(asset);
+  RowWriter writer(asset);
+  writer.give(f1 * (life / digits_sum) * base);
+  for (int i = 2; i <= life; ++i) {
+    writer.lower(f2 * (life - i + 2) / digits_sum * base);
+    writer.lower(f1 * (life - i + 1) / digits_sum * base);
+    writer.end_row();
+  }
+  if (asset.first_year_months < 12) writer.give(f2 * (1 / digits_sum) * base);
+  return std::move(writer).rows();
+}
+
+std::vector<DepreciationRow> depreciate_acrs(const Asset& asset) {
+  const auto& percentages = RECOVERY_PERCENTAGES[static_cast<std::size_t>(asset.life / 5)];
+  RowWriter writer(asset);
+  for (int i = 1; i <= asset.life; ++i) {
+    writer.give((asset.cost - asset.salvage) * percentages[static_cast<std::size_t>(i - 1)] / 100);
+  }
+  return std::move(writer).rows();
+}
+
+DepreciationSchedule compute_depreciation_schedule(const Asset& asset) {
+  // The request check refuses other lives; one that came through would divide by zero or run
+  // past the rows.
+  const bool recovery = asset.method == METHOD_ACCELERATED_COST_RECOVERY;
+  if (recovery ? !is_recovery_class_life(asset.life)
+               : asset.life < 1 || asset.life > LONGEST_LIFE) {
+    throw std::invalid_argument("a useful life the schedule cannot hold");
+  }
+  const auto* method = method_of(asset.method);
+  const auto rows = method ? method->depreciate(asset) : std::vector<DepreciationRow>{};
+  DepreciationSchedule schedule{};
+  if (rows.size() > schedule.size()) throw std::logic_error("a life beyond the schedule's rows");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    finite(rows[i].depreciation + rows[i].book_value + rows[i].accumulated);
+    schedule[i] = rows[i];
+  }
+  return schedule;
+}
+
+CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedule, int life,
+                                             int year_ended) {
+  const auto last =
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(life + 1, 0)), schedule.size());
+  for (std::size_t i = 0; i < last; ++i) {
+    if (schedule[i].year % 100 != year_ended) continue;
+    CurrentYearFigures figures;
+    figures.current_year = schedule[i].depreciation;
+    figures.prior_years = i == 0 ? 0 : schedule[i - 1].accumulated;
+    figures.reserve = figures.current_year + figures.prior_years;
+    figures.current_year = cut_to_cents(figures.current_year);
+    figures.prior_years = cut_to_cents(figures.prior_years);
+    figures.reserve = cut_to_cents(figures.reserve);
+    return figures;
+  }
+  return {};
+}
+
+}  // namespace kelto::schedules

@@ -1,0 +1,139 @@
+// The loan solvers: closed forms for the loan amount, the payment and the number of payments, and
+// a downward scan in passes of shrinking steps for the rate.
+#include "schedules/loan_solver.h"
+
+#include <cmath>
+
+#include "frame/errors.h"
+#include "schedules/schedule_numbers.h"
+
+namespace kelto::schedules {
+namespace {
+
+// The cent and the rounding allowance of the number of payments are single-precision constants.
+constexpr double ONE_CENT = static_cast<double>(0.01f);
+constexpr double PAYMENTS_ROUND_UP = static_cast<double>(0.9f);
+constexpr int MOST_PAYMENTS = 999;
+constexpr double WHOLE_NUMBER_LIMIT = 32767;
+
+constexpr double RATE_SCAN_START = 200;  // percent a year
+constexpr double RATE_SCAN_WIDTH = 1000;
+constexpr double RATE_SCAN_FINEST = 0.00001;
+constexpr double ZERO_RATE_STAND_IN = 0.0000001;
+constexpr int RATE_DECIMALS = 5;
+
+// One pass of the rate scan: the highest rate of its grid, from `start` down to 0, whose present
+// value still reaches the loan. `exact` is set when a rate ends the scan at once.
+struct ScanPass {
+  double found = 0;
+  bool any = false;
+  bool exact = false;
+};
+
+ScanPass scan_rates(const LoanTerms& terms, double start, double step, double width) {
+  ScanPass pass;
+  for (double rate = start; rate >= 0; rate += -step) {
+    double i = rate / (100 * terms.per_year_as_read);
+    if (i == 0) i = ZERO_RATE_STAND_IN;
+    const double value = present_value(i, terms.payments_as_read, terms.payment);
+    if (value == terms.loan_amount || width < RATE_SCAN_FINEST) return {rate, true, true};
+    if (value >= terms.loan_amount) return {rate, true, false};
+  }
+  return pass;
+}
+
+}  // namespace
+
+double present_value(double i, double payments, double payment) {
+  return divide((1 - divide(1, power(1 + i, payments))) * payment, i);
+}
+
+double solve_loan_amount(const LoanTerms& terms) {
+  return cut_to_cents(present_value(terms.periodic_rate(), terms.payments_as_read, terms.payment));
+}
+
+double solve_payment_amount(const LoanTerms& terms) {
+  const double i = terms.periodic_rate();
+  const double discount = 1 - divide(1, power(1 + i, terms.payments_as_read));
+  return cut_to_cents(finite(divide(terms.loan_amount, discount) * i));
+}
+
+double solve_interest_rate(const LoanTerms& terms) {
+  double start = RATE_SCAN_START;
+  double last_found = 0;
+  bool first_pass = true;
+  for (double width = RATE_SCAN_WIDTH; width > RATE_SCAN_FINEST;) {
+    width /= 10;
+    const double step = width / 10;
+    const ScanPass pass = scan_rates(terms, start, step, width);
+    if (pass.exact) return cut_to_decimals(pass.found, RATE_DECIMALS);
+    // The scan climbs by at most one step a pass: a loan that the first rate already repays
+    // costs more than the scan can reach.
+    if (first_pass && pass.any && pass.found == RATE_SCAN_START) {
+      throw frame::RunTimeError(frame::ERR_OVERFLOW, "an interest rate above 200 % a year");
+    }
+    first_pass = false;
+    if (pass.any) last_found = pass.found;
+    start = last_found + step;
+  }
+  return cut_to_decimals(start, RATE_DECIMALS);
+}
+
+int solve_number_of_payments(const LoanTerms& terms) {
+  const double i = terms.periodic_rate();
+  const double ratio = divide(terms.payment, terms.payment - terms.loan_amount * i);
+  const double payments = divide(natural_log(ratio), natural_log(1 + i));
+  const double whole = std::floor(payments + PAYMENTS_ROUND_UP);
+  if (whole > WHOLE_NUMBER_LIMIT || whole < -WHOLE_NUMBER_LIMIT - 1) {
+    throw frame::RunTimeError(frame::ERR_OVERFLOW, "a number of payments beyond 32767");
+  }
+  return std::min(static_cast<int>(whole), MOST_PAYMENTS);
+}
+
+int solve_failure_code(LoanTerm term) {
+  switch (term) {
+    case LoanTerm::loan_amount:
+      return LOAN_ERR_AMOUNT_TOO_LARGE;
+    case LoanTerm::payment:
+      return LOAN_ERR_PAYMENT_TOO_LARGE;
+    case LoanTerm::rate:
+      return LOAN_ERR_RATE_TOO_LARGE;
+    case LoanTerm::number_of_payments:
+      return LOAN_ERR_TERM_TOO_LARGE;
+    default:
+      return 0;
+  }
+}
+
+SolvedLoan solve_missing_loan_term(const LoanTerms& given) {
+  SolvedLoan solved{given, 0};
+  auto& terms = solved.terms;
+  switch (missing_loan_term(given)) {
+    case LoanTerm::loan_amount:
+      terms.loan_amount = solve_loan_amount(terms);
+      if (terms.payment > terms.loan_amount) solved.code = LOAN_ERR_PAYMENT_ABOVE_LOAN;
+      if (terms.payment - terms.first_interest() <= 0) {
+        solved.code = LOAN_ERR_PAYMENT_BELOW_INTEREST;
+      }
+      break;
+    case LoanTerm::payment:
+      terms.payment = solve_payment_amount(terms);
+      if (terms.payment - terms.first_interest() <= 0) terms.payment += ONE_CENT;
+      if (terms.payment - terms.first_interest() <= ONE_CENT) {
+        solved.code = LOAN_ERR_PAYMENT_BELOW_INTEREST_RATE;
+      }
+      break;
+    case LoanTerm::rate:
+      terms.rate = solve_interest_rate(terms);
+      break;
+    case LoanTerm::number_of_payments:
+      terms.payments = solve_number_of_payments(terms);
+      terms.payments_as_read = terms.payments;
+      break;
+    case LoanTerm::none:
+      break;
+  }
+  return solved;
+}
+
+}  // namespace kelto::schedules

@@ -1,0 +1,28 @@
+// An options text read through its layout: the text laid into a record of the layout's length
+// (a short text reads as blanks), and a field's characters as they stand.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "ledger_files/layout.h"
+
+namespace kelto::schedules {
+
+template <typename Options>
+Options options_record(std::string_view text) {
+  Options options;
+  text = text.substr(0, std::min(text.size(), options.text.size()));
+  options.text.replace(0, text.size(), text);
+  return options;
+}
+
+// The field's characters, blank-padded to its width; nothing trimmed.
+inline std::string raw_field(std::string_view record, const ledger_files::Field& field) {
+  std::string text(ledger_files::field_slice(record, field));
+  text.resize(static_cast<std::size_t>(field.width), ' ');
+  return text;
+}
+
+}  // namespace kelto::schedules

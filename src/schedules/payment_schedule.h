@@ -1,0 +1,70 @@
+// The payment schedule of a solved loan, one payment at a time: its date, interest cut to cents,
+// principal and the balance left, with the totals of each calendar year and of the whole loan.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "schedules/loan_request.h"
+
+namespace kelto::schedules {
+
+struct LoanStart {
+  LoanTerms terms;  // all four known
+  int month = 0;    // of the loan date
+  std::string day;  // two characters, printed in every payment's date
+  int year = 0;     // two digits
+};
+
+struct Payment {
+  std::string date;  // MM-DD-YY
+  int number = 0;
+  double principal = 0;
+  double interest = 0;
+  double amount = 0;
+  double balance = 0;
+};
+
+struct PaymentTotals {
+  double principal = 0;
+  double interest = 0;
+  double amount = 0;
+};
+
+// "MM-DD-YY" from the last two characters of each part, blanks as "0".
+std::string payment_date(int month, std::string_view day, int year);
+
+// The payment's interest cut to cents as format_amount cuts it; a whole-cent value keeps its cent.
+double interest_in_cents(double interest);
+
+class PaymentSchedule {
+ public:
+  explicit PaymentSchedule(const LoanStart& start);
+
+  // True once the last payment (by count, or one that covers the balance and its interest) is made.
+  bool finished() const { return finished_; }
+
+  struct Step {
+    std::optional<PaymentTotals> year_closed;  // the year that ended before this payment
+    Payment payment;
+  };
+  Step next_payment();
+
+  // Ends the year in progress: its totals (none before the first payment) go into the final ones.
+  std::optional<PaymentTotals> close_year();
+  const PaymentTotals& final_totals() const { return final_; }
+
+ private:
+  LoanTerms terms_;
+  int months_between_;
+  int month_, year_;
+  std::string day_;
+  double balance_;
+  double payment_;
+  int number_ = 0;
+  bool finished_ = false;
+  PaymentTotals year_totals_;
+  PaymentTotals final_;
+};
+
+}  // namespace kelto::schedules
