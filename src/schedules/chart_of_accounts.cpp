@@ -327,7 +327,7 @@ frame::NextProgram run_chart_of_accounts_list(Frame& frame) {
   if (const auto refusal = validate_office_and_department(frame, *run)) {
     show_refusal(frame, {*refusal}, REFUSAL_ROW);
     close_chart_files(frame, *run);
-    return return_refused_request(frame, run->navigation);
+    return return_refused_request(frame, run->navigation, true);
   }
   print_chart(frame, *run);
   close_chart_files(frame, *run);

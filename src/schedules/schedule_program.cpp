@@ -66,7 +66,11 @@ void show_refusal(Frame& frame, const std::vector<std::string_view>& lines, int 
   frame::wait_for_any_key(frame);
 }
 
-NextProgram return_refused_request(Frame& frame, Navigation& navigation) {
+NextProgram return_refused_request(Frame& frame, Navigation& navigation, bool back_to_form) {
+  if (!back_to_form && !navigation.OutputToScreen) {
+    frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+    return next_after_report(frame, navigation);
+  }
   navigation.PrintingStopped = true;
   auto& options = frame.common().OptionsString;
   options.insert(options.begin(), frame::OPTIONS_RETURN_MARK);

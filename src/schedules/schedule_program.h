@@ -50,9 +50,10 @@ void show_blinking_status(Frame& frame, std::string_view text);
 // tone and a wait for any key.
 void show_refusal(Frame& frame, const std::vector<std::string_view>& lines, int first_row);
 
-// A refused request goes back to the options form with its options, marked, whatever its
-// destination: the viewer would show an earlier or an empty report.
-NextProgram return_refused_request(Frame& frame, Navigation& navigation);
+// A refused request for the screen goes back to the options form with its options, marked: the
+// viewer would show an earlier or an empty report. One for a printer takes the report's own
+// choice, unless `back_to_form` (the chart list's refusal always returns to the form).
+NextProgram return_refused_request(Frame& frame, Navigation& navigation, bool back_to_form = false);
 
 // The choice after a report: the options form after Esc, the print hand-off and the menu after
 // printing, the viewer after screen output.

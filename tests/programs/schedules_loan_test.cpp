@@ -118,6 +118,15 @@ TEST_F(LoanProgramTest, RefusalsAndFailedSolvesGoBackToTheOptionsForm) {
   }
 }
 
+TEST_F(LoanProgramTest, ARefusalForThePrinterTakesTheReportsOwnRoadToTheMenu) {
+  const auto options = loan_options("10000.00", "", "", "12", "12", "L");
+  const auto next = run(options);
+  EXPECT_EQ(next.name, "GLMENU");
+  EXPECT_TRUE(testing::noticed(fixture.terminal, "Insufficient data."));
+  EXPECT_EQ(frame.common().OptionsString, "");
+  EXPECT_EQ(frame.station().outcome, frame::OUTCOME_REFUSED);
+}
+
 TEST_F(LoanProgramTest, EscEndsThePaymentRowsButNotTheTotals) {
   // The first poll sees nothing, the second (after payment 1) sees nothing, the third Esc.
   fixture.terminal.polled_keys = {"", "", platform::KEY_ESC};
