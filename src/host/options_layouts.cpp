@@ -194,11 +194,11 @@ constexpr int SHORT_BLOCK = 23;
 constexpr int LONG_BLOCK = 40;
 
 const std::array LAYOUTS{
-    OptionsLayout{"LDUAPPLY", "Post journal entries", 5, SHORT_BLOCK, POSTING},
+    OptionsLayout{"LDUAPPLY", "Post journal entries", 5, SHORT_BLOCK, POSTING, 'L'},
     OptionsLayout{"LDRCHECK", "Journal entry proof list", 10, SHORT_BLOCK, PROOF_LIST},
     OptionsLayout{"LDRAPPLD", "Posted entries report", 85, SHORT_BLOCK, POSTED_ENTRIES},
-    OptionsLayout{"LDRFEEDS", "Other-module post list", 1, SHORT_BLOCK, {}},
-    OptionsLayout{"LDRPENDG", "Unposted entries list", 1, SHORT_BLOCK, {}},
+    OptionsLayout{"LDRFEEDS", "Other-module post list", 1, SHORT_BLOCK, {}, 'L'},
+    OptionsLayout{"LDRPENDG", "Unposted entries list", 1, SHORT_BLOCK, {}, 'L'},
     OptionsLayout{"LDRCHART", "Chart of accounts list", 9, SHORT_BLOCK, CHART_LIST},
     OptionsLayout{"LDRASSET", "Asset depreciation schedule", 63, SHORT_BLOCK, DEPRECIATION},
     OptionsLayout{"LDRAMORT", "Loan amortization schedule", 120, SHORT_BLOCK, LOAN},

@@ -52,6 +52,9 @@ struct OptionsLayout {
   int block_position = 1;  // where the output block starts
   int block_width = 23;    // 23 or 40
   std::span<const OptionField> fields;
+  // Where the report goes when nothing was handed back: the posting run and the two lists that
+  // always print start at the printer, the others at the screen.
+  char default_destination = 'S';
 
   // The whole options text the program takes: its own fields and its output block.
   int length() const { return block_position - 1 + block_width; }

@@ -83,6 +83,11 @@ TEST(OptionsTest, TheFormHandsOnExactlyTheProgramsLengthOfOptions) {
     const auto problem = form.first_problem();
     EXPECT_EQ(problem ? problem->what : "", c.program == "LDRASSET" ? "Cost must be given" : "")
         << c.program;
+    // The posting run refuses the screen and the two lists always print: they start at the
+    // printer.
+    const char destination = form.options_text()[options_layout(c.program)->block_position - 1];
+    const bool prints = c.program == "LDUAPPLY" || c.program == "LDRFEEDS";
+    EXPECT_EQ(destination, prints ? 'L' : 'S') << c.program;
   }
 }
 
