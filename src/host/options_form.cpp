@@ -27,7 +27,7 @@ std::string with_mark_removed(std::string_view options) {
 OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_back,
                          const OptionContext& context)
     : layout_(&layout), context_(context) {
-  const auto add = [&](const OptionField& field, int base) {
+  const auto add = [&](const OptionField& field, int base, bool in_block) {
     auto value = option_slice(handed_back, field, base);
     const bool handed = static_cast<std::size_t>(base - 1 + field.position) <= handed_back.size();
     if (!handed || (blank(value) && !field.may_be_blank)) value = starting_value(field, context_);
@@ -35,8 +35,8 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
       value = std::string(1, layout.default_destination);
     items_.push_back({&field, base, value});
   };
-  for (const auto& field : layout.fields) add(field, 1);
-  for (const auto& field : output_block_fields()) add(field, layout.block_position);
+  for (const auto& field : layout.fields) add(field, 1, false);
+  for (const auto& field : output_block_fields()) add(field, layout.block_position, true);
 }
 
 void OptionsForm::fill_in(std::string_view fields_text, char destination) {
