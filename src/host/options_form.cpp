@@ -31,8 +31,9 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
     auto value = option_slice(handed_back, field, base);
     const bool handed = static_cast<std::size_t>(base - 1 + field.position) <= handed_back.size();
     if (!handed || (blank(value) && !field.may_be_blank)) value = starting_value(field, context_);
-    if (!handed && base != 1 && field.position == 1)
+    if (!handed && in_block && field.position == 1) {
       value = std::string(1, layout.default_destination);
+    }
     items_.push_back({&field, base, value});
   };
   for (const auto& field : layout.fields) add(field, 1, false);
