@@ -84,3 +84,68 @@ TEST(BalanceSheetTest, DecemberInTwoColumns) {
 
 }  // namespace
 }  // namespace kelto::testing
+
+namespace kelto::testing {
+namespace {
+
+// Option 7 "Y": the assets (layout code 1) end their page after the double rule and its blank
+// line; without footer line 1 a page runs its blank lines to line 60.
+TEST(BalanceSheetTest, ANewPageAfterTheAssets) {
+  const std::vector<std::string> heading{
+      "<END>",
+      Line().at(32, "Tideway Traders Ltd"),
+      "                                 BALANCE SHEET",
+      Line().at(37, "12/31/26"),
+      "",
+  };
+  std::vector<std::string> expected = heading;
+  const std::vector<std::string> assets{
+      "  ASSETS",
+      "",
+      "  CURRENT ASSETS",
+      in_first("Bank", "9,300.00"),
+      in_first("Debtors", "2,200.00"),
+      subtotal("Total current assets", "11,500.00"),
+      "",
+      "  FIXED ASSETS",
+      in_first("Equipment", "6,000.00"),
+      in_first("Order book", "5,250.00"),
+      subtotal("Net fixed assets", "6,000.00"),
+      SINGLE_RULE,
+      total("TOTAL ASSETS", "17,500.00"),
+      DOUBLE_RULE,
+      "",
+  };
+  expected.insert(expected.end(), assets.begin(), assets.end());
+  // The heading counts 5 lines used, the assets 15 more: lines 20 to 60 are filled.
+  auto filler = blank_lines(60 - 20 + 1);
+  expected.insert(expected.end(), filler.begin(), filler.end());
+  expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  1"));
+  expected.push_back("<EJECT>");
+  expected.insert(expected.end(), heading.begin(), heading.end());
+  const std::vector<std::string> rest{
+      "  LIABILITIES",
+      "",
+      in_first("Creditors", "2,890.00"),
+      subtotal("TOTAL LIABILITIES", "2,890.00"),
+      "",
+      "  EQUITY",
+      "",
+      in_first("Share capital", "5,000.00"),
+      in_first("Retained earnings", "5,700.00"),
+      in_first("Current earnings", "3,910.00"),
+      subtotal("TOTAL EQUITY", "14,610.00"),
+      SINGLE_RULE,
+      total("TOTAL LIABILITIES AND EQUITY", "17,500.00"),
+      DOUBLE_RULE,
+  };
+  expected.insert(expected.end(), rest.begin(), rest.end());
+  filler = blank_lines(60 - 19 + 1);
+  expected.insert(expected.end(), filler.begin(), filler.end());
+  expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  2"));
+  expected.push_back("<END><EJECT>");
+  expect_lines(run_report(tideway_books(), "1226YYYN"), expected);
+}
+
+}  // namespace
+}  // namespace kelto::testing
