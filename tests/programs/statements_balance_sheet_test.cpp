@@ -36,50 +36,79 @@ std::vector<std::string> run_report(const Books& books, const std::string& optio
   return run.report_lines();
 }
 
+const std::vector<std::string> HEADING{
+    "<END>",
+    Line().at(32, "Tideway Traders Ltd"),
+    "                                 BALANCE SHEET",
+    Line().at(37, "12/31/26"),
+    "",
+};
+// The assets, layout code 1: their totals end with the double rule and a blank line.
+const std::vector<std::string> ASSETS{
+    "  ASSETS",
+    "",
+    "  CURRENT ASSETS",
+    in_first("Bank", "9,300.00"),
+    in_first("Debtors", "2,200.00"),
+    subtotal("Total current assets", "11,500.00"),
+    "",
+    "  FIXED ASSETS",
+    in_first("Equipment", "6,000.00"),
+    in_first("Order book", "5,250.00"),
+    subtotal("Net fixed assets", "6,000.00"),
+    SINGLE_RULE,
+    total("TOTAL ASSETS", "17,500.00"),
+    DOUBLE_RULE,
+    "",
+};
+const std::vector<std::string> LIABILITIES_AND_EQUITY{
+    "  LIABILITIES",
+    "",
+    in_first("Creditors", "2,890.00"),
+    subtotal("TOTAL LIABILITIES", "2,890.00"),
+    "",
+    "  EQUITY",
+    "",
+    in_first("Share capital", "5,000.00"),
+    in_first("Retained earnings", "5,700.00"),
+    in_first("Current earnings", "3,910.00"),
+    subtotal("TOTAL EQUITY", "14,610.00"),
+    SINGLE_RULE,
+    total("TOTAL LIABILITIES AND EQUITY", "17,500.00"),
+    DOUBLE_RULE,
+};
+
+void append(std::vector<std::string>& lines, const std::vector<std::string>& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+}
+
 TEST(BalanceSheetTest, DecemberInTwoColumns) {
-  std::vector<std::string> expected{
-      "<END>",
-      Line().at(32, "Tideway Traders Ltd"),
-      "                                 BALANCE SHEET",
-      Line().at(37, "12/31/26"),
-      "",
-      "  ASSETS",
-      "",
-      "  CURRENT ASSETS",
-      in_first("Bank", "9,300.00"),
-      in_first("Debtors", "2,200.00"),
-      subtotal("Total current assets", "11,500.00"),
-      "",
-      "  FIXED ASSETS",
-      in_first("Equipment", "6,000.00"),
-      in_first("Order book", "5,250.00"),
-      subtotal("Net fixed assets", "6,000.00"),
-      SINGLE_RULE,
-      total("TOTAL ASSETS", "17,500.00"),
-      DOUBLE_RULE,
-      "",
-      "  LIABILITIES",
-      "",
-      in_first("Creditors", "2,890.00"),
-      subtotal("TOTAL LIABILITIES", "2,890.00"),
-      "",
-      "  EQUITY",
-      "",
-      in_first("Share capital", "5,000.00"),
-      in_first("Retained earnings", "5,700.00"),
-      in_first("Current earnings", "3,910.00"),
-      subtotal("TOTAL EQUITY", "14,610.00"),
-      SINGLE_RULE,
-      total("TOTAL LIABILITIES AND EQUITY", "17,500.00"),
-      DOUBLE_RULE,
-  };
+  auto expected = HEADING;
+  append(expected, ASSETS);
+  append(expected, LIABILITIES_AND_EQUITY);
   // 34 lines used of 59.
-  const auto filler = blank_lines(59 - 34 + 1);
-  expected.insert(expected.end(), filler.begin(), filler.end());
+  append(expected, blank_lines(59 - 34 + 1));
   expected.push_back(Line().at(31, "Management accounts"));
   expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  1"));
   expected.push_back("<END><EJECT>");
   expect_lines(run_report(tideway_books(), "1226YYNY"), expected);
+}
+
+// Option 7 "Y": the assets end their page; without footer line 1 a page runs its blank lines to
+// line 60.
+TEST(BalanceSheetTest, ANewPageAfterTheAssets) {
+  auto expected = HEADING;
+  append(expected, ASSETS);
+  // The heading counts 5 lines used, the assets 15 more: lines 20 to 60 are filled.
+  append(expected, blank_lines(60 - 20 + 1));
+  expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  1"));
+  expected.push_back("<EJECT>");
+  append(expected, HEADING);
+  append(expected, LIABILITIES_AND_EQUITY);
+  append(expected, blank_lines(60 - 19 + 1));
+  expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  2"));
+  expected.push_back("<END><EJECT>");
+  expect_lines(run_report(tideway_books(), "1226YYYN"), expected);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // to June 2027 (Telephone has budgets only to December).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "statements/twelve_month_activity.h"
 #include "statements/twelve_month_budget.h"
 #include "statements_books.h"
@@ -77,6 +79,32 @@ TEST(TwelveMonthTest, ActivityOfTheYearToDecember) {
           "",
           "<END><EJECT>",
       });
+}
+
+// A month too wide for its column: the line so far prints at once and the figure ends where its
+// column ends on a line of its own. The memo account shows its cents dropped, not rounded, and
+// leaves the totals as they were.
+TEST(TwelveMonthTest, AFigureTooWideForItsColumnGoesOnALineOfItsOwn) {
+  auto books = tideway_books();
+  ledger_files::AccountRecord plant;
+  plant.set(ledger_files::AccountRecord::Account, "5600.00");
+  plant.set(ledger_files::AccountRecord::Description, "Plant on order");
+  plant.set(ledger_files::AccountRecord::AccountType, "M");
+  books.chart.push_back(plant);
+  books.activity_of("5600.00").months["2612"] = 123456789.75;
+  StatementRun run;
+  write_books(run.frame(), books);
+  run.start(twelve_month_activity_definition(), run_twelve_month_activity,
+            options_text("1226AN       YY", 16));
+  const auto lines = run.report_lines();
+  const auto stationery = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with(" Stationery");
+  });
+  ASSERT_LT(stationery + 4, lines.end());
+  EXPECT_EQ(stationery[1], std::string(months(" Plant on order", repeat("0", 11, {}))));
+  EXPECT_EQ(stationery[2], std::string(Line().right(127, "123456789")));
+  EXPECT_EQ(stationery[3],
+            std::string(months("TOTAL EXPENSES", repeat("1030", 10, {"1100", "1440"}))));
 }
 
 TEST(TwelveMonthTest, BudgetsFromJulyToScreenAndToThePrinter) {
