@@ -61,7 +61,9 @@ class OtherModulePostListTest : public JournalBooks {
       auto& l = file.record;
       l.set(TempJournalLineRecord::SerialNumber, serial);
       l.set(TempJournalLineRecord::SerialSuffix, "0");
-      l.set(TempJournalLineRecord::LineNumber, "00" + std::to_string(++number_of_line));
+      const auto line_number = std::to_string(++number_of_line);
+      l.set(TempJournalLineRecord::LineNumber,
+            std::string(3 - line_number.size(), '0') + line_number);
       l.set(TempJournalLineRecord::Account, line.account);
       l.set(TempJournalLineRecord::LinePeriod, "2612");
       l.set(TempJournalLineRecord::DebitAmount, line.debit);
@@ -196,6 +198,53 @@ TEST_F(OtherModulePostListTest, AStoppedListStillAsksAndYesStillEmptiesTheFiles)
   EXPECT_EQ(job.back(), "<END><EJECT>");
   EXPECT_EQ(job[job.size() - 3], ENTRY_END);  // the first entry printed whole, then the stop
   EXPECT_EQ(waiting_entries(), 0);
+}
+
+TEST_F(OtherModulePostListTest, AnEntryAndAnErrorBlockEachStartANewPageWhereTheyWouldNotFit) {
+  // The four entries above fill page 1 to line 53 of 61: 7 heading lines, then 8, 16, 14 and
+  // 8 lines. A fifth entry needs 9 lines to start, so it opens page 2 at line 7; with 43 lines
+  // it reaches line 55 after its caption, where an error block of 7 lines no longer fits.
+  std::vector<BookLine> many(42, BookLine{"1100.10", "1.00", ""});
+  many.push_back({"4100.00", "", "42.00"});
+  add_entry("000005", "AR13", "N", "Long batch", "", "1.00", many);
+  run_list({"Y"});
+  const auto job = printed_lines();
+
+  const auto page_head = [](int page) {
+    return std::vector<std::string>{
+        "<EJECT>",
+        "<END>",
+        "  21DEC26   14:30" + blanks(11) + "Other Module Post List" + blanks(19) + "Page  " +
+            std::to_string(page),
+        "  GL" + blanks(21) + pad("     Harbour Lane Joinery", 30),
+        "",
+        "JE #  Serial#  Date           Acctng",
+        "      Account  Description    Period                   Debit          Credit",
+        "----  -------  -----------    ------            ------------    ------------"};
+  };
+  // Page 1: 7 counted heading lines (the print-end line among them) and 46 of the entries.
+  const std::size_t page_one = 7 + 46;
+  std::vector<std::string> want = page_head(2);
+  want.push_back(entry_line("AR13", ""));
+  want.push_back(" ");
+  for (int i = 0; i < 42; ++i)
+    want.push_back(amount_line("", "1100.10", "Debtors - workshop", "1.00", ""));
+  want.push_back(amount_line("", "4100.00", "Sales", "", "42.00"));
+  want.push_back(SEPARATOR);
+  want.push_back(totals("42.00", "42.00"));
+  want.push_back(pad("Long batch", 30));
+  const auto third = page_head(3);
+  want.insert(want.end(), third.begin(), third.end());
+  want.insert(want.end(), ERROR_HEAD.begin(), ERROR_HEAD.end());
+  want.push_back(" The original balance of this entry as it came from the other module was");
+  want.push_back(" out of balance.  A balancing line has been added to this entry for the");
+  want.push_back(" post dump account number.  This amount needs to be transferred to another");
+  want.push_back(" account before this period can be closed.");
+  want.push_back(ENTRY_END);
+  want.push_back("<END><EJECT>");
+  ASSERT_EQ(job.size(), page_one + want.size());
+  EXPECT_EQ(job[page_one - 1], ENTRY_END);
+  EXPECT_EQ(std::vector<std::string>(job.begin() + static_cast<long>(page_one), job.end()), want);
 }
 
 }  // namespace
