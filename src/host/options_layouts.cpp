@@ -62,8 +62,10 @@ constexpr std::array PROOF_LIST{
     yes_no("Memo entries", 9, "N leaves memo entries out of the list", "Y"),
 };
 constexpr std::array POSTED_ENTRIES{
-    period("From period", 1, "MMYY; blank for both periods: the open periods", S::blank, true),
-    period("Through period", 5, "MMYY; blank for both periods: the open periods", S::blank, true),
+    period("From period", 1, "MMYY; both blank: from the fiscal year's start to the current period",
+           S::blank, true),
+    period("Through period", 5,
+           "MMYY; both blank: from the fiscal year's start to the current period", S::blank, true),
     OptionField{"Layout", 9, 1, K::letter, "D detail, S one summary line per account", "DS", false,
                 S::value, "D"},
     OptionField{"Accounts", 10, 1, K::letter, "A every account, O one account only", "AO", false,
