@@ -12,7 +12,7 @@ namespace kelto::host {
 namespace {
 
 constexpr int FIRST_TEXT_ROW = 2;
-constexpr int TEXT_ROWS = 21;
+constexpr int TEXT_ROWS = 22;  // rows 2 to 23
 constexpr int SIDEWAYS_STEP = 40;
 constexpr std::string_view PAGER_KEYS =
     "Up/Down a line  PgUp/PgDn a page  Left/Right sideways  Home/End  Esc leaves";
@@ -64,11 +64,6 @@ void Pager::draw() {
   const auto& common = frame_.common();
   screen.set_colours(common.TextColours.foreground, common.TextColours.background);
   screen.clear();
-  screen.move_cursor(1, 1);
-  screen.write(title_ + "  page " + std::to_string(page_of(top_)) + " of " +
-               std::to_string(report_.page_starts.size()) + ", line " + std::to_string(top_ + 1) +
-               " of " + std::to_string(report_.lines.size()) + ", from column " +
-               std::to_string(column_ + 1));
   for (int row = 0; row < TEXT_ROWS; ++row) {
     const auto at = top_ + static_cast<std::size_t>(row);
     if (at >= report_.lines.size()) break;
@@ -76,9 +71,15 @@ void Pager::draw() {
     screen.move_cursor(FIRST_TEXT_ROW + row, 1);
     if (column_ < line.size()) screen.write(std::string_view(line).substr(column_, 80));
   }
+  // The keys and the position stand in the status area, which a 24-row terminal also shows.
   screen.set_colours(frame_.MessageColours.foreground, frame_.MessageColours.background);
   screen.move_cursor(24, 1);
   screen.write(PAGER_KEYS);
+  screen.move_cursor(25, 1);
+  screen.write(title_ + "  page " + std::to_string(page_of(top_)) + " of " +
+               std::to_string(report_.page_starts.size()) + ", line " + std::to_string(top_ + 1) +
+               " of " + std::to_string(report_.lines.size()) + ", from column " +
+               std::to_string(column_ + 1));
   screen.refresh();
 }
 

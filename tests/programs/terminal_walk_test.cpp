@@ -99,20 +99,14 @@ TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementAndLeave) {
   EXPECT_NE(shown.find("Send to                      S"), std::string::npos) << shown;
   keys("F9");
   shown = screen_with("FOR PERIOD ENDING   12/31/26");
-  // The viewer's position line is not yet drawn in a 24-row terminal; it is checked at 25.
-  const bool position_line = rows == 25;
-  if (position_line) {
-    EXPECT_NE(shown.find("Report  page 1 of 2"), std::string::npos) << shown;
-  }
+  EXPECT_NE(shown.find("Report  page 1 of 2"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" NET SALES                           48,768.93   100.00     580,728.39"),
             std::string::npos)
       << shown;
   EXPECT_NE(shown.find("Esc leaves"), std::string::npos) << shown;
   keys("NPage");
   shown = screen_with(" NET INCOME ");
-  if (position_line) {
-    EXPECT_NE(shown.find("Report  page 2 of 2"), std::string::npos) << shown;
-  }
+  EXPECT_NE(shown.find("Report  page 2 of 2"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" NET INCOME                           2,369.59     4.86      64,893.37"),
             std::string::npos)
       << shown;
