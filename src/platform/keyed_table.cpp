@@ -2,6 +2,8 @@
 // (memcmp, the shorter first); a later key's index carries key 0 to order its duplicates.
 #include "platform/keyed_table.h"
 
+#include "platform/keyed_storage.h"
+
 namespace kelto::platform {
 namespace {
 
@@ -82,6 +84,38 @@ std::string KeyedTable::seek_sql(Seek how, int key) const {
 }
 
 std::optional<std::string> KeyedTable::seek(Seek how, int key, std::string_view reference) {
+  auto found = fetch(how, key, reference);
+  if (found && !lies_where_found(how, key, reference, *found)) {
+    throw RequestFailure{ERROR_STORAGE_FAILED, key,
+                         "a record does not hold the key it is filed under: the file is damaged"};
+  }
+  return found;
+}
+
+// A record whose bytes no longer give the key it is filed under (one cut short, say) would be
+// found again and again by a walk that goes on from it, so it counts as damage.
+bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
+                                  std::string_view found) const {
+  const auto place = [&](std::string_view record) {
+    return key == 0 ? key_of(record, 0) : key_of(record, key) + key_of(record, 0);
+  };
+  switch (how) {
+    case Seek::equal:
+      return key_of(found, key) == key_of(reference, key);
+    case Seek::at_or_after:
+      return key_of(found, key) >= key_of(reference, key);
+    case Seek::after:
+      return place(found) > place(reference);
+    case Seek::before:
+      return place(found) < place(reference);
+    case Seek::first:
+    case Seek::last:
+      break;
+  }
+  return true;
+}
+
+std::optional<std::string> KeyedTable::fetch(Seek how, int key, std::string_view reference) {
   auto& slot = seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)];
   auto& query = statement(slot, seek_sql(how, key));
   switch (how) {

@@ -46,6 +46,9 @@ class KeyedTable {
   static constexpr std::size_t SEEK_KINDS = 6;
   Statement& statement(std::unique_ptr<Statement>& slot, const std::string& sql);
   std::string seek_sql(Seek how, int key) const;
+  std::optional<std::string> fetch(Seek how, int key, std::string_view reference);
+  bool lies_where_found(Seek how, int key, std::string_view reference,
+                        std::string_view found) const;
   std::vector<std::string_view> all_keys(std::string_view record,
                                          std::vector<std::string>& keys) const;
 

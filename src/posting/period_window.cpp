@@ -113,12 +113,14 @@ bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLim
   return false;
 }
 
-// One posted entry, its lines and its header, removed in one unit.
-void remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
+// One posted entry, its lines and its header, removed in one unit. False when the header is not
+// found again by its own key.
+bool remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
                          const ledger_files::PostedHeaderRecord& header) {
   take_lock_set(frame, files, LockSetUse::removal, true);
   files.posted_headers.record = header;
-  if (found(frame, files.posted_headers, platform::OP_GET_EQUAL)) {
+  const bool removed = found(frame, files.posted_headers, platform::OP_GET_EQUAL);
+  if (removed) {
     auto& line = files.posted_lines.record;
     line.clear();
     line.set(JournalLineRecord::SerialNumber, header.get(JournalHeaderFields::SerialNumber));
@@ -135,6 +137,7 @@ void remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
     write_or_fail(frame, files.posted_headers, platform::OP_DELETE, "an old posted entry");
   }
   take_lock_set(frame, files, LockSetUse::removal, false);
+  return removed;
 }
 
 bool remove_old_posted_entries(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
@@ -149,9 +152,11 @@ bool remove_old_posted_entries(frame::Frame& frame, PeriodFiles& files, const Pe
       const auto image = record;
       frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
                           field_slice(image.text, JournalHeaderFields::EntryNumber));
-      remove_posted_entry(frame, files, image);
+      const bool removed = remove_posted_entry(frame, files, image);
       record = image;
-      more = found(frame, files.posted_headers, platform::OP_GET_GREATER_OR_EQUAL);
+      // A header that was not removed would be found again where the walk stands: step past it.
+      more = found(frame, files.posted_headers,
+                   removed ? platform::OP_GET_GREATER_OR_EQUAL : platform::OP_GET_NEXT);
     } else {
       more = found(frame, files.posted_headers, platform::OP_GET_NEXT);
     }

@@ -1,0 +1,120 @@
+// Hostile input against the real executables: damaged records written straight into the
+// database, and random options texts. Every run must end (within a time limit) with a status of
+// its own, and a run that is refused or stops at an error screen leaves the books as they were.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "journals_road.h"
+
+namespace kelto {
+namespace {
+
+namespace fs = std::filesystem;
+using journals_road::read_file;
+
+// The tables whose contents make the books, with their records in key order.
+constexpr const char* BOOK_TABLES[] = {"GLACCTNN", "GLCTL",    "GLRANGE", "GLACTVTY", "GLBUDGET",
+                                       "GLWRKJE",  "GLWRKAMT", "GLPSTJE", "GLPSTAMT", "GLTJE001",
+                                       "GLTAM001", "AR2GL",    "CB2GL"};
+
+class HostileInputTest : public journals_road::JournalsRoad {
+ protected:
+  void SetUp() override { load_sample_books(); }
+
+  void sql(const std::string& statement) {
+    const std::string command =
+        "sqlite3 '" + (data / "kelto.db").string() + "' \"" + statement + "\" >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << statement;
+  }
+  std::string books() {
+    std::string all;
+    for (const char* table : BOOK_TABLES) {
+      const auto out = root / "books";
+      const std::string command = "sqlite3 '" + (data / "kelto.db").string() +
+                                  "' \"SELECT hex(rec) FROM " + table + " ORDER BY k0\" >'" +
+                                  out.string() + "' 2>&1";
+      EXPECT_EQ(std::system(command.c_str()), 0);
+      all += std::string(table) + "\n" + read_file(out);
+    }
+    return all;
+  }
+  void expect_refused_cleanly(const std::string& arguments, const std::string& what) {
+    const auto before = books();
+    const auto run = kelto_limited(arguments);
+    EXPECT_TRUE(run.status >= 0 && run.status <= 2) << what << ": status " << run.status << "\n"
+                                                    << run.err;
+    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << what << "\n" << run.err;
+    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << what << "\n" << run.err;
+    if (run.status != 0) {
+      EXPECT_EQ(books(), before) << what;
+    }
+  }
+  // A hang shows as status 124 from the time limit.
+  journals_road::Outcome kelto_limited(const std::string& arguments) {
+    const auto bin = std::getenv("KELTO_BIN");
+    const std::string command = std::string("timeout 60 '") + (bin ? bin : "") +
+                                "/kelto' --data '" + data.string() + "' --now 2026-12-30T09:15 " +
+                                arguments + " >'" + (root / "out").string() + "' 2>'" +
+                                (root / "err").string() + "' </dev/null";
+    journals_road::Outcome run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = read_file(root / "out");
+    run.err = read_file(root / "err");
+    return run;
+  }
+};
+
+// Posted headers cut short keep the key they were filed under, but their bytes now give a blank
+// one: a walk that went on from such a record found it again for ever.
+TEST_F(HostileInputTest, PostedHeadersCutShortStopAtAnErrorScreenInsteadOfHanging) {
+  struct Case {
+    const char* program;
+    const char* arguments;
+    int length;
+  };
+  const Case cases[] = {{"LDUNEWPD", "--keys F9,Y", 0},
+                        {"LDUNEWPD", "--keys F9,Y", 5},
+                        {"LDRAPPLD", "--options '        DA       YY' --keys F9", 0}};
+  int fresh = 0;
+  for (const auto& c : cases) {
+    data = root / ("data" + std::to_string(++fresh));
+    load_sample_books();
+    sql("UPDATE GLPSTJE SET rec = substr(rec, 1, " + std::to_string(c.length) +
+        ") WHERE k0 IN (SELECT k0 FROM GLPSTJE ORDER BY k0 LIMIT 3)");
+    const auto run = kelto_limited(std::string("run ") + c.program + " " + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.program << " " << c.length << "\n" << run.err;
+    EXPECT_NE(run.err.find("the file is damaged"), std::string::npos) << run.err;
+  }
+}
+
+// Random options texts against every program that takes one: each is refused by the form's
+// checks or runs to an end of its own, under the time limit; a refused one changes nothing.
+TEST_F(HostileInputTest, RandomOptionsTextsAreRefusedWithoutTouchingTheBooks) {
+  const std::vector<std::pair<std::string, int>> programs = {
+      {"LDUAPPLY", 4},  {"LDRCHECK", 9},   {"LDRAPPLD", 84}, {"LDRCHART", 8},
+      {"LDRASSET", 62}, {"LDRAMORT", 119}, {"LDRPOSIT", 68}, {"LDREARNS", 74},
+      {"LDRPLANS", 13}, {"LDRPRIOR", 14},  {"LDRMONTH", 15}, {"LDRPLNYR", 4}};
+  const std::string odd = "0123456789 .-+eE13009999999999999AZaz\xff\xfe\x80\x7f";
+  std::mt19937 random(20261230);
+  for (const auto& [program, width] : programs) {
+    for (int round = 0; round < 2; ++round) {
+      std::string text(std::uniform_int_distribution<int>(1, width)(random), ' ');
+      for (auto& c : text)
+        c = odd[std::uniform_int_distribution<std::size_t>(0, odd.size() - 1)(random)];
+      // A month 00 or 13 where the text opens with a period or a date.
+      text.replace(0, 2, round == 0 ? "00" : "13");
+      std::string quoted;
+      for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      expect_refused_cleanly(
+          "run " + program + " --options '" + quoted + "' --to printer --keys F9",
+          program + " '" + text + "'");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kelto
