@@ -2,6 +2,8 @@
 // station's saved report options, showing each screen report before the next one replaces it.
 // It closes no period; that is the year end's work.
 #include <array>
+#include <filesystem>
+#include <system_error>
 
 #include "frame/errors.h"
 #include "frame/hand_over.h"
@@ -80,6 +82,15 @@ std::string statement_options(std::string_view program, const ReportOptionsRecor
 frame::NextProgram start_statement(frame::Frame& frame, int number,
                                    const ReportOptionsRecord& saved) {
   const auto program = frame::program_table_name(number);
+  // A statement that refuses its period writes no report: the one left from an earlier run must
+  // not be shown in its place.
+  std::error_code error;
+  std::filesystem::remove(station_report_path(frame), error);
+  if (error) {
+    throw frame::RunTimeError(frame::ERR_INTERNAL, "the report file " +
+                                                       station_report_path(frame).string() +
+                                                       " cannot be removed: " + error.message());
+  }
   frame.common().OptionsString = statement_options(program, saved);
   frame.common().HandOverCode = "2";
   frame::Navigation navigation;
@@ -93,7 +104,12 @@ void show_statement(frame::Frame& frame, std::string_view title, const ReportOpt
   const auto destination =
       ledger_files::field_slice(saved.text, ReportOptionsRecord::SavedOutputBlock);
   if (!destination.empty() && destination[0] == 'S') {
-    show_report(frame, station_report_path(frame), title);
+    std::error_code error;
+    if (std::filesystem::exists(station_report_path(frame), error)) {
+      show_report(frame, station_report_path(frame), title);
+    } else {
+      frame.terminal.notice(std::string(title) + " was not printed.");
+    }
   } else {
     frame.terminal.notice(std::string(title) + " went to the printer.");
   }
@@ -124,7 +140,7 @@ frame::NextProgram run_closing_statements(frame::Frame& frame) {
   if (navigation.CurrentProgramNumber == BALANCE_SHEET_NUMBER) {
     show_statement(frame, "The closing balance sheet", *saved);
     frame::show_message_and_wait(
-        frame, "The closing statements are printed.  No period was closed: that is the year end's.",
+        frame, "The closing run is over.  No period was closed: that is the year end's.",
         frame::MessageWaitEnd::keep_going);
     return back_to_menu(frame);
   }

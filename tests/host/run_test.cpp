@@ -69,6 +69,23 @@ TEST_F(KeltoRunTest, TheClosingRunWithoutSavedOptionsIsRefused) {
       << run.err;
 }
 
+TEST_F(KeltoRunTest, AClosingRunWhoseStatementsAreRefusedShowsNoEarlierReport) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  ASSERT_EQ(kelto("run LDREARNS --options '1226N       NY'").status, 0);
+  const auto printed = kelto("run LDUCLSPD");
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_NE(printed.out.find("BALANCE SHEET"), std::string::npos);
+
+  // The income statement saves the period it refused; the closing run then refuses both.
+  ASSERT_EQ(kelto("run LDREARNS --options '0527N       NY'").status, 1);
+  const auto refused = kelto("run LDUCLSPD");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_NE(refused.err.find("The closing income statement was not printed."), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("The closing balance sheet was not printed."), std::string::npos);
+}
+
 TEST_F(KeltoRunTest, ASecondKeltoOnTheSameStationIsRefusedWithOneLine) {
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
   ASSERT_TRUE(platform::claim_station(data, "001"));
