@@ -56,8 +56,9 @@ void CsvTable::apply_to(std::string& record) const {
       throw LoadFault{where(), columns_[i].name + ": " + show(values_[i]) +
                                    " holds a character the ledger cannot store"};
     }
+    // The refusal quotes the stored text, which leaves in UTF-8 like every other.
     if (auto problem = ledger_files::set_column_value(record, columns_[i], *text)) {
-      throw LoadFault{where(), columns_[i].name + ": " + *problem};
+      throw LoadFault{where(), columns_[i].name + ": " + platform::cp437_to_utf8(*problem)};
     }
   }
 }

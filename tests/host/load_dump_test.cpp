@@ -132,6 +132,9 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLACCTNN.csv:1: unknown column \"Colour\""},
       {"GLACCTNN.csv", accounts + "1000.00,A description longer than thirty\n",
        "GLACCTNN.csv:2: Description: \"A description longer than thirty\" is wider than 30"},
+      {"GLACCTNN.csv", accounts + "1000.00,Caf\xC3\xA9 description wider than thirty\n",
+       "GLACCTNN.csv:2: Description: \"Caf\xC3\xA9 description wider than thirty\" is wider than "
+       "30"},
       {"GLACCTNN.csv", accounts + "1000.00,Caf\xE2\x82\xAC\n",
        "GLACCTNN.csv:2: Description: \"Caf\xE2\x82\xAC\" holds a character the ledger cannot "
        "store"},
