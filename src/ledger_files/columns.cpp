@@ -85,6 +85,14 @@ std::optional<std::string> checked_value(const Field& field, std::string_view va
       }
       stored = value;
       break;
+    case Kind::Digits:
+      // A serial or line number is a key: "173" and "000173" must not be two entries.
+      if (value.size() != static_cast<std::size_t>(field.width) ||
+          value.find_first_not_of("0123456789") != std::string_view::npos) {
+        return "\"" + std::string(value) + "\" is not " + std::to_string(field.width) + " digits";
+      }
+      stored = value;
+      break;
     default:
       stored = value;
   }

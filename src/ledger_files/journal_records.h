@@ -10,7 +10,7 @@ namespace kelto::ledger_files {
 
 // The fields the work and the posted header share; key 0 = serial + suffix.
 struct JournalHeaderFields {
-  static constexpr Field SerialNumber{"SerialNumber", 1, 6};
+  static constexpr Field SerialNumber{"SerialNumber", 1, 6, Kind::Digits};
   static constexpr Field SerialSuffix{"SerialSuffix", 7, 1};
   static constexpr Field EntryNumber{"EntryNumber", 8, 4};
   static constexpr Field EntryPeriod{"EntryPeriod", 12, 4, Kind::Period};
@@ -57,9 +57,9 @@ constexpr EntryKindValue entry_kind_of(char code) {
 struct JournalLineRecord : Record<90> {
   static constexpr Field LineKeyByte{"LineKeyByte", 1, 1};
   static constexpr Field LineChecksum{"LineChecksum", 2, 8, Kind::Binary};
-  static constexpr Field SerialNumber{"SerialNumber", 10, 6};
+  static constexpr Field SerialNumber{"SerialNumber", 10, 6, Kind::Digits};
   static constexpr Field SerialSuffix{"SerialSuffix", 16, 1};
-  static constexpr Field LineNumber{"LineNumber", 17, 3};
+  static constexpr Field LineNumber{"LineNumber", 17, 3, Kind::Digits};
   static constexpr Field Account{"Account", 20, 7, Kind::Account};
   static constexpr Field LinePeriod{"LinePeriod", 27, 4, Kind::Period};
   static constexpr Field CreditAmount{"CreditAmount", 31, 12, Kind::RightAmount};
@@ -70,7 +70,7 @@ struct JournalLineRecord : Record<90> {
 
 // GLTJE + station: an entry handed over by another module.
 struct TempJournalHeaderRecord : Record<100> {
-  static constexpr Field SerialNumber{"SerialNumber", 1, 6};
+  static constexpr Field SerialNumber{"SerialNumber", 1, 6, Kind::Digits};
   static constexpr Field SerialSuffix{"SerialSuffix", 7, 1};
   static constexpr Field EntryNumber{"EntryNumber", 8, 4};
   static constexpr Field EntryPeriod{"EntryPeriod", 12, 4, Kind::Period};
@@ -87,9 +87,9 @@ struct TempJournalHeaderRecord : Record<100> {
 
 // GLTAM + station: a handed-over line, not scrambled. Key 0 = serial + suffix + line number.
 struct TempJournalLineRecord : Record<90> {
-  static constexpr Field SerialNumber{"SerialNumber", 1, 6};
+  static constexpr Field SerialNumber{"SerialNumber", 1, 6, Kind::Digits};
   static constexpr Field SerialSuffix{"SerialSuffix", 7, 1};
-  static constexpr Field LineNumber{"LineNumber", 8, 3};
+  static constexpr Field LineNumber{"LineNumber", 8, 3, Kind::Digits};
   static constexpr Field Account{"Account", 11, 7, Kind::Account};
   static constexpr Field LinePeriod{"LinePeriod", 18, 4, Kind::Period};
   static constexpr Field CreditAmount{"CreditAmount", 22, 12, Kind::RightAmount};

@@ -19,6 +19,7 @@ enum class Kind {
   Binary,       // 8-byte IEEE 754 double, little-endian
   Period,       // YYMM
   Account,      // "NNNN.NN"
+  Digits,       // digits only, as many as the field is wide (serial and line numbers)
 };
 
 // One field, or a run of `count` equal fields one after the other (MonthlyAmounts x 24). Element

@@ -153,6 +153,9 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLACCTNN.csv:2: a quoted field is not closed"},
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,2612\n000173,0,2607\n",
        "GLWRKJE.csv:3: entry 0001730 (serial and suffix) is already posted"},
+      // "173" would be an entry of its own beside the posted 000173.
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n173,0,2612\n",
+       "GLWRKJE.csv:2: SerialNumber: \"173\" is not 6 digits"},
       {"GLNOPE.csv", "Account\n", "GLNOPE.csv:1: the ledger has no data file GLNOPE"},
   };
   for (const auto& c : cases) {
