@@ -145,6 +145,18 @@ TEST(CurrentYearFiguresTest, TheYearAskedForAndTheYearsBeforeIt) {
     EXPECT_EQ(figures.current_year, c.current) << c.year_ended;
     EXPECT_EQ(figures.reserve, c.reserve) << c.year_ended;
   }
+  // With twelve months no row follows 1991; the year 2000 lies outside the schedule too, and the
+  // empty row after the last is not taken for it.
+  const auto whole_years =
+      compute_depreciation_schedule(asset(10000, 1000, 5, 12, 87, METHOD_STRAIGHT_LINE));
+  const auto outside = find_current_year_figures(whole_years, 5, 0);
+  EXPECT_EQ(outside.prior_years, 0);
+  EXPECT_EQ(outside.current_year, 0);
+  EXPECT_EQ(outside.reserve, 0);
+  // The recovery method never fills a row after its life.
+  const auto recovery =
+      compute_depreciation_schedule(asset(10000, 0, 3, 0, 90, METHOD_ACCELERATED_COST_RECOVERY));
+  EXPECT_EQ(find_current_year_figures(recovery, 3, 0).reserve, 0);
 }
 
 TEST(CurrentYearFiguresTest, FiguresAreCutToCents) {
