@@ -191,6 +191,9 @@ CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedul
   const auto last =
       std::min<std::size_t>(static_cast<std::size_t>(std::max(life + 1, 0)), schedule.size());
   for (std::size_t i = 0; i < last; ++i) {
+    // A row no method filled holds year 0, which is no year of the schedule: a year ended in 00
+    // must not find it.
+    if (schedule[i].year == 0) break;
     if (schedule[i].year % 100 != year_ended) continue;
     CurrentYearFigures figures;
     figures.current_year = schedule[i].depreciation;

@@ -129,18 +129,27 @@ TEST(DepreciationScheduleTest, UnknownMethodGivesNoRowsAndRefusedLivesAreNotComp
 }
 
 TEST(CurrentYearFiguresTest, TheYearAskedForAndTheYearsBeforeIt) {
-  const auto schedule =
-      compute_depreciation_schedule(asset(10000, 1000, 5, 6, 87, METHOD_STRAIGHT_LINE));
+  const Asset half_years = asset(10000, 1000, 5, 6, 87, METHOD_STRAIGHT_LINE);
+  // With twelve months no row follows 1991, and the recovery method never fills a row after its
+  // life: the empty row after the last is no year 2000.
+  const Asset whole_years = asset(10000, 1000, 5, 12, 87, METHOD_STRAIGHT_LINE);
+  const Asset recovery = asset(10000, 0, 3, 0, 90, METHOD_ACCELERATED_COST_RECOVERY);
   const struct {
+    Asset asset;
     int year_ended;
     double prior, current, reserve;
   } cases[] = {
-      {87, 0, 900, 900},     {89, 2700, 1800, 4500},
-      {92, 8100, 900, 9000}, {93, 0, 0, 0},  // outside the schedule
-      {86, 0, 0, 0},
+      {half_years, 87, 0, 900, 900},
+      {half_years, 89, 2700, 1800, 4500},
+      {half_years, 92, 8100, 900, 9000},
+      {half_years, 93, 0, 0, 0},  // outside the schedule
+      {half_years, 86, 0, 0, 0},
+      {whole_years, 0, 0, 0, 0},
+      {recovery, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    const auto figures = find_current_year_figures(schedule, 5, c.year_ended);
+    const auto schedule = compute_depreciation_schedule(c.asset);
+    const auto figures = find_current_year_figures(schedule, c.asset.life, c.year_ended);
     EXPECT_EQ(figures.prior_years, c.prior) << c.year_ended;
     EXPECT_EQ(figures.current_year, c.current) << c.year_ended;
     EXPECT_EQ(figures.reserve, c.reserve) << c.year_ended;
