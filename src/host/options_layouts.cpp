@@ -116,7 +116,7 @@ constexpr std::array DEPRECIATION{
                 61,
                 2,
                 K::whole_number,
-                "Months claimed in the year of acquisition, 1 to 12",
+                "Months claimed in the year of acquisition, 1 to 12 (method 5 takes none)",
                 {},
                 false,
                 S::value,
