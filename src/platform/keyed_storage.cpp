@@ -33,23 +33,24 @@ KeyedStorage::~KeyedStorage() {
   roll_back_lock_set();
   if (!connection_) return;
   try {
-    write_lock_ = FileLock::try_take(directory_ / WRITE_LOCK_NAME);
+    write_lock_.try_take(directory_ / WRITE_LOCK_NAME);
   } catch (const std::system_error&) {
   }
-  if (!write_lock_) connection_->forgo_checkpoint_on_close();
+  if (!write_lock_.held()) connection_->forgo_checkpoint_on_close();
   connection_.reset();
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 void KeyedStorage::take_write_lock() {
-  if (write_lock_) return;
+  if (write_lock_.held()) return;
   const auto deadline = std::chrono::steady_clock::now() + lock_timeout_;
+  bool taken = false;
   try {
-    write_lock_ = FileLock::take_before(directory_ / WRITE_LOCK_NAME, deadline);
+    taken = write_lock_.take_before(directory_ / WRITE_LOCK_NAME, deadline);
   } catch (const std::system_error&) {
     throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the data directory cannot be written"};
   }
-  if (!write_lock_) {
+  if (!taken) {
     throw RequestFailure{ERROR_STORAGE_BUSY, SQLITE_BUSY,
                          "another station held the data files too long"};
   }
@@ -63,15 +64,15 @@ SqliteConnection& KeyedStorage::database() {
   std::error_code error;
   const bool is_new =
       !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
-  const bool take_lock = is_new && !write_lock_;
+  const bool take_lock = is_new && !write_lock_.held();
   if (take_lock) take_write_lock();
   try {
     connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_);
   } catch (...) {
-    if (take_lock) write_lock_.reset();
+    if (take_lock) write_lock_.release();
     throw;
   }
-  if (take_lock) write_lock_.reset();
+  if (take_lock) write_lock_.release();
   return *connection_;
 }
 
@@ -81,7 +82,7 @@ void KeyedStorage::begin_under_lock() {
   try {
     database_connection.begin_immediate();
   } catch (...) {
-    write_lock_.reset();
+    write_lock_.release();
     throw;
   }
 }
@@ -107,13 +108,13 @@ void KeyedStorage::commit_lock_set() {
   connection_->commit();
   lock_set_open_ = false;
   checkpoint_when_log_is_long();
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 void KeyedStorage::roll_back_lock_set() noexcept {
   if (lock_set_open_ && connection_) connection_->rollback();
   lock_set_open_ = false;
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 void KeyedStorage::sync_to_disk() {
@@ -123,10 +124,10 @@ void KeyedStorage::sync_to_disk() {
   try {
     connection_->checkpoint(SqliteConnection::Checkpoint::full);
   } catch (...) {
-    write_lock_.reset();
+    write_lock_.release();
     throw;
   }
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 KeyedStorage::Write::Write(KeyedStorage& storage) : storage_(storage) {
@@ -138,7 +139,7 @@ KeyedStorage::Write::Write(KeyedStorage& storage) : storage_(storage) {
 KeyedStorage::Write::~Write() {
   if (!own_) return;
   storage_.connection_->rollback();
-  storage_.write_lock_.reset();
+  storage_.write_lock_.release();
 }
 
 void KeyedStorage::Write::commit() {
