@@ -137,8 +137,22 @@ bool KeyedTable::insert(std::string_view record) {
   return query.run(all_keys_and_record(record));
 }
 
-// The stored record is compared whole, in the same statement that changes it.
+// The stored record is compared whole, in the same statement that changes it. Most updates leave
+// every key as it was (an amount changes); they rewrite the record alone, in place, without
+// moving it in the table or in its indexes.
 KeyedTable::Change KeyedTable::replace(std::string_view old_record, std::string_view record) {
+  bool same_keys = true;
+  for (int key = 0; key < key_count() && same_keys; ++key) {
+    same_keys = key_of(old_record, key, key_scratch_[0]) == key_of(record, key, key_scratch_[1]);
+  }
+  if (same_keys) {
+    auto& query = prepared(connection_, rewrite_, [&] {
+      return "UPDATE " + table_ + " SET rec = ?3 WHERE k0 = ?1 AND rec = ?2";
+    });
+    const std::array values{key_of(old_record, 0, key_scratch_[0]), old_record, record};
+    query.run(values);
+    return query.changes() == 1 ? Change::done : Change::changed_meanwhile;
+  }
   auto& query = prepared(connection_, replace_, [&] {
     std::string assignments;
     for (int key = 0; key < key_count(); ++key) assignments += key_column(key) + " = ?, ";

@@ -56,7 +56,7 @@ class KeyedTable {
   std::string table_;  // the quoted identifier
   FileDefinition definition_;
   std::vector<std::array<std::unique_ptr<Statement>, SEEK_KINDS>> seeks_;
-  std::unique_ptr<Statement> insert_, replace_, erase_, count_;
+  std::unique_ptr<Statement> insert_, replace_, rewrite_, erase_, count_;
   // Kept from one request to the next, so that a request allocates nothing once warmed up.
   std::vector<std::string> key_scratch_;
   std::vector<std::string_view> values_;
