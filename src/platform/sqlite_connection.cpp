@@ -5,6 +5,8 @@
 
 #include <new>
 
+#include "platform/gathered_log.h"
+
 namespace kelto::platform {
 namespace {
 
@@ -79,9 +81,9 @@ int Statement::changes() const { return sqlite3_changes(database_); }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
                                    std::chrono::milliseconds busy_timeout) {
-  const int code =
-      sqlite3_open_v2(database.c_str(), &database_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int code = sqlite3_open_v2(database.c_str(), &database_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   gathered_log_layer());
   if (code != SQLITE_OK) {
     const int extended = database_ ? sqlite3_extended_errcode(database_) : code;
     sqlite3_close_v2(database_);
