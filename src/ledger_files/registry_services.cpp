@@ -23,22 +23,22 @@ void begin_access(Frame& frame, StationRegistry& registry, bool read_access) {
 }  // namespace
 
 void note_file_use(Frame& frame, StationRegistry& registry) {
-  if (registry.request_lock) return;
+  if (registry.request_lock.held()) return;
   const auto path = std::filesystem::path(frame.common().DataDirectory) / REGISTRY_LOCK_NAME;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(frame.hand_over.station.lock_timeout_ms);
   try {
-    registry.request_lock = platform::FileLock::take_before(path, deadline);
+    registry.request_lock.take_before(path, deadline);
   } catch (const std::system_error&) {
     // No lock file can be made: the access check refuses the request.
   }
 }
 
 int check_file_access(const Frame&, const StationRegistry& registry, bool) {
-  return registry.request_lock ? 0 : 1;
+  return registry.request_lock.held() ? 0 : 1;
 }
 
-void finish_file_access(Frame&, StationRegistry& registry) { registry.request_lock.reset(); }
+void finish_file_access(Frame&, StationRegistry& registry) { registry.request_lock.release(); }
 
 void prepare_network_file(Frame&, StationRegistry&) {}
 

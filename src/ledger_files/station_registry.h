@@ -36,7 +36,7 @@ struct StationRegistry {
 
   // The handler's own: the open file, and the lock that makes one request exclusive.
   std::fstream file;
-  std::optional<platform::FileLock> request_lock;
+  platform::ReusableFileLock request_lock;
 };
 
 // The local file handler: performs frame.request.Operation on the registry.

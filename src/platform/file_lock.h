@@ -35,6 +35,32 @@ class FileLock {
   int descriptor_ = -1;
 };
 
+// A lock that is taken and let go many times, as the writers' turns are: the lock file stays open
+// between turns, so a turn costs one flock to take and one to let go. The descriptor closes with
+// the object, and before the next program starts.
+class ReusableFileLock {
+ public:
+  ReusableFileLock() = default;
+  ReusableFileLock(const ReusableFileLock&) = delete;
+  ReusableFileLock& operator=(const ReusableFileLock&) = delete;
+  ~ReusableFileLock();
+
+  // One try. False when another holder has the lock. Throws std::system_error when the lock file
+  // cannot be opened or created.
+  bool try_take(const std::filesystem::path& path);
+  // Tries with a short sleep between tries until the deadline; false when it passed.
+  bool take_before(const std::filesystem::path& path,
+                   std::chrono::steady_clock::time_point deadline);
+  void release() noexcept;
+  bool held() const { return held_; }
+
+ private:
+  void open_for(const std::filesystem::path& path);
+  std::filesystem::path path_;
+  int descriptor_ = -1;
+  bool held_ = false;
+};
+
 // The pause between two tries of a lock that someone else holds.
 inline constexpr std::chrono::milliseconds LOCK_POLL_INTERVAL{5};
 

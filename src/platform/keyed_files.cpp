@@ -69,21 +69,23 @@ struct KeyedFileManager::Impl {
   LogicalRecords logical;
   std::function<bool(const FileRequest&)> fail;
   std::string failure;
+  // A record being written, and a record found; kept so that their room is reused.
+  std::string fitting, fetched;
 
   // The requests.
   void perform(FileRequest& request, std::string& record, const CreateBlock& create);
-  void dispatch(FileRequest& request, const std::string& name, std::string& record,
+  void dispatch(FileRequest& request, std::string_view name, std::string& record,
                 const CreateBlock& create);
-  void open_file(FileRequest& request, const std::string& name);
-  void create_file(FileRequest& request, const std::string& name, const CreateBlock& create);
-  void close_file(FileRequest& request, const std::string& name);
+  void open_file(FileRequest& request, std::string_view name);
+  void create_file(FileRequest& request, std::string_view name, const CreateBlock& create);
+  void close_file(FileRequest& request, std::string_view name);
   void write_record(FileRequest& request, OpenFile& file, const std::string& record, bool update);
   void erase(FileRequest& request, OpenFile& file);
   void get(FileRequest& request, OpenFile& file, std::string& record);
-  OpenFile* find_open(const FileRequest& request, const std::string& name);
-  std::shared_ptr<KeyedTable> table_for(const std::string& name, const FileDefinition& definition);
-  std::filesystem::path index_path(const std::string& name) const {
-    return settings.data_directory / (name + ".IDX");
+  OpenFile* find_open(const FileRequest& request, std::string_view name);
+  std::shared_ptr<KeyedTable> table_for(std::string_view name, const FileDefinition& definition);
+  std::filesystem::path index_path(std::string_view name) const {
+    return settings.data_directory / (std::string(name) + ".IDX");
   }
 };
 
@@ -97,8 +99,8 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
   failure.clear();
   const bool lock_operation =
       request.Operation == OP_BEGIN_LOCK || request.Operation == OP_END_LOCK;
-  const std::string name(lock_operation ? without_length_character(request.FileName)
-                                        : std::string_view(request.FileName));
+  const std::string_view name =
+      lock_operation ? without_length_character(request.FileName) : request.FileName;
   RequestFailure failed;
   try {
     if (fail && fail(request)) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
@@ -118,12 +120,13 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
   }
   request.ErrorNumber = failed.error_number;
   request.DetailCode = static_cast<std::int16_t>(failed.detail_code);
-  failure = (name.empty() ? std::string("the data files") : name) + ": " + failed.words;
+  failure =
+      (name.empty() ? std::string("the data files") : std::string(name)) + ": " + failed.words;
   // An error ends the lock set's unfinished work.
   storage.roll_back_lock_set();
 }
 
-void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& name,
+void KeyedFileManager::Impl::dispatch(FileRequest& request, std::string_view name,
                                       std::string& record, const CreateBlock& create) {
   switch (request.Operation) {
     case OP_OPEN:
@@ -163,7 +166,7 @@ void KeyedFileManager::Impl::dispatch(FileRequest& request, const std::string& n
   get(request, *file, record);
 }
 
-OpenFile* KeyedFileManager::Impl::find_open(const FileRequest& request, const std::string& name) {
+OpenFile* KeyedFileManager::Impl::find_open(const FileRequest& request, std::string_view name) {
   const auto slot = static_cast<std::size_t>(request.StateWord2 - 1);
   if (request.StateWord2 < 1 || slot >= files.size() || !files[slot]) return nullptr;
   auto& file = *files[slot];
@@ -171,16 +174,16 @@ OpenFile* KeyedFileManager::Impl::find_open(const FileRequest& request, const st
   return &file;
 }
 
-std::shared_ptr<KeyedTable> KeyedFileManager::Impl::table_for(const std::string& name,
+std::shared_ptr<KeyedTable> KeyedFileManager::Impl::table_for(std::string_view name,
                                                               const FileDefinition& definition) {
-  auto& table = tables[name];
+  auto& table = tables[std::string(name)];
   if (!table || table->definition() != definition) {
-    table = std::make_shared<KeyedTable>(storage.database(), name, definition);
+    table = std::make_shared<KeyedTable>(storage.database(), std::string(name), definition);
   }
   return table;
 }
 
-void KeyedFileManager::Impl::open_file(FileRequest& request, const std::string& name) {
+void KeyedFileManager::Impl::open_file(FileRequest& request, std::string_view name) {
   const auto block = read_index_file(index_path(name));
   if (!block) {
     request.Status = STATUS_FILE_MISSING;
@@ -214,7 +217,7 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, const std::string& 
   }
   const auto serial = next_serial;
   next_serial = static_cast<std::int16_t>(next_serial == 32767 ? 1 : next_serial + 1);
-  files[slot] = OpenFile{name, serial, table, std::nullopt, false};
+  files[slot] = OpenFile{std::string(name), serial, table, std::nullopt, false};
   request.StateWord1 = serial;
   request.StateWord2 = static_cast<std::int16_t>(slot + 1);
   request.BufferFileNumber = request.StateWord2;
@@ -222,14 +225,14 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, const std::string& 
   request.RecordLength = static_cast<std::int16_t>(definition->record_length);
 }
 
-void KeyedFileManager::Impl::create_file(FileRequest& request, const std::string& name,
+void KeyedFileManager::Impl::create_file(FileRequest& request, std::string_view name,
                                          const CreateBlock& create) {
   const auto definition = read_create_block(create);
   if (!definition) throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the create block is unusable"};
   {
     KeyedStorage::Write work(storage);
-    tables.erase(name);
-    KeyedTable::make_empty(storage.database(), name, *definition);
+    tables.erase(std::string(name));
+    KeyedTable::make_empty(storage.database(), std::string(name), *definition);
     work.commit();
     // Still under the write lock: no other station opens the file between table and definition.
     write_index_file(index_path(name), create);
@@ -237,63 +240,55 @@ void KeyedFileManager::Impl::create_file(FileRequest& request, const std::string
   open_file(request, name);
 }
 
-void KeyedFileManager::Impl::close_file(FileRequest& request, const std::string& name) {
+void KeyedFileManager::Impl::close_file(FileRequest& request, std::string_view name) {
   storage.roll_back_lock_set();
   if (find_open(request, name)) files[static_cast<std::size_t>(request.StateWord2 - 1)].reset();
   request.StateWord1 = 0;
   request.StateWord2 = 0;
 }
 
-namespace {
-
-// A record shorter than the file's length is blank to its end; a longer one is refused.
-std::optional<std::string> fitted(const std::string& record, const KeyedTable& table) {
-  const auto length = static_cast<std::size_t>(table.definition().record_length);
-  if (record.size() > length) return std::nullopt;
-  auto result = record;
-  result.resize(length, ' ');
-  return result;
-}
-
-// Made inside the write: whether this file's record last read still stands as it was read.
-// Another station may have changed or removed it since.
-std::int16_t current_record_status(const OpenFile& file) {
-  if (!file.record_present) return STATUS_NO_CURRENT_RECORD;
-  return file.table->stored_version(*file.position) == file.position ? STATUS_OK : STATUS_CONFLICT;
-}
-
-}  // namespace
-
 // An insert, or an update of the record last read; either way the record written becomes the
-// current one.
+// current one. A record shorter than the file's length is blank to its end; a longer one is
+// refused.
 void KeyedFileManager::Impl::write_record(FileRequest& request, OpenFile& file,
                                           const std::string& record, bool update) {
-  const auto fitting = fitted(record, *file.table);
-  if (!fitting) {
+  const auto length = static_cast<std::size_t>(file.table->definition().record_length);
+  if (record.size() > length) {
     request.Status = STATUS_BAD_RECORD_LENGTH;
     return;
   }
+  fitting.assign(record);
+  fitting.resize(length, ' ');
   KeyedStorage::Write work(storage);
-  if (update) {
-    request.Status = current_record_status(file);
-    if (request.Status != STATUS_OK) return;
+  if (update && !file.record_present) {
+    request.Status = STATUS_NO_CURRENT_RECORD;
+    return;
   }
-  const bool written =
-      update ? file.table->replace(*file.position, *fitting) : file.table->insert(*fitting);
-  if (!written) {
-    request.Status = STATUS_DUPLICATE_KEY;
+  // An update finds the record last read as it was read, or another station changed or removed
+  // it since.
+  const auto change = update                        ? file.table->replace(*file.position, fitting)
+                      : file.table->insert(fitting) ? KeyedTable::Change::done
+                                                    : KeyedTable::Change::duplicate_key;
+  if (change != KeyedTable::Change::done) {
+    request.Status =
+        change == KeyedTable::Change::duplicate_key ? STATUS_DUPLICATE_KEY : STATUS_CONFLICT;
     return;
   }
   work.commit();
-  file.position = *fitting;
+  file.position = fitting;
   file.record_present = true;
 }
 
 void KeyedFileManager::Impl::erase(FileRequest& request, OpenFile& file) {
   KeyedStorage::Write work(storage);
-  request.Status = current_record_status(file);
-  if (request.Status != STATUS_OK) return;
-  file.table->erase(*file.position);
+  if (!file.record_present) {
+    request.Status = STATUS_NO_CURRENT_RECORD;
+    return;
+  }
+  if (file.table->erase(*file.position) != KeyedTable::Change::done) {
+    request.Status = STATUS_CONFLICT;
+    return;
+  }
   work.commit();
   // The position stays, so that get-next and get-previous go on from where the record was.
   file.record_present = false;
@@ -306,21 +301,21 @@ void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::stri
                          "key " + std::to_string(key) + " is not a key of the file"};
   }
   using Seek = KeyedTable::Seek;
-  std::optional<std::string> found;
+  bool found = false;
   std::int16_t missing = STATUS_END_OF_FILE;
   switch (request.Operation) {
     case OP_GET_EQUAL:
-      found = file.table->seek(Seek::equal, key, record);
+      found = file.table->seek(Seek::equal, key, record, fetched);
       missing = STATUS_NOT_FOUND;
       break;
     case OP_GET_GREATER_OR_EQUAL:
-      found = file.table->seek(Seek::at_or_after, key, record);
+      found = file.table->seek(Seek::at_or_after, key, record, fetched);
       break;
     case OP_GET_FIRST:
-      found = file.table->seek(Seek::first, key, record);
+      found = file.table->seek(Seek::first, key, record, fetched);
       break;
     case OP_GET_LAST:
-      found = file.table->seek(Seek::last, key, record);
+      found = file.table->seek(Seek::last, key, record, fetched);
       break;
     default:
       if (!file.position) {
@@ -328,14 +323,15 @@ void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::stri
         return;
       }
       found = file.table->seek(request.Operation == OP_GET_NEXT ? Seek::after : Seek::before, key,
-                               *file.position);
+                               *file.position, fetched);
   }
   if (!found) {
     request.Status = missing;
     return;
   }
-  record = *found;
-  file.position = std::move(found);
+  record.assign(fetched);
+  if (!file.position) file.position.emplace();
+  file.position->swap(fetched);
   file.record_present = true;
 }
 

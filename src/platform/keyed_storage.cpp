@@ -12,8 +12,10 @@ namespace {
 
 constexpr const char* DATABASE_NAME = "kelto.db";
 constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
-// A checkpoint once the log holds this many pages keeps the log short between syncs.
-constexpr int CHECKPOINT_PAGES = 1000;
+// A checkpoint once the log holds this many pages (40 MB at most) keeps the log short between
+// syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of them
+// reaches the database file once: fewer, longer checkpoints write much less.
+constexpr int CHECKPOINT_PAGES = 10000;
 
 }  // namespace
 
@@ -33,23 +35,24 @@ KeyedStorage::~KeyedStorage() {
   roll_back_lock_set();
   if (!connection_) return;
   try {
-    write_lock_ = FileLock::try_take(directory_ / WRITE_LOCK_NAME);
+    write_lock_.try_take(directory_ / WRITE_LOCK_NAME);
   } catch (const std::system_error&) {
   }
-  if (!write_lock_) connection_->forgo_checkpoint_on_close();
+  if (!write_lock_.held()) connection_->forgo_checkpoint_on_close();
   connection_.reset();
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 void KeyedStorage::take_write_lock() {
-  if (write_lock_) return;
+  if (write_lock_.held()) return;
   const auto deadline = std::chrono::steady_clock::now() + lock_timeout_;
+  bool taken = false;
   try {
-    write_lock_ = FileLock::take_before(directory_ / WRITE_LOCK_NAME, deadline);
+    taken = write_lock_.take_before(directory_ / WRITE_LOCK_NAME, deadline);
   } catch (const std::system_error&) {
     throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the data directory cannot be written"};
   }
-  if (!write_lock_) {
+  if (!taken) {
     throw RequestFailure{ERROR_STORAGE_BUSY, SQLITE_BUSY,
                          "another station held the data files too long"};
   }
@@ -63,15 +66,15 @@ SqliteConnection& KeyedStorage::database() {
   std::error_code error;
   const bool is_new =
       !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
-  const bool take_lock = is_new && !write_lock_;
+  const bool take_lock = is_new && !write_lock_.held();
   if (take_lock) take_write_lock();
   try {
     connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_);
   } catch (...) {
-    if (take_lock) write_lock_.reset();
+    if (take_lock) write_lock_.release();
     throw;
   }
-  if (take_lock) write_lock_.reset();
+  if (take_lock) write_lock_.release();
   return *connection_;
 }
 
@@ -81,7 +84,7 @@ void KeyedStorage::begin_under_lock() {
   try {
     database_connection.begin_immediate();
   } catch (...) {
-    write_lock_.reset();
+    write_lock_.release();
     throw;
   }
 }
@@ -107,13 +110,13 @@ void KeyedStorage::commit_lock_set() {
   connection_->commit();
   lock_set_open_ = false;
   checkpoint_when_log_is_long();
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 void KeyedStorage::roll_back_lock_set() noexcept {
   if (lock_set_open_ && connection_) connection_->rollback();
   lock_set_open_ = false;
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 void KeyedStorage::sync_to_disk() {
@@ -123,10 +126,10 @@ void KeyedStorage::sync_to_disk() {
   try {
     connection_->checkpoint(SqliteConnection::Checkpoint::full);
   } catch (...) {
-    write_lock_.reset();
+    write_lock_.release();
     throw;
   }
-  write_lock_.reset();
+  write_lock_.release();
 }
 
 KeyedStorage::Write::Write(KeyedStorage& storage) : storage_(storage) {
@@ -138,7 +141,7 @@ KeyedStorage::Write::Write(KeyedStorage& storage) : storage_(storage) {
 KeyedStorage::Write::~Write() {
   if (!own_) return;
   storage_.connection_->rollback();
-  storage_.write_lock_.reset();
+  storage_.write_lock_.release();
 }
 
 void KeyedStorage::Write::commit() {

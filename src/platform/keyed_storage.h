@@ -7,7 +7,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/file_lock.h"
@@ -66,7 +65,7 @@ class KeyedStorage {
   std::filesystem::path directory_;
   std::chrono::milliseconds lock_timeout_;
   std::unique_ptr<SqliteConnection> connection_;
-  std::optional<FileLock> write_lock_;
+  ReusableFileLock write_lock_;
   bool lock_set_open_ = false;
 };
 

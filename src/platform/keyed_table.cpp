@@ -2,6 +2,8 @@
 // (memcmp, the shorter first); a later key's index carries key 0 to order its duplicates.
 #include "platform/keyed_table.h"
 
+#include <algorithm>
+
 #include "platform/keyed_storage.h"
 
 namespace kelto::platform {
@@ -11,6 +13,14 @@ std::string key_column(int key) { return "k" + std::to_string(key); }
 
 std::string identifier(const std::string& name) { return "\"" + name + "\""; }
 
+// The statement in the slot, prepared on first use.
+template <typename MakeSql>
+Statement& prepared(SqliteConnection& connection, std::unique_ptr<Statement>& slot,
+                    MakeSql make_sql) {
+  if (!slot) slot = std::make_unique<Statement>(connection, make_sql());
+  return *slot;
+}
+
 }  // namespace
 
 KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition)
@@ -18,7 +28,9 @@ KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefin
       name_(std::move(name)),
       table_(identifier(name_)),
       definition_(std::move(definition)),
-      seeks_(definition_.keys.size()) {}
+      seeks_(definition_.keys.size()),
+      // One piece of scratch per key, and one more for the key an update replaces.
+      key_scratch_(std::max<std::size_t>(definition_.keys.size() + 1, 2)) {}
 
 void KeyedTable::make_empty(SqliteConnection& connection, const std::string& name,
                             const FileDefinition& definition) {
@@ -38,23 +50,23 @@ void KeyedTable::make_empty(SqliteConnection& connection, const std::string& nam
   }
 }
 
-std::string KeyedTable::key_of(std::string_view record, int key) const {
-  std::string bytes;
-  for (const auto& segment : definition_.keys[static_cast<std::size_t>(key)]) {
+std::string_view KeyedTable::key_of(std::string_view record, int key, std::string& scratch) const {
+  const auto& segments = definition_.keys[static_cast<std::size_t>(key)];
+  if (segments.size() == 1) {
+    const auto start = static_cast<std::size_t>(segments[0].position - 1);
+    const auto length = static_cast<std::size_t>(segments[0].length);
+    if (start + length <= record.size()) return record.substr(start, length);
+  }
+  scratch.clear();
+  for (const auto& segment : segments) {
     const auto start = static_cast<std::size_t>(segment.position - 1);
     const auto length = static_cast<std::size_t>(segment.length);
     // A short buffer reads as blank past its end, as a fixed-width record would.
-    std::string piece(length, ' ');
-    if (start < record.size())
-      piece.replace(0, record.substr(start, length).size(), record.substr(start, length));
-    bytes += piece;
+    const auto piece = start < record.size() ? record.substr(start, length) : std::string_view();
+    scratch.append(piece);
+    scratch.append(length - piece.size(), ' ');
   }
-  return bytes;
-}
-
-Statement& KeyedTable::statement(std::unique_ptr<Statement>& slot, const std::string& sql) {
-  if (!slot) slot = std::make_unique<Statement>(connection_, sql);
-  return *slot;
+  return scratch;
 }
 
 std::string KeyedTable::seek_sql(Seek how, int key) const {
@@ -83,31 +95,54 @@ std::string KeyedTable::seek_sql(Seek how, int key) const {
   return {};
 }
 
-std::optional<std::string> KeyedTable::seek(Seek how, int key, std::string_view reference) {
-  auto found = fetch(how, key, reference);
-  if (found && !lies_where_found(how, key, reference, *found)) {
+bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string& found) {
+  auto& query =
+      prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
+               [&] { return seek_sql(how, key); });
+  std::array<std::string_view, 2> values;
+  std::size_t count = 0;
+  switch (how) {
+    case Seek::first:
+    case Seek::last:
+      break;
+    case Seek::equal:
+    case Seek::at_or_after:
+      values[count++] = key_of(reference, key, key_scratch_[0]);
+      break;
+    case Seek::after:
+    case Seek::before:
+      values[count++] = key_of(reference, key, key_scratch_[0]);
+      if (key != 0) values[count++] = key_of(reference, 0, key_scratch_[1]);
+      break;
+  }
+  if (!query.fetch_blob(std::span(values.data(), count), found)) return false;
+  if (!lies_where_found(how, key, reference, found)) {
     throw RequestFailure{ERROR_STORAGE_FAILED, key,
                          "a record does not hold the key it is filed under: the file is damaged"};
   }
-  return found;
+  return true;
 }
 
 // A record whose bytes no longer give the key it is filed under (one cut short, say) would be
 // found again and again by a walk that goes on from it, so it counts as damage.
 bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
-                                  std::string_view found) const {
-  const auto place = [&](std::string_view record) {
-    return key == 0 ? key_of(record, 0) : key_of(record, key) + key_of(record, 0);
+                                  std::string_view found) {
+  auto& scratch = place_scratch_;
+  const auto place = [&](std::string_view record, std::string& into) -> std::string_view {
+    if (key == 0) return key_of(record, 0, into);
+    into.assign(key_of(record, key, scratch[0]));
+    into.append(key_of(record, 0, scratch[1]));
+    return into;
   };
   switch (how) {
     case Seek::equal:
-      return key_of(found, key) == key_of(reference, key);
+      return key_of(found, key, scratch[2]) == key_of(reference, key, scratch[3]);
     case Seek::at_or_after:
-      return key_of(found, key) >= key_of(reference, key);
+      return key_of(found, key, scratch[2]) >= key_of(reference, key, scratch[3]);
     case Seek::after:
-      return place(found) > place(reference);
+      return place(found, scratch[2]) > place(reference, scratch[3]);
     case Seek::before:
-      return place(found) < place(reference);
+      return place(found, scratch[2]) < place(reference, scratch[3]);
     case Seek::first:
     case Seek::last:
       break;
@@ -115,69 +150,66 @@ bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
   return true;
 }
 
-std::optional<std::string> KeyedTable::fetch(Seek how, int key, std::string_view reference) {
-  auto& slot = seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)];
-  auto& query = statement(slot, seek_sql(how, key));
-  switch (how) {
-    case Seek::first:
-    case Seek::last:
-      return query.fetch_blob({});
-    case Seek::equal:
-    case Seek::at_or_after:
-      return query.fetch_blob({key_of(reference, key)});
-    case Seek::after:
-    case Seek::before:
-      if (key == 0) return query.fetch_blob({key_of(reference, 0)});
-      return query.fetch_blob({key_of(reference, key), key_of(reference, 0)});
+std::span<const std::string_view> KeyedTable::all_keys_and_record(std::string_view record) {
+  values_.clear();
+  for (int key = 0; key < key_count(); ++key) {
+    values_.push_back(key_of(record, key, key_scratch_[static_cast<std::size_t>(key)]));
   }
-  return std::nullopt;
-}
-
-std::optional<std::string> KeyedTable::stored_version(std::string_view record) {
-  auto& query = statement(stored_, "SELECT rec FROM " + table_ + " WHERE k0 = ?1");
-  return query.fetch_blob({key_of(record, 0)});
-}
-
-std::vector<std::string_view> KeyedTable::all_keys(std::string_view record,
-                                                   std::vector<std::string>& keys) const {
-  keys.clear();
-  for (int key = 0; key < key_count(); ++key) keys.push_back(key_of(record, key));
-  std::vector<std::string_view> values(keys.begin(), keys.end());
-  values.push_back(record);
-  return values;
+  values_.push_back(record);
+  return values_;
 }
 
 bool KeyedTable::insert(std::string_view record) {
-  std::string columns, marks;
-  for (int key = 0; key < key_count(); ++key) {
-    columns += key_column(key) + ", ";
-    marks += "?, ";
+  auto& query = prepared(connection_, insert_, [&] {
+    std::string columns, marks;
+    for (int key = 0; key < key_count(); ++key) {
+      columns += key_column(key) + ", ";
+      marks += "?, ";
+    }
+    return "INSERT INTO " + table_ + "(" + columns + "rec) VALUES(" + marks + "?)";
+  });
+  return query.run(all_keys_and_record(record));
+}
+
+// The stored record is compared whole, in the same statement that changes it. Most updates leave
+// every key as it was (an amount changes); they rewrite the record alone, in place, without
+// moving it in the table or in its indexes.
+KeyedTable::Change KeyedTable::replace(std::string_view old_record, std::string_view record) {
+  bool same_keys = true;
+  for (int key = 0; key < key_count() && same_keys; ++key) {
+    same_keys = key_of(old_record, key, key_scratch_[0]) == key_of(record, key, key_scratch_[1]);
   }
-  auto& query =
-      statement(insert_, "INSERT INTO " + table_ + "(" + columns + "rec) VALUES(" + marks + "?)");
-  std::vector<std::string> keys;
-  return query.run(all_keys(record, keys));
+  if (same_keys) {
+    auto& query = prepared(connection_, rewrite_, [&] {
+      return "UPDATE " + table_ + " SET rec = ?3 WHERE k0 = ?1 AND rec = ?2";
+    });
+    const std::array values{key_of(old_record, 0, key_scratch_[0]), old_record, record};
+    query.run(values);
+    return query.changes() == 1 ? Change::done : Change::changed_meanwhile;
+  }
+  auto& query = prepared(connection_, replace_, [&] {
+    std::string assignments;
+    for (int key = 0; key < key_count(); ++key) assignments += key_column(key) + " = ?, ";
+    return "UPDATE " + table_ + " SET " + assignments + "rec = ? WHERE k0 = ? AND rec = ?";
+  });
+  all_keys_and_record(record);
+  values_.push_back(key_of(old_record, 0, key_scratch_.back()));
+  values_.push_back(old_record);
+  if (!query.run(values_)) return Change::duplicate_key;
+  return query.changes() == 1 ? Change::done : Change::changed_meanwhile;
 }
 
-bool KeyedTable::replace(std::string_view old_record, std::string_view record) {
-  std::string assignments;
-  for (int key = 0; key < key_count(); ++key) assignments += key_column(key) + " = ?, ";
-  auto& query =
-      statement(replace_, "UPDATE " + table_ + " SET " + assignments + "rec = ? WHERE k0 = ?");
-  std::vector<std::string> keys;
-  auto values = all_keys(record, keys);
-  const auto old_key = key_of(old_record, 0);
-  values.push_back(old_key);
-  return query.run(values);
-}
-
-void KeyedTable::erase(std::string_view record) {
-  auto& query = statement(erase_, "DELETE FROM " + table_ + " WHERE k0 = ?1");
-  query.run({key_of(record, 0)});
+KeyedTable::Change KeyedTable::erase(std::string_view record) {
+  auto& query = prepared(connection_, erase_,
+                         [&] { return "DELETE FROM " + table_ + " WHERE k0 = ?1 AND rec = ?2"; });
+  const std::array values{key_of(record, 0, key_scratch_[0]), record};
+  query.run(values);
+  return query.changes() == 1 ? Change::done : Change::changed_meanwhile;
 }
 
 std::int64_t KeyedTable::count() {
-  return statement(count_, "SELECT count(*) FROM " + table_).fetch_integer();
+  return prepared(connection_, count_, [&] { return "SELECT count(*) FROM " + table_; })
+      .fetch_integer();
 }
 
 }  // namespace kelto::platform

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,39 +25,44 @@ class KeyedTable {
 
   const FileDefinition& definition() const { return definition_; }
   int key_count() const { return static_cast<int>(definition_.keys.size()); }
-  // The bytes of the key's segments taken from the record, in order.
-  std::string key_of(std::string_view record, int key) const;
 
   // equal and at_or_after look for the key of `reference`; after and before go on from the
-  // position of `reference` in the key's order (duplicates of a later key follow key 0).
+  // position of `reference` in the key's order (duplicates of a later key follow key 0). The
+  // record found goes into `found`; false, and `found` untouched, when there is none.
   enum class Seek { equal, at_or_after, first, last, after, before };
-  std::optional<std::string> seek(Seek how, int key, std::string_view reference);
+  bool seek(Seek how, int key, std::string_view reference, std::string& found);
 
-  // The record now stored under the key 0 of `record`.
-  std::optional<std::string> stored_version(std::string_view record);
   // False when a record with the same key 0 is on file; nothing is changed then.
   bool insert(std::string_view record);
-  // Replaces the stored `old_record` by `record`. False when the new key 0 belongs to another.
-  bool replace(std::string_view old_record, std::string_view record);
-  void erase(std::string_view record);
+  // Replaces `old_record` by `record`, provided `old_record` is still stored as it is given:
+  // another station may have changed or removed it since it was read.
+  enum class Change { done, changed_meanwhile, duplicate_key };
+  Change replace(std::string_view old_record, std::string_view record);
+  // Removes `record`, provided it is still stored as it is given.
+  Change erase(std::string_view record);
   std::int64_t count();
 
  private:
   static constexpr std::size_t SEEK_KINDS = 6;
-  Statement& statement(std::unique_ptr<Statement>& slot, const std::string& sql);
   std::string seek_sql(Seek how, int key) const;
-  std::optional<std::string> fetch(Seek how, int key, std::string_view reference);
-  bool lies_where_found(Seek how, int key, std::string_view reference,
-                        std::string_view found) const;
-  std::vector<std::string_view> all_keys(std::string_view record,
-                                         std::vector<std::string>& keys) const;
+  // The bytes of the key's segments taken from the record, in order: a view of the record
+  // itself for a key of one segment within it, else of `scratch`, where they are put together.
+  std::string_view key_of(std::string_view record, int key, std::string& scratch) const;
+  // Every key of the record, then the record: the values of an insert or an update.
+  std::span<const std::string_view> all_keys_and_record(std::string_view record);
+  // True when the record found sorts where the seek found it.
+  bool lies_where_found(Seek how, int key, std::string_view reference, std::string_view found);
 
   SqliteConnection& connection_;
   std::string name_;
   std::string table_;  // the quoted identifier
   FileDefinition definition_;
   std::vector<std::array<std::unique_ptr<Statement>, SEEK_KINDS>> seeks_;
-  std::unique_ptr<Statement> stored_, insert_, replace_, erase_, count_;
+  std::unique_ptr<Statement> insert_, replace_, rewrite_, erase_, count_;
+  // Kept from one request to the next, so that a request allocates nothing once warmed up.
+  std::vector<std::string> key_scratch_;
+  std::vector<std::string_view> values_;
+  std::array<std::string, 4> place_scratch_;
 };
 
 }  // namespace kelto::platform

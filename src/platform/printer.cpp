@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -56,6 +57,19 @@ ssize_t write_without_broken_pipe_signal(int descriptor, const char* bytes, std:
   return written;
 }
 
+// Only a pipe or a socket raises SIGPIPE; a plain file or a device is written without the guard,
+// which costs three system calls a line.
+bool can_break_pipe(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return true;
+  return S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode);
+}
+
+ssize_t write_to_printer(int descriptor, bool guard_pipe, const char* bytes, std::size_t size) {
+  if (guard_pipe) return write_without_broken_pipe_signal(descriptor, bytes, size);
+  return ::write(descriptor, bytes, size);
+}
+
 // The sequence number of a job file name "PREFIX-NNNNNN.txt" (finished or not), or 0.
 int sequence_of(const std::string& file_name, const std::string& prefix) {
   const auto head = prefix + "-";
@@ -86,6 +100,7 @@ struct Printer::Impl {
 
   bool job_open = false;
   int descriptor = -1;
+  bool guard_pipe = true;          // whether writes to `descriptor` need the SIGPIPE guard
   std::filesystem::path job_file;  // the finished name; it is written as job_file + ".part"
   std::filesystem::path last;
   // A text whose writing stopped part-way, and how much of it got out.
@@ -97,6 +112,11 @@ struct Printer::Impl {
   PrinterFault reopen_if_closed();
   PrinterFault wait_until_writable();
   PrinterFault finish_pending();
+  PrinterFault opened() {
+    if (descriptor < 0) return fault_of(errno);
+    guard_pipe = can_break_pipe(descriptor);
+    return PrinterFault::none;
+  }
   std::filesystem::path unfinished() const {
     auto path = job_file;
     path += UNFINISHED;
@@ -107,7 +127,7 @@ struct Printer::Impl {
 PrinterFault Printer::Impl::open_device() {
   // Not blocking: a FIFO without a reader answers ENXIO at once instead of hanging.
   descriptor = open_retrying(*device, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
-  return descriptor < 0 ? fault_of(errno) : PrinterFault::none;
+  return opened();
 }
 
 // Reserves the next free sequence number by creating its unfinished file exclusively; a number
@@ -126,7 +146,7 @@ PrinterFault Printer::Impl::open_job_file() {
     descriptor = open_retrying(unfinished(), O_WRONLY | O_CREAT | O_EXCL);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) return fault_of(errno);
-    if (!std::filesystem::exists(job_file, error)) return PrinterFault::none;
+    if (!std::filesystem::exists(job_file, error)) return opened();
     ::close(descriptor);
     ::unlink(unfinished().c_str());
     descriptor = -1;
@@ -138,7 +158,7 @@ PrinterFault Printer::Impl::reopen_if_closed() {
   if (descriptor >= 0) return PrinterFault::none;
   if (device) return open_device();
   descriptor = open_retrying(unfinished(), O_WRONLY | O_APPEND);
-  return descriptor < 0 ? fault_of(errno) : PrinterFault::none;
+  return opened();
 }
 
 PrinterFault Printer::Impl::wait_until_writable() {
@@ -158,8 +178,9 @@ PrinterFault Printer::Impl::wait_until_writable() {
 PrinterFault Printer::Impl::finish_pending() {
   while (pending_done < pending_bytes.size()) {
     if (const auto fault = reopen_if_closed(); fault != PrinterFault::none) return fault;
-    const auto written = write_without_broken_pipe_signal(
-        descriptor, pending_bytes.data() + pending_done, pending_bytes.size() - pending_done);
+    const auto written =
+        write_to_printer(descriptor, guard_pipe, pending_bytes.data() + pending_done,
+                         pending_bytes.size() - pending_done);
     if (written > 0) {
       pending_done += static_cast<std::size_t>(written);
       continue;

@@ -3,6 +3,10 @@
 
 #include <sqlite3.h>
 
+#include <new>
+
+#include "platform/gathered_log.h"
+
 namespace kelto::platform {
 namespace {
 
@@ -10,9 +14,10 @@ namespace {
 
 }  // namespace
 
-Statement::Statement(SqliteConnection& connection, const std::string& sql) {
-  const int code = sqlite3_prepare_v3(connection.handle(), sql.c_str(), -1,
-                                      SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+Statement::Statement(SqliteConnection& connection, const std::string& sql)
+    : database_(connection.handle()) {
+  const int code = sqlite3_prepare_v3(database_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
+                                      &statement_, nullptr);
   if (code != SQLITE_OK) {
     sqlite3_finalize(statement_);
     fail(code);
@@ -21,7 +26,7 @@ Statement::Statement(SqliteConnection& connection, const std::string& sql) {
 
 Statement::~Statement() { sqlite3_finalize(statement_); }
 
-int Statement::step(const std::vector<std::string_view>& values) {
+int Statement::step(std::span<const std::string_view> values) {
   int index = 1;
   for (const auto value : values) {
     // An empty key is still a value, never NULL: bind a zero-length blob.
@@ -35,18 +40,22 @@ int Statement::step(const std::vector<std::string_view>& values) {
   return sqlite3_step(statement_);
 }
 
-std::optional<std::string> Statement::fetch_blob(const std::vector<std::string_view>& values) {
+bool Statement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
   const int code = step(values);
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
-    if (code == SQLITE_DONE) return std::nullopt;
+    if (code == SQLITE_DONE) return false;
     fail(code);
   }
-  const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, 0));
+  const auto* found = static_cast<const char*>(sqlite3_column_blob(statement_, 0));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 0));
-  std::string result(bytes ? bytes : "", bytes ? size : 0);
+  if (found) {
+    bytes.assign(found, size);
+  } else {
+    bytes.clear();
+  }
   sqlite3_reset(statement_);
-  return result;
+  return true;
 }
 
 std::int64_t Statement::fetch_integer() {
@@ -60,7 +69,7 @@ std::int64_t Statement::fetch_integer() {
   return value;
 }
 
-bool Statement::run(const std::vector<std::string_view>& values) {
+bool Statement::run(std::span<const std::string_view> values) {
   const int code = step(values);
   sqlite3_reset(statement_);
   if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
@@ -68,11 +77,13 @@ bool Statement::run(const std::vector<std::string_view>& values) {
   fail(code);
 }
 
+int Statement::changes() const { return sqlite3_changes(database_); }
+
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
                                    std::chrono::milliseconds busy_timeout) {
-  const int code =
-      sqlite3_open_v2(database.c_str(), &database_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int code = sqlite3_open_v2(database.c_str(), &database_,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   gathered_log_layer());
   if (code != SQLITE_OK) {
     const int extended = database_ ? sqlite3_extended_errcode(database_) : code;
     sqlite3_close_v2(database_);
@@ -83,8 +94,8 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
   try {
     // The journal mode answers with a row: run it as a query and look at the answer.
     Statement mode(*this, "PRAGMA journal_mode=WAL");
-    const auto answer = mode.fetch_blob({});
-    if (answer != "wal") fail(SQLITE_CANTOPEN);
+    std::string answer;
+    if (!mode.fetch_blob({}, answer) || answer != "wal") fail(SQLITE_CANTOPEN);
     execute("PRAGMA synchronous=NORMAL");
   } catch (const StorageFailure&) {
     sqlite3_close_v2(database_);
@@ -97,6 +108,9 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
 
 SqliteConnection::~SqliteConnection() {
   rollback();
+  begin_.reset();
+  commit_.reset();
+  rollback_.reset();
   sqlite3_close_v2(database_);
 }
 
@@ -110,8 +124,23 @@ void SqliteConnection::execute(const std::string& sql) {
   if (code != SQLITE_OK) fail(sqlite3_extended_errcode(database_));
 }
 
+void SqliteConnection::run_prepared(std::unique_ptr<Statement>& statement, const char* sql) {
+  if (!statement) statement = std::make_unique<Statement>(*this, sql);
+  statement->run();
+}
+
+void SqliteConnection::begin_immediate() { run_prepared(begin_, "BEGIN IMMEDIATE"); }
+
+void SqliteConnection::commit() { run_prepared(commit_, "COMMIT"); }
+
 void SqliteConnection::rollback() noexcept {
-  if (in_transaction()) sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (!in_transaction()) return;
+  try {
+    run_prepared(rollback_, "ROLLBACK");
+  } catch (const StorageFailure&) {
+    // Should even that fail, the connection's close rolls the transaction back.
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(database_) == 0; }

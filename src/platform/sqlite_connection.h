@@ -5,10 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -30,14 +30,18 @@ class Statement {
   Statement& operator=(const Statement&) = delete;
   ~Statement();
 
-  // The first column of the first row as bytes, or nullopt when there is no row.
-  std::optional<std::string> fetch_blob(const std::vector<std::string_view>& values);
+  // The first column of the first row into `bytes`; false, and `bytes` untouched, when there is
+  // no row.
+  bool fetch_blob(std::span<const std::string_view> values, std::string& bytes);
   std::int64_t fetch_integer();
   // Runs to the end. False when a unique key refused the change (nothing was changed).
-  bool run(const std::vector<std::string_view>& values = {});
+  bool run(std::span<const std::string_view> values = {});
+  // The rows the last run inserted, changed or deleted.
+  int changes() const;
 
  private:
-  int step(const std::vector<std::string_view>& values);
+  int step(std::span<const std::string_view> values);
+  sqlite3* database_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
 };
 
@@ -52,8 +56,9 @@ class SqliteConnection {
   ~SqliteConnection();
 
   void execute(const std::string& sql);
-  void begin_immediate() { execute("BEGIN IMMEDIATE"); }
-  void commit() { execute("COMMIT"); }
+  // Prepared once: a transaction's begin and end are made many times a second.
+  void begin_immediate();
+  void commit();
   // Safe to call when no transaction is open.
   void rollback() noexcept;
   bool in_transaction() const;
@@ -69,8 +74,10 @@ class SqliteConnection {
 
  private:
   static int note_log_pages(void* self, sqlite3*, const char*, int pages);
+  void run_prepared(std::unique_ptr<Statement>& statement, const char* sql);
   sqlite3* database_ = nullptr;
   int log_pages_ = 0;
+  std::unique_ptr<Statement> begin_, commit_, rollback_;
 };
 
 // Plain words for an SQLite code, for the error screen ("the disk is full").

@@ -354,7 +354,16 @@ std::optional<unsigned char> cp437_from_unicode(char32_t character) {
 std::string cp437_to_utf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) append_utf8(out, unicode_of(static_cast<unsigned char>(c)));
+  // Runs of plain ASCII, most of every report line, are copied whole.
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto code = static_cast<unsigned char>(text[at]);
+    if (code < 0x80) continue;
+    out.append(text.substr(plain, at - plain));
+    append_utf8(out, unicode_of(code));
+    plain = at + 1;
+  }
+  out.append(text.substr(plain));
   return out;
 }
 
