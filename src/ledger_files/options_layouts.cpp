@@ -1,14 +1,14 @@
-// The field tables of every program's options, and the checks on their values.
-#include "host/options_layouts.h"
+// The field tables of every program's options.
+#include "ledger_files/options_layouts.h"
 
 #include <array>
-#include <cstdio>
 
-namespace kelto::host {
+namespace kelto::ledger_files {
 namespace {
 
 using K = OptionKind;
 using S = OptionStart;
+using R = ReportOption;
 
 constexpr std::string_view YES_NO = "YN";
 
@@ -27,6 +27,16 @@ constexpr OptionField department(int position) {
   return {"Department", position, 3, K::code, "A department code, or blank for every department",
           {},           true};
 }
+
+// The statements' options, each with what the statement reads it as.
+constexpr OptionField read_as(ReportOption option, OptionField field) {
+  field.report_option = option;
+  return field;
+}
+constexpr OptionField office_filter(int position) { return read_as(R::office, office(position)); }
+constexpr OptionField department_filter(int position) {
+  return read_as(R::department, department(position));
+}
 constexpr OptionField basis(int position) {
   return {"Basis",
           position,
@@ -36,20 +46,31 @@ constexpr OptionField basis(int position) {
           "ACI",
           false,
           S::value,
-          "A"};
+          "A",
+          0,
+          0,
+          R::basis};
 }
 constexpr OptionField all_kinds(int position) {
-  return yes_no("All activity kinds", position,
-                "Y counts extraordinary activity too, N normal activity only", "Y");
+  return read_as(R::all_kinds,
+                 yes_no("All activity kinds", position,
+                        "Y counts extraordinary activity too, N normal activity only", "Y"));
 }
 constexpr OptionField group_accounts(int position) {
-  return yes_no("Group accounts", position, "Y prints group accounts", "N");
+  return read_as(R::group_accounts,
+                 yes_no("Group accounts", position, "Y prints group accounts", "N"));
 }
 constexpr OptionField memo_accounts(int position) {
-  return yes_no("Memo accounts", position, "Y prints memo accounts too", "N");
+  return read_as(R::memo_accounts,
+                 yes_no("Memo accounts", position, "Y prints memo accounts too", "N"));
 }
-constexpr OptionField statement_period(int position = 1) {
-  return period("Period", position, "The month of the statement, MMYY (1226 is December 2026)");
+constexpr OptionField footer_line(int position) {
+  return read_as(R::footer, yes_no("Footer line", position,
+                                   "Y prints the control record's first footer line", "Y"));
+}
+constexpr OptionField statement_period() {
+  return read_as(R::period,
+                 period("Period", 1, "The month of the statement, MMYY (1226 is December 2026)"));
 }
 
 constexpr std::array POSTING{
@@ -165,51 +186,87 @@ constexpr std::array BALANCE_SHEET{
     statement_period(),
     group_accounts(5),
     memo_accounts(6),
-    yes_no("New page after section 1", 7, "Y starts a new page after the first section", "N"),
-    yes_no("Footer line", 8, "Y prints the control record's first footer line", "Y"),
-    OptionField{"Heading", 9, 60, K::text, "A heading line of your own", {}, true},
+    read_as(R::new_page, yes_no("New page after section 1", 7,
+                                "Y starts a new page after the first section", "N")),
+    footer_line(8),
+    read_as(R::title, {"Heading", 9, 60, K::text, "A heading line of your own", {}, true}),
 };
 constexpr std::array INCOME_STATEMENT{
     statement_period(),
     group_accounts(5),
-    office(6),
-    department(10),
+    office_filter(6),
+    department_filter(10),
     memo_accounts(13),
-    yes_no("Footer line", 14, "Y prints the control record's first footer line", "Y"),
-    OptionField{"Title", 15, 60, K::text, "A title of your own", {}, true},
+    footer_line(14),
+    read_as(R::title, {"Title", 15, 60, K::text, "A title of your own", {}, true}),
 };
 constexpr std::array BUDGET_COMPARISON{
-    statement_period(), basis(5), office(6), department(10), all_kinds(13),
+    statement_period(), basis(5), office_filter(6), department_filter(10), all_kinds(13),
 };
 constexpr std::array PRIOR_YEAR{
-    statement_period(), basis(5), group_accounts(6), office(7), department(11), all_kinds(14),
+    statement_period(),    basis(5),      group_accounts(6), office_filter(7),
+    department_filter(11), all_kinds(14),
 };
 constexpr std::array TWELVE_MONTHS{
-    statement_period(), basis(5),          group_accounts(6), office(7),
-    department(11),     memo_accounts(14), all_kinds(15),
+    statement_period(),    basis(5),          group_accounts(6), office_filter(7),
+    department_filter(11), memo_accounts(14), all_kinds(15),
 };
 constexpr std::array TWELVE_MONTH_BUDGET{
-    period("Beginning month", 1, "The first of the twelve months, MMYY"),
+    read_as(R::period, period("Beginning month", 1, "The first of the twelve months, MMYY")),
+};
+// Position 14 stands unused.
+constexpr std::array FUNDS_REPORT{
+    statement_period(),    basis(5),          group_accounts(6), office_filter(7),
+    department_filter(11), memo_accounts(15), all_kinds(16),
 };
 
 constexpr int SHORT_BLOCK = 23;
 constexpr int LONG_BLOCK = 40;
 
-const std::array LAYOUTS{
-    OptionsLayout{"LDUAPPLY", "Post journal entries", 5, SHORT_BLOCK, POSTING, 'L'},
-    OptionsLayout{"LDRCHECK", "Journal entry proof list", 10, SHORT_BLOCK, PROOF_LIST},
-    OptionsLayout{"LDRAPPLD", "Posted entries report", 85, SHORT_BLOCK, POSTED_ENTRIES},
-    OptionsLayout{"LDRFEEDS", "Other-module post list", 1, SHORT_BLOCK, {}, 'L'},
-    OptionsLayout{"LDRPENDG", "Unposted entries list", 1, SHORT_BLOCK, {}, 'L'},
-    OptionsLayout{"LDRCHART", "Chart of accounts list", 9, SHORT_BLOCK, CHART_LIST},
-    OptionsLayout{"LDRASSET", "Asset depreciation schedule", 63, SHORT_BLOCK, DEPRECIATION},
-    OptionsLayout{"LDRAMORT", "Loan amortization schedule", 120, SHORT_BLOCK, LOAN},
-    OptionsLayout{"LDRPOSIT", "Balance sheet", 69, LONG_BLOCK, BALANCE_SHEET},
-    OptionsLayout{"LDREARNS", "Income statement", 75, LONG_BLOCK, INCOME_STATEMENT},
-    OptionsLayout{"LDRPLANS", "Budget comparison", 14, LONG_BLOCK, BUDGET_COMPARISON},
-    OptionsLayout{"LDRPRIOR", "Previous-year comparison", 15, LONG_BLOCK, PRIOR_YEAR},
-    OptionsLayout{"LDRMONTH", "Twelve-month income and expense", 16, LONG_BLOCK, TWELVE_MONTHS},
-    OptionsLayout{"LDRPLNYR", "Twelve-month budget", 5, LONG_BLOCK, TWELVE_MONTH_BUDGET},
+constexpr OptionsLayout POSTING_OPTIONS{"LDUAPPLY", "Post journal entries", 5, SHORT_BLOCK, POSTING,
+                                        'L'};
+constexpr OptionsLayout PROOF_LIST_OPTIONS{"LDRCHECK", "Journal entry proof list", 10, SHORT_BLOCK,
+                                           PROOF_LIST};
+constexpr OptionsLayout POSTED_ENTRIES_OPTIONS{"LDRAPPLD", "Posted entries report", 85, SHORT_BLOCK,
+                                               POSTED_ENTRIES};
+constexpr OptionsLayout POST_LIST_OPTIONS{"LDRFEEDS", "Other-module post list", 1, SHORT_BLOCK, {},
+                                          'L'};
+constexpr OptionsLayout UNPOSTED_LIST_OPTIONS{
+    "LDRPENDG", "Unposted entries list", 1, SHORT_BLOCK, {}, 'L'};
+constexpr OptionsLayout CHART_LIST_OPTIONS{"LDRCHART", "Chart of accounts list", 9, SHORT_BLOCK,
+                                           CHART_LIST};
+constexpr OptionsLayout DEPRECIATION_OPTIONS{"LDRASSET", "Asset depreciation schedule", 63,
+                                             SHORT_BLOCK, DEPRECIATION};
+constexpr OptionsLayout LOAN_OPTIONS{"LDRAMORT", "Loan amortization schedule", 120, SHORT_BLOCK,
+                                     LOAN};
+
+}  // namespace
+
+constexpr OptionsLayout BALANCE_SHEET_OPTIONS{"LDRPOSIT", "Balance sheet", 69, LONG_BLOCK,
+                                              BALANCE_SHEET};
+constexpr OptionsLayout INCOME_STATEMENT_OPTIONS{"LDREARNS", "Income statement", 75, LONG_BLOCK,
+                                                 INCOME_STATEMENT};
+constexpr OptionsLayout BUDGET_COMPARISON_OPTIONS{"LDRPLANS", "Budget comparison", 14, LONG_BLOCK,
+                                                  BUDGET_COMPARISON};
+constexpr OptionsLayout PRIOR_YEAR_OPTIONS{"LDRPRIOR", "Previous-year comparison", 15, LONG_BLOCK,
+                                           PRIOR_YEAR};
+constexpr OptionsLayout TWELVE_MONTH_OPTIONS{"LDRMONTH", "Twelve-month income and expense", 16,
+                                             LONG_BLOCK, TWELVE_MONTHS};
+constexpr OptionsLayout TWELVE_MONTH_BUDGET_OPTIONS{"LDRPLNYR", "Twelve-month budget", 5,
+                                                    LONG_BLOCK, TWELVE_MONTH_BUDGET};
+constexpr OptionsLayout FUNDS_REPORT_OPTIONS{"LDRFUNDS", "Sources and uses of funds", 18,
+                                             LONG_BLOCK, FUNDS_REPORT};
+
+namespace {
+
+constexpr std::array<const OptionsLayout*, 14> LAYOUTS{
+    &POSTING_OPTIONS,           &PROOF_LIST_OPTIONS,
+    &POSTED_ENTRIES_OPTIONS,    &POST_LIST_OPTIONS,
+    &UNPOSTED_LIST_OPTIONS,     &CHART_LIST_OPTIONS,
+    &DEPRECIATION_OPTIONS,      &LOAN_OPTIONS,
+    &BALANCE_SHEET_OPTIONS,     &INCOME_STATEMENT_OPTIONS,
+    &BUDGET_COMPARISON_OPTIONS, &PRIOR_YEAR_OPTIONS,
+    &TWELVE_MONTH_OPTIONS,      &TWELVE_MONTH_BUDGET_OPTIONS,
 };
 
 constexpr std::array BLOCK_FIELDS{
@@ -240,35 +297,46 @@ constexpr std::array BLOCK_FIELDS{
                 255},
 };
 
+// Every field lies before the output block, no two overlap, and a statement reads its period and
+// each other option from one place only.
+consteval bool fields_fit(const OptionsLayout& layout) {
+  const auto& fields = layout.fields;
+  bool reads_options = false, reads_period = false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto& a = fields[i];
+    reads_options = reads_options || a.report_option != R::none;
+    reads_period = reads_period || a.report_option == R::period;
+    if (a.position < 1 || a.width < 1 || a.position + a.width - 1 > layout.fields_width()) {
+      return false;
+    }
+    for (std::size_t j = i + 1; j < fields.size(); ++j) {
+      const auto& b = fields[j];
+      if (a.position < b.position + b.width && b.position < a.position + a.width) return false;
+      if (a.report_option != R::none && a.report_option == b.report_option) return false;
+    }
+  }
+  return reads_period || !reads_options;
+}
+consteval bool all_fit() {
+  for (const auto* layout : LAYOUTS) {
+    if (!fields_fit(*layout)) return false;
+  }
+  return fields_fit(FUNDS_REPORT_OPTIONS) &&
+         fields_fit({"", "", SHORT_BLOCK + 1, SHORT_BLOCK, BLOCK_FIELDS});
+}
+static_assert(all_fit());
+
 }  // namespace
 
 const OptionsLayout* options_layout(std::string_view program) {
-  for (const auto& layout : LAYOUTS) {
-    if (layout.program == program) return &layout;
+  for (const auto* layout : LAYOUTS) {
+    if (layout->program == program) return layout;
   }
   return nullptr;
 }
 
-std::span<const OptionsLayout> options_layouts() { return LAYOUTS; }
+std::span<const OptionsLayout* const> options_layouts() { return LAYOUTS; }
 
 std::span<const OptionField> output_block_fields() { return BLOCK_FIELDS; }
 
-std::string options_help(const OptionsLayout& layout) {
-  std::string text = "  " + std::string(layout.program) + "  " + std::string(layout.job);
-  if (layout.fields.empty()) return text + ": no options of its own\n";
-  text += ": " + std::to_string(layout.fields_width()) + " characters\n";
-  for (const auto& field : layout.fields) {
-    char positions[16];
-    std::snprintf(positions, sizeof positions, "%d-%d", field.position,
-                  field.position + field.width - 1);
-    if (field.width == 1) std::snprintf(positions, sizeof positions, "%d", field.position);
-    char line[200];
-    std::snprintf(line, sizeof line, "    %-8s %-26.*s %.*s\n", positions,
-                  static_cast<int>(field.label.size()), field.label.data(),
-                  static_cast<int>(field.hint.size()), field.hint.data());
-    text += line;
-  }
-  return text;
-}
-
-}  // namespace kelto::host
+}  // namespace kelto::ledger_files

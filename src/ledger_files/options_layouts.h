@@ -1,14 +1,15 @@
-// The options of every program that takes them, as one table of labelled fields per program.
-// The same table drives the options form, the checks made on a value, the options given to
-// `kelto run`, and the help text, so that the four never disagree.
+// The options texts of every program that takes them, as one table of labelled fields per
+// program. The same table drives the options form, the checks made on a value, the options given
+// to `kelto run` and the help text, and tells the statements where each of their options stands
+// and what the station's report options record keeps of it, so that none of them disagree.
 #pragma once
 
-#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
-namespace kelto::host {
+#include "ledger_files/layout.h"
+
+namespace kelto::ledger_files {
 
 enum class OptionKind {
   period,        // MMYY
@@ -32,6 +33,22 @@ enum class OptionStart {
   this_month,      // this month and year, MMYY
 };
 
+// What a statement reads an option as. The report options record keeps each of them but the
+// title; the period is kept as its year and its month.
+enum class ReportOption {
+  none,
+  period,
+  basis,
+  group_accounts,
+  office,
+  department,
+  memo_accounts,
+  all_kinds,
+  new_page,
+  footer,
+  title,
+};
+
 struct OptionField {
   std::string_view label;
   int position = 1;  // 1-based within the options text
@@ -44,6 +61,10 @@ struct OptionField {
   std::string_view start_value = {};
   int minimum = 0;
   int maximum = 0;
+  ReportOption report_option = ReportOption::none;
+
+  // The option's place in the options text, as a text field.
+  constexpr Field text() const { return {label, position, width}; }
 };
 
 struct OptionsLayout {
@@ -57,18 +78,27 @@ struct OptionsLayout {
   char default_destination = 'S';
 
   // The whole options text the program takes: its own fields and its output block.
-  int length() const { return block_position - 1 + block_width; }
-  int fields_width() const { return block_position - 1; }
+  constexpr int length() const { return block_position - 1 + block_width; }
+  constexpr int fields_width() const { return block_position - 1; }
 };
 
-// The layout of a program, or none when it takes no options.
+// The layout of a program of the ledger, or none when it takes no options.
 const OptionsLayout* options_layout(std::string_view program);
-std::span<const OptionsLayout> options_layouts();
+// The ledger's programs that take options, in the order the help lists them.
+std::span<const OptionsLayout* const> options_layouts();
 
 // The fields of the output block, positioned within the block (from 1).
 std::span<const OptionField> output_block_fields();
 
-// The help for one program's options: a line for the program, a line for each field.
-std::string options_help(const OptionsLayout& layout);
+// The statements, which their programs and LDUSETRP hold by name.
+extern const OptionsLayout BALANCE_SHEET_OPTIONS;
+extern const OptionsLayout INCOME_STATEMENT_OPTIONS;
+extern const OptionsLayout BUDGET_COMPARISON_OPTIONS;
+extern const OptionsLayout PRIOR_YEAR_OPTIONS;
+extern const OptionsLayout TWELVE_MONTH_OPTIONS;
+extern const OptionsLayout TWELVE_MONTH_BUDGET_OPTIONS;
+// The funds statement lies outside the ledger: LDUSETRP hands it its options, but it is no job
+// of the options form.
+extern const OptionsLayout FUNDS_REPORT_OPTIONS;
 
-}  // namespace kelto::host
+}  // namespace kelto::ledger_files
