@@ -1,7 +1,10 @@
 // The field tables of every program's options.
 #include "ledger_files/options_layouts.h"
 
+#include <algorithm>
 #include <array>
+
+#include "ledger_files/ledger_records.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -326,7 +329,26 @@ consteval bool all_fit() {
 }
 static_assert(all_fit());
 
+using Kept = ReportOptionsRecord;
+constexpr std::array<std::pair<ReportOption, KeptOption>, 8> KEPT_OPTIONS{{
+    {R::basis, {Kept::BasisOption, "A"}},
+    {R::group_accounts, {Kept::GroupAccountsOption, "N"}},
+    {R::office, {Kept::OfficeFilter, ""}},
+    {R::department, {Kept::DepartmentFilter, ""}},
+    {R::memo_accounts, {Kept::MemoAccountsOption, "N"}},
+    {R::all_kinds, {Kept::AllKindsOption, "Y"}},
+    {R::new_page, {Kept::NewPageOption, "N"}},
+    {R::footer, {Kept::FooterOption, "Y"}},
+}};
+
 }  // namespace
+
+std::optional<KeptOption> kept_option(ReportOption option) {
+  const auto found = std::find_if(KEPT_OPTIONS.begin(), KEPT_OPTIONS.end(),
+                                  [&](const auto& kept) { return kept.first == option; });
+  if (found == KEPT_OPTIONS.end()) return std::nullopt;
+  return found->second;
+}
 
 const OptionsLayout* options_layout(std::string_view program) {
   for (const auto* layout : LAYOUTS) {

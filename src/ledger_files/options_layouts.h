@@ -4,6 +4,7 @@
 // and what the station's report options record keeps of it, so that none of them disagree.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -48,6 +49,15 @@ enum class ReportOption {
   footer,
   title,
 };
+
+// The field of the station's report options record that keeps an option, and the value a blank
+// there stands for. None for the title, which is not kept, and for the period, which is kept as
+// OptionsYear and OptionsMonth.
+struct KeptOption {
+  Field field;
+  std::string_view default_value;
+};
+std::optional<KeptOption> kept_option(ReportOption option);
 
 struct OptionField {
   std::string_view label;

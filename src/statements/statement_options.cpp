@@ -10,22 +10,20 @@ namespace {
 
 using R = ledger_files::ReportOptionsRecord;
 
-// Where each option goes in the request, and the record field that keeps it (none for the
-// title). The period, MMYY in the options, is kept as its year and its month.
+// Where each option goes in the request.
 struct OptionPlace {
   Option option;
   std::string StatementRequest::*request;
-  Field kept{};
 };
 constexpr std::array PLACES{
-    OptionPlace{Option::basis, &StatementRequest::basis, R::BasisOption},
-    OptionPlace{Option::group_accounts, &StatementRequest::group_accounts, R::GroupAccountsOption},
-    OptionPlace{Option::office, &StatementRequest::office, R::OfficeFilter},
-    OptionPlace{Option::department, &StatementRequest::department, R::DepartmentFilter},
-    OptionPlace{Option::memo_accounts, &StatementRequest::memo_accounts, R::MemoAccountsOption},
-    OptionPlace{Option::all_kinds, &StatementRequest::all_kinds, R::AllKindsOption},
-    OptionPlace{Option::new_page, &StatementRequest::new_page, R::NewPageOption},
-    OptionPlace{Option::footer, &StatementRequest::footer, R::FooterOption},
+    OptionPlace{Option::basis, &StatementRequest::basis},
+    OptionPlace{Option::group_accounts, &StatementRequest::group_accounts},
+    OptionPlace{Option::office, &StatementRequest::office},
+    OptionPlace{Option::department, &StatementRequest::department},
+    OptionPlace{Option::memo_accounts, &StatementRequest::memo_accounts},
+    OptionPlace{Option::all_kinds, &StatementRequest::all_kinds},
+    OptionPlace{Option::new_page, &StatementRequest::new_page},
+    OptionPlace{Option::footer, &StatementRequest::footer},
     OptionPlace{Option::title, &StatementRequest::title},
 };
 
@@ -42,7 +40,8 @@ Field year_of(const OptionField& period) {
   return {"Year", period.position + MONTH_WIDTH, MONTH_WIDTH};
 }
 
-// An option's text with the record field that keeps it.
+// An option's text with the record field that keeps it. The period, MMYY in the options, is kept
+// as its year and its month.
 struct KeptPart {
   Field text;
   Field kept;
@@ -51,9 +50,9 @@ std::vector<KeptPart> kept_parts(const OptionField& field) {
   if (field.report_option == Option::period) {
     return {{month_of(field), R::OptionsMonth}, {year_of(field), R::OptionsYear}};
   }
-  const auto* place = place_of(field.report_option);
-  if (place == nullptr || place->kept.name.empty()) return {};
-  return {{field.text(), place->kept}};
+  const auto kept = ledger_files::kept_option(field.report_option);
+  if (!kept) return {};
+  return {{field.text(), kept->field}};
 }
 
 }  // namespace
