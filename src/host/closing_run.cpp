@@ -1,7 +1,6 @@
 // LDUCLSPD: prints the income statement and then the balance sheet as a closing run, from the
 // station's saved report options, showing each screen report before the next one replaces it.
 // It closes no period; that is the year end's work.
-#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -26,21 +25,6 @@ constexpr int CLOSING_PROGRAM_NUMBER = 2;
 constexpr int BALANCE_SHEET_NUMBER = 10;
 constexpr int INCOME_STATEMENT_NUMBER = 11;
 
-// The saved options each statement takes, found in its options table by their labels.
-struct SavedOption {
-  std::string_view label;
-  const ledger_files::Field* field;
-  std::string_view default_value;  // used when the record holds a blank
-};
-const std::array SAVED_OPTIONS{
-    SavedOption{"Group accounts", &ReportOptionsRecord::GroupAccountsOption, "N"},
-    SavedOption{"Office", &ReportOptionsRecord::OfficeFilter, ""},
-    SavedOption{"Department", &ReportOptionsRecord::DepartmentFilter, ""},
-    SavedOption{"Memo accounts", &ReportOptionsRecord::MemoAccountsOption, "N"},
-    SavedOption{"New page after section 1", &ReportOptionsRecord::NewPageOption, "N"},
-    SavedOption{"Footer line", &ReportOptionsRecord::FooterOption, "Y"},
-};
-
 std::optional<ReportOptionsRecord> saved_report_options(frame::Frame& frame) {
   const auto name = "GLRPO" + frame.StationCode;
   if (frame.common().LedgerModuleFlag == 0 ||
@@ -64,15 +48,13 @@ std::string statement_options(std::string_view program, const ReportOptionsRecor
   const auto& layout = *options_layout(program);
   std::string options(static_cast<std::size_t>(layout.fields_width()), ' ');
   for (const auto& field : layout.fields) {
-    if (field.kind == OptionKind::period) {
+    if (field.report_option == ledger_files::ReportOption::period) {
       place_option(options, field,
                    saved.get(ReportOptionsRecord::OptionsMonth) +
                        saved.get(ReportOptionsRecord::OptionsYear));
-    }
-    for (const auto& option : SAVED_OPTIONS) {
-      if (field.label != option.label) continue;
-      auto value = saved.get(*option.field);
-      place_option(options, field, value.empty() ? option.default_value : value);
+    } else if (const auto kept = ledger_files::kept_option(field.report_option)) {
+      const auto value = saved.get(kept->field);
+      place_option(options, field, value.empty() ? kept->default_value : value);
     }
   }
   return options +

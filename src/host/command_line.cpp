@@ -6,6 +6,7 @@
 
 #include "host/jobs.h"
 #include "host/option_values.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {
@@ -18,29 +19,6 @@ bool is_station_code(std::string& code) {
     if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
   return true;
-}
-
-bool digits_at(const std::string& text, std::size_t at, std::size_t count) {
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (i >= text.size() || text[i] < '0' || text[i] > '9') return false;
-  }
-  return true;
-}
-
-int number_at(const std::string& text, std::size_t at, std::size_t count) {
-  return std::stoi(text.substr(at, count));
-}
-
-// "YYYY-MM-DDTHH:MM", a real date and time.
-bool is_clock(const std::string& text) {
-  if (text.size() != 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':')
-    return false;
-  if (!digits_at(text, 0, 4) || !digits_at(text, 5, 2) || !digits_at(text, 8, 2) ||
-      !digits_at(text, 11, 2) || !digits_at(text, 14, 2))
-    return false;
-  const int month = number_at(text, 5, 2), day = number_at(text, 8, 2);
-  return month >= 1 && month <= 12 && day >= 1 && day <= 31 && number_at(text, 11, 2) < 24 &&
-         number_at(text, 14, 2) < 60;
 }
 
 bool is_destination(const std::string& text) {
@@ -130,7 +108,8 @@ std::optional<std::string> Parser::flag(const std::string& argument, std::size_t
        }},
       {"--now",
        [&]() -> std::optional<std::string> {
-         if (!is_clock(value)) return "--now: \"" + value + "\" is not YYYY-MM-DDTHH:MM";
+         if (!platform::parse_local_time(value))
+           return "--now: \"" + value + "\" is not YYYY-MM-DDTHH:MM";
          command_.now = value;
          return std::nullopt;
        }},

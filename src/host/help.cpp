@@ -1,10 +1,11 @@
 // The text of `kelto --help`: the commands, the flags, and each program's options text from the
 // same field tables as the options form.
+#include <cstdio>
 #include <string>
 
 #include "host/command_line.h"
 #include "host/jobs.h"
-#include "host/options_layouts.h"
+#include "host/option_values.h"
 
 namespace kelto::host {
 namespace {
@@ -50,6 +51,25 @@ FILE:LINE: what is wrong, with exit status 2.
 kelto dump NAME writes the file with the same columns, amounts with two decimals.
 )";
 
+// The help for one program's options: a line for the program, a line for each field.
+std::string options_help(const OptionsLayout& layout) {
+  std::string text = "  " + std::string(layout.program) + "  " + std::string(layout.job);
+  if (layout.fields.empty()) return text + ": no options of its own\n";
+  text += ": " + std::to_string(layout.fields_width()) + " characters\n";
+  for (const auto& field : layout.fields) {
+    char positions[16];
+    std::snprintf(positions, sizeof positions, "%d-%d", field.position,
+                  field.position + field.width - 1);
+    if (field.width == 1) std::snprintf(positions, sizeof positions, "%d", field.position);
+    char line[200];
+    std::snprintf(line, sizeof line, "    %-8s %-26.*s %.*s\n", positions,
+                  static_cast<int>(field.label.size()), field.label.data(),
+                  static_cast<int>(field.hint.size()), field.hint.data());
+    text += line;
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string help_text() {
@@ -61,7 +81,7 @@ std::string help_text() {
     text += "  " + std::string(job.program) + "  " + std::string(job.name) + "\n";
   }
   text += "\nOptions texts, by position (each followed by its output block):\n";
-  for (const auto& layout : options_layouts()) text += options_help(layout);
+  for (const auto* layout : options_layouts()) text += options_help(*layout);
   text += "  LDUNEWPD, LDUCLSPD and the statements' closing run take no options.\n";
   text += "\nThe output block (where the report goes), by position within the block:\n";
   const OptionsLayout block{"", "", 1, 23, output_block_fields()};

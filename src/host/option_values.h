@@ -6,9 +6,17 @@
 #include <string>
 #include <string_view>
 
-#include "host/options_layouts.h"
+#include "ledger_files/options_layouts.h"
 
 namespace kelto::host {
+
+using ledger_files::OptionField;
+using ledger_files::OptionKind;
+using ledger_files::options_layout;
+using ledger_files::options_layouts;
+using ledger_files::OptionsLayout;
+using ledger_files::OptionStart;
+using ledger_files::output_block_fields;
 
 // What is wrong with a field's value (as wide as the field), in words for the operator; none
 // when the value is sound.

@@ -16,7 +16,6 @@ class AccountNumber {
 
   const std::string& text() const { return text_; }
   std::string_view main_number() const { return std::string_view(text_).substr(0, 4); }
-  std::string_view sub_number() const { return std::string_view(text_).substr(5, 2); }
 
   auto operator<=>(const AccountNumber&) const = default;
 

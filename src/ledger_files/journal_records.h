@@ -8,8 +8,8 @@
 
 namespace kelto::ledger_files {
 
-// The fields the work and the posted header share; key 0 = serial + suffix.
-struct JournalHeaderFields {
+// The fields every entry header begins with, handed-over ones too; key 0 = serial + suffix.
+struct EntryHeaderFields {
   static constexpr Field SerialNumber{"SerialNumber", 1, 6, Kind::Digits};
   static constexpr Field SerialSuffix{"SerialSuffix", 7, 1};
   static constexpr Field EntryNumber{"EntryNumber", 8, 4};
@@ -18,6 +18,10 @@ struct JournalHeaderFields {
   static constexpr Field EntryKind{"EntryKind", 22, 1};
   static constexpr Field EntryText1{"EntryText1", 23, 30};
   static constexpr Field EntryText2{"EntryText2", 53, 30};
+};
+
+// The fields the work and the posted header share.
+struct JournalHeaderFields : EntryHeaderFields {
   static constexpr Field EnteredBy{"EnteredBy", 83, 3};
 };
 
@@ -69,15 +73,7 @@ struct JournalLineRecord : Record<90> {
 };
 
 // GLTJE + station: an entry handed over by another module.
-struct TempJournalHeaderRecord : Record<100> {
-  static constexpr Field SerialNumber{"SerialNumber", 1, 6, Kind::Digits};
-  static constexpr Field SerialSuffix{"SerialSuffix", 7, 1};
-  static constexpr Field EntryNumber{"EntryNumber", 8, 4};
-  static constexpr Field EntryPeriod{"EntryPeriod", 12, 4, Kind::Period};
-  static constexpr Field EntryDate{"EntryDate", 16, 6};
-  static constexpr Field EntryKind{"EntryKind", 22, 1};
-  static constexpr Field EntryText1{"EntryText1", 23, 30};
-  static constexpr Field EntryText2{"EntryText2", 53, 30};
+struct TempJournalHeaderRecord : Record<100>, EntryHeaderFields {
   // How far the entry was out of balance when it came from the other module.
   static constexpr Field ArrivedImbalance{"ArrivedImbalance", 83, 12, Kind::Amount};
   static constexpr std::array Fields{SerialNumber, SerialSuffix, EntryNumber,

@@ -70,7 +70,7 @@ int Statement::save_options() {
   read_station_options(frame_, options_file_);
   keep_options(options_file_.record, options, *identity_.options);
   if (const auto* title = find_option(*identity_.options, Option::title); title) {
-    frame_.common().SavedReportTitle = option_text(options, title->text);
+    frame_.common().SavedReportTitle = option_text(options, title->text());
   }
   options_record_ = options_file_.record;
   const int message = run_period_step();
@@ -94,7 +94,7 @@ int Statement::rebuild_options() {
   constexpr std::array whole_company{Option::office, Option::department};
   auto options = options_from_record(options_record_, *identity_.options, whole_company);
   if (const auto* title = find_option(*identity_.options, Option::title)) {
-    ledger_files::write_text(options, title->text, block.SavedReportTitle);
+    ledger_files::write_text(options, title->text(), block.SavedReportTitle);
   }
   block.OptionsString = options + std::string(field_slice(options_record_.text,
                                                           ReportOptionsRecord::SavedOutputBlock));

@@ -1,5 +1,6 @@
-// The options texts of the statements: each program's layout as a table of fields, the report
-// options record field that keeps each option for the station, and the request read from them.
+// The statements' options: the request read from a statement's options text, and the options
+// the station's report options record keeps. Where each option stands is the program's options
+// layout (ledger_files/options_layouts.h), the one the options form shows.
 #pragma once
 
 #include <span>
@@ -9,47 +10,21 @@
 #include "frame/output_block.h"
 #include "ledger_files/layout.h"
 #include "ledger_files/ledger_records.h"
+#include "ledger_files/options_layouts.h"
 
 namespace kelto::statements {
 
+using ledger_files::BALANCE_SHEET_OPTIONS;
+using ledger_files::BUDGET_COMPARISON_OPTIONS;
 using ledger_files::Field;
-
-enum class Option {
-  month,
-  year,
-  basis,
-  group_accounts,
-  office,
-  department,
-  memo_accounts,
-  all_kinds,
-  new_page,
-  footer,
-  title,
-};
-
-// One option: where it stands in the options text, and the record field that keeps it (a field
-// without a name when the record does not).
-struct OptionField {
-  Option option;
-  Field text;
-  Field kept{};
-};
-
-struct OptionsLayout {
-  std::string_view program;
-  int length = 0;             // the options without their output block
-  int output_block_base = 0;  // 1-based
-  std::span<const OptionField> fields;
-};
-
-extern const OptionsLayout BALANCE_SHEET_OPTIONS;
-extern const OptionsLayout INCOME_STATEMENT_OPTIONS;
-extern const OptionsLayout BUDGET_COMPARISON_OPTIONS;
-extern const OptionsLayout PRIOR_YEAR_OPTIONS;
-extern const OptionsLayout TWELVE_MONTH_OPTIONS;
-extern const OptionsLayout TWELVE_MONTH_BUDGET_OPTIONS;
-extern const OptionsLayout FUNDS_REPORT_OPTIONS;
+using ledger_files::FUNDS_REPORT_OPTIONS;
+using ledger_files::INCOME_STATEMENT_OPTIONS;
+using ledger_files::OptionField;
+using ledger_files::OptionsLayout;
+using ledger_files::PRIOR_YEAR_OPTIONS;
+using ledger_files::TWELVE_MONTH_BUDGET_OPTIONS;
+using ledger_files::TWELVE_MONTH_OPTIONS;
+using Option = ledger_files::ReportOption;
 
 // A statement's request as its options give it; options a program does not have read blank.
 struct StatementRequest {

@@ -118,6 +118,9 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run GLNOPE",
        "kelto: run: \"GLNOPE\" is not one of the ledger's jobs (kelto --help tells more)\n"},
       {"load --replace", "kelto: load needs a file or folder (kelto --help tells more)\n"},
+      // The program would take the system's clock instead of a day that does not exist.
+      {"--now 2026-02-29T10:00 run LDRCHART",
+       "kelto: --now: \"2026-02-29T10:00\" is not YYYY-MM-DDTHH:MM (kelto --help tells more)\n"},
   };
   for (const auto& c : cases) {
     const auto run = kelto(c.arguments);

@@ -1,0 +1,114 @@
+// The options texts of every program that takes them, as one table of labelled fields per
+// program. The same table drives the options form, the checks made on a value, the options given
+// to `kelto run` and the help text, and tells the statements where each of their options stands
+// and what the station's report options record keeps of it, so that none of them disagree.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "ledger_files/layout.h"
+
+namespace kelto::ledger_files {
+
+enum class OptionKind {
+  period,        // MMYY
+  date,          // MMDDYY
+  letter,        // one of `letters`
+  text,          // anything printable
+  code,          // letters and digits, blank for all
+  account,       // NNNN.NN
+  amount,        // a plain decimal with up to two decimals, not negative
+  whole_number,  // from `minimum` to `maximum`
+  rate,          // a plain decimal with up to three decimals
+};
+
+// Where a field's first value comes from when nothing was handed back.
+enum class OptionStart {
+  blank,
+  value,           // `start_value`
+  current_period,  // the control record's current period, MMYY
+  today,           // the date, MMDDYY
+  this_year_end,   // December 31 of this year, MMDDYY
+  this_month,      // this month and year, MMYY
+};
+
+// What a statement reads an option as. The report options record keeps each of them but the
+// title; the period is kept as its year and its month.
+enum class ReportOption {
+  none,
+  period,
+  basis,
+  group_accounts,
+  office,
+  department,
+  memo_accounts,
+  all_kinds,
+  new_page,
+  footer,
+  title,
+};
+
+// The field of the station's report options record that keeps an option, and the value a blank
+// there stands for. None for the title, which is not kept, and for the period, which is kept as
+// OptionsYear and OptionsMonth.
+struct KeptOption {
+  Field field;
+  std::string_view default_value;
+};
+std::optional<KeptOption> kept_option(ReportOption option);
+
+struct OptionField {
+  std::string_view label;
+  int position = 1;  // 1-based within the options text
+  int width = 1;
+  OptionKind kind = OptionKind::text;
+  std::string_view hint;
+  std::string_view letters = {};
+  bool may_be_blank = false;
+  OptionStart start = OptionStart::blank;
+  std::string_view start_value = {};
+  int minimum = 0;
+  int maximum = 0;
+  ReportOption report_option = ReportOption::none;
+
+  // The option's place in the options text, as a text field.
+  constexpr Field text() const { return {label, position, width}; }
+};
+
+struct OptionsLayout {
+  std::string_view program;
+  std::string_view job;    // the plain name of the job
+  int block_position = 1;  // where the output block starts
+  int block_width = 23;    // 23 or 40
+  std::span<const OptionField> fields;
+  // Where the report goes when nothing was handed back: the posting run and the two lists that
+  // always print start at the printer, the others at the screen.
+  char default_destination = 'S';
+
+  // The whole options text the program takes: its own fields and its output block.
+  constexpr int length() const { return block_position - 1 + block_width; }
+  constexpr int fields_width() const { return block_position - 1; }
+};
+
+// The layout of a program of the ledger, or none when it takes no options.
+const OptionsLayout* options_layout(std::string_view program);
+// The ledger's programs that take options, in the order the help lists them.
+std::span<const OptionsLayout* const> options_layouts();
+
+// The fields of the output block, positioned within the block (from 1).
+std::span<const OptionField> output_block_fields();
+
+// The statements, which their programs and LDUSETRP hold by name.
+extern const OptionsLayout BALANCE_SHEET_OPTIONS;
+extern const OptionsLayout INCOME_STATEMENT_OPTIONS;
+extern const OptionsLayout BUDGET_COMPARISON_OPTIONS;
+extern const OptionsLayout PRIOR_YEAR_OPTIONS;
+extern const OptionsLayout TWELVE_MONTH_OPTIONS;
+extern const OptionsLayout TWELVE_MONTH_BUDGET_OPTIONS;
+// The funds statement lies outside the ledger: LDUSETRP hands it its options, but it is no job
+// of the options form.
+extern const OptionsLayout FUNDS_REPORT_OPTIONS;
+
+}  // namespace kelto::ledger_files
