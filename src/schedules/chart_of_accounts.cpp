@@ -12,6 +12,7 @@
 #include "schedules/options_text.h"
 #include "schedules/schedule_numbers.h"
 #include "schedules/schedule_program.h"
+#include "statements/heading_texts.h"
 #include "statements/layout_walk.h"
 
 namespace kelto::schedules {
@@ -296,8 +297,7 @@ void print_office_and_department_codes(Frame& frame, ChartRun& run, ChartReport&
 void print_chart(Frame& frame, ChartRun& run) {
   run.output = std::make_unique<frame::ReportOutput>(frame, run.request.output);
   show_blinking_status(frame, PRINTING_BANNER);
-  run.heading.date_text =
-      chart_date_text(frame.TodayDay, std::stoi(frame.TodayMonth), frame.TodayYear);
+  run.heading.date_text = statements::print_date_text(frame);
   run.heading.time_text = frame.TimeText;
   run.heading.office_given = run.request.office_given();
   run.heading.department_given = run.request.department_given();
