@@ -3,6 +3,7 @@
 
 #include "frame/picture.h"
 #include "schedules/options_text.h"
+#include "statements/heading_texts.h"
 
 namespace kelto::schedules {
 namespace {
@@ -10,7 +11,6 @@ namespace {
 using frame::PrintItem;
 using ledger_files::AccountRecord;
 
-constexpr std::string_view MONTHS = "  JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 constexpr std::string_view HEADER_PICTURE_1 =
     "  \\      \\  \\   \\          Chart of Accounts Listing                  Page ##";
 constexpr std::string_view HEADER_PICTURE_2 =
@@ -38,18 +38,6 @@ constexpr std::array<std::string_view, 4> COLUMN_HEADINGS{
     " ",
 };
 
-// The position of the last character that is not a blank, 1 when all are blanks.
-std::size_t last_non_blank(std::string_view text) {
-  const auto last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? 1 : last + 1;
-}
-
-std::string centred_name(std::string_view name, std::size_t width) {
-  const std::size_t length = last_non_blank(name);
-  const std::size_t pad = length < width ? (width - length) / 2 : 0;
-  return std::string(pad, ' ') + std::string(name);
-}
-
 std::string_view type_word(const AccountRecord& account) {
   const auto type = account.get(AccountRecord::AccountType);
   if (type == "M") return "MEMO";
@@ -59,24 +47,18 @@ std::string_view type_word(const AccountRecord& account) {
 
 }  // namespace
 
-std::string chart_date_text(std::string_view day, int month, std::string_view year) {
-  const auto letters = month >= 1 && month <= 12
-                           ? MONTHS.substr(static_cast<std::size_t>(3 * month - 1), 3)
-                           : std::string_view("   ");
-  return std::string(day) + std::string(letters) + std::string(year) + " ";
-}
-
 std::vector<std::string> chart_header_lines(const ChartHeading& heading, int page) {
   std::vector<std::string> lines{
       frame::print_using(HEADER_PICTURE_1,
                          {PrintItem::text_item(heading.date_text),
                           PrintItem::text_item(heading.time_text), PrintItem::number_item(page)}),
       frame::print_using(HEADER_PICTURE_2,
-                         {PrintItem::text_item(centred_name(heading.company, 31))}),
+                         {PrintItem::text_item(statements::centred_company_name(heading.company))}),
   };
-  if (heading.office_given) lines.push_back(centred_name(heading.office_name, NAME_CENTRE_WIDTH));
+  if (heading.office_given)
+    lines.push_back(statements::centred_name(heading.office_name, NAME_CENTRE_WIDTH));
   if (heading.department_given) {
-    lines.push_back(centred_name(heading.department_name, NAME_CENTRE_WIDTH));
+    lines.push_back(statements::centred_name(heading.department_name, NAME_CENTRE_WIDTH));
   }
   return lines;
 }

@@ -32,9 +32,6 @@ struct ChartHeading {
   std::string department_name;  // 25 characters
 };
 
-// The day, the month's three letters, the two-digit year and a blank: "15MAR88 ".
-std::string chart_date_text(std::string_view day, int month, std::string_view year);
-
 // Header lines 1 and 2, then the office and the department name where their filter is given.
 std::vector<std::string> chart_header_lines(const ChartHeading& heading, int page);
 // The column headings of the account pages, by the filters given.

@@ -12,7 +12,9 @@
 #include "schedules/options_text.h"
 #include "schedules/schedule_numbers.h"
 #include "schedules/schedule_program.h"
+#include "statements/heading_texts.h"
 #include "statements/layout_walk.h"
+#include "statements/statement_files.h"
 
 namespace kelto::schedules {
 namespace {
@@ -22,7 +24,8 @@ using platform::OP_GET_EQUAL;
 using platform::OP_GET_FIRST;
 using platform::OP_GET_GREATER_OR_EQUAL;
 using platform::OP_GET_NEXT;
-using platform::STATUS_OK;
+using statements::read_chart;
+using statements::read_file;
 
 constexpr int REFUSAL_ROW = 13;
 constexpr std::string_view PRINTING_BANNER = " PRINTING CHART OF ACCOUNTS ";
@@ -32,40 +35,6 @@ constexpr std::string_view DEPARTMENT_NOT_FOUND =
 // Main numbers from here on stand apart from the layout: a blank line each, no headings.
 constexpr std::string_view BEYOND_LAYOUT_MAIN = "9999";
 constexpr double INCOME_LAYOUT_CODE = 2;
-
-// One request through a file's access routine with the key the list reads it by; true when a
-// record came.
-bool read(Frame& frame, ledger_files::DataFileBase& file, int operation, int key = 0) {
-  frame.request.Operation = static_cast<std::int16_t>(operation);
-  ledger_files::access_with_key(frame, file, key);
-  return frame.request.Status == STATUS_OK;
-}
-
-// The accounts are read while printing: an error met after a read names the report output.
-bool read_account(Frame& frame, ledger_files::AccountFile& file, int operation) {
-  frame.request.Operation = static_cast<std::int16_t>(operation);
-  ledger_files::access_chart_account(frame, file);
-  return frame.request.Status == STATUS_OK;
-}
-
-// The layout records after the first, in layout order, until a read brings none.
-class LayoutFileSource : public statements::LayoutSource {
- public:
-  LayoutFileSource(Frame& frame, ledger_files::LayoutFile& file) : frame_(frame), file_(file) {}
-  std::optional<StatementLayoutRecord> next_record() override {
-    if (exhausted_ || !read(frame_, file_, OP_GET_NEXT, ledger_files::LAYOUT_ORDER_KEY)) {
-      exhausted_ = true;
-      return std::nullopt;
-    }
-    return file_.record;
-  }
-  void end() { exhausted_ = true; }
-
- private:
-  Frame& frame_;
-  ledger_files::LayoutFile& file_;
-  bool exhausted_ = false;
-};
 
 // What a run holds; the recovery's close list reaches it after the main routine has left.
 struct ChartRun {
@@ -99,17 +68,17 @@ void close_chart_files(Frame& frame, ChartRun& run) {
 std::optional<StatementLayoutRecord> position_layout(Frame& frame, ChartRun& run) {
   using Layout = StatementLayoutRecord;
   const int key = ledger_files::LAYOUT_ORDER_KEY;
-  bool found = read(frame, run.layouts, OP_GET_FIRST, key);
-  while (found && run.layouts.record.get(Layout::SectionTitle).empty()) {
-    found = read(frame, run.layouts, OP_GET_NEXT, key);
-  }
-  if (found && (run.request.office_given() || run.request.department_given())) {
+  auto first =
+      statements::position_layout(frame, run.layouts, statements::LayoutStart::first_with_title);
+  if (first && (run.request.office_given() || run.request.department_given())) {
+    bool found = true;
     while (found && field_value(run.layouts.record.get(Layout::LayoutCode)) != INCOME_LAYOUT_CODE) {
-      found = read(frame, run.layouts, OP_GET_NEXT, key);
+      found = read_file(frame, run.layouts, OP_GET_NEXT, key);
     }
-    if (found) found = read(frame, run.layouts, OP_GET_NEXT, key);
+    if (found) found = read_file(frame, run.layouts, OP_GET_NEXT, key);
+    first = found ? std::optional(run.layouts.record) : std::nullopt;
   }
-  return found ? std::optional(run.layouts.record) : std::nullopt;
+  return first;
 }
 
 void open_chart_files(Frame& frame, ChartRun& run) {
@@ -132,7 +101,7 @@ std::optional<std::string_view> validate_office_and_department(Frame& frame, Cha
   std::optional<std::string_view> refusal;
   if (run.request.office_given()) {
     run.offices.record.set(OfficeRecord::OfficeCode, run.request.office);
-    if (read(frame, run.offices, OP_GET_EQUAL)) {
+    if (read_file(frame, run.offices, OP_GET_EQUAL)) {
       run.heading.office_name = raw_field(run.offices.record.text, OfficeRecord::OfficeName);
     } else {
       refusal = OFFICE_NOT_FOUND;
@@ -140,7 +109,7 @@ std::optional<std::string_view> validate_office_and_department(Frame& frame, Cha
   }
   if (run.request.department_given()) {
     run.departments.record.set(DepartmentRecord::DepartmentCode, run.request.department);
-    if (read(frame, run.departments, OP_GET_EQUAL)) {
+    if (read_file(frame, run.departments, OP_GET_EQUAL)) {
       run.heading.department_name =
           raw_field(run.departments.record.text, DepartmentRecord::DepartmentName);
     } else {
@@ -209,7 +178,7 @@ class ChartReport : public statements::WalkHooks {
 // finished section listing the sub-section headings that no account reached.
 class ChartSections {
  public:
-  ChartSections(ChartRun& run, LayoutFileSource& source, ChartReport& report)
+  ChartSections(ChartRun& run, statements::LayoutFileSource& source, ChartReport& report)
       : walk_(run.first_section, source, report,
               {.trim_captions = true,
                .skip_blank_titles = false,
@@ -253,11 +222,10 @@ bool skip_filtered_account(ChartRun& run) {
 }
 
 void print_accounts(Frame& frame, ChartRun& run, ChartReport& report) {
-  LayoutFileSource source(frame, run.layouts);
-  if (!run.first_section) source.end();
+  statements::LayoutFileSource source(frame, run.layouts, run.first_section.has_value());
   ChartSections sections(run, source, report);
   run.accounts.record.clear();
-  bool found = read_account(frame, run.accounts, OP_GET_GREATER_OR_EQUAL);
+  bool found = read_chart(frame, run.accounts, OP_GET_GREATER_OR_EQUAL);
   bool skip = found && skip_filtered_account(run);
   while (found && !run.output->stopped()) {
     if (!skip) {
@@ -266,7 +234,7 @@ void print_accounts(Frame& frame, ChartRun& run, ChartReport& report) {
       sections.print_headings_for(account);
       report.print_line(chart_account_line(run.request, run.accounts.record));
     }
-    found = read_account(frame, run.accounts, OP_GET_NEXT);
+    found = read_chart(frame, run.accounts, OP_GET_NEXT);
     skip = found && skip_filtered_account(run);
   }
 }
@@ -275,8 +243,8 @@ void print_accounts(Frame& frame, ChartRun& run, ChartReport& report) {
 void print_office_and_department_codes(Frame& frame, ChartRun& run, ChartReport& report) {
   auto& output = *run.output;
   run.column_heading = " ";
-  bool office = read(frame, run.offices, OP_GET_FIRST);
-  bool department = read(frame, run.departments, OP_GET_FIRST);
+  bool office = read_file(frame, run.offices, OP_GET_FIRST);
+  bool department = read_file(frame, run.departments, OP_GET_FIRST);
   if (!office && !department) return;
   output.print_terminated_note(false);
   report.print_page_header();
@@ -288,16 +256,15 @@ void print_office_and_department_codes(Frame& frame, ChartRun& run, ChartReport&
       if (!department) run.departments.record.clear();
       report.print_code_list_line(code_list_line(run.offices.record, run.departments.record));
     }
-    if (office) office = read(frame, run.offices, OP_GET_NEXT);
-    if (department) department = read(frame, run.departments, OP_GET_NEXT);
+    if (office) office = read_file(frame, run.offices, OP_GET_NEXT);
+    if (department) department = read_file(frame, run.departments, OP_GET_NEXT);
   }
 }
 
 void print_chart(Frame& frame, ChartRun& run) {
   run.output = std::make_unique<frame::ReportOutput>(frame, run.request.output);
   show_blinking_status(frame, PRINTING_BANNER);
-  run.heading.date_text =
-      chart_date_text(frame.TodayDay, std::stoi(frame.TodayMonth), frame.TodayYear);
+  run.heading.date_text = statements::print_date_text(frame);
   run.heading.time_text = frame.TimeText;
   run.heading.office_given = run.request.office_given();
   run.heading.department_given = run.request.department_given();

@@ -4,7 +4,6 @@
 #include <array>
 
 #include "schedules/options_text.h"
-#include "schedules/schedule_numbers.h"
 
 namespace kelto::schedules {
 namespace {
@@ -18,38 +17,34 @@ constexpr std::array<std::string_view, 6> ERROR_TEXTS{
     "the Estimated Useful Life MUST be between 1 and 40 years.",
 };
 
-std::string raw(const DepreciationOptions& options, const Field& field) {
-  return raw_field(options.text, field);
-}
-
-int whole_value(const DepreciationOptions& options, const Field& field) {
-  return round_to_int(field_value(raw(options, field)));
-}
-
 }  // namespace
 
 DepreciationRequest read_depreciation_request(std::string_view options_text) {
-  const auto options = options_record<DepreciationOptions>(options_text);
+  const auto options = options_record<DepreciationOptions>(options_text).text;
   using O = DepreciationOptions;
+  const auto raw = [&](const ledger_files::Field& field) { return raw_field(options, field); };
+  const auto whole = [&](const ledger_files::Field& field) {
+    return whole_number_field(options, field);
+  };
   DepreciationRequest request;
   auto& asset = request.asset;
-  asset.method = whole_value(options, O::Method);
-  asset.life = whole_value(options, O::UsefulLife);
-  asset.cost = field_value(raw(options, O::Cost));
-  asset.salvage = field_value(raw(options, O::SalvageValue));
+  asset.method = whole(O::Method);
+  asset.life = whole(O::UsefulLife);
+  asset.cost = number_field(options, O::Cost);
+  asset.salvage = number_field(options, O::SalvageValue);
   if (asset.method != METHOD_ACCELERATED_COST_RECOVERY) {
-    asset.first_year_months = whole_value(options, O::FirstYearMonths);
+    asset.first_year_months = whole(O::FirstYearMonths);
   }
-  request.acquisition_month = raw(options, O::AcquisitionMonth);
-  request.acquisition_year = raw(options, O::AcquisitionYear);
-  asset.acquisition_year = whole_value(options, O::AcquisitionYear);
-  request.year_ended_month = raw(options, O::YearEndedMonth);
-  request.year_ended_day = raw(options, O::YearEndedDay);
-  request.year_ended_year = raw(options, O::YearEndedYear);
-  request.year_ended = whole_value(options, O::YearEndedYear);
-  request.kind_of_property = raw(options, O::KindOfProperty);
-  request.investment_credit_year = raw(options, O::InvestmentCreditYear);
-  request.new_or_used = options.get(O::NewOrUsed) == "N" ? "NEW" : "USED";
+  request.acquisition_month = raw(O::AcquisitionMonth);
+  request.acquisition_year = raw(O::AcquisitionYear);
+  asset.acquisition_year = whole(O::AcquisitionYear);
+  request.year_ended_month = raw(O::YearEndedMonth);
+  request.year_ended_day = raw(O::YearEndedDay);
+  request.year_ended_year = raw(O::YearEndedYear);
+  request.year_ended = whole(O::YearEndedYear);
+  request.kind_of_property = raw(O::KindOfProperty);
+  request.investment_credit_year = raw(O::InvestmentCreditYear);
+  request.new_or_used = raw(O::NewOrUsed) == "N" ? "NEW" : "USED";
   request.output = frame::read_output_block(options_text, O::OUTPUT_BLOCK_BASE);
   return request;
 }

@@ -12,9 +12,8 @@
 
 namespace kelto::schedules {
 
-using ledger_files::Field;
-
 struct DepreciationOptions : ledger_files::Record<62> {
+  using Field = ledger_files::Field;
   static constexpr Field YearEndedMonth{"YearEndedMonth", 1, 2};
   static constexpr Field YearEndedDay{"YearEndedDay", 3, 2};
   static constexpr Field YearEndedYear{"YearEndedYear", 5, 2};

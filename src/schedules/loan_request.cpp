@@ -38,7 +38,7 @@ LoanRequest read_loan_request(std::string_view options_text) {
   const auto options = options_record<LoanOptions>(options_text);
   using O = LoanOptions;
   const auto value = [&](const ledger_files::Field& field) {
-    return field_value(options.get(field));
+    return number_field(options.text, field);
   };
   LoanRequest request;
   request.first_description = options.get(O::FirstDescription);
@@ -51,9 +51,9 @@ LoanRequest read_loan_request(std::string_view options_text) {
   terms.payments = round_to_int(terms.payments_as_read);
   terms.per_year_as_read = value(O::PaymentsPerYear);
   terms.per_year = round_to_int(terms.per_year_as_read);
-  request.loan_month = round_to_int(value(O::LoanMonth));
+  request.loan_month = whole_number_field(options.text, O::LoanMonth);
   request.loan_day = raw_field(options.text, O::LoanDay);
-  request.loan_year = round_to_int(value(O::LoanYear));
+  request.loan_year = whole_number_field(options.text, O::LoanYear);
   request.output = frame::read_output_block(options_text, O::OUTPUT_BLOCK_BASE);
   return request;
 }

@@ -1,5 +1,5 @@
 // An options text read through its layout: the text laid into a record of the layout's length
-// (a short text reads as blanks), and a field's characters as they stand.
+// (a short text reads as blanks), a field's characters as they stand, and its numeric value.
 #pragma once
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ledger_files/layout.h"
+#include "schedules/schedule_numbers.h"
 
 namespace kelto::schedules {
 
@@ -23,6 +24,14 @@ inline std::string raw_field(std::string_view record, const ledger_files::Field&
   std::string text(ledger_files::field_slice(record, field));
   text.resize(static_cast<std::size_t>(field.width), ' ');
   return text;
+}
+
+// The field's numeric value (`field_value`), and that value to the nearest whole number.
+inline double number_field(std::string_view record, const ledger_files::Field& field) {
+  return field_value(raw_field(record, field));
+}
+inline int whole_number_field(std::string_view record, const ledger_files::Field& field) {
+  return round_to_int(number_field(record, field));
 }
 
 }  // namespace kelto::schedules

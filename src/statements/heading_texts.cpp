@@ -71,8 +71,12 @@ std::string office_department_line(frame::Frame& frame, std::string_view office,
   return line;
 }
 
+std::string print_date_text(std::string_view day, int month, std::string_view year) {
+  return std::string(day) + month_abbreviation(month) + std::string(year) + " ";
+}
+
 std::string print_date_text(const frame::Frame& frame) {
-  return frame.TodayDay + month_abbreviation(number_of(frame.TodayMonth)) + frame.TodayYear + " ";
+  return print_date_text(frame.TodayDay, number_of(frame.TodayMonth), frame.TodayYear);
 }
 
 std::string month_abbreviation(int month) {
@@ -106,9 +110,11 @@ std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
 
-std::string centred_company_name(std::string_view name) {
-  return blanks((31 - last_printing_position(name)) / 2) + std::string(name);
+std::string centred_name(std::string_view name, int width) {
+  return blanks((width - last_printing_position(name)) / 2) + std::string(name);
 }
+
+std::string centred_company_name(std::string_view name) { return centred_name(name, 31); }
 
 std::string centred_without_trailing_blanks(std::string_view text, int width) {
   const auto trimmed = without_trailing_blanks(text);

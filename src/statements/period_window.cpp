@@ -81,6 +81,16 @@ ComparisonPeriod comparison_period(const LedgerPeriods& ledger, std::string_view
           closed_year_start_slot(ledger, yymm, slot)};
 }
 
+// The period's slot and openness into a comparison's window; false when it is refused.
+template <typename Window>
+bool take_comparison_period(Window& window, const ComparisonPeriod& period) {
+  window.message_number = period.message_number;
+  if (window.message_number != MESSAGE_NONE) return false;
+  window.period_slot = period.period_slot;
+  window.period_is_open = period.is_open;
+  return true;
+}
+
 // The current year of an income or expense account for a period the comparisons accept.
 SlotRange comparison_income_year(const LedgerPeriods& ledger, std::string_view yymm,
                                  int period_slot, int start_slot) {
@@ -145,10 +155,7 @@ BalanceSheetWindow balance_sheet_window(const LedgerPeriods& ledger, std::string
 PriorYearWindow prior_year_window(const LedgerPeriods& ledger, std::string_view yymm) {
   PriorYearWindow window;
   const auto period = comparison_period(ledger, yymm);
-  window.message_number = period.message_number;
-  if (window.message_number != MESSAGE_NONE) return window;
-  window.period_slot = period.period_slot;
-  window.period_is_open = period.is_open;
+  if (!take_comparison_period(window, period)) return window;
   window.current_year.income =
       comparison_income_year(ledger, yymm, window.period_slot, period.year_start_slot);
   window.current_year.balance =
@@ -175,10 +182,7 @@ BudgetComparisonWindow budget_comparison_window(const LedgerPeriods& ledger,
                                                 std::string_view yymm) {
   BudgetComparisonWindow window;
   const auto period = comparison_period(ledger, yymm);
-  window.message_number = period.message_number;
-  if (window.message_number != MESSAGE_NONE) return window;
-  window.period_slot = period.period_slot;
-  window.period_is_open = period.is_open;
+  if (!take_comparison_period(window, period)) return window;
   const int start = period.year_start_slot;
   if (start > ACTIVITY_SLOT_COUNT) {
     window.message_number = MESSAGE_OUT_OF_RANGE;
