@@ -36,16 +36,14 @@ const std::array<Choice, 6> CHOICES{{{10, &BALANCE_SHEET_OPTIONS},
 
 // Defaults for the options left blank, in the record as read; they are not written back.
 void apply_defaults(ReportOptionsRecord& record) {
-  const std::array<std::pair<ledger_files::Field, std::string_view>, 6> defaults{{
-      {R::BasisOption, "A"},
-      {R::GroupAccountsOption, "N"},
-      {R::MemoAccountsOption, "N"},
-      {R::AllKindsOption, "Y"},
-      {R::NewPageOption, "N"},
-      {R::FooterOption, "Y"},
-  }};
-  for (const auto& [field, value] : defaults) {
-    if (!above_blanks(field_slice(record.text, field))) record.set(field, value);
+  using ledger_files::ReportOption;
+  for (const auto option :
+       {ReportOption::basis, ReportOption::group_accounts, ReportOption::memo_accounts,
+        ReportOption::all_kinds, ReportOption::new_page, ReportOption::footer}) {
+    const auto kept = ledger_files::kept_option(option);
+    if (!above_blanks(field_slice(record.text, kept->field))) {
+      record.set(kept->field, kept->default_value);
+    }
   }
 }
 
