@@ -82,6 +82,8 @@ std::string next_journal_serial(Frame& frame, PostingFiles& files) {
     ledger_files::read_control_record(frame, files.control);
     long long candidate =
         whole_value(files.control.record.get(ControlRecord::LastSerialNumber)) + 1;
+    // A last serial of 999999 or more (books loaded so) goes on at 1, never at seven digits.
+    if (candidate > SERIAL_NUMBER_LIMIT) candidate = 1;
     std::string issued;
     long long stored = 0;
     for (int tries = 0;; ++tries) {
