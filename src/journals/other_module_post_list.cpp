@@ -245,7 +245,7 @@ void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   auto printer_block = list.block;
   if (printer_block.to_screen()) printer_block.destination = 'L';
   list.output.emplace(frame, printer_block);
-  show_printing_banner(frame, layout::BANNER);
+  frame::show_printing_banner(frame, layout::BANNER);
   PostListPrinting(frame, list).print();
   if (list.output->stopped()) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   close_post_list_files(frame, list);

@@ -3,7 +3,7 @@
 
 #include "frame/decimal_text.h"
 #include "frame/picture.h"
-#include "journals/journal_screen.h"
+#include "frame/screen.h"
 #include "journals/posted_report_layout.h"
 #include "journals/print_items.h"
 #include "journals/report_dates.h"
@@ -106,7 +106,7 @@ class Listing {
 
 bool Listing::print() {
   files_.output = std::make_unique<frame::ReportOutput>(frame_, request_.output);
-  show_printing_banner(frame_, layout::BANNER);
+  frame::show_printing_banner(frame_, layout::BANNER);
   date_text_ = posting::journal_list_date_text(frame_);
   page_header();
   output().show_print_control_line();

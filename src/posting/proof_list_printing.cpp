@@ -64,14 +64,6 @@ std::string caption_of(const JournalHeaderRecord& header) {
 
 std::string number_or_zero(std::string text) { return text.empty() ? "0" : text; }
 
-void show_printing_banner(frame::Frame& frame) {
-  const auto& banner = frame.common().BannerColours;
-  frame.terminal.set_colours(banner.foreground + 16, banner.background);
-  frame.terminal.move_cursor(13, 24);
-  frame.terminal.write(BANNER);
-  frame::use_text_colours(frame);
-}
-
 class ProofList {
  public:
   ProofList(frame::Frame& frame, ProofListFiles& files, frame::ReportOutput& output,
@@ -85,7 +77,7 @@ class ProofList {
                                        ledger_files::ControlRecord::CompanyName))) {}
 
   ProofListResult print() {
-    show_printing_banner(frame_);
+    frame::show_printing_banner(frame_, BANNER);
     frame_.common().ProofListStamp = journal_list_date_text(frame_) + frame_.TimeText;
     pages_.print_page_header();
     output_.show_print_control_line();

@@ -58,14 +58,6 @@ bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord
   return found(frame, files.posted_headers, platform::OP_GET_EQUAL);
 }
 
-void show_wait_notice(Frame& frame) {
-  const auto& banner = frame.common().BannerColours;
-  frame.terminal.set_colours(banner.foreground + 16, banner.background);
-  frame.terminal.move_cursor(WAIT_NOTICE_ROW, WAIT_NOTICE_COLUMN);
-  frame.terminal.write(WAIT_NOTICE);
-  frame::use_text_colours(frame);
-}
-
 // Moves one line: into the posted lines and the activity, out of the work lines.
 void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line, char kind,
                std::optional<ActivitySlot> slot) {
@@ -142,7 +134,9 @@ void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& 
       const auto account = std::string(field_slice(line.text, JournalLineRecord::Account));
       totals.add_line(line, on_balance_sheet_side(account, control.last_balance_sheet_account));
     }
-    if (++line_count == WAIT_NOTICE_LINE) show_wait_notice(frame);
+    if (++line_count == WAIT_NOTICE_LINE) {
+      frame::show_blinking_text(frame, WAIT_NOTICE_ROW, WAIT_NOTICE_COLUMN, WAIT_NOTICE);
+    }
   }
   files.posted_headers.record.text = header.text;
   files.posted_headers.record.text.resize(ledger_files::PostedHeaderRecord::Length, ' ');
