@@ -12,7 +12,6 @@
 #include "journals/journal_screen.h"
 #include "journals/post_list_layout.h"
 #include "journals/print_items.h"
-#include "journals/report_dates.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/required_files.h"
 #include "posting/journal_list_page.h"
@@ -66,19 +65,12 @@ void close_post_list_files(frame::Frame& frame, PostList& list) {
                                     list.lines, list.control, list.accounts);
 }
 
-posting::JournalListHeading post_list_heading() {
-  return {std::string(layout::HEADER_1),
-          std::string(layout::HEADER_2),
-          {std::string(layout::HEADINGS[0]), std::string(layout::HEADINGS[1]),
-           std::string(layout::HEADINGS[2])}};
-}
-
 class PostListPrinting {
  public:
   PostListPrinting(frame::Frame& frame, PostList& list)
       : frame_(frame),
         list_(list),
-        pages_(frame, *list.output, post_list_heading(),
+        pages_(frame, *list.output, layout::TITLE_LINE,
                std::string(field_slice(list.control.record.text, ControlRecord::CompanyName))) {
     // The list is dated by the last proof list, as the posting run's summaries are.
     const auto& stamp = frame.common().ProofListStamp;
@@ -139,19 +131,14 @@ void PostListPrinting::print_entry() {
   bool account_error = false;
   pages_.keep_together(layout::LINES_TO_START_AN_ENTRY);
   const auto text2 = field_slice(header.text, TempJournalHeaderRecord::EntryText2);
-  write(frame::print_using(layout::ENTRY,
-                           {PrintItem::text_item(header.get(TempJournalHeaderRecord::EntryNumber)),
-                            PrintItem::text_item(text2.substr(0, 6)),
-                            PrintItem::text_item(date_as_month_day_year(
-                                field_slice(header.text, TempJournalHeaderRecord::EntryDate))),
-                            PrintItem::text_item(posting::format_period(
-                                field_slice(header.text, TempJournalHeaderRecord::EntryPeriod)))}));
-  write(" ");
-  pages_.add_lines(2);
+  pages_.print_entry_line(posting::journal_entry_line(
+      field_slice(header.text, TempJournalHeaderRecord::EntryNumber), text2.substr(0, 6),
+      field_slice(header.text, TempJournalHeaderRecord::EntryDate),
+      field_slice(header.text, TempJournalHeaderRecord::EntryPeriod)));
 
   print_amount_lines(memo, total_debit, total_credit, account_error);
   reserve(2);
-  write(std::string(layout::TOTALS_SEPARATOR_INDENT, ' ') + std::string(layout::TOTALS_SEPARATOR));
+  pages_.print_totals_rule();
   write(frame::print_using(
       layout::TOTALS,
       {PrintItem::text_item(std::string(layout::TOTALS_CAPTION) + frame_.StationCode),
@@ -167,8 +154,7 @@ void PostListPrinting::print_entry() {
     print_error_block(layout::BALANCING_LINE_NOTE);
   }
   if (account_error) print_error_block(layout::DUMP_ACCOUNT_NOTE);
-  write(std::string(layout::ENTRY_SEPARATOR_WIDTH, '-'));
-  pages_.add_lines(1);
+  pages_.print_entry_end();
 }
 
 void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
@@ -230,12 +216,9 @@ void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
 }
 
 void PostListPrinting::print_error_block(const std::array<std::string_view, 4>& note) {
-  pages_.keep_together(layout::LINES_FOR_AN_ERROR_BLOCK);
-  write(" ");
-  write(std::string(layout::ERROR_HEAD_INDENT, ' ') + std::string(layout::ERROR_HEAD));
-  write(" ");
+  pages_.print_error_head(layout::LINES_FOR_AN_ERROR_BLOCK);
   for (const auto line : note) write(line);
-  pages_.add_lines(3 + static_cast<int>(note.size()));
+  pages_.add_lines(static_cast<int>(note.size()));
 }
 
 void print_other_module_post_list(frame::Frame& frame, PostList& list) {
