@@ -14,6 +14,7 @@
 #include "journals/print_items.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/required_files.h"
+#include "posting/entry_lines.h"
 #include "posting/journal_list_page.h"
 #include "posting/number_value.h"
 #include "posting/period_limits.h"
@@ -96,6 +97,7 @@ class PostListPrinting {
   frame::Frame& frame_;
   PostList& list_;
   posting::JournalListPages pages_;
+  std::vector<TempJournalLineRecord> lines_;
 };
 
 void PostListPrinting::print() {
@@ -159,25 +161,10 @@ void PostListPrinting::print_entry() {
 
 void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
                                           std::string& total_credit, bool& account_error) {
-  const auto& header = list_.headers.record;
-  auto& line = list_.lines.record;
   auto& account = list_.accounts.record;
-  const auto entry_key = [](std::string_view record, const auto& serial, const auto& suffix) {
-    return std::string(field_slice(record, serial)) + std::string(field_slice(record, suffix));
-  };
-  const auto wanted = entry_key(header.text, TempJournalHeaderRecord::SerialNumber,
-                                TempJournalHeaderRecord::SerialSuffix);
   const auto dump_account = list_.control.record.get(ControlRecord::PostDumpAccount);
-  line.clear();
-  line.set(TempJournalLineRecord::SerialNumber, header.get(TempJournalHeaderRecord::SerialNumber));
-  line.set(TempJournalLineRecord::SerialSuffix, header.get(TempJournalHeaderRecord::SerialSuffix));
-  frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
-  for (;;) {
-    ledger_files::access_temp_lines(frame_, list_.lines);
-    if (!found(frame_) || entry_key(line.text, TempJournalLineRecord::SerialNumber,
-                                    TempJournalLineRecord::SerialSuffix) != wanted) {
-      return;
-    }
+  posting::read_entry_lines(frame_, list_.lines, list_.headers.record, lines_);
+  for (const auto& line : lines_) {
     const auto account_number = line.get(TempJournalLineRecord::Account);
     account.clear();
     account.set(AccountRecord::Account, account_number);
@@ -211,7 +198,6 @@ void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
       total_credit =
           frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD, total_credit, credit);
     }
-    frame_.request.Operation = platform::OP_GET_NEXT;
   }
 }
 

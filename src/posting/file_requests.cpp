@@ -4,7 +4,6 @@
 #include <string>
 
 #include "frame/errors.h"
-#include "platform/keyed_files.h"
 
 namespace kelto::posting {
 namespace {
@@ -42,6 +41,10 @@ void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation,
                             file.name(frame) + ": " + std::string(what) + " could not be " +
                                 std::string(operation_words(operation)) + " (status " +
                                 std::to_string(status) + ")");
+}
+
+void close_data_files(Frame& frame, std::initializer_list<DataFileBase*> files) {
+  for (DataFileBase* file : files) ledger_files::close_data_file(frame, *file);
 }
 
 }  // namespace kelto::posting

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "frame/picture.h"
+#include "posting/file_requests.h"
 #include "posting/period_limits.h"
 
 namespace kelto::posting {
@@ -132,9 +133,7 @@ void close_journal_list_files(frame::Frame& frame, ledger_files::DataFileBase& h
                               ledger_files::DataFileBase& accounts) {
   ledger_files::close_data_file(frame, headers);
   if (output) output->close();
-  ledger_files::close_data_file(frame, lines);
-  ledger_files::close_data_file(frame, control);
-  ledger_files::close_data_file(frame, accounts);
+  close_data_files(frame, {&lines, &control, &accounts});
 }
 
 }  // namespace kelto::posting

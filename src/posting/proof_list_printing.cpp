@@ -6,6 +6,7 @@
 #include "frame/picture.h"
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
+#include "posting/entry_lines.h"
 #include "posting/file_requests.h"
 #include "posting/journal_list_page.h"
 #include "posting/waiting_entry.h"

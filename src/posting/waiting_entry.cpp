@@ -54,7 +54,7 @@ bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord
   auto& posted = files.posted_headers.record;
   posted.clear();
   posted.set(JournalHeaderRecord::SerialNumber, header.get(JournalHeaderRecord::SerialNumber));
-  posted.set(JournalHeaderRecord::SerialSuffix, entry_key(header).substr(6));
+  posted.set(JournalHeaderRecord::SerialSuffix, field_slice(header.text, header.SerialSuffix));
   return found(frame, files.posted_headers, platform::OP_GET_EQUAL);
 }
 
@@ -74,33 +74,9 @@ void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line,
 
 }  // namespace
 
-std::string entry_key(const JournalHeaderRecord& header) { return header.text.substr(0, 7); }
-
 std::string entry_period(const JournalHeaderRecord& header) {
   return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));
 }
-
-template <typename LineFile>
-void read_entry_lines(Frame& frame, LineFile& file, const JournalHeaderRecord& header,
-                      std::vector<JournalLineRecord>& lines) {
-  lines.clear();
-  const auto serial = std::string(field_slice(header.text, JournalHeaderRecord::SerialNumber));
-  const auto suffix = std::string(field_slice(header.text, JournalHeaderRecord::SerialSuffix));
-  auto& record = file.record;
-  record.clear();
-  record.set(JournalLineRecord::SerialNumber, serial);
-  record.set(JournalLineRecord::SerialSuffix, suffix);
-  record.set(JournalLineRecord::LineNumber, std::string(3, '\0'));
-  for (bool more = found(frame, file, platform::OP_GET_GREATER_OR_EQUAL);
-       more && field_slice(record.text, JournalLineRecord::SerialNumber) == serial &&
-       field_slice(record.text, JournalLineRecord::SerialSuffix) == suffix;
-       more = found(frame, file, platform::OP_GET_NEXT)) {
-    lines.push_back(record);
-  }
-}
-
-template void read_entry_lines(Frame&, ledger_files::WorkLineFile&, const JournalHeaderRecord&,
-                               std::vector<JournalLineRecord>&);
 
 EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
                                  WaitingEntry& entry) {
