@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string_view>
 
 #include "ledger_files/data_file.h"
+#include "ledger_files/ledger_file_access.h"
 #include "platform/keyed_files.h"
 
 namespace kelto::posting {
@@ -31,6 +33,13 @@ bool delete_and_read_on(Frame& frame, File& file, std::string_view what) {
   file.record = image;
   return found(frame, file, platform::OP_GET_GREATER_OR_EQUAL);
 }
+
+// Reads the control record, lets `change` alter it and rewrites it; read and changed again while
+// another station's rewrite comes between. Any other failure is an error naming `what`, and so
+// is a record that keeps changing.
+void rewrite_control_record(Frame& frame, ledger_files::ControlFile& control,
+                            const std::function<void(ledger_files::ControlRecord&)>& change,
+                            std::string_view what);
 
 // Closes each file; closing one never opened is harmless.
 void close_data_files(Frame& frame, std::initializer_list<DataFileBase*> files);

@@ -21,7 +21,6 @@ using ledger_files::JournalHeaderFields;
 constexpr int STEP_ROW = 5;
 constexpr int STEP_COLUMN = 6;
 constexpr int RECORD_COLUMN = 68;
-constexpr int CONFLICT_RETRIES = 100;
 
 bool escape_pressed(frame::Frame& frame) {
   const auto key = frame.terminal.read_key(false);
@@ -73,19 +72,14 @@ void roll_record(ActivityRecord& record, const ControlRecord& control) {
 
 // The new current period; the year-start flags move one slot on with the months.
 void advance_current_period(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
-  for (int attempt = 0; attempt < CONFLICT_RETRIES; ++attempt) {
-    read_control(frame, files);
-    auto& control = files.control.record;
-    const auto flags = std::string(field_slice(control.text, ControlRecord::YearStartFlags));
-    control.set(ControlRecord::CurrentPeriod, limits.period_to_open);
-    control.set(ControlRecord::YearStartFlags, "0" + flags.substr(0, 23));
-    const auto status = request(frame, files.control, platform::OP_UPDATE);
-    if (status == platform::STATUS_OK) return;
-    if (status != platform::STATUS_CONFLICT) {
-      write_or_fail(frame, files.control, platform::OP_UPDATE, "the current period");
-    }
-  }
-  throw frame::RunTimeError(platform::ERROR_STORAGE_BUSY, "GLCTL kept changing");
+  rewrite_control_record(
+      frame, files.control,
+      [&](ControlRecord& control) {
+        const auto flags = std::string(field_slice(control.text, ControlRecord::YearStartFlags));
+        control.set(ControlRecord::CurrentPeriod, limits.period_to_open);
+        control.set(ControlRecord::YearStartFlags, "0" + flags.substr(0, 23));
+      },
+      "the current period");
 }
 
 bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
