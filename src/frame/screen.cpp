@@ -135,6 +135,17 @@ void show_text_at(Frame& frame, int row, int column, std::string_view text) {
   write_at(frame, row, column, text);
 }
 
+void show_blinking_text(Frame& frame, int row, int column, std::string_view text) {
+  const auto& banner = frame.common().BannerColours;
+  frame.terminal.set_colours(banner.foreground + platform::BLINK, banner.background);
+  write_at(frame, row, column, text);
+  use_text_colours(frame);
+}
+
+void show_printing_banner(Frame& frame, std::string_view banner) {
+  show_blinking_text(frame, MESSAGE_ROW, centred_column(banner.size()), banner);
+}
+
 void show_message_and_wait(Frame& frame, std::string_view message, MessageWaitEnd end) {
   clear_screen_with_frame(frame);
   frame.terminal.show_cursor(false);

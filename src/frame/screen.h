@@ -31,6 +31,10 @@ void wait_for_enter_or_esc(Frame& frame);
 void flush_keyboard(Frame& frame);
 // Writes a line of text at a row and column in the text colours.
 void show_text_at(Frame& frame, int row, int column, std::string_view text);
+// Writes the text blinking in the banner colours, then sets the text colours again.
+void show_blinking_text(Frame& frame, int row, int column, std::string_view text);
+// A printing program's banner: blinking on the message row, centred as INT(41 - length / 2).
+void show_printing_banner(Frame& frame, std::string_view banner);
 
 // How show_message_and_wait ends, by program.
 enum class MessageWaitEnd {

@@ -1,4 +1,4 @@
-// The listings' banner and their confirmation.
+// The listings' confirmation.
 #include "journals/journal_screen.h"
 
 #include "frame/screen.h"
@@ -6,19 +6,10 @@
 namespace kelto::journals {
 namespace {
 
-constexpr int BLINK = 16;
 constexpr int QUESTION_COLUMN = 22;
 constexpr int ANSWER_COLUMN = 54;
 constexpr std::string_view QUESTION = "Did the report print correctly?   (Y/N)";
 constexpr std::string_view YES_OR_NO = "YyNn";
-
-void write_blinking(frame::Frame& frame, int row, int column, std::string_view text) {
-  const auto& banner = frame.common().BannerColours;
-  frame.terminal.set_colours(banner.foreground + BLINK, banner.background);
-  frame.terminal.move_cursor(row, column);
-  frame.terminal.write(text);
-  frame::use_text_colours(frame);
-}
 
 // The key with a lower-case letter folded, and whether it is one that takes the shown place.
 bool printable(std::string& key) {
@@ -31,14 +22,9 @@ bool printable(std::string& key) {
 
 }  // namespace
 
-void show_printing_banner(frame::Frame& frame, std::string_view banner) {
-  const int column = 41 - static_cast<int>((banner.size() + 1) / 2);
-  write_blinking(frame, frame::MESSAGE_ROW, column, banner);
-}
-
 std::string read_one_key(frame::Frame& frame, int row, int column, std::string_view allowed,
                          char shown) {
-  write_blinking(frame, row, column, std::string(1, shown));
+  frame::show_blinking_text(frame, row, column, std::string(1, shown));
   for (bool first = true;; first = false) {
     if (!first) frame.terminal.beep();
     frame::flush_keyboard(frame);
@@ -46,7 +32,7 @@ std::string read_one_key(frame::Frame& frame, int row, int column, std::string_v
     std::string key = frame.LastKey;
     if (printable(key)) {
       shown = key[0];
-      write_blinking(frame, row, column, key);
+      frame::show_blinking_text(frame, row, column, key);
     }
     if (key == platform::KEY_ESC) return key;
     const bool allowed_shown = allowed.find(shown) != std::string_view::npos;

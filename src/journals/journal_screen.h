@@ -1,5 +1,5 @@
-// What the journal listings show on the screen while they print and after: the blinking banner,
-// and the question whether the report printed correctly with its one-key answer.
+// The question the journal listings ask after printing, whether the report printed correctly,
+// and its one-key answer.
 #pragma once
 
 #include <string>
@@ -8,9 +8,6 @@
 #include "frame/frame.h"
 
 namespace kelto::journals {
-
-// The banner on row 13, centred, blinking in the banner colours.
-void show_printing_banner(frame::Frame& frame, std::string_view banner);
 
 // One key for a confirmation: `shown` stands at the row and column, blinking, and every
 // printable key takes its place (a lower-case letter as upper case). Ends on Esc, or on a key

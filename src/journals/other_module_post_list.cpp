@@ -12,9 +12,9 @@
 #include "journals/journal_screen.h"
 #include "journals/post_list_layout.h"
 #include "journals/print_items.h"
-#include "journals/report_dates.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/required_files.h"
+#include "posting/entry_lines.h"
 #include "posting/journal_list_page.h"
 #include "posting/number_value.h"
 #include "posting/period_limits.h"
@@ -66,19 +66,12 @@ void close_post_list_files(frame::Frame& frame, PostList& list) {
                                     list.lines, list.control, list.accounts);
 }
 
-posting::JournalListHeading post_list_heading() {
-  return {std::string(layout::HEADER_1),
-          std::string(layout::HEADER_2),
-          {std::string(layout::HEADINGS[0]), std::string(layout::HEADINGS[1]),
-           std::string(layout::HEADINGS[2])}};
-}
-
 class PostListPrinting {
  public:
   PostListPrinting(frame::Frame& frame, PostList& list)
       : frame_(frame),
         list_(list),
-        pages_(frame, *list.output, post_list_heading(),
+        pages_(frame, *list.output, layout::TITLE_LINE,
                std::string(field_slice(list.control.record.text, ControlRecord::CompanyName))) {
     // The list is dated by the last proof list, as the posting run's summaries are.
     const auto& stamp = frame.common().ProofListStamp;
@@ -104,6 +97,7 @@ class PostListPrinting {
   frame::Frame& frame_;
   PostList& list_;
   posting::JournalListPages pages_;
+  std::vector<TempJournalLineRecord> lines_;
 };
 
 void PostListPrinting::print() {
@@ -139,19 +133,14 @@ void PostListPrinting::print_entry() {
   bool account_error = false;
   pages_.keep_together(layout::LINES_TO_START_AN_ENTRY);
   const auto text2 = field_slice(header.text, TempJournalHeaderRecord::EntryText2);
-  write(frame::print_using(layout::ENTRY,
-                           {PrintItem::text_item(header.get(TempJournalHeaderRecord::EntryNumber)),
-                            PrintItem::text_item(text2.substr(0, 6)),
-                            PrintItem::text_item(date_as_month_day_year(
-                                field_slice(header.text, TempJournalHeaderRecord::EntryDate))),
-                            PrintItem::text_item(posting::format_period(
-                                field_slice(header.text, TempJournalHeaderRecord::EntryPeriod)))}));
-  write(" ");
-  pages_.add_lines(2);
+  pages_.print_entry_line(posting::journal_entry_line(
+      field_slice(header.text, TempJournalHeaderRecord::EntryNumber), text2.substr(0, 6),
+      field_slice(header.text, TempJournalHeaderRecord::EntryDate),
+      field_slice(header.text, TempJournalHeaderRecord::EntryPeriod)));
 
   print_amount_lines(memo, total_debit, total_credit, account_error);
   reserve(2);
-  write(std::string(layout::TOTALS_SEPARATOR_INDENT, ' ') + std::string(layout::TOTALS_SEPARATOR));
+  pages_.print_totals_rule();
   write(frame::print_using(
       layout::TOTALS,
       {PrintItem::text_item(std::string(layout::TOTALS_CAPTION) + frame_.StationCode),
@@ -167,31 +156,15 @@ void PostListPrinting::print_entry() {
     print_error_block(layout::BALANCING_LINE_NOTE);
   }
   if (account_error) print_error_block(layout::DUMP_ACCOUNT_NOTE);
-  write(std::string(layout::ENTRY_SEPARATOR_WIDTH, '-'));
-  pages_.add_lines(1);
+  pages_.print_entry_end();
 }
 
 void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
                                           std::string& total_credit, bool& account_error) {
-  const auto& header = list_.headers.record;
-  auto& line = list_.lines.record;
   auto& account = list_.accounts.record;
-  const auto entry_key = [](std::string_view record, const auto& serial, const auto& suffix) {
-    return std::string(field_slice(record, serial)) + std::string(field_slice(record, suffix));
-  };
-  const auto wanted = entry_key(header.text, TempJournalHeaderRecord::SerialNumber,
-                                TempJournalHeaderRecord::SerialSuffix);
   const auto dump_account = list_.control.record.get(ControlRecord::PostDumpAccount);
-  line.clear();
-  line.set(TempJournalLineRecord::SerialNumber, header.get(TempJournalHeaderRecord::SerialNumber));
-  line.set(TempJournalLineRecord::SerialSuffix, header.get(TempJournalHeaderRecord::SerialSuffix));
-  frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
-  for (;;) {
-    ledger_files::access_temp_lines(frame_, list_.lines);
-    if (!found(frame_) || entry_key(line.text, TempJournalLineRecord::SerialNumber,
-                                    TempJournalLineRecord::SerialSuffix) != wanted) {
-      return;
-    }
+  posting::read_entry_lines(frame_, list_.lines, list_.headers.record, lines_);
+  for (const auto& line : lines_) {
     const auto account_number = line.get(TempJournalLineRecord::Account);
     account.clear();
     account.set(AccountRecord::Account, account_number);
@@ -225,17 +198,13 @@ void PostListPrinting::print_amount_lines(bool memo, std::string& total_debit,
       total_credit =
           frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD, total_credit, credit);
     }
-    frame_.request.Operation = platform::OP_GET_NEXT;
   }
 }
 
 void PostListPrinting::print_error_block(const std::array<std::string_view, 4>& note) {
-  pages_.keep_together(layout::LINES_FOR_AN_ERROR_BLOCK);
-  write(" ");
-  write(std::string(layout::ERROR_HEAD_INDENT, ' ') + std::string(layout::ERROR_HEAD));
-  write(" ");
+  pages_.print_error_head(layout::LINES_FOR_AN_ERROR_BLOCK);
   for (const auto line : note) write(line);
-  pages_.add_lines(3 + static_cast<int>(note.size()));
+  pages_.add_lines(static_cast<int>(note.size()));
 }
 
 void print_other_module_post_list(frame::Frame& frame, PostList& list) {
@@ -245,7 +214,7 @@ void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   auto printer_block = list.block;
   if (printer_block.to_screen()) printer_block.destination = 'L';
   list.output.emplace(frame, printer_block);
-  show_printing_banner(frame, layout::BANNER);
+  frame::show_printing_banner(frame, layout::BANNER);
   PostListPrinting(frame, list).print();
   if (list.output->stopped()) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   close_post_list_files(frame, list);

@@ -1,5 +1,5 @@
-// The lines of the other-module post list: its pictures, headings and separators, the error
-// blocks printed under an entry, and the summary shown on the screen after printing.
+// The lines of the other-module post list: its title, pictures and notes, and the summary shown
+// on the screen after printing.
 #pragma once
 
 #include <array>
@@ -10,17 +10,10 @@ namespace kelto::journals::post_list_layout {
 inline constexpr int LINES_TO_START_AN_ENTRY = 9;
 inline constexpr int LINES_FOR_AN_ERROR_BLOCK = 7;
 
-inline constexpr std::string_view HEADER_1 =
+// The rest of the page header, the entry line and the rules are the proof list's too.
+inline constexpr std::string_view TITLE_LINE =
     "  \\      \\  \\   \\           Other Module Post List                   Page ##";
-inline constexpr std::string_view HEADER_2 =
-    "  GL                     \\                            \\";
-inline constexpr std::array<std::string_view, 3> HEADINGS{
-    "JE #  Serial#  Date           Acctng",
-    "      Account  Description    Period                   Debit          Credit",
-    "----  -------  -----------    ------            ------------    ------------",
-};
 
-inline constexpr std::string_view ENTRY = "\\  \\  \\    \\   \\      \\       \\   \\";
 inline constexpr std::string_view AMOUNT_LINE =
     "    \\\\\\     \\  \\                            \\   \\          \\    \\          \\";
 inline constexpr std::string_view MEMO_AMOUNT_LINE =
@@ -28,12 +21,6 @@ inline constexpr std::string_view MEMO_AMOUNT_LINE =
 inline constexpr std::string_view TOTALS =
     "\\                                \\              #########.##    #########.##";
 inline constexpr std::string_view TOTALS_CAPTION = "OTHER MODULE ENTRY POSTED BY ";
-inline constexpr int TOTALS_SEPARATOR_INDENT = 48;
-inline constexpr std::string_view TOTALS_SEPARATOR = "------------    ------------";
-inline constexpr int ENTRY_SEPARATOR_WIDTH = 80;
-
-inline constexpr int ERROR_HEAD_INDENT = 33;
-inline constexpr std::string_view ERROR_HEAD = "*** ERROR ***";
 inline constexpr std::array<std::string_view, 4> BALANCING_LINE_NOTE{
     " The original balance of this entry as it came from the other module was",
     " out of balance.  A balancing line has been added to this entry for the",

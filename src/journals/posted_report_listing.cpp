@@ -3,10 +3,9 @@
 
 #include "frame/decimal_text.h"
 #include "frame/picture.h"
-#include "journals/journal_screen.h"
+#include "frame/screen.h"
 #include "journals/posted_report_layout.h"
 #include "journals/print_items.h"
-#include "journals/report_dates.h"
 #include "journals/year_to_date_balances.h"
 #include "posting/journal_list_page.h"
 #include "posting/number_value.h"
@@ -106,7 +105,7 @@ class Listing {
 
 bool Listing::print() {
   files_.output = std::make_unique<frame::ReportOutput>(frame_, request_.output);
-  show_printing_banner(frame_, layout::BANNER);
+  frame::show_printing_banner(frame_, layout::BANNER);
   date_text_ = posting::journal_list_date_text(frame_);
   page_header();
   output().show_print_control_line();
@@ -163,7 +162,7 @@ void Listing::page_header() {
 
 void Listing::period_line() {
   if (request_.one_period()) {
-    write(layout::ONE_PERIOD, {text(period_ending_date(request_.from))});
+    write(layout::ONE_PERIOD, {text(ledger_files::period_ending_date(request_.from))});
   } else {
     write(layout::PERIOD_RANGE, {text(posting::format_period(request_.from)),
                                  text(posting::format_period(request_.through))});

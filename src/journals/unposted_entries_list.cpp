@@ -93,7 +93,7 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.output = std::make_unique<frame::ReportOutput>(frame, printer_block);
   auto& output = *printout.output;
   output.SuspendText = SUSPEND_TEXT;
-  show_printing_banner(frame, BANNER);
+  frame::show_printing_banner(frame, BANNER);
   output.show_print_control_line();
 
   auto line = read_report_line(printout);

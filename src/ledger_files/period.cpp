@@ -14,7 +14,38 @@ bool all_digits(std::string_view text) {
   return !text.empty();
 }
 
+// The characters of a fixed-width text from `start`, blank where the text is short.
+std::string piece(std::string_view text, std::size_t start, std::size_t width) {
+  std::string result(start < text.size() ? text.substr(start, width) : std::string_view{});
+  result.resize(width, ' ');
+  return result;
+}
+
+int digits_value(std::string_view text) {
+  int value = 0;
+  for (const char c : text) {
+    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 }  // namespace
+
+std::string period_ending_date(std::string_view yymm) {
+  const auto year = piece(yymm, 0, 2);
+  const auto month = piece(yymm, 2, 2);
+  const int month_number = digits_value(month);
+  // Months alternate 31 and 30 days from January to July and again from August.
+  int days = 30;
+  int m = month_number > 7 ? month_number - 7 : month_number;
+  if (month_number == 2) {
+    days = 28;
+    if (digits_value(year) % 4 == 0) m = 1;
+  }
+  days += m % 2;
+  const std::string day{static_cast<char>('0' + days / 10), static_cast<char>('0' + days % 10)};
+  return month + "/" + day + "/" + year;
+}
 
 int month_index(std::string_view yymm) {
   std::size_t i = 0;

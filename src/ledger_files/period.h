@@ -33,6 +33,9 @@ class Period {
   int month_;
 };
 
+// The last day of a period YYMM as "MM/DD/YY"; February has 29 days in a year divisible by 4.
+std::string period_ending_date(std::string_view yymm);
+
 inline constexpr int ACTIVITY_SLOT_COUNT = 24;
 
 // One of the 24 monthly slots: slot 1 holds the control record's current period, slot k the

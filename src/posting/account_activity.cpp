@@ -11,10 +11,15 @@ namespace kelto::posting {
 using ledger_files::ActivityRecord;
 using ledger_files::JournalLineRecord;
 
+namespace {
+
+// Debit less credit of a line, as the activity records hold amounts.
 double net_amount(const JournalLineRecord& line) {
   return number_value(line.get(JournalLineRecord::DebitAmount)) -
          number_value(line.get(JournalLineRecord::CreditAmount));
 }
+
+}  // namespace
 
 void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const JournalLineRecord& line, char entry_kind,

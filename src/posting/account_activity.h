@@ -19,7 +19,4 @@ void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const ledger_files::JournalLineRecord& line, char entry_kind,
                           std::optional<ledger_files::ActivitySlot> slot);
 
-// Debit less credit of a line, as the activity records hold amounts.
-double net_amount(const ledger_files::JournalLineRecord& line);
-
 }  // namespace kelto::posting

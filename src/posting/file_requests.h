@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "ledger_files/data_file.h"
+#include "ledger_files/ledger_file_access.h"
+#include "platform/keyed_files.h"
 
 namespace kelto::posting {
 
@@ -19,5 +23,25 @@ std::int16_t request(Frame& frame, DataFileBase& file, std::int16_t operation);
 bool found(Frame& frame, DataFileBase& file, std::int16_t operation);
 // Performs the write; any status but 0 raises an error naming the file and `what`.
 void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation, std::string_view what);
+
+// Deletes the record read last and reads the one after it, by searching again from the deleted
+// record's key; true when there is one.
+template <typename File>
+bool delete_and_read_on(Frame& frame, File& file, std::string_view what) {
+  const auto image = file.record;
+  write_or_fail(frame, file, platform::OP_DELETE, what);
+  file.record = image;
+  return found(frame, file, platform::OP_GET_GREATER_OR_EQUAL);
+}
+
+// Reads the control record, lets `change` alter it and rewrites it; read and changed again while
+// another station's rewrite comes between. Any other failure is an error naming `what`, and so
+// is a record that keeps changing.
+void rewrite_control_record(Frame& frame, ledger_files::ControlFile& control,
+                            const std::function<void(ledger_files::ControlRecord&)>& change,
+                            std::string_view what);
+
+// Closes each file; closing one never opened is harmless.
+void close_data_files(Frame& frame, std::initializer_list<DataFileBase*> files);
 
 }  // namespace kelto::posting

@@ -1,13 +1,39 @@
-// The journal lists' page header, line count and close list.
+// The journal lists' page header, shared lines, line count and close list.
 #include "posting/journal_list_page.h"
 
+#include <array>
+
 #include "frame/picture.h"
+#include "posting/file_requests.h"
+#include "posting/period_limits.h"
 
 namespace kelto::posting {
 namespace {
 
+using frame::PrintItem;
+
 constexpr std::string_view MONTH_ABBREVIATIONS = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
 constexpr int COMPANY_WIDTH = 30;
+
+constexpr std::string_view COMPANY_LINE =
+    "  GL                     \\                            \\";
+constexpr std::array<std::string_view, 3> COLUMN_HEADINGS{
+    "JE #  Serial#  Date           Acctng",
+    "      Account  Description    Period                   Debit          Credit",
+    "----  -------  -----------    ------            ------------    ------------"};
+constexpr std::string_view ENTRY_LINE = "\\  \\  \\    \\   \\      \\       \\   \\";
+constexpr int TOTALS_RULE_INDENT = 48;
+constexpr std::string_view TOTALS_RULE = "------------    ------------";
+constexpr int ERROR_HEAD_INDENT = 33;
+constexpr std::string_view ERROR_HEAD = "*** ERROR ***";
+constexpr int ENTRY_END_WIDTH = 80;
+
+// The characters of a fixed-width text from `start`, blank where the text is short.
+std::string piece(std::string_view text, std::size_t start, std::size_t width) {
+  std::string result(start < text.size() ? text.substr(start, width) : std::string_view{});
+  result.resize(width, ' ');
+  return result;
+}
 
 }  // namespace
 
@@ -30,11 +56,23 @@ std::string centred_company_name(std::string_view company) {
          std::string(company);
 }
 
+std::string date_as_month_day_year(std::string_view yymmdd) {
+  return piece(yymmdd, 2, 2) + "/" + piece(yymmdd, 4, 2) + "/" + piece(yymmdd, 0, 2);
+}
+
+std::string journal_entry_line(std::string_view entry_number, std::string_view second_number,
+                               std::string_view yymmdd, std::string_view yymm) {
+  return frame::print_using(
+      ENTRY_LINE, {PrintItem::text_item(entry_number), PrintItem::text_item(second_number),
+                   PrintItem::text_item(date_as_month_day_year(yymmdd)),
+                   PrintItem::text_item(format_period(yymm))});
+}
+
 JournalListPages::JournalListPages(frame::Frame& frame, frame::ReportOutput& output,
-                                   JournalListHeading heading, std::string company_name)
+                                   std::string_view title_line, std::string company_name)
     : frame_(frame),
       output_(output),
-      heading_(std::move(heading)),
+      title_line_(title_line),
       company_(centred_company_name(company_name)),
       date_text_(journal_list_date_text(frame)),
       time_text_(frame.TimeText) {}
@@ -44,13 +82,12 @@ void JournalListPages::print_page_header() {
   if (page_count_ > 0) output_.write_line(block.PrintEjectString);
   output_.write_line(block.PrintEndString);
   ++page_count_;
-  using frame::PrintItem;
   output_.write_line(frame::print_using(
-      heading_.first_line, {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),
-                            PrintItem::number_item(page_count_)}));
-  output_.write_line(frame::print_using(heading_.second_line, {PrintItem::text_item(company_)}));
+      title_line_, {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),
+                    PrintItem::number_item(page_count_)}));
+  output_.write_line(frame::print_using(COMPANY_LINE, {PrintItem::text_item(company_)}));
   output_.write_line("");
-  for (const auto& line : heading_.column_headings) output_.write_line(line);
+  for (const auto line : COLUMN_HEADINGS) output_.write_line(line);
   line_count_ = 7;
 }
 
@@ -67,15 +104,36 @@ void JournalListPages::keep_together(int lines) {
   if (line_count_ + lines > JOURNAL_LIST_PAGE_LENGTH) new_page();
 }
 
+void JournalListPages::print_entry_line(std::string_view entry_line) {
+  print(entry_line);
+  print(" ");
+  add_lines(2);
+}
+
+void JournalListPages::print_totals_rule() {
+  print(std::string(TOTALS_RULE_INDENT, ' ') + std::string(TOTALS_RULE));
+}
+
+void JournalListPages::print_error_head(int block_lines) {
+  keep_together(block_lines);
+  print(" ");
+  print(std::string(ERROR_HEAD_INDENT, ' ') + std::string(ERROR_HEAD));
+  print(" ");
+  add_lines(3);
+}
+
+void JournalListPages::print_entry_end() {
+  print(std::string(ENTRY_END_WIDTH, '-'));
+  add_lines(1);
+}
+
 void close_journal_list_files(frame::Frame& frame, ledger_files::DataFileBase& headers,
                               frame::ReportOutput* output, ledger_files::DataFileBase& lines,
                               ledger_files::DataFileBase& control,
                               ledger_files::DataFileBase& accounts) {
   ledger_files::close_data_file(frame, headers);
   if (output) output->close();
-  ledger_files::close_data_file(frame, lines);
-  ledger_files::close_data_file(frame, control);
-  ledger_files::close_data_file(frame, accounts);
+  close_data_files(frame, {&lines, &control, &accounts});
 }
 
 }  // namespace kelto::posting

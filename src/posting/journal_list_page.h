@@ -1,9 +1,9 @@
 // The page of the two journal lists (the journal entry proof list and the other modules' post
 // list): the page header with the date, time, page number and the centred company name, the
-// line count of the page, and the lists' close list.
+// column headings, the lines both lists print around an entry, the line count of the page, and
+// the lists' close list.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,21 +14,25 @@ namespace kelto::posting {
 
 inline constexpr int JOURNAL_LIST_PAGE_LENGTH = 61;
 
-struct JournalListHeading {
-  std::string first_line;   // picture: date (8), time (5), page number
-  std::string second_line;  // picture: the centred company name (30)
-  std::array<std::string, 3> column_headings;
-};
-
 // "21DEC89 " and "14:30" from the frame's date and time.
 std::string journal_list_date_text(const frame::Frame& frame);
 
 // The company name centred in 30 columns the lists' way.
 std::string centred_company_name(std::string_view company);
 
+// The line that opens an entry: its JE number, a second number (the proof list's serial, the
+// post list's first six characters of the second text), its date YYMMDD as MM/DD/YY and its
+// period YYMM as MM-YY.
+std::string journal_entry_line(std::string_view entry_number, std::string_view second_number,
+                               std::string_view yymmdd, std::string_view yymm);
+// A date YYMMDD as "MM/DD/YY".
+std::string date_as_month_day_year(std::string_view yymmdd);
+
 class JournalListPages {
  public:
-  JournalListPages(frame::Frame& frame, frame::ReportOutput& output, JournalListHeading heading,
+  // `title_line` is the list's first header line, a picture of the date (8), the time (5) and
+  // the page number.
+  JournalListPages(frame::Frame& frame, frame::ReportOutput& output, std::string_view title_line,
                    std::string company_name);
 
   // Eject (from the second page), the print-end string, the two header lines, an empty line and
@@ -47,16 +51,21 @@ class JournalListPages {
   void add_lines(int lines) { line_count_ += lines; }
   void print(std::string_view text) { output_.write_line(text); }
 
-  int page_count() const { return page_count_; }
-  int line_count() const { return line_count_; }
-  frame::ReportOutput& output() { return output_; }
+  // The entry line and the line holding one blank under it; two lines counted.
+  void print_entry_line(std::string_view entry_line);
+  // The rule over the debit and credit totals (not counted).
+  void print_totals_rule();
+  // The head of an error block, on a new page unless `block_lines` still fit; three counted.
+  void print_error_head(int block_lines);
+  // The rule under an entry; one counted.
+  void print_entry_end();
 
  private:
   void new_page();
 
   frame::Frame& frame_;
   frame::ReportOutput& output_;
-  JournalListHeading heading_;
+  std::string title_line_;
   std::string company_;
   std::string date_text_;
   std::string time_text_;

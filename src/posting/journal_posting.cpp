@@ -80,7 +80,9 @@ RefusalCode refusal_code(const PostingRun& run) {
 }
 
 // The ledger's set-up step moves from 4 to 5 with its first posting; the parameter string
-// mirrors the step as the control record holds it.
+// mirrors the step as the control record holds it. Unlike the other rewrites of the control
+// record, any answer but a conflict ends the loop quietly: the entries are posted by then, and
+// a step left at 4 moves with the next posting.
 void advance_setup_step(Frame& frame, PostingFiles& files) {
   auto& block = frame.common();
   if (whole_value(frame::read_parameter(block, frame::parameter::SETUP_STEP, 2)) !=

@@ -2,6 +2,7 @@
 #include "posting/period_files.h"
 
 #include "ledger_files/required_files.h"
+#include "posting/file_requests.h"
 #include "posting/number_value.h"
 
 namespace kelto::posting {
@@ -40,11 +41,8 @@ void open_period_files(frame::Frame& frame, PeriodFiles& files) {
 
 void close_period_files(frame::Frame& frame, PeriodFiles& files) {
   ledger_files::close_station_registry(frame, files.registry);
-  for (ledger_files::DataFileBase* file : std::initializer_list<ledger_files::DataFileBase*>{
-           &files.control, &files.activity, &files.posted_headers, &files.posted_lines,
-           &files.budgets}) {
-    ledger_files::close_data_file(frame, *file);
-  }
+  close_data_files(frame, {&files.control, &files.activity, &files.posted_headers,
+                           &files.posted_lines, &files.budgets});
 }
 
 }  // namespace kelto::posting

@@ -6,6 +6,7 @@
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
+#include "posting/entry_lines.h"
 #include "posting/file_requests.h"
 #include "posting/progress_display.h"
 
@@ -16,12 +17,10 @@ using ledger_files::ActivityRecord;
 using ledger_files::BudgetRecord;
 using ledger_files::ControlRecord;
 using ledger_files::JournalHeaderFields;
-using ledger_files::JournalLineRecord;
 
 constexpr int STEP_ROW = 5;
 constexpr int STEP_COLUMN = 6;
 constexpr int RECORD_COLUMN = 68;
-constexpr int CONFLICT_RETRIES = 100;
 
 bool escape_pressed(frame::Frame& frame) {
   const auto key = frame.terminal.read_key(false);
@@ -73,19 +72,14 @@ void roll_record(ActivityRecord& record, const ControlRecord& control) {
 
 // The new current period; the year-start flags move one slot on with the months.
 void advance_current_period(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
-  for (int attempt = 0; attempt < CONFLICT_RETRIES; ++attempt) {
-    read_control(frame, files);
-    auto& control = files.control.record;
-    const auto flags = std::string(field_slice(control.text, ControlRecord::YearStartFlags));
-    control.set(ControlRecord::CurrentPeriod, limits.period_to_open);
-    control.set(ControlRecord::YearStartFlags, "0" + flags.substr(0, 23));
-    const auto status = request(frame, files.control, platform::OP_UPDATE);
-    if (status == platform::STATUS_OK) return;
-    if (status != platform::STATUS_CONFLICT) {
-      write_or_fail(frame, files.control, platform::OP_UPDATE, "the current period");
-    }
-  }
-  throw frame::RunTimeError(platform::ERROR_STORAGE_BUSY, "GLCTL kept changing");
+  rewrite_control_record(
+      frame, files.control,
+      [&](ControlRecord& control) {
+        const auto flags = std::string(field_slice(control.text, ControlRecord::YearStartFlags));
+        control.set(ControlRecord::CurrentPeriod, limits.period_to_open);
+        control.set(ControlRecord::YearStartFlags, "0" + flags.substr(0, 23));
+      },
+      "the current period");
 }
 
 bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
@@ -99,15 +93,10 @@ bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLim
     progress.count_record();
     frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
                         field_slice(record.text, BudgetRecord::Account));
-    if (limits.drop_period &&
-        field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period) {
-      const auto image = record;
-      write_or_fail(frame, files.budgets, platform::OP_DELETE, "an old budget");
-      record = image;
-      more = found(frame, files.budgets, platform::OP_GET_GREATER_OR_EQUAL);
-    } else {
-      more = found(frame, files.budgets, platform::OP_GET_NEXT);
-    }
+    const bool old = limits.drop_period &&
+                     field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period;
+    more = old ? delete_and_read_on(frame, files.budgets, "an old budget")
+               : found(frame, files.budgets, platform::OP_GET_NEXT);
   }
   frame::show_text_at(frame, 17, 10, "Budgets greater than 24 months old removed.");
   return false;
@@ -121,18 +110,10 @@ bool remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
   files.posted_headers.record = header;
   const bool removed = found(frame, files.posted_headers, platform::OP_GET_EQUAL);
   if (removed) {
-    auto& line = files.posted_lines.record;
-    line.clear();
-    line.set(JournalLineRecord::SerialNumber, header.get(JournalHeaderFields::SerialNumber));
-    line.set(JournalLineRecord::SerialSuffix,
-             std::string(field_slice(header.text, JournalHeaderFields::SerialSuffix)));
-    line.set(JournalLineRecord::LineNumber, std::string(3, '\0'));
-    const auto key = header.text.substr(0, 7);
-    while (found(frame, files.posted_lines, platform::OP_GET_GREATER_OR_EQUAL) &&
-           line.text.substr(9, 7) == key) {
-      const auto image = line;
-      write_or_fail(frame, files.posted_lines, platform::OP_DELETE, "an old posted line");
-      line = image;
+    const auto key = entry_key(header);
+    for (bool more = find_first_entry_line(frame, files.posted_lines, header);
+         more && entry_key(files.posted_lines.record) == key;
+         more = delete_and_read_on(frame, files.posted_lines, "an old posted line")) {
     }
     write_or_fail(frame, files.posted_headers, platform::OP_DELETE, "an old posted entry");
   }

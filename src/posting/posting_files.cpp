@@ -2,6 +2,7 @@
 #include "posting/posting_files.h"
 
 #include "ledger_files/required_files.h"
+#include "posting/file_requests.h"
 
 namespace kelto::posting {
 
@@ -22,11 +23,9 @@ void open_posting_files(Frame& frame, PostingFiles& files) {
 
 void close_posting_files(Frame& frame, PostingFiles& files) {
   ledger_files::close_station_registry(frame, files.registry);
-  for (ledger_files::DataFileBase* file : std::initializer_list<ledger_files::DataFileBase*>{
-           &files.work_headers, &files.work_lines, &files.posted_headers, &files.posted_lines,
-           &files.control, &files.accounts, &files.activity, &files.summaries_due}) {
-    ledger_files::close_data_file(frame, *file);
-  }
+  close_data_files(
+      frame, {&files.work_headers, &files.work_lines, &files.posted_headers, &files.posted_lines,
+              &files.control, &files.accounts, &files.activity, &files.summaries_due});
 }
 
 void begin_posting_lock_set(Frame& frame, PostingFiles& files) {

@@ -7,6 +7,7 @@
 #include "frame/screen.h"
 #include "platform/terminal.h"
 #include "posting/number_value.h"
+#include "posting/period_limits.h"
 
 namespace kelto::posting {
 namespace {
@@ -16,10 +17,6 @@ constexpr int STATUS_ROW = 24;
 constexpr int LAST_ROW = 25;
 constexpr int NO_ENTRIES_POLLS = 20000;
 constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
-
-std::string month_year(const std::string& yymm) {
-  return yymm.size() < 4 ? yymm : yymm.substr(2, 2) + "-" + yymm.substr(0, 2);
-}
 
 // Keys until F9 or Esc; every other key is ignored.
 bool wait_for_f9_or_esc(frame::Frame& frame) {
@@ -60,8 +57,8 @@ std::vector<std::string> posting_refusal_lines(RefusalCode code, const std::stri
       return {"   Accounting period requested is not an open period.  You have either",
               "   asked for a period that is closed or a future period that cannot be",
               "   recognized by the posting process.  Periods currently identified by",
-              "   General Ledger as being open are:   " + month_year(first_open) + " through " +
-                  month_year(current) + "."};
+              "   General Ledger as being open are:   " + format_period(first_open) + " through " +
+                  format_period(current) + "."};
     case RefusalCode::no_entries:
       return {"   There are no journal entries to post for the period(s) you selected"};
     case RefusalCode::list_aborted:

@@ -6,6 +6,7 @@
 #include "frame/picture.h"
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
+#include "posting/entry_lines.h"
 #include "posting/file_requests.h"
 #include "posting/journal_list_page.h"
 #include "posting/waiting_entry.h"
@@ -22,14 +23,8 @@ using ledger_files::JournalLineRecord;
 constexpr int ENTRY_LINES_NEEDED = 9;
 constexpr int ERROR_BLOCK_LINES = 6;
 
-const JournalListHeading PROOF_LIST_HEADING{
-    "  \\      \\  \\   \\          Journal Entry Proof List                   Page ##",
-    "  GL                     \\                            \\",
-    {"JE #  Serial#  Date           Acctng",
-     "      Account  Description    Period                   Debit          Credit",
-     "----  -------  -----------    ------            ------------    ------------"}};
-
-constexpr std::string_view ENTRY_FORMAT = "\\  \\  \\    \\   \\      \\       \\   \\";
+constexpr std::string_view TITLE_LINE =
+    "  \\      \\  \\   \\          Journal Entry Proof List                   Page ##";
 constexpr std::string_view LINE_FORMAT =
     "      \\     \\  \\                            \\   \\          \\    \\          \\";
 constexpr std::string_view MEMO_LINE_FORMAT =
@@ -64,14 +59,6 @@ std::string caption_of(const JournalHeaderRecord& header) {
 
 std::string number_or_zero(std::string text) { return text.empty() ? "0" : text; }
 
-void show_printing_banner(frame::Frame& frame) {
-  const auto& banner = frame.common().BannerColours;
-  frame.terminal.set_colours(banner.foreground + 16, banner.background);
-  frame.terminal.move_cursor(13, 24);
-  frame.terminal.write(BANNER);
-  frame::use_text_colours(frame);
-}
-
 class ProofList {
  public:
   ProofList(frame::Frame& frame, ProofListFiles& files, frame::ReportOutput& output,
@@ -80,12 +67,12 @@ class ProofList {
         files_(files),
         output_(output),
         request_(request),
-        pages_(frame, output, PROOF_LIST_HEADING,
+        pages_(frame, output, TITLE_LINE,
                std::string(field_slice(files.control.record.text,
                                        ledger_files::ControlRecord::CompanyName))) {}
 
   ProofListResult print() {
-    show_printing_banner(frame_);
+    frame::show_printing_banner(frame_, BANNER);
     frame_.common().ProofListStamp = journal_list_date_text(frame_) + frame_.TimeText;
     pages_.print_page_header();
     output_.show_print_control_line();
@@ -130,16 +117,9 @@ class ProofList {
   // Prints one entry; true when it is in error.
   bool print_entry(const JournalHeaderRecord& header) {
     pages_.keep_together(ENTRY_LINES_NEEDED);
-    const auto date = std::string(field_slice(header.text, header.EntryDate));
-    const auto period = entry_period(header);
-    pages_.print(frame::print_using(
-        ENTRY_FORMAT, {PrintItem::text_item(field_slice(header.text, header.EntryNumber)),
-                       PrintItem::text_item(field_slice(header.text, header.SerialNumber)),
-                       PrintItem::text_item(date.substr(2, 2) + "/" + date.substr(4, 2) + "/" +
-                                            date.substr(0, 2)),
-                       PrintItem::text_item(period.substr(2, 2) + "-" + period.substr(0, 2))}));
-    pages_.print(" ");
-    pages_.add_lines(2);
+    pages_.print_entry_line(journal_entry_line(
+        field_slice(header.text, header.EntryNumber), field_slice(header.text, header.SerialNumber),
+        field_slice(header.text, header.EntryDate), field_slice(header.text, header.EntryPeriod)));
     const bool memo = header.get(header.EntryKind) == "M";
     const auto caption = caption_of(header);
     bool unknown_account = false;
@@ -147,7 +127,7 @@ class ProofList {
     print_lines(header, memo, unknown_account, debits, credits);
     if (!memo) {
       pages_.reserve_line();
-      pages_.print(std::string(48, ' ') + "------------    ------------");
+      pages_.print_totals_rule();
       pages_.reserve_line();
       pages_.print(frame::print_using(
           TOTALS_FORMAT,
@@ -162,20 +142,19 @@ class ProofList {
     print_descriptions(header);
     bool in_error = false;
     if (credits != debits) {
-      print_error_block();
-      print_note({" This journal entry is out of balance.  This entry cannot be posted until",
-                  " the balance is corrected."});
+      print_error_block(
+          {" This journal entry is out of balance.  This entry cannot be posted until",
+           " the balance is corrected."});
       in_error = true;
     }
     if (unknown_account) {
-      print_error_block();
-      print_note({" This journal entry contains references to accounts that do not exist.  This",
-                  " entry cannot be posted until you either add the account(s) in question to",
-                  " your chart of accounts, or change the account number in the entry."});
+      print_error_block(
+          {" This journal entry contains references to accounts that do not exist.  This",
+           " entry cannot be posted until you either add the account(s) in question to",
+           " your chart of accounts, or change the account number in the entry."});
       in_error = true;
     }
-    pages_.print(std::string(80, '-'));
-    pages_.add_lines(1);
+    pages_.print_entry_end();
     return in_error;
   }
 
@@ -219,17 +198,10 @@ class ProofList {
     }
   }
 
-  void print_error_block() {
-    pages_.keep_together(ERROR_BLOCK_LINES);
-    pages_.print(" ");
-    pages_.print(std::string(33, ' ') + "*** ERROR ***");
-    pages_.print(" ");
-    pages_.add_lines(3);
-  }
-
-  void print_note(std::initializer_list<std::string_view> lines) {
-    for (const auto line : lines) pages_.print(line);
-    pages_.add_lines(static_cast<int>(lines.size()));
+  void print_error_block(std::initializer_list<std::string_view> note) {
+    pages_.print_error_head(ERROR_BLOCK_LINES);
+    for (const auto line : note) pages_.print(line);
+    pages_.add_lines(static_cast<int>(note.size()));
   }
 
   void end_list() {

@@ -16,7 +16,6 @@ using ledger_files::JournalHeaderFields;
 using ledger_files::JournalLineRecord;
 using ledger_files::SummaryDueRecord;
 
-constexpr int CONFLICT_RETRIES = 100;
 constexpr std::string_view SUMMARY_TEXT_1 = "Entry for JOURNAL ENTRY PROOF";
 constexpr std::string_view SUMMARY_TEXT_2 = "LIST Dated : ";
 
@@ -77,32 +76,28 @@ LedgerControl read_ledger_control(Frame& frame, PostingFiles& files) {
 }
 
 std::string next_journal_serial(Frame& frame, PostingFiles& files) {
-  for (int attempt = 0; attempt < CONFLICT_RETRIES; ++attempt) {
-    files.control.record.clear();
-    ledger_files::read_control_record(frame, files.control);
-    long long candidate =
-        whole_value(files.control.record.get(ControlRecord::LastSerialNumber)) + 1;
-    std::string issued;
-    long long stored = 0;
-    for (int tries = 0;; ++tries) {
-      if (tries > SERIAL_NUMBER_LIMIT) {
-        throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                                  "every journal serial number is in use");
-      }
-      issued = six_digits(candidate);
-      stored = candidate >= SERIAL_NUMBER_LIMIT ? 1 : candidate;
-      if (!serial_in_use(frame, files, issued)) break;
-      candidate = stored + 1;
-    }
-    files.control.record.set(ControlRecord::LastSerialNumber, std::to_string(stored));
-    const auto status = request(frame, files.control, platform::OP_UPDATE);
-    if (status == platform::STATUS_OK) return issued;
-    if (status != platform::STATUS_CONFLICT) {
-      write_or_fail(frame, files.control, platform::OP_UPDATE, "the last serial number");
-    }
-  }
-  throw frame::RunTimeError(platform::ERROR_STORAGE_BUSY,
-                            "GLCTL: the last serial number kept changing");
+  std::string issued;
+  rewrite_control_record(
+      frame, files.control,
+      [&](ControlRecord& control) {
+        long long candidate = whole_value(control.get(ControlRecord::LastSerialNumber)) + 1;
+        // A last serial of 999999 or more (books loaded so) goes on at 1, never at seven digits.
+        if (candidate > SERIAL_NUMBER_LIMIT) candidate = 1;
+        long long stored = 0;
+        for (int tries = 0;; ++tries) {
+          if (tries > SERIAL_NUMBER_LIMIT) {
+            throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                                      "every journal serial number is in use");
+          }
+          issued = six_digits(candidate);
+          stored = candidate >= SERIAL_NUMBER_LIMIT ? 1 : candidate;
+          if (!serial_in_use(frame, files, issued)) break;
+          candidate = stored + 1;
+        }
+        control.set(ControlRecord::LastSerialNumber, std::to_string(stored));
+      },
+      "the last serial number");
+  return issued;
 }
 
 void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_kind,

@@ -54,16 +54,8 @@ bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord
   auto& posted = files.posted_headers.record;
   posted.clear();
   posted.set(JournalHeaderRecord::SerialNumber, header.get(JournalHeaderRecord::SerialNumber));
-  posted.set(JournalHeaderRecord::SerialSuffix, entry_key(header).substr(6));
+  posted.set(JournalHeaderRecord::SerialSuffix, field_slice(header.text, header.SerialSuffix));
   return found(frame, files.posted_headers, platform::OP_GET_EQUAL);
-}
-
-void show_wait_notice(Frame& frame) {
-  const auto& banner = frame.common().BannerColours;
-  frame.terminal.set_colours(banner.foreground + 16, banner.background);
-  frame.terminal.move_cursor(WAIT_NOTICE_ROW, WAIT_NOTICE_COLUMN);
-  frame.terminal.write(WAIT_NOTICE);
-  frame::use_text_colours(frame);
 }
 
 // Moves one line: into the posted lines and the activity, out of the work lines.
@@ -82,33 +74,9 @@ void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line,
 
 }  // namespace
 
-std::string entry_key(const JournalHeaderRecord& header) { return header.text.substr(0, 7); }
-
 std::string entry_period(const JournalHeaderRecord& header) {
   return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));
 }
-
-template <typename LineFile>
-void read_entry_lines(Frame& frame, LineFile& file, const JournalHeaderRecord& header,
-                      std::vector<JournalLineRecord>& lines) {
-  lines.clear();
-  const auto serial = std::string(field_slice(header.text, JournalHeaderRecord::SerialNumber));
-  const auto suffix = std::string(field_slice(header.text, JournalHeaderRecord::SerialSuffix));
-  auto& record = file.record;
-  record.clear();
-  record.set(JournalLineRecord::SerialNumber, serial);
-  record.set(JournalLineRecord::SerialSuffix, suffix);
-  record.set(JournalLineRecord::LineNumber, std::string(3, '\0'));
-  for (bool more = found(frame, file, platform::OP_GET_GREATER_OR_EQUAL);
-       more && field_slice(record.text, JournalLineRecord::SerialNumber) == serial &&
-       field_slice(record.text, JournalLineRecord::SerialSuffix) == suffix;
-       more = found(frame, file, platform::OP_GET_NEXT)) {
-    lines.push_back(record);
-  }
-}
-
-template void read_entry_lines(Frame&, ledger_files::WorkLineFile&, const JournalHeaderRecord&,
-                               std::vector<JournalLineRecord>&);
 
 EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
                                  WaitingEntry& entry) {
@@ -142,7 +110,9 @@ void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& 
       const auto account = std::string(field_slice(line.text, JournalLineRecord::Account));
       totals.add_line(line, on_balance_sheet_side(account, control.last_balance_sheet_account));
     }
-    if (++line_count == WAIT_NOTICE_LINE) show_wait_notice(frame);
+    if (++line_count == WAIT_NOTICE_LINE) {
+      frame::show_blinking_text(frame, WAIT_NOTICE_ROW, WAIT_NOTICE_COLUMN, WAIT_NOTICE);
+    }
   }
   files.posted_headers.record.text = header.text;
   files.posted_headers.record.text.resize(ledger_files::PostedHeaderRecord::Length, ' ');

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ledger_files/journal_records.h"
+#include "posting/entry_lines.h"
 #include "posting/posting_files.h"
 #include "posting/summary_entries.h"
 
@@ -25,14 +26,7 @@ enum class EntryVerdict {
   unknown_account,  // a line names an account missing from the chart
 };
 
-// The key of an entry: its serial and suffix.
-std::string entry_key(const ledger_files::JournalHeaderRecord& header);
 std::string entry_period(const ledger_files::JournalHeaderRecord& header);
-
-// Reads the entry's lines, in line order, into `lines` (any line file with the journal layout).
-template <typename LineFile>
-void read_entry_lines(Frame& frame, LineFile& file, const ledger_files::JournalHeaderRecord& header,
-                      std::vector<ledger_files::JournalLineRecord>& lines);
 
 // The proof list's checks, made again as the books stand under the lock set.
 EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,

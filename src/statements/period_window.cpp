@@ -215,19 +215,4 @@ TwelveMonthBudgetWindow twelve_month_budget_window(const LedgerPeriods& ledger,
   return window;
 }
 
-std::string period_ending_date(std::string_view yymm) {
-  const auto year_text = std::string(yymm.substr(0, 2));
-  const auto month_text = std::string(yymm.substr(2, 2));
-  const int month = two_digit_value(month_text);
-  const int year = two_digit_value(year_text);
-  int days = 30;
-  int m = month > 7 ? month - 7 : month;
-  if (month == 2) {
-    days = 28;
-    m = year % 4 == 0 ? 1 : 2;
-  }
-  days += m % 2;
-  return month_text + "/" + std::to_string(days) + "/" + year_text;
-}
-
 }  // namespace kelto::statements

@@ -107,7 +107,6 @@ struct TwelveMonthBudgetWindow {
 TwelveMonthBudgetWindow twelve_month_budget_window(const LedgerPeriods& ledger,
                                                    std::string_view yymm);
 
-// The last day of the period as MM/DD/YY.
-std::string period_ending_date(std::string_view yymm);
+using ledger_files::period_ending_date;
 
 }  // namespace kelto::statements

@@ -24,15 +24,6 @@ frame::ProgramDefinition statement_definition(const StatementIdentity& identity)
           frame::PrinterErrorStep::retry_or_give_up};
 }
 
-void show_printing_banner(Frame& frame, std::string_view banner) {
-  const auto& colours = frame.common().BannerColours;
-  frame.terminal.show_cursor(false);
-  frame.terminal.set_colours(colours.foreground + 16, colours.background);
-  frame.terminal.move_cursor(frame::MESSAGE_ROW, (82 - static_cast<int>(banner.size())) / 2);
-  frame.terminal.write(banner);
-  frame::use_text_colours(frame);
-}
-
 int setup_step(const Frame& frame) {
   const auto text = frame::read_parameter(frame.hand_over.common, frame::parameter::SETUP_STEP, 2);
   int value = 0;
@@ -83,7 +74,8 @@ void Statement::print_report() {
   report_.emplace(frame_, request_.output);
   report_->page_footer = [this] { print_page_footer(); };
   report_->page_heading = [this] { print_page_heading(); };
-  show_printing_banner(frame_, identity_.banner);
+  frame_.terminal.show_cursor(false);
+  frame::show_printing_banner(frame_, identity_.banner);
   date_text_ = print_date_text(frame_);
   time_text_ = frame_.TimeText;
   report_->DateText = date_text_.substr(0, 7);

@@ -150,8 +150,6 @@ frame::NextProgram run_statement(Frame& frame, const StatementIdentity& identity
 // The five statements' recovery form and printer step.
 frame::ProgramDefinition statement_definition(const StatementIdentity& identity);
 
-// The banner shown on row 13 while a report prints, blinking in the banner colours.
-void show_printing_banner(Frame& frame, std::string_view banner);
 // VAL of the parameter string's set-up step.
 int setup_step(const Frame& frame);
 

@@ -215,6 +215,36 @@ TEST_F(PostingRoadTest, SummarySerialsPassOverSerialsThatEntriesHold) {
   EXPECT_EQ(control_record().get(ControlRecord::LastSerialNumber), "105");
 }
 
+TEST_F(PostingRoadTest, SummarySerialsGoOnAtTheStartAfterTheLast) {
+  // The control record holds 1 when 999999 was issued, so 000001 is never issued after it; a
+  // last serial of 999999 itself can only come from loaded books.
+  // The two summaries (2612 first, then 2611) beside the two entries, in key order.
+  const struct {
+    std::string last_serial;
+    std::vector<std::string> posted;
+    std::string held;
+  } cases[] = {{"999998", {"000002", "000010", "000011", "999999"}, "2"},
+               {"999999", {"000001", "000002", "000010", "000011"}, "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.last_serial);
+    PostingBooks books;
+    Control control;
+    control.last_serial = c.last_serial;
+    books.write_control(control);
+    books.add_standard_chart();
+    books.add_entry({"000010", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+    books.add_entry({"000011", "2611", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    EXPECT_EQ(books.run("LDUAPPLY", "1226L"), "GLMENU");
+    std::vector<std::string> serials;
+    for (const auto& entry : books.posted_entries()) {
+      serials.push_back(entry.header.get(JournalHeaderRecord::SerialNumber));
+    }
+    EXPECT_EQ(serials, c.posted);
+    EXPECT_EQ(books.control_record().get(ControlRecord::LastSerialNumber), c.held);
+  }
+}
+
 TEST_F(PostingRoadTest, SummariesOwedByAnInterruptedRunAreWrittenByTheNextOne) {
   // Left by a run that stopped after posting its entries: nothing waits, but 2611 is owed.
   ledger_files::CatalogueFile<ledger_files::SummaryDueRecord, "GLSUMDUE"> due;
