@@ -72,10 +72,11 @@ TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementAndLeave) {
   start_menu(rows);
   const auto count_rows = [](const std::string& text) { return count_of(text, "\n"); };
 
-  auto shown = screen_with("Open periods 09-26 to 12-26");
+  // The menu's last line is drawn last: wait for it, not for the first lines.
+  auto shown = screen_with("Esc leaves the ledger.");
+  EXPECT_NE(shown.find("Open periods 09-26 to 12-26"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Brackwater Joinery Ltd"), std::string::npos);
   EXPECT_NE(shown.find("A  Post journal entries"), std::string::npos);
-  EXPECT_NE(shown.find("Esc leaves the ledger."), std::string::npos) << shown;
   EXPECT_EQ(count_rows(shown), rows);
 
   keys("A");
