@@ -31,12 +31,6 @@ void write_at(Frame& frame, int row, int column, std::string_view text) {
   frame.terminal.write(text);
 }
 
-// Centred on 41 - length / 2, rounded down: 30 characters start in column 26, 31 in column 25.
-// A message wider than the screen starts in column 1 and is cut.
-int centred_column(std::size_t length) {
-  return std::max(1, 41 - static_cast<int>((length + 1) / 2));
-}
-
 // The standard frame: the program's title and the station in a box over rows 1 to 3, and a rule
 // on row 23 above the status area. Rows 4 to 22 are the program's. Row 1 holds nothing to read,
 // so a terminal of 24 rows may leave it out.
@@ -133,6 +127,10 @@ void flush_keyboard(Frame& frame) { frame.terminal.flush_keyboard(); }
 void show_text_at(Frame& frame, int row, int column, std::string_view text) {
   use_text_colours(frame);
   write_at(frame, row, column, text);
+}
+
+int centred_column(std::size_t length) {
+  return std::max(1, 41 - static_cast<int>((length + 1) / 2));
 }
 
 void show_blinking_text(Frame& frame, int row, int column, std::string_view text) {

@@ -31,6 +31,10 @@ void wait_for_enter_or_esc(Frame& frame);
 void flush_keyboard(Frame& frame);
 // Writes a line of text at a row and column in the text colours.
 void show_text_at(Frame& frame, int row, int column, std::string_view text);
+// The column a text of this length starts in to stand centred, 41 - length / 2 rounded down:
+// 30 characters start in column 26, 31 in column 25. A text wider than the screen starts in
+// column 1 and is cut.
+int centred_column(std::size_t length);
 // Writes the text blinking in the banner colours, then sets the text colours again.
 void show_blinking_text(Frame& frame, int row, int column, std::string_view text);
 // A printing program's banner: blinking on the message row, centred as INT(41 - length / 2).

@@ -1,23 +1,12 @@
 // The schedule programs' shared start, screens and ends.
 #include "schedules/schedule_program.h"
 
-#include <algorithm>
 #include <string>
 
 #include "frame/hand_over.h"
 #include "frame/screen.h"
 
 namespace kelto::schedules {
-namespace {
-
-constexpr int BLINKING = 16;
-
-// 41 - length / 2, rounded down: 30 characters start in column 26, 31 in column 25.
-int centred_screen_column(std::size_t length) {
-  return std::max(1, 41 - static_cast<int>((length + 1) / 2));
-}
-
-}  // namespace
 
 frame::ProgramDefinition schedule_program_definition(std::string_view name) {
   return {std::string(name), 0, frame::RecoveryForm::stack_kept,
@@ -43,11 +32,7 @@ Navigation navigation_for(const frame::OutputBlock& output) {
 
 void show_blinking_status(Frame& frame, std::string_view text) {
   frame::show_text_at(frame, frame::MESSAGE_ROW, 1, std::string(frame::STATUS_LINE_WIDTH, ' '));
-  const auto& banner = frame.common().BannerColours;
-  frame.terminal.set_colours(banner.foreground + BLINKING, banner.background);
-  frame.terminal.move_cursor(frame::MESSAGE_ROW, centred_screen_column(text.size()));
-  frame.terminal.write(text);
-  frame::use_text_colours(frame);
+  frame::show_printing_banner(frame, text);
 }
 
 void show_refusal(Frame& frame, const std::vector<std::string_view>& lines, int first_row) {
@@ -55,7 +40,7 @@ void show_refusal(Frame& frame, const std::vector<std::string_view>& lines, int 
   frame.terminal.show_cursor(false);
   int row = first_row;
   for (const auto line : lines) {
-    frame::show_text_at(frame, row++, centred_screen_column(line.size()), line);
+    frame::show_text_at(frame, row++, frame::centred_column(line.size()), line);
     frame.terminal.notice(line);
   }
   frame::clear_status_lines(frame);
