@@ -167,6 +167,9 @@ void ReportOutput::show_print_control_line() {
   clear_status_lines(frame_);
   show_status_message(frame_, SuspendText);
   flush_keyboard(frame_);
+  // Shown at once: a printer that takes its time holds the next write, and the operator must
+  // see the keys that stop it before then.
+  frame_.terminal.refresh();
 }
 
 void ReportOutput::poll_print_keys() {

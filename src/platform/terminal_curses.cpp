@@ -255,7 +255,9 @@ class CursesTerminal final : public Terminal {
 
   std::optional<std::string> read_key(bool wait) override;
   void flush_keyboard() override { flushinp(); }
-  void notice(std::string_view) override {}
+  // The line is on the screen where the program put it; it is kept until a key is read, so that
+  // one the program ends on is not taken away unread with the screen.
+  void notice(std::string_view text) override { unread_.emplace_back(text); }
 
   void save_screen() override { saved_ = shown_; }
   void restore_screen() override {
@@ -296,6 +298,7 @@ class CursesTerminal final : public Terminal {
   bool dirty_ = true;
   bool keyboard_gone_ = false;
   std::chrono::steady_clock::time_point last_draw_{};
+  std::vector<std::string> unread_;
 };
 
 void CursesTerminal::open() {
@@ -337,6 +340,10 @@ void CursesTerminal::close() {
   delscreen(screen_);
   screen_ = nullptr;
   state_ = State::closed;
+  // The screen is gone: what nobody has had a key's time to read is repeated on the shell's.
+  for (const auto& line : unread_) std::fprintf(stderr, "%s\n", cp437_to_utf8(line).c_str());
+  std::fflush(stderr);
+  unread_.clear();
 }
 
 // The screen stays as it is drawn and in the alternate screen, and the terminal's modes go back
@@ -440,7 +447,10 @@ std::optional<std::string> CursesTerminal::read_key(bool wait) {
   draw();
   for (int interrupted = 0;;) {
     KeyRead read = next_key(true);
-    if (read.result == ReadResult::key) return std::move(read.key);
+    if (read.result == ReadResult::key) {
+      unread_.clear();
+      return std::move(read.key);
+    }
     if (read.result == ReadResult::nothing) continue;
     // A waiting read fails when a signal interrupts it or the input has ended (the terminal
     // went away). Then the wait gets Esc, as an unattended one does, and so does every later one.

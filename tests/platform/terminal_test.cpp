@@ -2,7 +2,12 @@
 #include "platform/terminal.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -39,6 +44,53 @@ TEST(UnattendedTerminal, OnlyNoticesReachTheMessageStreamAsUtf8) {
   terminal->notice("Caf\x82 closed \xF8");  // cp437 e acute, degree sign
   terminal->notice("POSTING IS COMPLETE.");
   EXPECT_EQ(messages.str(), "Café closed °\nPOSTING IS COMPLETE.\n");
+}
+
+// What the screen terminal sends to a pseudo-terminal of 80 x 25 while a child process opens
+// it, notices a line, waits for a key when `key` is given (the key is typed once the screen has
+// been drawn), and closes it.
+std::string screen_session_output(std::optional<char> key) {
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  const pid_t child = forkpty(&master, nullptr, nullptr, &size);
+  if (child == 0) {
+    setenv("TERM", "xterm", 1);
+    try {
+      auto terminal = open_screen_terminal();
+      terminal->notice("CANNOT GO ON \xF8");  // cp437 degree sign
+      if (key) (void)terminal->read_key(true);
+      terminal->close();
+    } catch (...) {
+      _exit(3);
+    }
+    _exit(0);
+  }
+  std::string output;
+  if (child < 0) return output;
+  bool key_typed = !key;
+  for (;;) {
+    pollfd watch{master, POLLIN, 0};
+    if (::poll(&watch, 1, 5000) <= 0) break;
+    char buffer[4096];
+    const auto got = ::read(master, buffer, sizeof buffer);
+    if (got <= 0) break;  // the child has ended and closed the terminal
+    output.append(buffer, static_cast<std::size_t>(got));
+    if (!key_typed) key_typed = ::write(master, &*key, 1) == 1;
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(master);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return output;
+}
+
+// A line the program must show and then ends on goes with the screen when the terminal is given
+// back; it is repeated on the shell's screen, unless a key was read after it.
+TEST(ScreenTerminal, ALineNoKeyFollowedIsRepeatedOnceTheScreenIsGivenBack) {
+  EXPECT_NE(screen_session_output(std::nullopt).find("CANNOT GO ON °\r\n"), std::string::npos);
+  EXPECT_EQ(screen_session_output('x').find("CANNOT GO ON"), std::string::npos);
 }
 
 TEST(KeyNames, NamesAndKeysTranslateBothWays) {
