@@ -439,7 +439,10 @@ std::optional<std::string> CursesTerminal::read_key(bool wait) {
     // Only what is waiting already; a few keys that mean nothing here are passed over.
     for (int tries = 0; tries < 16; ++tries) {
       KeyRead read = next_key(false);
-      if (read.result == ReadResult::key) return std::move(read.key);
+      if (read.result == ReadResult::key) {
+        unread_.clear();
+        return std::move(read.key);
+      }
       if (read.result == ReadResult::failed) break;
     }
     return std::nullopt;
