@@ -180,8 +180,9 @@ void ReportOutput::poll_print_keys() {
     clear_status_lines(frame_);
     show_status_message(frame_, CONTINUE_TEXT);
     flush_keyboard(frame_);
-    // Waits for F10 again; an unattended run has no one to press it and goes straight on.
-    while (frame_.terminal.attended()) {
+    // Waits for F10 again. Nobody can press it in an unattended run or once the terminal's input
+    // has ended: printing then goes straight on.
+    while (frame_.terminal.attended() && !frame_.terminal.input_ended()) {
       const auto next = frame_.terminal.read_key(true);
       if (next && *next == platform::function_key(10)) break;
     }

@@ -96,6 +96,8 @@ class Terminal {
   // wait gets Esc when no key can come any more: the unattended keys are used up, or the
   // terminal's input has ended.
   virtual std::optional<std::string> read_key(bool wait) = 0;
+  // True once no key can come any more, so that a wait can only get Esc.
+  virtual bool input_ended() const = 0;
   virtual void flush_keyboard() = 0;
 
   // A line a person must read (a message, a warning, an error screen's words). The screen shows it

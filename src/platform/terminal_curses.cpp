@@ -254,6 +254,7 @@ class CursesTerminal final : public Terminal {
   void beep() override { ::beep(); }
 
   std::optional<std::string> read_key(bool wait) override;
+  bool input_ended() const override { return keyboard_gone_; }
   void flush_keyboard() override { flushinp(); }
   void notice(std::string_view) override {}
 

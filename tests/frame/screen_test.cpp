@@ -44,6 +44,7 @@ class RecordingTerminal : public platform::Terminal {
     screen_at_last_key = screen;
     return key;
   }
+  bool input_ended() const override { return false; }
   void flush_keyboard() override {
     typed_ahead.clear();
     events.push_back("flush");

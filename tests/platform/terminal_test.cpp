@@ -22,8 +22,10 @@ TEST(UnattendedTerminal, WaitsTakeTheKeysInTurnThenEsc) {
   EXPECT_EQ(terminal->read_key(true), F9);
   EXPECT_EQ(terminal->read_key(false), std::nullopt);
   EXPECT_EQ(terminal->remaining_keys(), std::deque<std::string>{"y"});
+  EXPECT_FALSE(terminal->input_ended());
   EXPECT_EQ(terminal->read_key(true), "y");
   // Used up: every further wait gets Esc, so nothing hangs and nothing is confirmed.
+  EXPECT_TRUE(terminal->input_ended());
   EXPECT_EQ(terminal->read_key(true), KEY_ESC);
   EXPECT_EQ(terminal->read_key(true), KEY_ESC);
   EXPECT_TRUE(terminal->remaining_keys().empty());
