@@ -41,16 +41,6 @@ int field_number(std::string_view text) {
 
 }  // namespace
 
-OutputBlock read_output_block(std::string_view options, int base) {
-  std::string block(OUTPUT_BLOCK_WIDTH, ' ');
-  const auto start = static_cast<std::size_t>(base - 1);
-  if (start < options.size()) {
-    const auto part = options.substr(start, OUTPUT_BLOCK_WIDTH);
-    block.replace(0, part.size(), part);
-  }
-  return {block[0], block.substr(1, 3), block[19], block.substr(20, 3)};
-}
-
 ReportHeaderLines build_report_header_lines(std::string_view title, int left,
                                             std::string_view module_code, std::string& company,
                                             int width) {
