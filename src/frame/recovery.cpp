@@ -5,6 +5,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "frame/error_screen.h"
 #include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/screen.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/error_screen.h"
 #include "frame/errors.h"
 
 namespace kelto::frame {
