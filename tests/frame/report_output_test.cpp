@@ -116,6 +116,10 @@ TEST_F(ReportOutputTest, ASuspendGoesOnWhenNoKeyCanComeAnyMore) {
   ReportOutput output(frame, read_output_block("S", 1));
   fixture.terminal.polled_keys = {platform::function_key(10)};
   fixture.terminal.keys = {"x"};
+  int waits = 0;
+  fixture.terminal.on_wait = [&] {
+    if (++waits > 100) throw std::runtime_error("the wait for F10 does not end");
+  };
   output.poll_print_keys();
   EXPECT_TRUE(fixture.terminal.input_ended());
   EXPECT_FALSE(output.stopped());
