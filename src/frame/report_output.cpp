@@ -6,6 +6,7 @@
 
 #include "frame/errors.h"
 #include "frame/picture.h"
+#include "frame/recovery.h"
 #include "frame/screen.h"
 #include "frame/services.h"
 
