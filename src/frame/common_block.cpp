@@ -4,69 +4,42 @@
 
 #include <cstring>
 
+#include "frame/byte_form.h"
+
 namespace kelto::frame {
 namespace {
 
-class Writer {
+// The block's fields on a byte form whose integers and text lengths are 16 bits wide.
+class BlockWriter {
  public:
-  void integer(std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes_.push_back(static_cast<char>(bits & 0xFF));
-    bytes_.push_back(static_cast<char>(bits >> 8));
-  }
-  void text(const std::string& value) {
-    integer(static_cast<std::int16_t>(value.size()));
-    bytes_ += value;
-  }
+  void integer(std::int16_t value) { out_.number(static_cast<std::uint16_t>(value)); }
+  void text(const std::string& value) { out_.text(value); }
   template <std::size_t N>
   void raw(const std::array<std::uint8_t, N>& value) {
-    bytes_.append(reinterpret_cast<const char*>(value.data()), N);
+    out_.raw({reinterpret_cast<const char*>(value.data()), N});
   }
-  void pair(const ColourPairValue& value) {
-    integer(value.foreground);
-    integer(value.background);
-  }
-  std::string take() { return std::move(bytes_); }
+  std::string take() { return std::move(out_.bytes()); }
 
  private:
-  std::string bytes_;
+  ByteWriter out_{2};
 };
 
-class Reader {
+class BlockReader {
  public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  explicit BlockReader(std::string_view bytes) : in_(bytes, 2) {}
   void integer(std::int16_t& value) {
-    if (!take(2)) return;
-    const auto low = static_cast<std::uint8_t>(bytes_[at_ - 2]);
-    const auto high = static_cast<std::uint8_t>(bytes_[at_ - 1]);
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (high << 8)));
+    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(in_.number()));
   }
-  void text(std::string& value) {
-    std::int16_t length = 0;
-    integer(length);
-    const auto size = static_cast<std::uint16_t>(length);
-    if (!take(size)) return;
-    value.assign(bytes_.substr(at_ - size, size));
-  }
+  void text(std::string& value) { value = in_.text(); }
   template <std::size_t N>
   void raw(std::array<std::uint8_t, N>& value) {
-    if (take(N)) std::memcpy(value.data(), bytes_.data() + at_ - N, N);
+    const auto bytes = in_.raw(N);
+    if (bytes.size() == N) std::memcpy(value.data(), bytes.data(), N);
   }
-  void pair(ColourPairValue& value) {
-    integer(value.foreground);
-    integer(value.background);
-  }
-  bool whole() const { return good_ && at_ == bytes_.size(); }
+  bool whole() const { return in_.whole(); }
 
  private:
-  bool take(std::size_t count) {
-    if (!good_ || bytes_.size() - at_ < count) return good_ = false;
-    at_ += count;
-    return true;
-  }
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-  bool good_ = true;
+  ByteReader in_;
 };
 
 // One list of the fields, in order, serves writing and reading.
@@ -108,9 +81,10 @@ void visit_fields(Stream& s, Block& b) {
   s.text(b.PrintSetupString);
   s.text(b.PrintEndString);
   s.text(b.ProgramStack);
-  s.pair(b.SecondColours);
-  s.pair(b.TextColours);
-  s.pair(b.BannerColours);
+  for (auto* colours : {&b.SecondColours, &b.TextColours, &b.BannerColours}) {
+    s.integer(colours->foreground);
+    s.integer(colours->background);
+  }
   for (auto& flag : b.OpenFileFlags) s.integer(flag);
   s.raw(b.CreateBlock);
 }
@@ -118,14 +92,14 @@ void visit_fields(Stream& s, Block& b) {
 }  // namespace
 
 std::string encode_common_block(const CommonBlock& block) {
-  Writer writer;
+  BlockWriter writer;
   visit_fields(writer, block);
   return writer.take();
 }
 
 std::optional<CommonBlock> decode_common_block(std::string_view bytes) {
   CommonBlock block;
-  Reader reader(bytes);
+  BlockReader reader(bytes);
   visit_fields(reader, block);
   if (!reader.whole()) return std::nullopt;
   return block;

@@ -96,7 +96,6 @@ inline constexpr int SETUP_STEP = 262;          // 2 digits
 inline constexpr int STACK_MIRROR = 264;        // 5 characters
 inline constexpr int OPTIONS_FORM_CODES = 300;  // 2 characters
 inline constexpr int CHECKBOOK_MODULE_SWITCH = 378;
-inline constexpr int MINIMUM_LENGTH = 378;
 }  // namespace parameter
 
 std::string read_parameter(const CommonBlock& block, int position, int width);

@@ -12,10 +12,6 @@ RunTimeError::RunTimeError(int number, std::string detail)
       number_(number),
       detail_(std::move(detail)) {}
 
-bool is_printer_error(int number) {
-  return number == ERR_DEVICE_TIMEOUT || number == ERR_DEVICE_FAULT || number == ERR_OUT_OF_PAPER;
-}
-
 std::string describe_error(int number) {
   static const std::map<int, std::string> words{
       {ERR_ILLEGAL_FUNCTION_CALL, "A calculation was asked of a value it cannot take."},

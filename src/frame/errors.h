@@ -46,7 +46,6 @@ class RunTimeError : public std::runtime_error {
   std::string detail_;
 };
 
-bool is_printer_error(int number);
 // What the error means, in plain words, for the error screen.
 std::string describe_error(int number);
 

@@ -1,32 +1,16 @@
-// The start-up every program runs first, the error handler with its three-stage recovery, and
-// the process around a program: reading the hand-over and starting the next program.
+// The start-up every program runs first, a program's run inside the recovery, and the process
+// around it: reading the hand-over and starting the next program.
 #include "frame/frame.h"
 
-#include <cstdio>
 #include <iostream>
-#include <new>
 #include <stdexcept>
 
 #include "frame/errors.h"
-#include "frame/navigation.h"
-#include "frame/screen.h"
+#include "frame/recovery.h"
 #include "platform/process.h"
 
 namespace kelto::frame {
 namespace {
-
-constexpr std::string_view CANNOT_RECOVER =
-    "*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***";
-constexpr std::string_view START_FROM_KELTO =
-    "This program is started from the ledger's menu: run kelto.";
-
-bool is_station_code(std::string_view code) {
-  if (code.size() != 3) return false;
-  for (const char c : code) {
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
 
 std::string two_digits(int value) {
   return std::string{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
@@ -37,7 +21,9 @@ ColourPairValue colour_pair_at(const CommonBlock& block, int position) {
           static_cast<std::int16_t>(read_parameter_code(block, position + 1))};
 }
 
-// Steps 2 to 8 of the start-up: everything but installing the handler and running the main.
+// The start-up before the main routine runs (run_program's try is the handler it runs under):
+// the cursor hidden, a start by no other program refused, the parameter string unpacked, the
+// clock read.
 void start_up(Frame& frame) {
   frame.terminal.show_cursor(false);
   auto& block = frame.common();
@@ -45,7 +31,7 @@ void start_up(Frame& frame) {
 
   frame.NetworkType = read_parameter_code(block, parameter::NETWORK_TYPE);
   frame.StationCode = read_parameter(block, parameter::STATION_CODE, 3);
-  if (!is_station_code(frame.StationCode)) {
+  if (!platform::is_station_code(frame.StationCode)) {
     throw RunTimeError(ERROR_BAD_NAME, "station code \"" + frame.StationCode + "\"");
   }
   frame.MenuText = read_parameter(block, parameter::MENU_TEXT, 35);
@@ -71,108 +57,6 @@ void start_up(Frame& frame) {
   frame.request.NetworkType = static_cast<std::int16_t>(frame.NetworkType);
 }
 
-// The error being handled as a numbered run-time error. A standard library exception that no
-// routine turned into one is met as the run time's error it stands for, so that nothing ends the
-// program without the recovery.
-RunTimeError current_error() {
-  try {
-    throw;
-  } catch (const RunTimeError& error) {
-    return error;
-  } catch (const std::bad_alloc&) {
-    return RunTimeError(ERR_OUT_OF_MEMORY);
-  } catch (const std::domain_error& error) {
-    return RunTimeError(ERR_OVERFLOW, error.what());
-  } catch (const std::overflow_error& error) {
-    return RunTimeError(ERR_OVERFLOW, error.what());
-  } catch (const std::exception& error) {
-    return RunTimeError(ERR_INTERNAL, error.what());
-  } catch (...) {
-    return RunTimeError(ERR_INTERNAL);
-  }
-}
-
-// Shows the error with the context of the last file request, and stays until a key is pressed.
-// The files' unfinished work and their locks are given up before the wait.
-void show_run_time_error(Frame& frame, const RunTimeError& error) {
-  frame.files.abandon_open_work();
-  note_outcome(frame, OUTCOME_ERROR);
-  const auto& request = frame.request;
-  std::string detail = error.detail();
-  const auto& words = frame.files.last_failure();
-  if (detail.empty() && !words.empty()) detail = words;
-  show_error_screen(frame, {error.number(), detail, request.Status, request.DetailCode,
-                            request.Operation, request.FileName});
-  frame.ErrorScreenShown = true;
-}
-
-// The handler of the error being thrown, before the error screen was shown: Esc at the printer
-// message goes on to the recovery without the error screen (the operator cancelled the job); any
-// other error is shown.
-void handle_run_time_error(Frame& frame) {
-  try {
-    throw;
-  } catch (const PrinterGivenUp&) {
-    frame.files.abandon_open_work();
-    note_outcome(frame, OUTCOME_REFUSED);
-  } catch (...) {
-    show_run_time_error(frame, current_error());
-  }
-}
-
-// The handler once the error screen was shown: a key; Esc ends the program at once.
-bool end_on_error_key(Frame& frame) {
-  frame.files.abandon_open_work();
-  note_outcome(frame, OUTCOME_ERROR);
-  clear_status_lines(frame);
-  frame.LastKey = read_error_key(frame);
-  return frame.LastKey == platform::KEY_ESC;
-}
-
-NextProgram start_menu(Frame& frame) {
-  if (frame.common().MenuProgramName.empty()) {
-    // No menu to return to: the run has failed, and only a fresh start from kelto helps.
-    frame.terminal.notice(START_FROM_KELTO);
-    return NextProgram::end(OUTCOME_ERROR);
-  }
-  if (frame.program.form == RecoveryForm::stack_reset) {
-    Navigation navigation;
-    navigation.NextProgramName = frame.common().MenuProgramName;
-    return chain_with_stack_reset(frame, navigation);
-  }
-  return {frame.common().MenuProgramName};
-}
-
-// The three-stage recovery. A further error inside a stage goes to the handler in force: until
-// the error screen was shown that is the program's own (a printer may be retried, any other error
-// is shown); after it, a key, Esc ending the program at once. Then the next stage.
-NextProgram exit_after_error(Frame& frame) {
-  for (;;) {
-    const int stage = ++frame.RecoveryStage;
-    try {
-      if (stage == 1) {
-        if (frame.close_list) frame.close_list(frame);
-        frame.common().ReturnProgramName = frame.common().MenuProgramName;
-        if (frame.end_of_report_step) frame.end_of_report_step(frame);
-        return start_menu(frame);
-      }
-      if (stage == 2) {
-        frame.files.close_all_files();
-        return start_menu(frame);
-      }
-      frame.terminal.write(CANNOT_RECOVER);
-      frame.terminal.notice(CANNOT_RECOVER);
-      return NextProgram::end(OUTCOME_ERROR);
-    } catch (...) {
-      if (!frame.ErrorScreenShown) {
-        handle_run_time_error(frame);
-      } else if (end_on_error_key(frame)) {
-        return NextProgram::end(OUTCOME_ERROR);
-      }
-    }
-  }
-}
-
 void check_next_program(const NextProgram& next) {
   if (!next.name.empty() && !platform::is_plain_program_name(next.name)) {
     throw RunTimeError(ERROR_BAD_NAME, "program name \"" + next.name + "\"");
@@ -180,8 +64,6 @@ void check_next_program(const NextProgram& next) {
 }
 
 }  // namespace
-
-PrinterGivenUp::PrinterGivenUp() : std::runtime_error("printing given up by the operator") {}
 
 NextProgram run_program(Frame& frame, const ProgramDefinition& definition, ProgramMain main) {
   frame.program = definition;

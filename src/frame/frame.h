@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,13 +102,6 @@ struct Frame {
 inline void note_outcome(Frame& frame, int outcome) {
   if (outcome > frame.station().outcome) frame.station().outcome = outcome;
 }
-
-// Raised when the operator gives up a printer that is not ready: the recovery starts at once,
-// without the error screen.
-class PrinterGivenUp : public std::runtime_error {
- public:
-  PrinterGivenUp();
-};
 
 using ProgramMain = std::function<NextProgram(Frame&)>;
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "frame/byte_form.h"
+
 namespace kelto::frame {
 namespace {
 
@@ -18,58 +20,13 @@ std::uint64_t checksum(std::string_view bytes) {
   return hash;
 }
 
-class Writer {
- public:
-  void number(std::int64_t value) {
-    for (int i = 0; i < 8; ++i) bytes_.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-  void text(std::string_view value) {
-    number(static_cast<std::int64_t>(value.size()));
-    bytes_ += value;
-  }
-  std::string& bytes() { return bytes_; }
-
- private:
-  std::string bytes_;
-};
-
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  std::int64_t number() {
-    if (!take(8)) return 0;
-    std::uint64_t value = 0;
-    for (int i = 7; i >= 0; --i) {
-      value =
-          (value << 8) | static_cast<unsigned char>(bytes_[at_ - 8 + static_cast<std::size_t>(i)]);
-    }
-    return static_cast<std::int64_t>(value);
-  }
-  std::string text() {
-    const auto size = number();
-    if (size < 0 || !take(static_cast<std::size_t>(size))) return {};
-    return std::string(
-        bytes_.substr(at_ - static_cast<std::size_t>(size), static_cast<std::size_t>(size)));
-  }
-  bool whole() const { return good_ && at_ == bytes_.size(); }
-
- private:
-  bool take(std::size_t count) {
-    if (!good_ || bytes_.size() - at_ < count) return good_ = false;
-    at_ += count;
-    return true;
-  }
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-  bool good_ = true;
-};
-
 }  // namespace
 
 std::string encode_hand_over(const HandOver& hand_over) {
-  Writer writer;
+  // Numbers and text lengths are 64 bits wide.
+  ByteWriter writer(8);
   const auto& s = hand_over.station;
-  writer.bytes() += MARK;
+  writer.raw(MARK);
   writer.text(encode_common_block(hand_over.common));
   writer.number(s.unattended ? 1 : 0);
   writer.text(s.printer_path);
@@ -80,21 +37,21 @@ std::string encode_hand_over(const HandOver& hand_over) {
   writer.text(s.pending_options.value_or(""));
   writer.text(s.pending_destination);
   writer.text(s.run_program);
-  writer.number(static_cast<std::int64_t>(s.keys.size()));
+  writer.number(s.keys.size());
   for (const auto& key : s.keys) writer.text(key);
   writer.number(s.outcome);
   writer.text(s.last_report);
-  writer.number(static_cast<std::int64_t>(checksum(writer.bytes())));
+  writer.number(checksum(writer.bytes()));
   return std::move(writer.bytes());
 }
 
 std::optional<HandOver> decode_hand_over(std::string_view bytes) {
   if (bytes.size() < MARK.size() + 8 || bytes.substr(0, MARK.size()) != MARK) return std::nullopt;
   const auto body = bytes.substr(0, bytes.size() - 8);
-  Reader trailer(bytes.substr(body.size()));
-  if (static_cast<std::uint64_t>(trailer.number()) != checksum(body)) return std::nullopt;
+  ByteReader trailer(bytes.substr(body.size()), 8);
+  if (trailer.number() != checksum(body)) return std::nullopt;
 
-  Reader reader(body.substr(MARK.size()));
+  ByteReader reader(body.substr(MARK.size()), 8);
   auto common = decode_common_block(reader.text());
   if (!common) return std::nullopt;
   HandOver hand_over{std::move(*common), {}};
@@ -110,7 +67,7 @@ std::optional<HandOver> decode_hand_over(std::string_view bytes) {
   s.pending_destination = reader.text();
   s.run_program = reader.text();
   const auto key_count = reader.number();
-  for (std::int64_t i = 0; i < key_count && i < 100'000; ++i) s.keys.push_back(reader.text());
+  for (std::uint64_t i = 0; i < key_count && i < 100'000; ++i) s.keys.push_back(reader.text());
   s.outcome = static_cast<int>(reader.number());
   s.last_report = reader.text();
   if (!reader.whole()) return std::nullopt;

@@ -30,13 +30,6 @@ std::string_view program_table_name(int number) {
   return number >= 1 && number <= 15 ? PROGRAM_TABLE[static_cast<std::size_t>(number)] : "";
 }
 
-int program_table_number(std::string_view name) {
-  for (int number = 1; number <= 15; ++number) {
-    if (PROGRAM_TABLE[static_cast<std::size_t>(number)] == name) return number;
-  }
-  return 0;
-}
-
 std::string stack_entries(const CommonBlock& block) {
   // The leading "0" marks the stack; the entries follow it, the top rightmost.
   return block.ProgramStack.empty() ? std::string{} : block.ProgramStack.substr(1);

@@ -17,8 +17,6 @@ inline constexpr std::string_view REPORT_VIEWER_PROGRAM = "KVXSHOWR";
 
 // The name of program 1..15, or empty.
 std::string_view program_table_name(int number);
-// The number of a program in the table, or 0.
-int program_table_number(std::string_view name);
 
 struct Navigation {
   int CurrentProgramNumber = 0;

@@ -6,6 +6,7 @@
 
 #include "frame/errors.h"
 #include "frame/picture.h"
+#include "frame/recovery.h"
 #include "frame/screen.h"
 #include "frame/services.h"
 
@@ -40,16 +41,6 @@ int field_number(std::string_view text) {
 }
 
 }  // namespace
-
-OutputBlock read_output_block(std::string_view options, int base) {
-  std::string block(OUTPUT_BLOCK_WIDTH, ' ');
-  const auto start = static_cast<std::size_t>(base - 1);
-  if (start < options.size()) {
-    const auto part = options.substr(start, OUTPUT_BLOCK_WIDTH);
-    block.replace(0, part.size(), part);
-  }
-  return {block[0], block.substr(1, 3), block[19], block.substr(20, 3)};
-}
 
 ReportHeaderLines build_report_header_lines(std::string_view title, int left,
                                             std::string_view module_code, std::string& company,
@@ -183,8 +174,9 @@ void ReportOutput::poll_print_keys() {
     clear_status_lines(frame_);
     show_status_message(frame_, CONTINUE_TEXT);
     flush_keyboard(frame_);
-    // Waits for F10 again; an unattended run has no one to press it and goes straight on.
-    while (frame_.terminal.attended()) {
+    // Waits for F10 again. Nobody can press it in an unattended run or once the terminal's input
+    // has ended: printing then goes straight on.
+    while (frame_.terminal.attended() && !frame_.terminal.input_ended()) {
       const auto next = frame_.terminal.read_key(true);
       if (next && *next == platform::function_key(10)) break;
     }

@@ -14,7 +14,6 @@
 
 namespace kelto::frame {
 
-inline constexpr int REPORT_OUTPUT_WIDTH = 154;
 inline constexpr std::string_view TERMINATED_TEXT =
     "*****  PRINTING TERMINATED BY THE OPERATOR *****";
 inline constexpr std::string_view SUSPEND_TEXT =

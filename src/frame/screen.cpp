@@ -1,14 +1,9 @@
 // The screen conventions every program shares: colours, the framed screen, the status area on
-// rows 24 and 25, key waits, the centred message screen and the error screen.
+// rows 24 and 25, key waits and the centred message screen.
 #include "frame/screen.h"
 
 #include <algorithm>
 #include <string>
-#include <utility>
-#include <vector>
-
-#include "frame/errors.h"
-#include "platform/keyed_files.h"
 
 namespace kelto::frame {
 namespace {
@@ -157,123 +152,6 @@ void show_message_and_wait(Frame& frame, std::string_view message, MessageWaitEn
   wait_for_any_key(frame);
   if (end == MessageWaitEnd::cancel_and_hide_key) frame.LastKey.clear();
   if (end != MessageWaitEnd::keep_going) frame.CancelFlag = true;
-}
-
-// --- The error screen ---
-
-namespace {
-
-constexpr int ERROR_FOREGROUND = 15;  // white on red
-constexpr int ERROR_BACKGROUND = 4;
-constexpr int ERROR_MARGIN = 3;
-constexpr std::size_t ERROR_TEXT_WIDTH = WIDTH - 2 * (ERROR_MARGIN - 1);
-
-struct Words {
-  int code;
-  std::string_view words;
-};
-
-constexpr Words OPERATION_WORDS[] = {
-    {platform::OP_OPEN, "open"},
-    {platform::OP_CLOSE, "close"},
-    {platform::OP_INSERT, "insert"},
-    {platform::OP_UPDATE, "update"},
-    {platform::OP_DELETE, "delete"},
-    {platform::OP_GET_EQUAL, "get equal"},
-    {platform::OP_GET_NEXT, "get next"},
-    {platform::OP_GET_PREVIOUS, "get previous"},
-    {platform::OP_GET_GREATER_OR_EQUAL, "get greater or equal"},
-    {platform::OP_GET_FIRST, "get first"},
-    {platform::OP_GET_LAST, "get last"},
-    {platform::OP_CREATE, "create"},
-    {platform::OP_BEGIN_LOCK, "begin lock"},
-    {platform::OP_END_LOCK, "end lock"},
-};
-
-constexpr Words STATUS_WORDS[] = {
-    {platform::STATUS_OK, "done"},
-    {platform::STATUS_NO_RECORD, "no such record"},
-    {platform::STATUS_NOT_FOUND, "not found"},
-    {platform::STATUS_END_OF_FILE, "end of file"},
-    {platform::STATUS_DUPLICATE_KEY, "the key is on file already"},
-    {platform::STATUS_NOT_OPEN, "the file is not open"},
-    {platform::STATUS_NO_CURRENT_RECORD, "no record read before"},
-    {platform::STATUS_FILE_MISSING, "the file is missing"},
-    {platform::STATUS_BAD_RECORD_LENGTH, "wrong record length"},
-    {platform::STATUS_CONFLICT, "changed by another station"},
-};
-
-// "get equal (operation 5)"
-template <std::size_t N>
-std::string named(const Words (&table)[N], int code, std::string_view kind) {
-  const auto found = std::find_if(std::begin(table), std::end(table),
-                                  [code](const Words& entry) { return entry.code == code; });
-  const std::string number = "(" + std::string(kind) + " " + std::to_string(code) + ")";
-  return found != std::end(table) ? std::string(found->words) + " " + number : number;
-}
-
-// Breaks text into lines of at most `width` characters at blanks; a longer word is cut.
-std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    const auto word = text.substr(at, std::min(end - at, width));
-    if (!line.empty() && line.size() + 1 + word.size() > width)
-      lines.push_back(std::exchange(line, {}));
-    if (!line.empty()) line += ' ';
-    line += word;
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-// The lines of the error screen: what failed, the occurrence's own words, the last request.
-std::vector<std::string> error_lines(const Frame& frame, const ErrorScreenContext& context) {
-  const std::string program = frame.program.name.empty() ? "The program" : frame.program.name;
-  std::vector<std::string> lines{
-      program + " has stopped: error " + std::to_string(context.error_number) + ".",
-      describe_error(context.error_number)};
-  if (!context.detail.empty()) lines.push_back(context.detail);
-  if (!context.file_name.empty()) {
-    lines.push_back("File: " + context.file_name);
-    lines.push_back("Last request: " + named(OPERATION_WORDS, context.operation, "operation") +
-                    ", " + named(STATUS_WORDS, context.status, "status") + ", detail code " +
-                    std::to_string(context.detail_code));
-  }
-  lines.push_back("Station: " + frame.StationCode);
-  return lines;
-}
-
-}  // namespace
-
-void show_error_screen(Frame& frame, const ErrorScreenContext& context) {
-  auto& terminal = frame.terminal;
-  terminal.save_screen();
-  terminal.set_colours(ERROR_FOREGROUND, ERROR_BACKGROUND);
-  terminal.clear();
-  terminal.show_cursor(false);
-  // The heading stands on row 3 with a blank row under it; the rest follows, as much as fits.
-  int row = 3;
-  for (const auto& line : error_lines(frame, context)) {
-    for (const auto& part : wrap_words(line, ERROR_TEXT_WIDTH)) {
-      if (row < STATUS_ROW - 1) write_at(frame, row, ERROR_MARGIN, part);
-      row = row == 3 ? 5 : row + 1;
-    }
-    terminal.notice(line);
-  }
-  write_at(frame, LAST_ROW, ERROR_MARGIN, PRESS_ANY_KEY);
-  terminal.beep();
-  // The error stays on the screen until it has been seen.
-  (void)terminal.read_key(true);
-  terminal.restore_screen();
-}
-
-std::string read_error_key(Frame& frame) {
-  wait_for_any_key(frame);
-  return frame.LastKey;
 }
 
 }  // namespace kelto::frame

@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "frame/frame.h"
 
@@ -50,19 +49,5 @@ enum class MessageWaitEnd {
 // and a wait for any key.
 void show_message_and_wait(Frame& frame, std::string_view message,
                            MessageWaitEnd end = MessageWaitEnd::cancel);
-
-// The error screen: what failed in plain words, the run-time error number, and the file, the
-// operation and the statuses of the last request. It stays until a key is pressed.
-struct ErrorScreenContext {
-  int error_number = 0;
-  std::string detail;  // further words about this occurrence, may be empty
-  int status = 0;
-  int detail_code = 0;
-  int operation = 0;
-  std::string file_name;
-};
-void show_error_screen(Frame& frame, const ErrorScreenContext& context);
-// Waits for a key after an error and returns it.
-std::string read_error_key(Frame& frame);
 
 }  // namespace kelto::frame

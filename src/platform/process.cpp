@@ -117,6 +117,4 @@ std::filesystem::path own_directory() {
   return error ? std::filesystem::path(".") : executable.parent_path();
 }
 
-[[noreturn]] void end_process(int status) { ::_exit(status); }
-
 }  // namespace kelto::platform

@@ -29,6 +29,9 @@ bool program_installed(std::string_view name);
 // The directory of the running executable.
 std::filesystem::path own_directory();
 
+// A station code is three upper-case letters or digits.
+bool is_station_code(std::string_view code);
+
 // A station code is in use by one process at a time in a data directory. The claim is held by
 // a descriptor that survives starting the next program and dies with the process chain.
 // Returns the node number (1..999) given to the station, or nullopt when the code is in use (or
@@ -45,8 +48,5 @@ struct LocalTime {
 std::optional<LocalTime> parse_local_time(std::string_view text);
 // The fixed clock when it reads as one, else the system clock.
 LocalTime local_time(std::string_view fixed_clock);
-
-// Ends the process at once, without running destructors.
-[[noreturn]] void end_process(int status);
 
 }  // namespace kelto::platform

@@ -10,8 +10,6 @@ namespace {
 
 constexpr int NODE_NUMBERS = 999;
 
-bool is_station_code(std::string_view code) { return code.size() == 3 && is_plain_name(code, 3); }
-
 std::string node_file_name(int node) {
   auto digits = std::to_string(node);
   digits.insert(0, 3 - digits.size(), '0');
@@ -19,6 +17,8 @@ std::string node_file_name(int node) {
 }
 
 }  // namespace
+
+bool is_station_code(std::string_view code) { return code.size() == 3 && is_plain_name(code, 3); }
 
 // Both locks are held by descriptors that survive exec: the claim lasts as long as the chain of
 // programs this process becomes, and no longer.

@@ -157,6 +157,7 @@ class UnattendedTerminal final : public Terminal {
     keys_.pop_front();
     return key;
   }
+  bool input_ended() const override { return keys_.empty(); }
   void flush_keyboard() override {}
 
   void notice(std::string_view text) override {

@@ -11,6 +11,9 @@
 #include <string>
 #include <string_view>
 
+// The screen and the keys speak code page 437, as every text inside the system does.
+#include "platform/code_page.h"
+
 namespace kelto::platform {
 
 inline constexpr int SCREEN_ROWS = 25;
@@ -96,6 +99,8 @@ class Terminal {
   // wait gets Esc when no key can come any more: the unattended keys are used up, or the
   // terminal's input has ended.
   virtual std::optional<std::string> read_key(bool wait) = 0;
+  // True once no key can come any more, so that a wait can only get Esc.
+  virtual bool input_ended() const = 0;
   virtual void flush_keyboard() = 0;
 
   // A line a person must read (a message, a warning, an error screen's words). The screen shows it
@@ -125,16 +130,5 @@ class Terminal {
 std::unique_ptr<Terminal> open_screen_terminal();
 std::unique_ptr<Terminal> open_unattended_terminal(std::deque<std::string> keys,
                                                    std::ostream& messages);
-
-// Code page 437 to UTF-8 and back, for the edges (terminal, printer, standard output, CSV). Codes
-// below 128 are ASCII, control characters included; utf8_to_cp437 gives nullopt for text that is
-// not UTF-8 or holds a character the code page lacks.
-std::string cp437_to_utf8(std::string_view text);
-std::optional<std::string> utf8_to_cp437(std::string_view text);
-// The Unicode character a code page 437 code stands for; codes 1 to 31 and 127 as the glyphs a
-// PC screen shows for them, code 0 as a blank.
-char32_t cp437_glyph(unsigned char code);
-// The code for a Unicode character, nullopt when the code page has none.
-std::optional<unsigned char> cp437_from_unicode(char32_t character);
 
 }  // namespace kelto::platform

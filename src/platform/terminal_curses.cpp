@@ -254,6 +254,7 @@ class CursesTerminal final : public Terminal {
   void beep() override { ::beep(); }
 
   std::optional<std::string> read_key(bool wait) override;
+  bool input_ended() const override { return keyboard_gone_; }
   void flush_keyboard() override { flushinp(); }
   // The line is on the screen where the program put it; it is kept until a key is read, so that
   // one the program ends on is not taken away unread with the screen.

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "frame/error_screen.h"
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "frame/report_output.h"

@@ -111,6 +111,23 @@ TEST_F(ReportOutputTest, EscStopsAndF10SuspendsUntilF10) {
   EXPECT_EQ(report_file(), std::string(42, ' ') + std::string(TERMINATED_TEXT) + "\n");
 }
 
+TEST_F(ReportOutputTest, ASuspendGoesOnWhenNoKeyCanComeAnyMore) {
+  // The terminal's input has ended (or the keys ran out): waiting for F10 would never end.
+  ReportOutput output(frame, read_output_block("S", 1));
+  fixture.terminal.polled_keys = {platform::function_key(10)};
+  fixture.terminal.keys = {"x"};
+  int waits = 0;
+  fixture.terminal.on_wait = [&] {
+    if (++waits > 100) throw std::runtime_error("the wait for F10 does not end");
+  };
+  output.poll_print_keys();
+  EXPECT_TRUE(fixture.terminal.input_ended());
+  EXPECT_FALSE(output.stopped());
+  output.write_line("printing goes on");
+  output.close();
+  EXPECT_EQ(report_file(), "printing goes on\n");
+}
+
 TEST_F(ReportOutputTest, AReportFileThatCannotBeWrittenIsAnError) {
   std::filesystem::create_directories(fixture.directory / "REPORT.001");  // in the way
   EXPECT_THROW(ReportOutput(frame, read_output_block("S", 1)), RunTimeError);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/error_screen.h"
 #include "frame/errors.h"
 
 namespace kelto::frame {
@@ -44,6 +45,7 @@ class RecordingTerminal : public platform::Terminal {
     screen_at_last_key = screen;
     return key;
   }
+  bool input_ended() const override { return false; }
   void flush_keyboard() override {
     typed_ahead.clear();
     events.push_back("flush");

@@ -1,26 +1,46 @@
-// The open-file table model and the station's node address.
+// The XOR scramble of record texts, the file-exists test and the station's node address.
 #include "frame/services.h"
 
 #include <gtest/gtest.h>
 
-#include "frame/handle_table.h"
+#include <fstream>
+
 #include "support/frame_fixture.h"
 
 namespace kelto::frame {
 namespace {
 
-TEST(HandleTableTest, EnlargesWithinItsRangeAndRestoresOnlyWhatItSaved) {
-  HandleTable table;
-  // Nothing saved yet, and counts outside 20..255: refused, nothing changed.
-  EXPECT_EQ(table.set_file_handle_count(0), HANDLES_BAD_SAVE);
-  EXPECT_EQ(table.set_file_handle_count(19), HANDLES_BAD_COUNT);
-  EXPECT_EQ(table.set_file_handle_count(256), HANDLES_BAD_COUNT);
-  EXPECT_EQ(table.entry_count(), 20);
+TEST(RecordScramble, TwiceFromAPositionGivesTheTextBackAndNothingBeforeItChanges) {
+  std::string text;
+  for (int i = 0; i < 90; ++i) text += static_cast<char>('!' + i);
+  auto scrambled = text;
+  scramble_record_text(scrambled, 31);
+  EXPECT_EQ(scrambled.substr(0, 30), text.substr(0, 30));
+  EXPECT_EQ(scrambled[30], static_cast<char>(text[30] ^ text[0]));
+  EXPECT_EQ(scrambled[89], static_cast<char>(text[89] ^ text[0]));
+  unscramble_record_text(scrambled, 31);
+  EXPECT_EQ(scrambled, text);
+}
 
-  EXPECT_EQ(table.set_file_handle_count(HANDLE_COUNT_REPORTS), HANDLES_OK);
-  EXPECT_EQ(table.entry_count(), 40);
-  EXPECT_EQ(table.set_file_handle_count(0), HANDLES_OK);
-  EXPECT_EQ(table.entry_count(), 20);
+TEST(RecordScramble, TheKeyIsReadOnceAndAStartOutsideTheTextChangesNothing) {
+  std::string text = "AB";  // from 1: "A" ^ "A" = 0, then "B" ^ "A" = 3
+  scramble_record_text(text, 1);
+  EXPECT_EQ(text, std::string("\0\3", 2));
+  for (const std::size_t start : {std::size_t{0}, std::size_t{3}}) {
+    std::string unchanged = "AB";
+    scramble_record_text(unchanged, start);
+    EXPECT_EQ(unchanged, "AB") << start;
+  }
+}
+
+TEST(FileExists, ZeroForAFileTwoForNoneThreeForNoDirectory) {
+  testing::FrameFixture fixture;
+  auto& frame = *fixture.frame;
+  std::ofstream(fixture.directory / "GLRPO001.IDX") << "x";
+  EXPECT_EQ(test_file_exists(frame, "GLRPO001.IDX"), 0);
+  EXPECT_EQ(test_file_exists(frame, "GLRPO002.IDX"), 2);
+  frame.common().DataDirectory = (fixture.directory / "gone").string();
+  EXPECT_EQ(test_file_exists(frame, "GLRPO001.IDX"), 3);
 }
 
 TEST(ServicesTest, NodeAddressReplacesOnlySixCharacters) {

@@ -23,6 +23,7 @@ class ScriptedTerminal : public platform::Terminal {
   std::vector<std::string> writes;  // "row,col:text"
   int beeps = 0;
   int row = 1, column = 1;
+  bool ran_dry = false;  // a wait found no key left
 
   void set_colours(int, int) override {}
   void clear() override { writes.push_back("<clear>"); }
@@ -41,11 +42,15 @@ class ScriptedTerminal : public platform::Terminal {
       return key;
     }
     if (on_wait) on_wait();
-    if (keys.empty()) return platform::KEY_ESC;
+    if (keys.empty()) {
+      ran_dry = true;
+      return platform::KEY_ESC;
+    }
     auto key = keys.front();
     keys.pop_front();
     return key;
   }
+  bool input_ended() const override { return ran_dry; }
   void flush_keyboard() override {}
   void notice(std::string_view text) override { notices.emplace_back(text); }
   void save_screen() override {}

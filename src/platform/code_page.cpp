@@ -1,12 +1,11 @@
-// Code page 437, the single-byte character set of all text inside the system, and its conversion
-// to and from UTF-8 at the edges.
+// Code page 437's table of characters, and the conversion to and from UTF-8.
+#include "platform/code_page.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "platform/terminal.h"
 
 namespace kelto::platform {
 namespace {

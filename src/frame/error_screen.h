@@ -1,0 +1,24 @@
+// The error screen every program shows for an error it cannot resolve, and the key read after it.
+#pragma once
+
+#include <string>
+
+#include "frame/frame.h"
+
+namespace kelto::frame {
+
+// What failed in plain words, the run-time error number, and the file, the operation and the
+// statuses of the last request. It stays until a key is pressed.
+struct ErrorScreenContext {
+  int error_number = 0;
+  std::string detail;  // further words about this occurrence, may be empty
+  int status = 0;
+  int detail_code = 0;
+  int operation = 0;
+  std::string file_name;
+};
+void show_error_screen(Frame& frame, const ErrorScreenContext& context);
+// Waits for a key after an error and returns it.
+std::string read_error_key(Frame& frame);
+
+}  // namespace kelto::frame

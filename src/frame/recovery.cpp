@@ -1,0 +1,122 @@
+// The error handler of every program and its three-stage recovery. A printer that is not ready
+// is met where the output is written (report_output.cpp); every other error is met here.
+#include "frame/recovery.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "frame/error_screen.h"
+#include "frame/errors.h"
+#include "frame/navigation.h"
+#include "frame/screen.h"
+
+namespace kelto::frame {
+namespace {
+
+constexpr std::string_view CANNOT_RECOVER =
+    "*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***";
+
+// The error being handled as a numbered run-time error. A standard library exception that no
+// routine turned into one is met as the run time's error it stands for, so that nothing ends the
+// program without the recovery.
+RunTimeError current_error() {
+  try {
+    throw;
+  } catch (const RunTimeError& error) {
+    return error;
+  } catch (const std::bad_alloc&) {
+    return RunTimeError(ERR_OUT_OF_MEMORY);
+  } catch (const std::domain_error& error) {
+    return RunTimeError(ERR_OVERFLOW, error.what());
+  } catch (const std::overflow_error& error) {
+    return RunTimeError(ERR_OVERFLOW, error.what());
+  } catch (const std::exception& error) {
+    return RunTimeError(ERR_INTERNAL, error.what());
+  } catch (...) {
+    return RunTimeError(ERR_INTERNAL);
+  }
+}
+
+// Shows the error with the context of the last file request, and stays until a key is pressed.
+// The files' unfinished work and their locks are given up before the wait.
+void show_run_time_error(Frame& frame, const RunTimeError& error) {
+  frame.files.abandon_open_work();
+  note_outcome(frame, OUTCOME_ERROR);
+  const auto& request = frame.request;
+  std::string detail = error.detail();
+  const auto& words = frame.files.last_failure();
+  if (detail.empty() && !words.empty()) detail = words;
+  show_error_screen(frame, {error.number(), detail, request.Status, request.DetailCode,
+                            request.Operation, request.FileName});
+  frame.ErrorScreenShown = true;
+}
+
+// The handler once the error screen was shown: a key; Esc ends the program at once.
+bool end_on_error_key(Frame& frame) {
+  frame.files.abandon_open_work();
+  note_outcome(frame, OUTCOME_ERROR);
+  clear_status_lines(frame);
+  frame.LastKey = read_error_key(frame);
+  return frame.LastKey == platform::KEY_ESC;
+}
+
+NextProgram start_menu(Frame& frame) {
+  if (frame.common().MenuProgramName.empty()) {
+    // No menu to return to: the run has failed, and only a fresh start from kelto helps.
+    frame.terminal.notice(START_FROM_KELTO);
+    return NextProgram::end(OUTCOME_ERROR);
+  }
+  if (frame.program.form == RecoveryForm::stack_reset) {
+    Navigation navigation;
+    navigation.NextProgramName = frame.common().MenuProgramName;
+    return chain_with_stack_reset(frame, navigation);
+  }
+  return {frame.common().MenuProgramName};
+}
+
+}  // namespace
+
+PrinterGivenUp::PrinterGivenUp() : std::runtime_error("printing given up by the operator") {}
+
+void handle_run_time_error(Frame& frame) {
+  try {
+    throw;
+  } catch (const PrinterGivenUp&) {
+    frame.files.abandon_open_work();
+    note_outcome(frame, OUTCOME_REFUSED);
+  } catch (...) {
+    show_run_time_error(frame, current_error());
+  }
+}
+
+// A further error inside a stage goes to the handler in force: until the error screen was shown
+// that is the program's own (a printer may be retried, any other error is shown); after it, a
+// key, Esc ending the program at once. Then the next stage.
+NextProgram exit_after_error(Frame& frame) {
+  for (;;) {
+    const int stage = ++frame.RecoveryStage;
+    try {
+      if (stage == 1) {
+        if (frame.close_list) frame.close_list(frame);
+        frame.common().ReturnProgramName = frame.common().MenuProgramName;
+        if (frame.end_of_report_step) frame.end_of_report_step(frame);
+        return start_menu(frame);
+      }
+      if (stage == 2) {
+        frame.files.close_all_files();
+        return start_menu(frame);
+      }
+      frame.terminal.write(CANNOT_RECOVER);
+      frame.terminal.notice(CANNOT_RECOVER);
+      return NextProgram::end(OUTCOME_ERROR);
+    } catch (...) {
+      if (!frame.ErrorScreenShown) {
+        handle_run_time_error(frame);
+      } else if (end_on_error_key(frame)) {
+        return NextProgram::end(OUTCOME_ERROR);
+      }
+    }
+  }
+}
+
+}  // namespace kelto::frame

@@ -1,0 +1,21 @@
+// Code page 437, the single-byte character set of every text inside the system, and its
+// conversion to and from UTF-8 at the edges (terminal, printer, standard output, CSV).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelto::platform {
+
+// Codes below 128 are ASCII, control characters included; utf8_to_cp437 gives nullopt for text
+// that is not UTF-8 or holds a character the code page lacks.
+std::string cp437_to_utf8(std::string_view text);
+std::optional<std::string> utf8_to_cp437(std::string_view text);
+// The Unicode character a code page 437 code stands for; codes 1 to 31 and 127 as the glyphs a
+// PC screen shows for them, code 0 as a blank.
+char32_t cp437_glyph(unsigned char code);
+// The code for a Unicode character, nullopt when the code page has none.
+std::optional<unsigned char> cp437_from_unicode(char32_t character);
+
+}  // namespace kelto::platform
