@@ -2,6 +2,7 @@
 #include "journals/posted_report_listing.h"
 
 #include "frame/decimal_text.h"
+#include "frame/page_heading.h"
 #include "frame/picture.h"
 #include "frame/screen.h"
 #include "journals/posted_report_layout.h"
@@ -106,7 +107,7 @@ class Listing {
 bool Listing::print() {
   files_.output = std::make_unique<frame::ReportOutput>(frame_, request_.output);
   frame::show_printing_banner(frame_, layout::BANNER);
-  date_text_ = posting::journal_list_date_text(frame_);
+  date_text_ = frame::print_date_text(frame_);
   page_header();
   output().show_print_control_line();
 
@@ -144,7 +145,7 @@ void Listing::page_header() {
   const auto& control = files_.control.record;
   write(layout::HEADER_1,
         {text(date_text_), text(frame_.TimeText), PrintItem::number_item(output().PageNumber)});
-  write(layout::HEADER_2, {text(posting::centred_company_name(ledger_files::field_slice(
+  write(layout::HEADER_2, {text(frame::centred_company_name(ledger_files::field_slice(
                               control.text, ControlRecord::CompanyName)))});
   period_line();
   write("");

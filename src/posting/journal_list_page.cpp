@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "frame/page_heading.h"
 #include "frame/picture.h"
 #include "posting/file_requests.h"
 #include "posting/period_limits.h"
@@ -11,9 +12,6 @@ namespace kelto::posting {
 namespace {
 
 using frame::PrintItem;
-
-constexpr std::string_view MONTH_ABBREVIATIONS = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-constexpr int COMPANY_WIDTH = 30;
 
 constexpr std::string_view COMPANY_LINE =
     "  GL                     \\                            \\";
@@ -37,25 +35,6 @@ std::string piece(std::string_view text, std::size_t start, std::size_t width) {
 
 }  // namespace
 
-std::string journal_list_date_text(const frame::Frame& frame) {
-  int month = 0;
-  for (const char c : frame.TodayMonth) month = month * 10 + (c - '0');
-  const auto abbreviation =
-      month >= 1 && month <= 12
-          ? MONTH_ABBREVIATIONS.substr(static_cast<std::size_t>(month - 1) * 3, 3)
-          : std::string_view("   ");
-  return frame.TodayDay + std::string(abbreviation) + frame.TodayYear + " ";
-}
-
-std::string centred_company_name(std::string_view company) {
-  int last = 1;
-  for (std::size_t i = 0; i < company.size(); ++i) {
-    if (static_cast<unsigned char>(company[i]) > ' ') last = static_cast<int>(i) + 1;
-  }
-  return std::string(static_cast<std::size_t>((COMPANY_WIDTH + 1 - last) / 2), ' ') +
-         std::string(company);
-}
-
 std::string date_as_month_day_year(std::string_view yymmdd) {
   return piece(yymmdd, 2, 2) + "/" + piece(yymmdd, 4, 2) + "/" + piece(yymmdd, 0, 2);
 }
@@ -73,8 +52,8 @@ JournalListPages::JournalListPages(frame::Frame& frame, frame::ReportOutput& out
     : frame_(frame),
       output_(output),
       title_line_(title_line),
-      company_(centred_company_name(company_name)),
-      date_text_(journal_list_date_text(frame)),
+      company_(frame::centred_company_name(company_name)),
+      date_text_(frame::print_date_text(frame)),
       time_text_(frame.TimeText) {}
 
 void JournalListPages::print_page_header() {

@@ -14,12 +14,6 @@ namespace kelto::posting {
 
 inline constexpr int JOURNAL_LIST_PAGE_LENGTH = 61;
 
-// "21DEC89 " and "14:30" from the frame's date and time.
-std::string journal_list_date_text(const frame::Frame& frame);
-
-// The company name centred in 30 columns the lists' way.
-std::string centred_company_name(std::string_view company);
-
 // The line that opens an entry: its JE number, a second number (the proof list's serial, the
 // post list's first six characters of the second text), its date YYMMDD as MM/DD/YY and its
 // period YYMM as MM-YY.

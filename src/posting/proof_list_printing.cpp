@@ -3,6 +3,7 @@
 
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
+#include "frame/page_heading.h"
 #include "frame/picture.h"
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
@@ -73,7 +74,7 @@ class ProofList {
 
   ProofListResult print() {
     frame::show_printing_banner(frame_, BANNER);
-    frame_.common().ProofListStamp = journal_list_date_text(frame_) + frame_.TimeText;
+    frame_.common().ProofListStamp = frame::print_date_text(frame_) + frame_.TimeText;
     pages_.print_page_header();
     output_.show_print_control_line();
     files_.headers.record.clear();

@@ -1,6 +1,7 @@
 // The chart of accounts list's pictures and header.
 #include "schedules/chart_listing.h"
 
+#include "frame/page_heading.h"
 #include "frame/picture.h"
 #include "schedules/options_text.h"
 #include "statements/heading_texts.h"
@@ -53,12 +54,12 @@ std::vector<std::string> chart_header_lines(const ChartHeading& heading, int pag
                          {PrintItem::text_item(heading.date_text),
                           PrintItem::text_item(heading.time_text), PrintItem::number_item(page)}),
       frame::print_using(HEADER_PICTURE_2,
-                         {PrintItem::text_item(statements::centred_company_name(heading.company))}),
+                         {PrintItem::text_item(frame::centred_company_name(heading.company))}),
   };
   if (heading.office_given)
-    lines.push_back(statements::centred_name(heading.office_name, NAME_CENTRE_WIDTH));
+    lines.push_back(frame::centred_name(heading.office_name, NAME_CENTRE_WIDTH));
   if (heading.department_given) {
-    lines.push_back(statements::centred_name(heading.department_name, NAME_CENTRE_WIDTH));
+    lines.push_back(frame::centred_name(heading.department_name, NAME_CENTRE_WIDTH));
   }
   return lines;
 }

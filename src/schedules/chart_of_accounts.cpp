@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "frame/page_heading.h"
 #include "frame/report_output.h"
 #include "frame/screen.h"
 #include "ledger_files/ledger_file_access.h"
@@ -264,7 +265,7 @@ void print_office_and_department_codes(Frame& frame, ChartRun& run, ChartReport&
 void print_chart(Frame& frame, ChartRun& run) {
   run.output = std::make_unique<frame::ReportOutput>(frame, run.request.output);
   show_blinking_status(frame, PRINTING_BANNER);
-  run.heading.date_text = statements::print_date_text(frame);
+  run.heading.date_text = frame::print_date_text(frame);
   run.heading.time_text = frame.TimeText;
   run.heading.office_given = run.request.office_given();
   run.heading.department_given = run.request.department_given();

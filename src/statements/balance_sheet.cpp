@@ -138,7 +138,7 @@ class BalanceSheet : public Statement {
     print_line(" ");
     report_->LinesUsed = 5;
     if (above_blanks(request_.title)) {
-      const int last = last_printing_position(request_.title);
+      const int last = frame::last_printing_position(request_.title);
       print_line(blanks((79 - last) / 2) +
                  request_.title.substr(0, static_cast<std::size_t>(last)));
       print_line("");

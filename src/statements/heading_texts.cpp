@@ -15,10 +15,6 @@ constexpr std::string_view COMPANY_PICTURE =
 constexpr std::string_view FOOTER_PICTURE =
     "  Printed \\      \\  \\   \\                                         GL Page ##";
 
-constexpr std::array<std::string_view, 12> MONTH_NAMES{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-
 int number_of(std::string_view digits) {
   int value = 0;
   for (const char c : digits) {
@@ -71,28 +67,6 @@ std::string office_department_line(frame::Frame& frame, std::string_view office,
   return line;
 }
 
-std::string print_date_text(std::string_view day, int month, std::string_view year) {
-  return std::string(day) + month_abbreviation(month) + std::string(year) + " ";
-}
-
-std::string print_date_text(const frame::Frame& frame) {
-  return print_date_text(frame.TodayDay, number_of(frame.TodayMonth), frame.TodayYear);
-}
-
-std::string month_abbreviation(int month) {
-  if (month < 1 || month > 12) return "???";
-  std::string name(MONTH_NAMES[static_cast<std::size_t>(month - 1)].substr(0, 3));
-  for (auto& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return name;
-}
-
-std::string month_name(int month) {
-  if (month < 1 || month > 12) return "???";
-  std::string name(MONTH_NAMES[static_cast<std::size_t>(month - 1)]);
-  for (auto& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return name;
-}
-
 int month_of(std::string_view yymm) { return number_of(yymm.substr(2, 2)); }
 
 std::string without_trailing_blanks(std::string_view text) {
@@ -101,20 +75,9 @@ std::string without_trailing_blanks(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
-int last_printing_position(std::string_view text) {
-  const auto trimmed = without_trailing_blanks(text);
-  return trimmed.empty() ? 1 : static_cast<int>(trimmed.size());
-}
-
 std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
 }
-
-std::string centred_name(std::string_view name, int width) {
-  return blanks((width - last_printing_position(name)) / 2) + std::string(name);
-}
-
-std::string centred_company_name(std::string_view name) { return centred_name(name, 31); }
 
 std::string centred_without_trailing_blanks(std::string_view text, int width) {
   const auto trimmed = without_trailing_blanks(text);
@@ -132,8 +95,8 @@ std::string centred_rounding_to_even(std::string_view text, int width) {
 }
 
 std::string company_line(std::string_view company_name) {
-  return frame::print_using(COMPANY_PICTURE,
-                            {frame::PrintItem::text_item(centred_company_name(company_name))});
+  return frame::print_using(
+      COMPANY_PICTURE, {frame::PrintItem::text_item(frame::centred_company_name(company_name))});
 }
 
 std::string printed_footer_line(std::string_view date, std::string_view time, int page) {

@@ -119,7 +119,7 @@ class IncomeStatement : public Statement {
       heading_line(centred_rounding_to_even(office_department_line_, 80));
     }
     if (above_blanks(request_.title)) {
-      const int last = last_printing_position(request_.title);
+      const int last = frame::last_printing_position(request_.title);
       heading_line(blanks((79 - last) / 2) +
                    request_.title.substr(0, static_cast<std::size_t>(last)));
     }

@@ -97,7 +97,7 @@ std::string MonthStatement::column_titles(int first_month) {
   std::string line = " ACCOUNT" + std::string(123, ' ');
   for (int i = 0; i < MONTHS_SHOWN; ++i) {
     const int month = first_month < 1 || first_month > 12 ? 0 : (first_month + i - 1) % 12 + 1;
-    place(line, 36 + i * COLUMN_WIDTH, month_abbreviation(month));
+    place(line, 36 + i * COLUMN_WIDTH, frame::month_abbreviation(month));
   }
   return line;
 }

@@ -76,7 +76,7 @@ void Statement::print_report() {
   report_->page_heading = [this] { print_page_heading(); };
   frame_.terminal.show_cursor(false);
   frame::show_printing_banner(frame_, identity_.banner);
-  date_text_ = print_date_text(frame_);
+  date_text_ = frame::print_date_text(frame_);
   time_text_ = frame_.TimeText;
   report_->DateText = date_text_.substr(0, 7);
   report_->LinesNeeded = 1;

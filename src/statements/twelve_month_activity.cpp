@@ -76,7 +76,7 @@ class TwelveMonthActivity : public MonthStatement {
   void print_page_heading() override {
     report_->begin_page(frame_.common().PrintSetupString);
     ++report_->PageNumber;
-    const auto company = centred_company_name(control_text(ControlRecord::CompanyName));
+    const auto company = frame::centred_company_name(control_text(ControlRecord::CompanyName));
     print_line(frame::print_using(
         PRINTED_PICTURE,
         {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),

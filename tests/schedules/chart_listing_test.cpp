@@ -61,8 +61,8 @@ TEST(ChartRequestTest, WhichAccountsAreListed) {
 }
 
 TEST(ChartListingTest, HeaderLinesAndColumnHeadings) {
-  EXPECT_EQ(statements::print_date_text("15", 3, "88"), "15MAR88 ");
-  EXPECT_EQ(statements::print_date_text("30", 12, "26"), "30DEC26 ");
+  EXPECT_EQ(frame::print_date_text("15", 3, "88"), "15MAR88 ");
+  EXPECT_EQ(frame::print_date_text("30", 12, "26"), "30DEC26 ");
   ChartHeading heading{"30DEC26 ", "09:15", "Harbour Lane Joinery" + blanks(10),
                        true,       false,   "Head office" + blanks(19),
                        ""};

@@ -1,0 +1,54 @@
+// Texts of the reports' page headings.
+#include "frame/page_heading.h"
+
+#include <array>
+
+namespace kelto::frame {
+namespace {
+
+constexpr std::array<std::string_view, 12> MONTH_NAMES{
+    "JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+    "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+
+int number_of(std::string_view digits) {
+  int value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return digits.empty() ? -1 : value;
+}
+
+}  // namespace
+
+std::string print_date_text(std::string_view day, int month, std::string_view year) {
+  return std::string(day) + month_abbreviation(month) + std::string(year) + " ";
+}
+
+std::string print_date_text(const Frame& frame) {
+  return print_date_text(frame.TodayDay, number_of(frame.TodayMonth), frame.TodayYear);
+}
+
+std::string month_abbreviation(int month) { return month_name(month).substr(0, 3); }
+
+std::string month_name(int month) {
+  if (month < 1 || month > 12) return "???";
+  return std::string(MONTH_NAMES[static_cast<std::size_t>(month - 1)]);
+}
+
+int last_printing_position(std::string_view text) {
+  int last = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) > ' ') last = static_cast<int>(i) + 1;
+  }
+  return last;
+}
+
+std::string centred_name(std::string_view name, int width) {
+  const int lead = (width - last_printing_position(name)) / 2;
+  return std::string(static_cast<std::size_t>(std::max(lead, 0)), ' ') + std::string(name);
+}
+
+std::string centred_company_name(std::string_view name) { return centred_name(name, 31); }
+
+}  // namespace kelto::frame
