@@ -12,10 +12,10 @@ namespace {
 
 constexpr const char* DATABASE_NAME = "kelto.db";
 constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
-// A checkpoint once the log holds this many pages (40 MB at most) keeps the log short between
+// A checkpoint once the log holds this many pages (160 MB at most) keeps the log bounded between
 // syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of them
 // reaches the database file once: fewer, longer checkpoints write much less.
-constexpr int CHECKPOINT_PAGES = 10000;
+constexpr int CHECKPOINT_PAGES = 40000;
 
 }  // namespace
 

@@ -20,6 +20,8 @@ constexpr std::string_view JOB_EXTENSION = ".txt";
 constexpr std::string_view UNFINISHED = ".part";
 constexpr int SEQUENCE_DIGITS = 6;
 constexpr int NAME_TRIES = 1000;
+// A job file is written in pieces of about this size; a device gets every text as it comes.
+constexpr std::size_t JOB_FILE_PIECE = 64 * 1024;
 
 PrinterFault fault_of(int error) {
   if (error == ENXIO || error == EPIPE || error == EAGAIN) return PrinterFault::timeout;
@@ -103,15 +105,22 @@ struct Printer::Impl {
   bool guard_pipe = true;          // whether writes to `descriptor` need the SIGPIPE guard
   std::filesystem::path job_file;  // the finished name; it is written as job_file + ".part"
   std::filesystem::path last;
-  // A text whose writing stopped part-way, and how much of it got out.
+  // A text whose writing stopped part-way, and how much of it got out. For a job file: the
+  // gathered texts being written.
   std::string pending_text, pending_bytes;
   std::size_t pending_done = 0;
+  // A job file's texts taken but not yet written: nobody reads the file before the job ends.
+  std::string gathered;
 
   PrinterFault open_device();
   PrinterFault open_job_file();
   PrinterFault reopen_if_closed();
   PrinterFault wait_until_writable();
   PrinterFault finish_pending();
+  PrinterFault write_to_device(std::string_view text);
+  PrinterFault write_to_job_file(std::string_view text);
+  PrinterFault write_gathered();
+  PrinterFault end_job();
   PrinterFault opened() {
     if (descriptor < 0) return fault_of(errno);
     guard_pipe = can_break_pipe(descriptor);
@@ -204,6 +213,59 @@ PrinterFault Printer::Impl::finish_pending() {
   return PrinterFault::none;
 }
 
+// The same text again after a fault finishes it: a retry neither loses nor repeats a line.
+PrinterFault Printer::Impl::write_to_device(std::string_view text) {
+  if (pending_bytes.empty() || pending_text != text) {
+    // A new text: whatever was left of another one was given up by the caller.
+    pending_text = std::string(text);
+    pending_bytes = cp437_to_utf8(text);
+    pending_done = 0;
+  }
+  return finish_pending();
+}
+
+// A text is taken whole or not at all: what was gathered before it goes out first, and a fault
+// there leaves the text to the caller's retry. Taken texts are never given up.
+PrinterFault Printer::Impl::write_to_job_file(std::string_view text) {
+  auto bytes = cp437_to_utf8(text);
+  if (!pending_bytes.empty() || gathered.size() + bytes.size() > JOB_FILE_PIECE) {
+    if (const auto fault = write_gathered(); fault != PrinterFault::none) return fault;
+  }
+  gathered += bytes;
+  return PrinterFault::none;
+}
+
+// Everything taken for the job file, onto the disk; a fault keeps what did not get out.
+PrinterFault Printer::Impl::write_gathered() {
+  if (pending_bytes.empty()) {
+    pending_bytes.swap(gathered);
+    pending_done = 0;
+  }
+  if (const auto fault = finish_pending(); fault != PrinterFault::none) return fault;
+  if (gathered.empty()) return PrinterFault::none;
+  pending_bytes.swap(gathered);
+  return finish_pending();
+}
+
+PrinterFault Printer::Impl::end_job() {
+  if (device) {
+    pending_text.clear();
+    pending_bytes.clear();
+    pending_done = 0;
+  } else if (const auto fault = write_gathered(); fault != PrinterFault::none) {
+    return fault;
+  }
+  if (descriptor >= 0) {
+    const int result = ::close(descriptor);
+    descriptor = -1;
+    if (result != 0 && errno != EINTR) return fault_of(errno);
+  }
+  if (!device && std::rename(unfinished().c_str(), job_file.c_str()) != 0) return fault_of(errno);
+  job_open = false;
+  last = device ? *device : job_file;
+  return PrinterFault::none;
+}
+
 Printer::Printer(std::optional<std::filesystem::path> device, std::filesystem::path jobs_directory,
                  std::string station)
     : impl_(std::make_unique<Impl>()) {
@@ -213,8 +275,13 @@ Printer::Printer(std::optional<std::filesystem::path> device, std::filesystem::p
 }
 
 Printer::~Printer() {
-  // A job left open by an error ends with what was printed, as paper would.
-  (void)close_job();
+  // A job left open by an error ends with what was printed, as paper would; should the job
+  // file's last texts not get out, it ends without them.
+  auto& impl = *impl_;
+  if (!impl.job_open || impl.end_job() == PrinterFault::none) return;
+  impl.pending_bytes.clear();
+  impl.gathered.clear();
+  (void)impl.end_job();
 }
 
 PrinterFault Printer::open_job() {
@@ -228,32 +295,13 @@ PrinterFault Printer::open_job() {
 PrinterFault Printer::write(std::string_view text) {
   auto& impl = *impl_;
   if (const auto fault = open_job(); fault != PrinterFault::none) return fault;
-  if (impl.pending_bytes.empty() || impl.pending_text != text) {
-    // A new text: whatever was left of another one was given up by the caller.
-    impl.pending_text = std::string(text);
-    impl.pending_bytes = cp437_to_utf8(text);
-    impl.pending_done = 0;
-  }
-  return impl.finish_pending();
+  return impl.device ? impl.write_to_device(text) : impl.write_to_job_file(text);
 }
 
 PrinterFault Printer::close_job() {
   auto& impl = *impl_;
   if (!impl.job_open) return PrinterFault::none;
-  impl.pending_text.clear();
-  impl.pending_bytes.clear();
-  impl.pending_done = 0;
-  if (impl.descriptor >= 0) {
-    const int result = ::close(impl.descriptor);
-    impl.descriptor = -1;
-    if (result != 0 && errno != EINTR) return fault_of(errno);
-  }
-  if (!impl.device && std::rename(impl.unfinished().c_str(), impl.job_file.c_str()) != 0) {
-    return fault_of(errno);
-  }
-  impl.job_open = false;
-  impl.last = impl.device ? *impl.device : impl.job_file;
-  return PrinterFault::none;
+  return impl.end_job();
 }
 
 void Printer::end_capture() { (void)close_job(); }

@@ -34,12 +34,15 @@ class Printer {
   Printer& operator=(const Printer&) = delete;
 
   PrinterFault open_job();
-  // Writes `text` (code page 437; the printer receives UTF-8) whole, or says why not. What got
-  // out before a fault is remembered: writing the same text again finishes it, so a retry
-  // neither loses nor repeats a line. Without an open job, one is opened first.
+  // Writes `text` (code page 437; the printer receives UTF-8) whole, or says why not; a retry
+  // with the same text neither loses nor repeats a line. A device gets the text at once, and
+  // what got out before a fault is remembered: writing the same text again finishes it. A job
+  // file gathers the texts and takes them in pieces of 64 KiB: a fault while a piece goes out
+  // leaves the new text untaken, and writing it again first finishes the piece. Without an open
+  // job, one is opened first.
   PrinterFault write(std::string_view text);
-  // Ends the job; a job file appears under its name only now. A fault leaves the job open, and
-  // closing again retries.
+  // Ends the job, after the texts still gathered; a job file appears under its name only now. A
+  // fault leaves the job open with nothing lost, and closing again retries.
   PrinterFault close_job();
   // The network hand-off: ends the current job, so the next output starts a new one.
   void end_capture();

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <new>
+#include <string>
 
 #include "platform/gathered_log.h"
 
@@ -11,6 +12,20 @@ namespace kelto::platform {
 namespace {
 
 [[noreturn]] void fail(int code) { throw StorageFailure{code}; }
+
+// Pages kept in memory between transactions: the posting's working set (the account activity,
+// the ends of the journal files and their indexes) stays there for a whole run.
+constexpr int CACHE_KIB = 16 * 1024;
+
+// Settings SQLite takes only before its first use. Without the memory statistics every
+// allocation goes without taking a global lock; nothing here reads them.
+void configure_library() {
+  static const bool configured = [] {
+    (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)configured;
+}
 
 }  // namespace
 
@@ -81,6 +96,7 @@ int Statement::changes() const { return sqlite3_changes(database_); }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
                                    std::chrono::milliseconds busy_timeout) {
+  configure_library();
   const int code = sqlite3_open_v2(database.c_str(), &database_,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                    gathered_log_layer());
@@ -97,6 +113,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
     std::string answer;
     if (!mode.fetch_blob({}, answer) || answer != "wal") fail(SQLITE_CANTOPEN);
     execute("PRAGMA synchronous=NORMAL");
+    execute("PRAGMA cache_size=-" + std::to_string(CACHE_KIB));
   } catch (const StorageFailure&) {
     sqlite3_close_v2(database_);
     throw;

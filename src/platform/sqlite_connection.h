@@ -47,8 +47,9 @@ class Statement {
 
 class SqliteConnection {
  public:
-  // Opens (or creates) the database in write-ahead-log mode, with synchronous=NORMAL and no
-  // automatic checkpoints. The caller holds the write lock: a new database gets its header here.
+  // Opens (or creates) the database in write-ahead-log mode, with synchronous=NORMAL, a 16 MiB
+  // page cache and no automatic checkpoints. The caller holds the write lock: a new database
+  // gets its header here.
   SqliteConnection(const std::filesystem::path& database, std::chrono::milliseconds busy_timeout);
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;

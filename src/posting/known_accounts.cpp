@@ -6,17 +6,14 @@
 
 namespace kelto::posting {
 
-std::optional<std::string> KnownAccounts::find(frame::Frame& frame,
-                                               ledger_files::AccountFile& chart,
-                                               const std::string& account) {
-  if (const auto known = found_.find(account); known != found_.end()) return known->second;
+const std::string* KnownAccounts::find(frame::Frame& frame, ledger_files::AccountFile& chart,
+                                       const std::string& account) {
+  if (const auto known = found_.find(account); known != found_.end()) return &known->second;
   chart.record.clear();
   chart.record.set(ledger_files::AccountRecord::Account, account);
-  if (!found(frame, chart, platform::OP_GET_EQUAL)) return std::nullopt;
-  auto description =
-      std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Description));
-  found_.emplace(account, description);
-  return description;
+  if (!found(frame, chart, platform::OP_GET_EQUAL)) return nullptr;
+  const auto description = field_slice(chart.record.text, ledger_files::AccountRecord::Description);
+  return &found_.emplace(account, std::string(description)).first->second;
 }
 
 }  // namespace kelto::posting

@@ -3,7 +3,6 @@
 // would not make a check any safer; an account not found is looked up again each time.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -13,9 +12,10 @@ namespace kelto::posting {
 
 class KnownAccounts {
  public:
-  // The account's description, or none when the chart does not hold it.
-  std::optional<std::string> find(frame::Frame& frame, ledger_files::AccountFile& chart,
-                                  const std::string& account);
+  // The account's description, or null when the chart does not hold it. The description stays
+  // where it is for the rest of the run.
+  const std::string* find(frame::Frame& frame, ledger_files::AccountFile& chart,
+                          const std::string& account);
 
  private:
   std::unordered_map<std::string, std::string> found_;

@@ -163,12 +163,10 @@ class ProofList {
                    std::string& debits, std::string& credits) {
     read_entry_lines(frame_, files_.lines, header, lines_);
     for (const auto& line : lines_) {
-      auto description =
+      const auto* known =
           files_.known_accounts.find(frame_, files_.accounts, line.get(JournalLineRecord::Account));
-      if (!description) {
-        description = std::string(NO_SUCH_ACCOUNT);
-        unknown_account = true;
-      }
+      if (!known) unknown_account = true;
+      const std::string_view description = known ? std::string_view(*known) : NO_SUCH_ACCOUNT;
       pages_.reserve_line();
       const auto account_text = std::string(field_slice(line.text, JournalLineRecord::Account));
       const auto debit = std::string(field_slice(line.text, JournalLineRecord::DebitAmount));
@@ -176,13 +174,13 @@ class ProofList {
       if (memo) {
         pages_.print(frame::print_using(
             MEMO_LINE_FORMAT,
-            {PrintItem::text_item(account_text), PrintItem::text_item(*description),
+            {PrintItem::text_item(account_text), PrintItem::text_item(description),
              PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::DebitAmount))),
              PrintItem::number_item(number_or_zero(line.get(JournalLineRecord::CreditAmount)))}));
         continue;
       }
       pages_.print(frame::print_using(
-          LINE_FORMAT, {PrintItem::text_item(account_text), PrintItem::text_item(*description),
+          LINE_FORMAT, {PrintItem::text_item(account_text), PrintItem::text_item(description),
                         PrintItem::text_item(debit), PrintItem::text_item(credit)}));
       debits = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD, debit, debits);
       credits = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD, credit, credits);

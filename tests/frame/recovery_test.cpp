@@ -9,6 +9,7 @@
 #include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/report_output.h"
+#include "support/file_size_limit.h"
 #include "support/frame_fixture.h"
 
 namespace kelto::frame {
@@ -174,6 +175,36 @@ TEST_F(PrinterRetryTest, EnterRetriesUntilThePrinterIsReadyAndNothingIsRepeated)
   EXPECT_EQ(printed(), "first\nsecond\n");
   EXPECT_EQ(closes, 0);
   EXPECT_EQ(frame().station().outcome, OUTCOME_DONE);
+}
+
+// A job file is written in pieces: a disk that fills up in the middle of the report and is then
+// cleared costs no line and repeats none. A file size limit stands in for the full disk.
+TEST_F(RecoveryTest, AJobFileOnADiskThatFillsIsRetriedWithNoLineLostOrRepeated) {
+  testing::FileSizeLimit disk(100'000);
+  int waits = 0;
+  fixture.terminal.keys = {platform::KEY_ENTER, platform::KEY_ENTER};
+  fixture.terminal.on_wait = [&] {
+    if (++waits == 2) disk.lift();
+  };
+  std::string expected;
+  const auto main = [&](Frame& f) {
+    ReportOutput output(f, read_output_block("L", 1));
+    for (int line = 1; line <= 10'000; ++line) {
+      const auto text = "LINE " + std::to_string(line) + std::string(20, '.');
+      output.write_line(text);
+      expected += text + "\n";
+    }
+    output.close();
+    return NextProgram{"KVXOUTPT"};
+  };
+  const auto next = run_program(frame(), program(RecoveryForm::stack_kept), main);
+  EXPECT_EQ(next.name, "KVXOUTPT");
+  EXPECT_EQ(waits, 2);
+  ASSERT_FALSE(fixture.printer->last_job().empty());
+  std::ifstream file(fixture.printer->last_job(), std::ios::binary);
+  const std::string printed{std::istreambuf_iterator<char>(file), {}};
+  EXPECT_GT(printed.size(), 100'000U);
+  EXPECT_TRUE(printed == expected) << printed.size() << " bytes printed of " << expected.size();
 }
 
 TEST_F(PrinterRetryTest, EscGivesUpWithoutTheErrorScreen) {

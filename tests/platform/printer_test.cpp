@@ -1,5 +1,6 @@
 // The printer: a job file appears complete only when its job closes, a FIFO nobody reads is a
 // timeout, a retry neither loses nor repeats a line, and a full disk is out of paper.
+// A file size limit stands in for a disk that fills up under a job file.
 #include "platform/printer.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 
 #include "platform_fixture.h"
+#include "support/file_size_limit.h"
 
 namespace kelto::platform {
 namespace {
@@ -60,6 +62,34 @@ TEST(PrinterTest, AJobFileAppearsCompleteOnlyWhenTheJobCloses) {
   ASSERT_EQ(printer.close_job(), PrinterFault::none);
   EXPECT_EQ(names_in(jobs),
             (std::vector<std::string>{"ABC-000001.txt", "ABC-000002.txt", "XYZ-000001.txt"}));
+}
+
+TEST(PrinterTest, AJobFileWhoseLastLinesCannotBeWrittenStaysOpenUntilClosingSucceeds) {
+  testing::TemporaryDirectory data;
+  const auto jobs = data.path() / "printed";
+  Printer printer(std::nullopt, jobs, "ABC");
+  kelto::testing::FileSizeLimit disk(10);
+  ASSERT_EQ(printer.write("LINE 1\n"), PrinterFault::none);
+  ASSERT_EQ(printer.write("LINE 2\n"), PrinterFault::none);
+  EXPECT_EQ(printer.close_job(), PrinterFault::device_fault);
+  EXPECT_EQ(printer.close_job(), PrinterFault::device_fault);
+  EXPECT_EQ(names_in(jobs), std::vector<std::string>{"ABC-000001.txt.part"});
+  disk.lift();
+  ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  EXPECT_EQ(contents(jobs / "ABC-000001.txt"), "LINE 1\nLINE 2\n");
+}
+
+TEST(PrinterTest, AJobLeftOpenEndsWithWhatGotOut) {
+  testing::TemporaryDirectory data;
+  const auto jobs = data.path() / "printed";
+  {
+    kelto::testing::FileSizeLimit disk(10);
+    Printer printer(std::nullopt, jobs, "ABC");
+    ASSERT_EQ(printer.write("LINE 1\n"), PrinterFault::none);
+    ASSERT_EQ(printer.write("LINE 2\n"), PrinterFault::none);
+  }
+  EXPECT_EQ(names_in(jobs), std::vector<std::string>{"ABC-000001.txt"});
+  EXPECT_EQ(contents(jobs / "ABC-000001.txt"), "LINE 1\nLIN");
 }
 
 TEST(PrinterTest, TheHandOffEndsTheJobAndNotesItsSettingsBesideIt) {
