@@ -246,10 +246,20 @@ void Writer::raise_last_serial(long highest) {
   if (highest == 0) return;
   using ledger_files::ControlRecord;
   const std::string name = "GLCTL";
-  files_.open(name);
+  // Books without a control record have no serial number to move.
+  const auto opened = files_.open(name);
+  if (opened == platform::STATUS_FILE_MISSING) return;
+  if (opened != platform::STATUS_OK) {
+    throw StorageFailure{"the control record cannot be read (status " + std::to_string(opened) +
+                         ")"};
+  }
   ControlRecord control;
-  if (files_.request(name, platform::OP_GET_FIRST, control.text) == platform::STATUS_OK &&
-      serial_value(control.get(ControlRecord::LastSerialNumber)) < highest) {
+  const auto read = files_.request(name, platform::OP_GET_FIRST, control.text);
+  if (read == platform::STATUS_END_OF_FILE) return;
+  if (read != platform::STATUS_OK) {
+    throw StorageFailure{"the control record cannot be read (status " + std::to_string(read) + ")"};
+  }
+  if (serial_value(control.get(ControlRecord::LastSerialNumber)) < highest) {
     control.set(ControlRecord::LastSerialNumber, std::to_string(highest));
     if (files_.request(name, platform::OP_UPDATE, control.text) != platform::STATUS_OK) {
       throw StorageFailure{"the control record's last serial number cannot be written"};
