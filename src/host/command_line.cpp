@@ -12,13 +12,12 @@
 namespace kelto::host {
 namespace {
 
+// A station code in any case, made capitals as the ledger keeps it.
 bool is_station_code(std::string& code) {
-  if (code.size() != 3) return false;
   for (auto& c : code) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
   }
-  return true;
+  return platform::is_station_code(code);
 }
 
 bool is_destination(const std::string& text) {
