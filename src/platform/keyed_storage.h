@@ -37,7 +37,6 @@ class KeyedStorage {
   void begin_lock_set();
   void commit_lock_set();
   void roll_back_lock_set() noexcept;
-  bool lock_set_open() const { return lock_set_open_; }
 
   // Makes committed work durable: a full checkpoint. Throws as database() does.
   void sync_to_disk();

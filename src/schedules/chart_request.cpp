@@ -2,13 +2,13 @@
 #include "schedules/chart_request.h"
 
 #include "schedules/options_text.h"
+#include "statements/layout_walk.h"
 
 namespace kelto::schedules {
 namespace {
 
 using ledger_files::AccountRecord;
-
-bool above_blanks(std::string_view text) { return text > std::string(text.size(), ' '); }
+using statements::above_blanks;
 
 }  // namespace
 
