@@ -49,7 +49,13 @@ struct Frame {
       : hand_over(std::move(start)),
         terminal(screen),
         files(file_manager),
-        printer(printer_device) {}
+        printer(printer_device) {
+    // No snapshot of the data files is held while the program waits for a key.
+    terminal.before_wait = [&files = file_manager] { files.end_shared_read(); };
+  }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+  ~Frame() { terminal.before_wait = nullptr; }
 
   CommonBlock& common() { return hand_over.common; }
   StationSettings& station() { return hand_over.station; }

@@ -91,6 +91,16 @@ struct KeyedFileManager::Impl {
 
 // ---- requests ----
 
+namespace {
+
+bool is_read(std::int16_t operation) {
+  return operation == OP_GET_EQUAL || operation == OP_GET_NEXT || operation == OP_GET_PREVIOUS ||
+         operation == OP_GET_GREATER_OR_EQUAL || operation == OP_GET_FIRST ||
+         operation == OP_GET_LAST;
+}
+
+}  // namespace
+
 void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
                                      const CreateBlock& create) {
   request.Status = STATUS_OK;
@@ -110,6 +120,11 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
     // The lock set's transaction: opened by its first piece of work, not by joining or leaving.
     if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
       storage.begin_lock_set();
+    }
+    if (is_read(request.Operation) && request.LockState != 1) {
+      storage.begin_shared_read();
+    } else {
+      storage.end_shared_read();
     }
     dispatch(request, name, record, create);
     return;
@@ -352,6 +367,8 @@ void KeyedFileManager::abandon_open_work() {
   impl_->logical.release_all();
 }
 
+void KeyedFileManager::end_shared_read() { impl_->storage.end_shared_read(); }
+
 void KeyedFileManager::close_all_files() {
   abandon_open_work();
   impl_->files.clear();
@@ -364,6 +381,8 @@ void KeyedFileManager::inject_failure(std::function<bool(const FileRequest&)> fa
 int KeyedFileManager::log_logical_record(std::string_view name) { return impl_->logical.log(name); }
 
 int KeyedFileManager::lock_logical_record_set() {
+  // What is read under the locks is read as it stands once they are held.
+  impl_->storage.end_shared_read();
   return impl_->logical.lock_logged_set(impl_->settings.lock_timeout);
 }
 

@@ -127,6 +127,8 @@ class KeyedFileManager {
   void abandon_open_work();
   // Closes every open file at once, as the recovery's second stage does.
   void close_all_files();
+  // Lets go of the snapshot that reads outside a lock set share, before a wait for a key.
+  void end_shared_read();
   // For tests: a request for which `fail` answers true fails with ERROR_STORAGE_FAILED before
   // it does anything.
   void inject_failure(std::function<bool(const FileRequest&)> fail);

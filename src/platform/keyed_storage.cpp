@@ -16,6 +16,8 @@ constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
 // syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of them
 // reaches the database file once: fewer, longer checkpoints write much less.
 constexpr int CHECKPOINT_PAGES = 40000;
+// How long the reads outside a lock set may go on in one snapshot.
+constexpr auto SHARED_READ_SPAN = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -78,8 +80,28 @@ SqliteConnection& KeyedStorage::database() {
   return *connection_;
 }
 
+void KeyedStorage::begin_shared_read() {
+  if (lock_set_open_) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (shared_read_open_) {
+    if (now - shared_read_start_ < SHARED_READ_SPAN) return;
+    end_shared_read();
+  }
+  database().begin_deferred();
+  shared_read_open_ = true;
+  shared_read_start_ = now;
+}
+
+void KeyedStorage::end_shared_read() noexcept {
+  if (!shared_read_open_) return;
+  shared_read_open_ = false;
+  // Nothing was written in it: rolling back only lets the snapshot go.
+  connection_->rollback();
+}
+
 void KeyedStorage::begin_under_lock() {
   auto& database_connection = database();
+  end_shared_read();
   take_write_lock();
   try {
     database_connection.begin_immediate();
@@ -114,6 +136,7 @@ void KeyedStorage::commit_lock_set() {
 }
 
 void KeyedStorage::roll_back_lock_set() noexcept {
+  end_shared_read();
   if (lock_set_open_ && connection_) connection_->rollback();
   lock_set_open_ = false;
   write_lock_.release();
@@ -122,6 +145,7 @@ void KeyedStorage::roll_back_lock_set() noexcept {
 void KeyedStorage::sync_to_disk() {
   if (!connection_) return;
   if (lock_set_open_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "a lock set is still open"};
+  end_shared_read();
   take_write_lock();
   try {
     connection_->checkpoint(SqliteConnection::Checkpoint::full);

@@ -38,6 +38,13 @@ class KeyedStorage {
   void commit_lock_set();
   void roll_back_lock_set() noexcept;
 
+  // Reads outside a lock set share one read transaction while they follow each other closely, so
+  // that a walk through a file does not begin and end a transaction for every record. None reads
+  // from a snapshot older than a few milliseconds; any other work, and every wait for a key, ends
+  // the transaction first (a reader that holds one keeps the log from being started afresh).
+  void begin_shared_read();
+  void end_shared_read() noexcept;
+
   // Makes committed work durable: a full checkpoint. Throws as database() does.
   void sync_to_disk();
 
@@ -66,6 +73,8 @@ class KeyedStorage {
   std::unique_ptr<SqliteConnection> connection_;
   ReusableFileLock write_lock_;
   bool lock_set_open_ = false;
+  bool shared_read_open_ = false;
+  std::chrono::steady_clock::time_point shared_read_start_{};
 };
 
 }  // namespace kelto::platform

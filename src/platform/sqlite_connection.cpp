@@ -126,6 +126,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
 SqliteConnection::~SqliteConnection() {
   rollback();
   begin_.reset();
+  begin_deferred_.reset();
   commit_.reset();
   rollback_.reset();
   sqlite3_close_v2(database_);
@@ -147,6 +148,8 @@ void SqliteConnection::run_prepared(std::unique_ptr<Statement>& statement, const
 }
 
 void SqliteConnection::begin_immediate() { run_prepared(begin_, "BEGIN IMMEDIATE"); }
+
+void SqliteConnection::begin_deferred() { run_prepared(begin_deferred_, "BEGIN DEFERRED"); }
 
 void SqliteConnection::commit() { run_prepared(commit_, "COMMIT"); }
 

@@ -59,6 +59,8 @@ class SqliteConnection {
   void execute(const std::string& sql);
   // Prepared once: a transaction's begin and end are made many times a second.
   void begin_immediate();
+  // A read transaction: its snapshot is taken by the first read in it.
+  void begin_deferred();
   void commit();
   // Safe to call when no transaction is open.
   void rollback() noexcept;
@@ -78,7 +80,7 @@ class SqliteConnection {
   void run_prepared(std::unique_ptr<Statement>& statement, const char* sql);
   sqlite3* database_ = nullptr;
   int log_pages_ = 0;
-  std::unique_ptr<Statement> begin_, commit_, rollback_;
+  std::unique_ptr<Statement> begin_, begin_deferred_, commit_, rollback_;
 };
 
 // Plain words for an SQLite code, for the error screen ("the disk is full").

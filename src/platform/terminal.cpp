@@ -152,6 +152,7 @@ class UnattendedTerminal final : public Terminal {
   // confirmed by default. Nobody types ahead, so a poll sees no key.
   std::optional<std::string> read_key(bool wait) override {
     if (!wait) return std::nullopt;
+    if (before_wait) before_wait();
     if (keys_.empty()) return KEY_ESC;
     auto key = std::move(keys_.front());
     keys_.pop_front();

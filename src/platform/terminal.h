@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -99,6 +100,8 @@ class Terminal {
   // wait gets Esc when no key can come any more: the unattended keys are used up, or the
   // terminal's input has ended.
   virtual std::optional<std::string> read_key(bool wait) = 0;
+  // Run before every wait for a key: what must not be held while a person thinks is let go.
+  std::function<void()> before_wait;
   // True once no key can come any more, so that a wait can only get Esc.
   virtual bool input_ended() const = 0;
   virtual void flush_keyboard() = 0;

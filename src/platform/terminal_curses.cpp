@@ -448,6 +448,7 @@ std::optional<std::string> CursesTerminal::read_key(bool wait) {
     }
     return std::nullopt;
   }
+  if (before_wait) before_wait();
   draw();
   for (int interrupted = 0;;) {
     KeyRead read = next_key(true);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform_fixture.h"
 
@@ -164,6 +166,31 @@ TEST_F(KeyedFilesTest, AStationThatReadARecordChangedByAnotherIsRefused) {
   EXPECT_EQ(file.buffer, record("A002", "G1", "theirs"));
   file.buffer.replace(6, 6, "minenn");
   EXPECT_EQ(file.run(OP_UPDATE), STATUS_OK);
+}
+
+// Reads outside a lock set share a snapshot while they follow each other closely; one a few
+// milliseconds old, or one let go (before a wait for a key), is never read from again.
+TEST_F(KeyedFilesTest, ReadsSeeAnotherStationsChangeOnceTheirSnapshotIsOldOrLetGo) {
+  create_with_four_records();
+  KeyedFileManager other_manager{testing::settings_for(directory.path())};
+  KeyedFile other{other_manager};
+  ASSERT_EQ(other.run(OP_OPEN), STATUS_OK);
+  const auto change = [&](std::string_view code, std::string_view text) {
+    ASSERT_EQ(other.get(OP_GET_EQUAL, 0, record(code, "  ")), code);
+    other.buffer.replace(6, 6, text);
+    ASSERT_EQ(other.run(OP_UPDATE), STATUS_OK);
+  };
+
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  change("A002", "theirs");
+  manager.end_shared_read();
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  EXPECT_EQ(file.buffer, record("A002", "G1", "theirs"));
+
+  change("A003", "latest");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(file.get(OP_GET_NEXT), "A003");
+  EXPECT_EQ(file.buffer, record("A003", "G2", "latest"));
 }
 
 TEST_F(KeyedFilesTest, NamesThatAreNotPlainNeverReachTheDisk) {

@@ -41,6 +41,7 @@ class ScriptedTerminal : public platform::Terminal {
       polled_keys.pop_front();
       return key;
     }
+    if (before_wait) before_wait();
     if (on_wait) on_wait();
     if (keys.empty()) {
       ran_dry = true;
