@@ -12,10 +12,11 @@ namespace {
 
 constexpr const char* DATABASE_NAME = "kelto.db";
 constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
-// A checkpoint once the log holds this many pages (160 MB at most) keeps the log bounded between
-// syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of them
-// reaches the database file once: fewer, longer checkpoints write much less.
-constexpr int CHECKPOINT_PAGES = 40000;
+// A checkpoint once the log holds this many pages (about 470 MB at most) keeps the log bounded
+// between syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of
+// them reaches the database file once: fewer, longer checkpoints write much less, and large books
+// (whose indexes are rewritten all over) gain most. The last station to close empties the log.
+constexpr int CHECKPOINT_PAGES = 120000;
 // How long the reads outside a lock set may go on in one snapshot.
 constexpr auto SHARED_READ_SPAN = std::chrono::milliseconds(5);
 
