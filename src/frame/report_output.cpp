@@ -132,6 +132,8 @@ void ReportOutput::write_line(std::string_view text, bool line_end) {
     if (!sink_->file) fail_report_file();
     return;
   }
+  // A device may keep the write waiting: no snapshot of the data files is held meanwhile.
+  if (frame_.printer.writes_to_device()) frame_.files.end_shared_read();
   retry_printer([&] { return frame_.printer.write(piece); });
 }
 

@@ -327,6 +327,8 @@ void Printer::note_spool_settings(const SpoolSettings& settings) {
 
 std::filesystem::path Printer::last_job() const { return impl_->last; }
 
+bool Printer::writes_to_device() const { return impl_->device.has_value(); }
+
 void Printer::set_write_wait(std::chrono::milliseconds wait) { impl_->write_wait = wait; }
 
 }  // namespace kelto::platform

@@ -52,6 +52,9 @@ class Printer {
   // Where the last finished job went, for the menu.
   std::filesystem::path last_job() const;
 
+  // True when the printer is a device (or a file or FIFO named as one), which a write may wait
+  // for, rather than the job files.
+  bool writes_to_device() const;
   // How long a write waits for a printer that takes nothing before it reports a timeout.
   void set_write_wait(std::chrono::milliseconds wait);
 

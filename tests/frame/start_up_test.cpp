@@ -1,8 +1,11 @@
 // The start-up: what it unpacks from the parameter string, and the station codes it refuses.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "frame/common_block.h"
 #include "frame/errors.h"
+#include "frame/report_output.h"
 #include "platform/platform_fixture.h"
 #include "support/frame_fixture.h"
 
@@ -11,27 +14,46 @@ namespace {
 
 const ProgramDefinition PROGRAM{"LDRCHART", 0, RecoveryForm::stack_kept};
 
-// The reads of the data files share a snapshot for a moment; a program that waits for a key must
-// not hold one (another station's full checkpoint would wait for it), nor read from it after.
-TEST(StartUpTest, AWaitForAKeyLetsGoOfTheSnapshotTheReadsShare) {
-  testing::FrameFixture fixture;
-  platform::testing::KeyedFile file{*fixture.files};
-  ASSERT_EQ(file.run(platform::OP_CREATE), platform::STATUS_OK);
-  ASSERT_EQ(file.put(platform::OP_INSERT, platform::testing::record("A001", "G1")),
-            platform::STATUS_OK);
-  platform::KeyedFileManager other_station{platform::testing::settings_for(fixture.directory)};
-  platform::testing::KeyedFile other{other_station};
-  ASSERT_EQ(other.run(platform::OP_OPEN), platform::STATUS_OK);
+// The reads of the data files share a snapshot for a moment. A program that waits, for a key or
+// for a printer that is a device, must not hold one (another station's full checkpoint would wait
+// for it), nor read from it afterwards.
+TEST(StartUpTest, WaitsLetGoOfTheSnapshotTheReadsShare) {
+  const struct {
+    const char* wait;
+    std::function<void(testing::FrameFixture&)> run;
+  } cases[] = {
+      {"a key",
+       [](testing::FrameFixture& fixture) {
+         fixture.terminal.keys = {"A"};
+         ASSERT_EQ(fixture.frame->terminal.read_key(true), "A");
+       }},
+      {"a device printer",
+       [](testing::FrameFixture& fixture) {
+         fixture.use_printer(fixture.directory / "printer.txt");
+         ReportOutput output(*fixture.frame, read_output_block("L", 1));
+         output.write_line("a line");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wait);
+    testing::FrameFixture fixture;
+    platform::testing::KeyedFile file{*fixture.files};
+    ASSERT_EQ(file.run(platform::OP_CREATE), platform::STATUS_OK);
+    ASSERT_EQ(file.put(platform::OP_INSERT, platform::testing::record("A001", "G1")),
+              platform::STATUS_OK);
+    platform::KeyedFileManager other_station{platform::testing::settings_for(fixture.directory)};
+    platform::testing::KeyedFile other{other_station};
+    ASSERT_EQ(other.run(platform::OP_OPEN), platform::STATUS_OK);
 
-  ASSERT_EQ(file.get(platform::OP_GET_FIRST), "A001");
-  ASSERT_EQ(other.get(platform::OP_GET_FIRST), "A001");
-  other.buffer.replace(6, 6, "theirs");
-  ASSERT_EQ(other.run(platform::OP_UPDATE), platform::STATUS_OK);
-  fixture.terminal.keys = {"A"};
-  ASSERT_EQ(fixture.frame->terminal.read_key(true), "A");
-  EXPECT_TRUE(other_station.sync_to_disk()) << other_station.last_failure();
-  ASSERT_EQ(file.get(platform::OP_GET_FIRST), "A001");
-  EXPECT_EQ(file.buffer, platform::testing::record("A001", "G1", "theirs"));
+    ASSERT_EQ(file.get(platform::OP_GET_FIRST), "A001");
+    ASSERT_EQ(other.get(platform::OP_GET_FIRST), "A001");
+    other.buffer.replace(6, 6, "theirs");
+    ASSERT_EQ(other.run(platform::OP_UPDATE), platform::STATUS_OK);
+    c.run(fixture);
+    EXPECT_TRUE(other_station.sync_to_disk()) << other_station.last_failure();
+    ASSERT_EQ(file.get(platform::OP_GET_FIRST), "A001");
+    EXPECT_EQ(file.buffer, platform::testing::record("A001", "G1", "theirs"));
+  }
 }
 
 TEST(StartUpTest, UnpacksTheParameterStringAndTheClock) {
