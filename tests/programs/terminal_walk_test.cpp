@@ -99,7 +99,6 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
  protected:
   void SetUp() override {
     if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is missing";
-    socket = "kelto-walk-" + root.filename().string();
     load_sample_books();
   }
   void TearDown() override {
@@ -110,7 +109,9 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
   // around it keeps the terminal's settings before and after and the exit status, then asks
   // for a line, so that the test sees whether the terminal echoes what is typed.
   void start_menu(const std::string& flags = {}) {
+    // A server just told to stop may still hold its socket: each menu gets a server of its own.
     if (!socket.empty()) tmux("kill-server");
+    socket = "kelto-walk-" + root.filename().string() + "-" + std::to_string(++starts);
     const auto bin = std::getenv("KELTO_BIN");
     std::ofstream(root / "walk.sh")
         << "trap : INT\n"
@@ -166,6 +167,7 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
   }
 
   std::string socket;
+  int starts = 0;
 };
 
 TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementResizeAndLeave) {
