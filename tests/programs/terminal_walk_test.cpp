@@ -131,13 +131,21 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
   void keys(const std::string& names) { ASSERT_EQ(tmux("send-keys " + names), 0); }
   std::string screen() { return output_of("tmux -L " + socket + " capture-pane -p 2>/dev/null"); }
 
-  // The screen once it shows the text; waits at most five seconds.
+  // The screen once it shows the text and has been drawn whole: a screen is written in pieces,
+  // so it is read again until two looks agree (for a second at most). Waits at most five
+  // seconds for the text.
   std::string screen_with(std::string_view text) {
     std::string shown;
-    if (eventually([&] { return (shown = screen()).find(text) != std::string::npos; })) {
+    if (!eventually([&] { return (shown = screen()).find(text) != std::string::npos; })) {
+      ADD_FAILURE() << "never shown: " << text << "\n" << shown;
       return shown;
     }
-    ADD_FAILURE() << "never shown: " << text << "\n" << shown;
+    for (int look = 0; look < 20; ++look) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      auto again = screen();
+      if (again == shown || again.find(text) == std::string::npos) break;
+      shown = std::move(again);
+    }
     return shown;
   }
 
