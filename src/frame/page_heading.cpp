@@ -1,6 +1,7 @@
 // Texts of the reports' page headings.
 #include "frame/page_heading.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kelto::frame {
@@ -34,6 +35,10 @@ std::string month_abbreviation(int month) { return month_name(month).substr(0, 3
 std::string month_name(int month) {
   if (month < 1 || month > 12) return "???";
   return std::string(MONTH_NAMES[static_cast<std::size_t>(month - 1)]);
+}
+
+int month_of(std::string_view yymm) {
+  return number_of(yymm.substr(std::min<std::size_t>(2, yymm.size()), 2));
 }
 
 int last_printing_position(std::string_view text) {

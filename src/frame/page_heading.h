@@ -17,6 +17,8 @@ std::string print_date_text(const Frame& frame);
 std::string month_abbreviation(int month);
 // The month's name in capitals, "???" for a number that is no month.
 std::string month_name(int month);
+// The month of a period YYMM, -1 when it holds no number there.
+int month_of(std::string_view yymm);
 
 // The position of the last character above the blank, 1 when there is none.
 int last_printing_position(std::string_view text);

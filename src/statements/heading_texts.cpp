@@ -15,15 +15,6 @@ constexpr std::string_view COMPANY_PICTURE =
 constexpr std::string_view FOOTER_PICTURE =
     "  Printed \\      \\  \\   \\                                         GL Page ##";
 
-int number_of(std::string_view digits) {
-  int value = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return digits.empty() ? -1 : value;
-}
-
 // Looks a code up in ZNOFFICE or ZNDEPT; the name without trailing blanks, or the code itself.
 template <typename File>
 std::string name_or_code(frame::Frame& frame, File& file, const ledger_files::Field& code_field,
@@ -66,8 +57,6 @@ std::string office_department_line(frame::Frame& frame, std::string_view office,
   }
   return line;
 }
-
-int month_of(std::string_view yymm) { return number_of(yymm.substr(2, 2)); }
 
 std::string without_trailing_blanks(std::string_view text) {
   auto end = text.size();

@@ -18,8 +18,6 @@ std::string basis_heading(std::string_view basis);
 std::string office_department_line(frame::Frame& frame, std::string_view office,
                                    std::string_view department);
 
-int month_of(std::string_view yymm);
-
 // The text without its trailing blanks (and characters below the blank).
 std::string without_trailing_blanks(std::string_view text);
 std::string blanks(int count);

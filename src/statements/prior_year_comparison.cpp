@@ -117,7 +117,7 @@ class PriorYearComparison : public ComparisonStatement {
 
   std::array<std::string, 2> column_titles() const override {
     std::string second(TITLES_2);
-    auto name = frame::month_name(month_of(request_.period));
+    auto name = frame::month_name(frame::month_of(request_.period));
     name.insert(0, 10 - std::min<std::size_t>(name.size(), 10), ' ');
     for (const int column : {36, 66, 98})
       second.replace(static_cast<std::size_t>(column - 1), 10, name);

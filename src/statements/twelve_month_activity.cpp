@@ -90,7 +90,7 @@ class TwelveMonthActivity : public MonthStatement {
       ++report_->LinesUsed;
     }
     print_line("");
-    print_line(column_titles(month_of(request_.period) % 12 + 1));
+    print_line(column_titles(frame::month_of(request_.period) % 12 + 1));
     print_line("");
   }
 

@@ -122,7 +122,7 @@ class TwelveMonthBudget : public MonthStatement {
     print_line(header_.line2);
     print_line(frame::print_using(PERIOD_PICTURE, {PrintItem::text_item(period_ending_date_)}));
     print_line("");
-    print_line(column_titles(month_of(request_.period)));
+    print_line(column_titles(frame::month_of(request_.period)));
     print_line("");
     report_->LinesUsed = 7;
   }
