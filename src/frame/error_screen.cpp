@@ -49,8 +49,9 @@ constexpr Words OPERATION_WORDS[] = {
     {platform::OP_END_LOCK, "end lock"},
 };
 
+// Status 0 has no words: a failure that did not come as a status (a full disk, a report output
+// that cannot be written) must not read as a request that was done.
 constexpr Words STATUS_WORDS[] = {
-    {platform::STATUS_OK, "done"},
     {platform::STATUS_NO_RECORD, "no such record"},
     {platform::STATUS_NOT_FOUND, "not found"},
     {platform::STATUS_END_OF_FILE, "end of file"},
@@ -62,13 +63,13 @@ constexpr Words STATUS_WORDS[] = {
     {platform::STATUS_CONFLICT, "changed by another station"},
 };
 
-// "get equal (operation 5)"
+// "get equal (operation 5)", or "status 0" for a code without words
 template <std::size_t N>
 std::string named(const Words (&table)[N], int code, std::string_view kind) {
   const auto found = std::find_if(std::begin(table), std::end(table),
                                   [code](const Words& entry) { return entry.code == code; });
-  const std::string number = "(" + std::string(kind) + " " + std::to_string(code) + ")";
-  return found != std::end(table) ? std::string(found->words) + " " + number : number;
+  const std::string number = std::string(kind) + " " + std::to_string(code);
+  return found != std::end(table) ? std::string(found->words) + " (" + number + ")" : number;
 }
 
 // Breaks text into lines of at most `width` characters at blanks; a longer word is cut.

@@ -69,6 +69,17 @@ NextProgram run_program(Frame& frame, const ProgramDefinition& definition, Progr
   frame.program = definition;
   try {
     start_up(frame);
+  } catch (...) {
+    handle_run_time_error(frame);
+    // The recovery would start the menu program, which would refuse the same hand-over again
+    // for ever: the menu program's own refusal ends the run.
+    if (frame.program.name == frame.common().MenuProgramName) {
+      frame.terminal.notice(START_FROM_KELTO);
+      return NextProgram::end(OUTCOME_ERROR);
+    }
+    return exit_after_error(frame);
+  }
+  try {
     auto next = main(frame);
     check_next_program(next);
     return next;

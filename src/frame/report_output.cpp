@@ -2,6 +2,8 @@
 // rule, the suspend and stop keys, and the network print hand-off.
 #include "frame/report_output.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "frame/errors.h"
@@ -90,6 +92,7 @@ ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
     frame_.report_output_name = sink_->path.string();
     sink_->file.open(sink_->path, std::ios::binary | std::ios::trunc);
     if (!sink_->file) {
+      frame_.request.FileName = frame_.report_output_name;
       throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string() + " could not be opened");
     }
   } else {
@@ -128,6 +131,7 @@ void ReportOutput::write_line(std::string_view text, bool line_end) {
   std::string piece(text);
   if (line_end) piece += '\n';
   if (block_.to_screen()) {
+    errno = 0;  // so that a failed write's reason is its own
     sink_->file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
     if (!sink_->file) fail_report_file();
     return;
@@ -202,6 +206,7 @@ void ReportOutput::close() {
   open_ = false;
   release_file_number(frame_, file_number_);
   if (block_.to_screen()) {
+    errno = 0;
     sink_->file.close();
     if (sink_->file.fail()) fail_report_file();
     return;
@@ -210,10 +215,15 @@ void ReportOutput::close() {
 }
 
 void ReportOutput::fail_report_file() {
+  const int reason = errno;
   sink_->file.close();
   std::error_code ignored;
   std::filesystem::remove(sink_->path, ignored);
-  throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string());
+  // The error screen names the report output, not the data file read last.
+  frame_.request.FileName = frame_.report_output_name;
+  throw RunTimeError(
+      ERROR_REPORT_FILE,
+      sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
 }
 
 std::optional<std::string> build_spool_request(const OutputBlock& block) {

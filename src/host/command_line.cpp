@@ -1,6 +1,7 @@
 // Parsing and checking the `kelto` command line.
 #include "host/command_line.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -20,9 +21,30 @@ bool is_station_code(std::string& code) {
   return platform::is_station_code(code);
 }
 
+// The keys --keys takes by name, as the help lists them; any other key is one character.
+constexpr std::string_view KEY_NAMES =
+    "F1 to F10, Enter, Esc, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn, Del, Shift-Tab, "
+    "Backspace or one character";
+
 bool is_destination(const std::string& text) {
   return text == "screen" || text == "printer" ||
          (text.size() == 1 && text[0] >= '0' && text[0] <= '9');
+}
+
+// What is wrong with a --now text: not the shape YYYY-MM-DDTHH:MM, or a day or time that does
+// not exist.
+std::optional<std::string> clock_problem(const std::string& text) {
+  if (platform::parse_local_time(text)) return std::nullopt;
+  constexpr std::string_view SHAPE = "dddd-dd-ddTdd:dd";
+  const bool shaped = text.size() == SHAPE.size() &&
+                      std::equal(SHAPE.begin(), SHAPE.end(), text.begin(), [](char want, char c) {
+                        return want == 'd' ? c >= '0' && c <= '9' : c == want;
+                      });
+  if (!shaped) return "\"" + text + "\" is not YYYY-MM-DDTHH:MM";
+  if (!platform::parse_local_time(text.substr(0, 11) + "00:00")) {
+    return "the date " + text.substr(0, 10) + " does not exist";
+  }
+  return "the time " + text.substr(11) + " does not exist";
 }
 
 std::optional<std::string> parse_keys(const std::string& list, std::vector<std::string>& keys) {
@@ -31,9 +53,7 @@ std::optional<std::string> parse_keys(const std::string& list, std::vector<std::
     const auto comma = list.find(',', start);
     const auto name = list.substr(start, comma == std::string::npos ? comma : comma - start);
     const auto key = platform::key_from_name(name);
-    if (!key)
-      return "--keys: \"" + name +
-             "\" is not a key (F1 to F10, Enter, Esc, Tab, Up, Down, or one character)";
+    if (!key) return "--keys: \"" + name + "\" is not a key (" + std::string(KEY_NAMES) + ")";
     keys.push_back(*key);
     if (comma == std::string::npos) return std::nullopt;
     start = comma + 1;
@@ -56,6 +76,7 @@ class Parser {
   Command command_;
   bool verb_given_ = false;
   bool options_flags_ = false;
+  bool destination_given_ = false;
 };
 
 std::optional<std::string> Parser::value_of(const std::string& name,
@@ -107,8 +128,7 @@ std::optional<std::string> Parser::flag(const std::string& argument, std::size_t
        }},
       {"--now",
        [&]() -> std::optional<std::string> {
-         if (!platform::parse_local_time(value))
-           return "--now: \"" + value + "\" is not YYYY-MM-DDTHH:MM";
+         if (auto problem = clock_problem(value)) return "--now: " + *problem;
          command_.now = value;
          return std::nullopt;
        }},
@@ -124,6 +144,7 @@ std::optional<std::string> Parser::flag(const std::string& argument, std::size_t
            return "--to: \"" + value + "\" is not screen, printer or 0 to 9";
          command_.destination = value;
          options_flags_ = true;
+         destination_given_ = true;
          return std::nullopt;
        }},
       {"--keys",
@@ -177,6 +198,12 @@ std::optional<std::string> Parser::finish() {
   const auto* job = find_job(command_.name);
   if (!job) return "run: \"" + command_.name + "\" is not one of the ledger's jobs";
   const auto* layout = options_layout(job->program);
+  if (!layout && destination_given_) {
+    if (job->program == "LDUCLSPD") {
+      return "--to: LDUCLSPD sends each statement where the station's saved options send it";
+    }
+    return "--to: " + command_.name + " prints nothing, so there is nowhere to send it";
+  }
   if (!layout || job->start == "LDUFEEDS") {
     if (command_.options && !command_.options->empty()) {
       return command_.name + " takes no options text";

@@ -51,6 +51,14 @@ FILE:LINE: what is wrong, with exit status 2.
 kelto dump NAME writes the file with the same columns, amounts with two decimals.
 )";
 
+// Of the output block, kelto run sets the destination alone; the rest stays as the form has it.
+constexpr std::string_view OUTPUT_BLOCK = R"(
+The output block that follows each options text is not part of --options: kelto run gives
+only where the report goes, with --to. The copies, banner page and form of a network print
+job stay as the options form has them: the statements keep the last ones used, every other
+job takes one copy, no banner page, form 0.
+)";
+
 // The help for one program's options: a line for the program, a line for each field.
 std::string options_help(const OptionsLayout& layout) {
   std::string text = "  " + std::string(layout.program) + "  " + std::string(layout.job);
@@ -82,11 +90,8 @@ std::string help_text() {
   }
   text += "\nOptions texts, by position (each followed by its output block):\n";
   for (const auto* layout : options_layouts()) text += options_help(*layout);
-  text += "  LDUNEWPD, LDUCLSPD and the statements' closing run take no options.\n";
-  text += "\nThe output block (where the report goes), by position within the block:\n";
-  const OptionsLayout block{"", "", 1, 23, output_block_fields()};
-  auto block_help = options_help(block);
-  text += block_help.substr(block_help.find('\n') + 1);
+  text += "  LDUNEWPD and LDUCLSPD (the statements' closing run) take no options and no --to.\n";
+  text += OUTPUT_BLOCK;
   return text;
 }
 

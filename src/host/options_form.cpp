@@ -34,7 +34,7 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
     if (!handed && in_block && field.position == 1) {
       value = std::string(1, layout.default_destination);
     }
-    items_.push_back({&field, base, value});
+    items_.push_back({&field, base, value, in_block});
   };
   for (const auto& field : layout.fields) add(field, 1, false);
   for (const auto& field : output_block_fields()) add(field, layout.block_position, true);
@@ -42,8 +42,8 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
 
 void OptionsForm::fill_in(std::string_view fields_text, char destination) {
   for (auto& item : items_) {
-    if (item.base == 1) item.value = option_slice(fields_text, *item.field);
-    if (item.base != 1 && item.field->position == 1) item.value = std::string(1, destination);
+    if (!item.in_block) item.value = option_slice(fields_text, *item.field);
+    if (item.in_block && item.field->position == 1) item.value = std::string(1, destination);
   }
 }
 
@@ -104,7 +104,7 @@ class FormScreen {
 void FormScreen::lay_out() {
   int row = FIRST_ROW;
   for (const auto& item : form_.items()) {
-    if (item.base != 1 && block_heading_row_ == 0) {
+    if (item.in_block && block_heading_row_ == 0) {
       row += form_.layout().fields.empty() ? 0 : 1;
       block_heading_row_ = row++;
     }

@@ -17,6 +17,8 @@ struct FormItem {
   const OptionField* field = nullptr;
   int base = 1;  // where the field's positions count from: 1, or the output block's position
   std::string value;
+  // One of the output block's fields; a program without options of its own has its block at 1.
+  bool in_block = false;
 };
 
 struct FormProblem {

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -26,11 +28,28 @@ struct OpenFile {
   bool record_present = false;
 };
 
+// A file is missing only when its definition is not there; one that is there but cannot be read
+// (no permission, a folder in its place) says so, with the reason.
+[[noreturn]] void refuse_unreadable_index(const std::filesystem::path& path, int reason) {
+  throw RequestFailure{ERROR_STORAGE_FAILED, 0,
+                       "the file is there but cannot be read (" + path.filename().string() + ": " +
+                           std::strerror(reason) + ")"};
+}
+
 std::optional<CreateBlock> read_index_file(const std::filesystem::path& path) {
+  errno = 0;
   std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
+  if (!file) {
+    const int reason = errno;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    refuse_unreadable_index(path, reason != 0 ? reason : EACCES);
+  }
   CreateBlock block{};
+  errno = 0;
   file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
+  if (file.bad()) refuse_unreadable_index(path, errno != 0 ? errno : EIO);
   if (file.gcount() != static_cast<std::streamsize>(block.size()) || file.peek() != EOF) {
     throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
   }

@@ -107,12 +107,14 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
        "to 12 (kelto --help tells more)\n"},
       {"run LDUAPPLY --to paper",
        "kelto: --to: \"paper\" is not screen, printer or 0 to 9 (kelto --help tells more)\n"},
-      {"run LDUAPPLY --keys F9,F11",
-       "kelto: --keys: \"F11\" is not a key (F1 to F10, Enter, Esc, Tab, Up, Down, or one "
-       "character) (kelto "
-       "--help tells more)\n"},
       {"run LDUNEWPD --options 1226",
        "kelto: LDUNEWPD takes no options text (kelto --help tells more)\n"},
+      {"run LDUNEWPD --to printer",
+       "kelto: --to: LDUNEWPD prints nothing, so there is nowhere to send it (kelto --help tells "
+       "more)\n"},
+      {"run LDUCLSPD --to 3",
+       "kelto: --to: LDUCLSPD sends each statement where the station's saved options send it "
+       "(kelto --help tells more)\n"},
       {"--station 0001",
        "kelto: --station: \"0001\" is not three letters or digits (kelto --help tells more)\n"},
       {"run GLNOPE",
@@ -120,7 +122,11 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"load --replace", "kelto: load needs a file or folder (kelto --help tells more)\n"},
       // The program would take the system's clock instead of a day that does not exist.
       {"--now 2026-02-29T10:00 run LDRCHART",
-       "kelto: --now: \"2026-02-29T10:00\" is not YYYY-MM-DDTHH:MM (kelto --help tells more)\n"},
+       "kelto: --now: the date 2026-02-29 does not exist (kelto --help tells more)\n"},
+      {"--now 2026-12-30T24:00 run LDRCHART",
+       "kelto: --now: the time 24:00 does not exist (kelto --help tells more)\n"},
+      {"--now 2026-12-30 run LDRCHART",
+       "kelto: --now: \"2026-12-30\" is not YYYY-MM-DDTHH:MM (kelto --help tells more)\n"},
   };
   for (const auto& c : cases) {
     const auto run = kelto(c.arguments);
@@ -129,6 +135,39 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
     EXPECT_EQ(run.out, "") << c.arguments;
   }
   EXPECT_FALSE(fs::exists(data));
+}
+
+TEST_F(KeltoRunTest, AKeyRefusedIsAnsweredWithEveryKeyTheHelpNames) {
+  const auto help = kelto("--help").out;
+  const std::string_view before = "takes the next one: ";
+  const auto start = help.find(before) + before.size();
+  std::string named;  // the help's list, its line breaks and indents made single blanks
+  for (const char c : help.substr(start, help.find(';', start) - start)) {
+    if (c != ' ' && c != '\n') {
+      named += c;
+    } else if (named.back() != ' ') {
+      named += ' ';
+    }
+  }
+  ASSERT_NE(named.find("Backspace or one character"), std::string::npos) << named;
+  const auto refused = kelto("run LDUAPPLY --keys F9,F11");
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "kelto: --keys: \"F11\" is not a key (" + named + ") (kelto --help tells more)\n");
+  // The help offers no part of the output block that kelto run cannot set.
+  EXPECT_EQ(help.find("Copies"), std::string::npos);
+  EXPECT_EQ(help.find("Form number"), std::string::npos);
+}
+
+TEST_F(KeltoRunTest, ANetworkPrinterReachesTheListsWhoseOutputBlockStandsFirst) {
+  for (const std::string program : {"LDRPENDG", "LDRFEEDS"}) {
+    fs::remove_all(data);
+    ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+    const auto run = kelto("--network run " + program + " --to 3 --keys Y");
+    EXPECT_EQ(run.status, 0) << program << "\n" << run.err;
+    EXPECT_EQ(read(data / "printed" / "JOB-000001.spool"), "printer=3 copies=1 form=0 banner=no\n")
+        << program;
+  }
 }
 
 }  // namespace
