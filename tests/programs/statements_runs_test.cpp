@@ -1,6 +1,7 @@
 // How the statements run: refusals and what they hand back, the options kept for the station,
 // the closing run's hand-over, the unposted-activity warnings, Esc at a message and while
-// printing, and the report options program that prepares a statement's options.
+// printing, the report options program that prepares a statement's options, and amounts too
+// wide for their columns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -339,6 +340,54 @@ TEST(StatementRunsTest, TheOptionsProgramForFundsOtherChoicesAndReturns) {
 
 namespace kelto::testing {
 namespace {
+
+// December's wages and bank take a credit of 1,234,567,890.12, too wide for an amount column: in
+// both negative styles the line keeps each amount's sign and the blank after its column. Wages
+// are 600.00 a month, so December is -1,234,567,290.12 and the year -1,234,560,690.12; the bank
+// holds 9,300.00 before it, -1,234,558,590.12 after.
+TEST(StatementRunsTest, TooWideAmountsKeepTheirSign) {
+  auto books = tideway_books();
+  books.activity_of("5100.00").months["2612"] -= 1'234'567'890.12;
+  books.activity_of("1010.00").months["2612"] -= 1'234'567'890.12;
+  struct Case {
+    const Program* program;
+    std::string options;
+    std::string style;
+    std::string description;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {&INCOME, "1226Y       YY", " ", "Wages",
+       Line()
+           .at(3, "Wages")
+           .right(47, "%34,567,290.12-")
+           .right(55, "999.99")
+           .right(71, "%34,560,690.12-")
+           .right(79, "999.99")},
+      {&INCOME, "1226Y       YY", "B", "Wages",
+       Line()
+           .at(3, "Wages")
+           .right(48, "(%34,567,290.12)")
+           .right(55, "999.99")
+           .right(72, "(%34,560,690.12)")
+           .right(79, "999.99")},
+      {&BALANCE, "1226YYNY", " ", "Bank", Line().at(5, "Bank").right(58, "%34,558,590.12-")},
+      {&BALANCE, "1226YYNY", "B", "Bank", Line().at(5, "Bank").right(59, "(%34,558,590.12)")},
+  };
+  for (const auto& c : cases) {
+    books.negative_style = c.style;
+    StatementRun run;
+    write_books(run.frame(), books);
+    run.start(c.program->definition, c.program->main,
+              options_text(c.options, c.program->output_block));
+    const auto lines = run.report_lines();
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
+      return text.find(c.description) != std::string::npos;
+    });
+    ASSERT_NE(line, lines.end()) << c.program->definition.name;
+    EXPECT_EQ(*line, c.line) << c.program->definition.name << " style " << c.style;
+  }
+}
 
 // Layouts without the record that ends the balance sheet, or without any record: every
 // statement still comes to its end.
