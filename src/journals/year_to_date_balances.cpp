@@ -49,11 +49,21 @@ double opening_balance(const ActivityRecord& activity, bool income_side,
          sum_slots(activity, ACTIVITY_SLOT_COUNT, before_from);
 }
 
-// Rounds to the cent away from zero and splits into the absolute text and the credit flag.
+// Rounds to the cent away from zero and splits into the absolute text and the credit flag. The
+// text stays a plain number however wide it is, so that the closing and the history check can
+// go on from it; its picture marks it when it is too wide to print.
 void settle(double value, std::string& text, bool& credit) {
   value = frame::away_from_zero(value);
   credit = value < CREDIT_EDGE;
   text = frame::format_amount(std::fabs(value));
+  if (frame::amount_overflowed(text)) text.erase(0, text.find_first_of("0123456789"));
+}
+
+// The year-to-date entries are posted to the first open month's forward balance, so they belong
+// between its opening and its closing: in a range that holds that month they come in at its close.
+bool holds_first_open(const PostedReportRequest& request) {
+  const auto& slots = request.slots;
+  return slots.from >= slots.first_open && slots.first_open >= slots.through;
 }
 
 }  // namespace
@@ -88,7 +98,7 @@ YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity,
   // The closing balance goes on from the opening balance as printed.
   double closing = posting::number_value(balances.opening_text);
   if (balances.opening_credit) closing = -closing;
-  if (request.from_is_first_open()) closing += activity.number(ActivityRecord::YearToDateEntries);
+  if (holds_first_open(request)) closing += activity.number(ActivityRecord::YearToDateEntries);
   closing += sum_slots(activity, request.slots.from, request.slots.through);
   settle(closing, balances.closing_text, balances.closing_credit);
   return balances;

@@ -72,7 +72,14 @@ std::string signed_column(std::string_view amount, int width, std::size_t cut, S
     digits = magnitude_with_commas(value.magnitude);
   }
   if (digits.size() > cut) digits.erase(cut);
-  return lay_out_column(digits, negative && !value.zero, width, style);
+  const bool signed_negative = negative && !value.zero;
+  // A cut amount in parentheses fills its column from edge to edge; too wide, it gives up its
+  // first figure behind the "%" so that a blank still parts it from the column before.
+  if (signed_negative && style.parentheses && cut != std::string::npos && digits.size() == cut &&
+      frame::amount_overflowed(digits) && digits.size() > 1) {
+    digits.erase(1, 1);
+  }
+  return lay_out_column(digits, signed_negative, width, style);
 }
 
 // a / c with `decimals` more digits, cut or rounded half up; a below ten times c.
@@ -118,9 +125,16 @@ std::string variance_percent_text(std::string_view variance, std::string_view ba
 }  // namespace
 
 std::string magnitude_with_commas(std::string_view amount) {
+  constexpr std::string_view picture = "##########,.##";
   const auto value = signed_amount(amount);
   if (value.overflowed) return value.magnitude;
-  return trimmed_front(frame::format_number_field(' ', value.magnitude, "##########,.##"));
+  // Too wide for the picture, the amount keeps its rightmost figures behind the "%", so that
+  // its column still has room for the sign and the blank after it.
+  const auto laid = frame::format_number_picture(' ', value.magnitude, picture);
+  if (laid.status != frame::PICTURE_OK) {
+    return trimmed_front(frame::format_number_field(' ', value.magnitude, picture));
+  }
+  return trimmed_front(laid.text);
 }
 
 std::string format_statement_amount(std::string_view amount, SignRule rule, NegativeStyle style) {

@@ -30,8 +30,8 @@ std::string format_amount_column(std::string_view amount, int width, SignRule ru
 // The twelve-month statements' whole-dollar column: the cents dropped, 8 characters, never cut.
 std::string format_whole_dollar_column(std::string_view amount, SignRule rule, NegativeStyle style);
 
-// The amount's magnitude with thousands separators ("1,234.56"); too wide for its picture it
-// keeps the "%" mark.
+// The amount's magnitude with thousands separators ("1,234.56"). Too wide for its picture it is
+// "%" and the rightmost 13 characters ("%34,567,890.12"), never wider than a column allows.
 std::string magnitude_with_commas(std::string_view amount);
 
 // The income statement's percentage of a base: the magnitude of the amount over the magnitude of

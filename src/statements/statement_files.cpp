@@ -89,6 +89,18 @@ std::optional<Layout> position_layout(Frame& frame, ledger_files::LayoutFile& fi
   return record;
 }
 
+std::string_view missing_layout_message(LayoutStart start) {
+  switch (start) {
+    case LayoutStart::first_with_title:
+      return "The statement layout (GLRANGE) has no section with a title.";
+    case LayoutStart::first_with_main_account:
+      return "The statement layout (GLRANGE) has no section with a first main account.";
+    case LayoutStart::first_income_section:
+      break;
+  }
+  return "The statement layout (GLRANGE) has no income and expense section after code 2.";
+}
+
 std::optional<Layout> LayoutFileSource::next_record() {
   if (!positioned_ || !read_layout(frame_, file_, OP_GET_NEXT, ledger_files::LAYOUT_ORDER_KEY)) {
     positioned_ = false;

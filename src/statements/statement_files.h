@@ -38,6 +38,8 @@ enum class LayoutStart {
 // record, or no code " 2" record for a statement of income and expense).
 std::optional<StatementLayoutRecord> position_layout(Frame& frame, ledger_files::LayoutFile& file,
                                                      LayoutStart start);
+// What the operator is told when the layout holds no record for the walk to start from.
+std::string_view missing_layout_message(LayoutStart start);
 
 // The layout records after the positioned one, read forward in layout order.
 class LayoutFileSource : public LayoutSource {

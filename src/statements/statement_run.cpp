@@ -69,6 +69,15 @@ int Statement::run_period_step() {
 void Statement::print_report() {
   open_statement_files(frame_, files_, identity_.amounts);
   auto first = position_layout(frame_, files_.layout, identity_.layout_start);
+  if (!first) {
+    // Without its first section the walk would list the whole chart under no layout.
+    close_files();
+    frame::show_message_and_wait(frame_, missing_layout_message(identity_.layout_start),
+                                 identity_.message_end);
+    frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
+    navigation_.OutputToScreen = navigation_.OutputToPrinter = false;
+    return;
+  }
   layout_source_.emplace(frame_, files_.layout, first.has_value());
   walk_.emplace(std::move(first), *layout_source_, *this, identity_.walk_style);
   report_.emplace(frame_, request_.output);

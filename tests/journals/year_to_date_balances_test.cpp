@@ -153,6 +153,9 @@ TEST(YearToDateBalances, BalanceSheetAccountsRunFromTheForwardOrTheCarriedBalanc
       {"later open month", "2701", "2702", {"1070.00", false, "1100.00", false}},
       // Closed: the carried balance and the window from slot 24 down to the month after.
       {"closed", "2610", "2610", {"7850.00", false, "7900.00", false}},
+      // From a closed month into the open ones: the year-to-date entries come in at the first
+      // open month, so the close is that of the first open month's own range.
+      {"closed into open", "2610", "2612", {"7850.00", false, "7982.00", false}},
   };
   for (const auto& c : cases) {
     const auto got = compute_year_to_date_balances(activity(1000, 5000, 12), false,
@@ -173,6 +176,11 @@ TEST(YearToDateBalances, CreditBalancesAreMarkedAndRoundedAwayFromZero) {
   record.set_monthly_amount(*ActivitySlot::of(1), 34.56);
   expect_balances(compute_year_to_date_balances(record, false, req),
                   {"1234.57", true, "1200.01", true}, "a credit balance");
+  // Too wide for its picture, the opening is still the number the close goes on from.
+  record.set_number(ActivityRecord::ForwardBalance, -12'345'678'901.20);
+  record.set_monthly_amount(*ActivitySlot::of(1), 100);
+  expect_balances(compute_year_to_date_balances(record, false, req),
+                  {"12345678901.20", true, "12345678801.20", true}, "a wide credit balance");
 }
 
 TEST(YearToDateBalances, MergeAddsTheExtraordinaryActivityToTheNormal) {

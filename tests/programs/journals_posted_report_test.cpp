@@ -132,21 +132,40 @@ TEST_F(JournalsPostedReportRoad, TheYearToDateEntryIsAnAdjustmentOfTheFirstOpenM
   EXPECT_EQ(timber.back(), blanks(69) + right("14,766.51", 14) + "  " + right("66,122.02", 14) +
                                " " + right("64,408.53", 14));
 
-  // From a closed month the balances are the history's, which the year-to-date entries did
-  // not change: the four accounts they touched are warned of.
-  const auto closed = report("08261226SA       YN");
-  EXPECT_NE(closed.find("Year to Date amounts are based on historical balances"),
-            std::string::npos);
-  EXPECT_EQ(count_of(closed, "** WARNING **"), 4) << closed;
-  const auto lines = lines_of(closed);
-  for (const auto account : {"1200.00", "5100.00", "3900.00", "9999.00"}) {
-    bool warned = false;
-    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-      if (lines[i].rfind("     " + std::string(account), 0) == 0) {
-        warned = lines[i + 1].find("** WARNING **") != std::string::npos;
-      }
-    }
-    EXPECT_TRUE(warned) << account;
+  // From a closed month, or with both periods blank (July, the oldest posted month), the
+  // opening is the history's and the close the same as from September: the year-to-date entry
+  // of September lies in the range, and no account is warned of.
+  for (const auto* options : {"08261226SA       YN", "        SA       YN"}) {
+    const auto closed = report(options);
+    EXPECT_NE(closed.find("Year to Date amounts are based on historical balances"),
+              std::string::npos);
+    EXPECT_EQ(closed.find("WARNING"), std::string::npos) << closed;
+    const auto balances = summary_balances(closed);
+    EXPECT_EQ(balances.at("1200.00").closing, 1'648'000) << options;
+    EXPECT_EQ(balances.at("5100.00").closing, 17'948'440) << options;
+    EXPECT_EQ(balances.at("3900.00").closing, -6'489'337) << options;
+    EXPECT_EQ(balances.at("9999.00").closing, 6'489'337) << options;
+  }
+}
+
+TEST_F(JournalsPostedReportRoad, BalancesTooWideForTheirColumnStillAddUp) {
+  post_sample_books();
+  // Ten thousand million more on the timber stock's forward and carried balances: printed whole
+  // behind their mark, the close goes on from the opening and the lines account for the change.
+  const auto csv = root / "GLACTVTY.csv";
+  std::ofstream(csv) << "Account,ActivityKind,ForwardBalance,CarriedBalance\n"
+                     << "1200.00,0,10000014766.51,10000014280.00\n";
+  ASSERT_EQ(kelto("load '" + csv.string() + "'").status, 0);
+  const auto wide_line = [](std::string_view opening) {
+    return pad("1200.00", 7) + "  " + pad("Timber and board stock", 30) + blanks(30) +
+           std::string(opening) + "  " + blanks(29) + "%10,000,016,480.00" + "  ";
+  };
+  for (const auto& [options, opening] : {std::pair{"09261226DO1200.00YN", "%10,000,014,126.51"},
+                                         std::pair{"07261226DO1200.00YN", "%10,000,014,559.86"}}) {
+    const auto timber = section(report(options), "1200.00");
+    ASSERT_GE(timber.size(), 2u) << options;
+    EXPECT_EQ(timber[0], wide_line(opening)) << options;
+    EXPECT_EQ(timber[1].find("WARNING"), std::string::npos) << options;
   }
 }
 

@@ -1,6 +1,7 @@
 // How the statements run: refusals and what they hand back, the options kept for the station,
 // the closing run's hand-over, the unposted-activity warnings, Esc at a message and while
-// printing, and the report options program that prepares a statement's options.
+// printing, the report options program that prepares a statement's options, amounts too wide
+// for their columns, and layouts without a statement's starting record.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -340,27 +341,104 @@ TEST(StatementRunsTest, TheOptionsProgramForFundsOtherChoicesAndReturns) {
 namespace kelto::testing {
 namespace {
 
-// Layouts without the record that ends the balance sheet, or without any record: every
-// statement still comes to its end.
-TEST(StatementRunsTest, EveryStatementEndsWithoutItsLayout) {
+// December's wages and bank take a credit of 1,234,567,890.12, too wide for an amount column: in
+// both negative styles the line keeps each amount's sign and the blank after its column. Wages
+// are 600.00 a month, so December is -1,234,567,290.12 and the year -1,234,560,690.12; the bank
+// holds 9,300.00 before it, -1,234,558,590.12 after.
+TEST(StatementRunsTest, TooWideAmountsKeepTheirSign) {
+  auto books = tideway_books();
+  books.activity_of("5100.00").months["2612"] -= 1'234'567'890.12;
+  books.activity_of("1010.00").months["2612"] -= 1'234'567'890.12;
+  struct Case {
+    const Program* program;
+    std::string options;
+    std::string style;
+    std::string description;
+    std::string line;
+  };
+  const std::vector<Case> cases{
+      {&INCOME, "1226Y       YY", " ", "Wages",
+       Line()
+           .at(3, "Wages")
+           .right(47, "%34,567,290.12-")
+           .right(55, "999.99")
+           .right(71, "%34,560,690.12-")
+           .right(79, "999.99")},
+      {&INCOME, "1226Y       YY", "B", "Wages",
+       Line()
+           .at(3, "Wages")
+           .right(48, "(%34,567,290.12)")
+           .right(55, "999.99")
+           .right(72, "(%34,560,690.12)")
+           .right(79, "999.99")},
+      {&BALANCE, "1226YYNY", " ", "Bank", Line().at(5, "Bank").right(58, "%34,558,590.12-")},
+      {&BALANCE, "1226YYNY", "B", "Bank", Line().at(5, "Bank").right(59, "(%34,558,590.12)")},
+  };
+  for (const auto& c : cases) {
+    books.negative_style = c.style;
+    StatementRun run;
+    write_books(run.frame(), books);
+    run.start(c.program->definition, c.program->main,
+              options_text(c.options, c.program->output_block));
+    const auto lines = run.report_lines();
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& text) {
+      return text.find(c.description) != std::string::npos;
+    });
+    ASSERT_NE(line, lines.end()) << c.program->definition.name;
+    EXPECT_EQ(*line, c.line) << c.program->definition.name << " style " << c.style;
+  }
+}
+
+// A layout without the record a statement starts from: the statements of income and expense
+// start after the last balance-sheet section (code 2), the balance sheet at the first section
+// with a title, the previous-year comparison at the first with a main account. Without it the
+// statement says so, prints nothing and hands its options back, refused; with it, it prints.
+TEST(StatementRunsTest, AStatementWithoutItsStartingLayoutRecordSaysSo) {
   auto unmarked = tideway_books();
   unmarked.layout.erase(unmarked.layout.begin() + 2);  // equity, code 2
+  auto marked_last = tideway_books();
+  marked_last.layout.resize(3);  // no income and expense section after code 2
   auto bare = tideway_books();
   bare.layout.clear();
-  for (const auto* books : {&unmarked, &bare}) {
-    for (const auto& [program, options] :
-         std::vector<std::pair<const Program*, std::string>>{{&INCOME, "1226Y       YY"},
-                                                             {&BALANCE, "1226YYNY"},
-                                                             {&PRIOR, "1226AY       Y"},
-                                                             {&BUDGET, "1226A       Y"},
-                                                             {&MONTHS, "1226AY       YY"},
-                                                             {&BUDGET_YEAR, "0726"}}) {
-      StatementRun run;
-      write_books(run.frame(), *books);
-      run.start(program->definition, program->main, options_text(options, program->output_block));
-      EXPECT_EQ(run.next.name, "KVXSHOWR") << program->definition.name;
-      EXPECT_FALSE(run.report_lines().empty()) << program->definition.name;
+  const std::string NO_INCOME =
+      "The statement layout (GLRANGE) has no income and expense section after code 2.";
+  const std::string NO_TITLE = "The statement layout (GLRANGE) has no section with a title.";
+  const std::string NO_MAIN =
+      "The statement layout (GLRANGE) has no section with a first main account.";
+  struct Case {
+    const Program* program;
+    std::string options;
+    const Books* books;
+    std::string message;  // empty: the statement prints
+  };
+  const std::vector<Case> cases{
+      {&INCOME, "1226Y       YY", &unmarked, NO_INCOME},
+      {&INCOME, "1226Y       YY", &marked_last, NO_INCOME},
+      {&INCOME, "1226Y       YY", &bare, NO_INCOME},
+      {&BUDGET, "1226A       Y", &marked_last, NO_INCOME},
+      {&MONTHS, "1226AY       YY", &unmarked, NO_INCOME},
+      {&BUDGET_YEAR, "0726", &bare, NO_INCOME},
+      {&BALANCE, "1226YYNY", &bare, NO_TITLE},
+      {&BALANCE, "1226YYNY", &unmarked, ""},
+      {&PRIOR, "1226AY       Y", &bare, NO_MAIN},
+      {&PRIOR, "1226AY       Y", &unmarked, ""},
+  };
+  for (const auto& c : cases) {
+    StatementRun run;
+    write_books(run.frame(), *c.books);
+    run.start(c.program->definition, c.program->main,
+              options_text(c.options, c.program->output_block));
+    const auto what = std::string(c.program->definition.name) + " " +
+                      std::to_string(c.books->layout.size()) + " records";
+    if (c.message.empty()) {
+      EXPECT_EQ(run.next.name, "KVXSHOWR") << what;
+      EXPECT_FALSE(run.report_lines().empty()) << what;
+      continue;
     }
+    EXPECT_EQ(run.next.name, "KVXOUTPT") << what;
+    EXPECT_TRUE(noticed(run.fixture.terminal, c.message)) << what;
+    EXPECT_FALSE(std::filesystem::exists(run.fixture.directory / "REPORT.001")) << what;
+    EXPECT_EQ(run.frame().station().outcome, frame::OUTCOME_REFUSED) << what;
   }
 }
 

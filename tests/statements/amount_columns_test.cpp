@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "statements/statement_totals.h"
 
 namespace kelto::statements {
@@ -52,6 +54,45 @@ TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
   }
   EXPECT_EQ(format_whole_dollar_column("-124.00", PLAIN, BRACKETS), "   (124)");
   EXPECT_EQ(format_whole_dollar_column("-124.00", RUNNING, MINUS), "    124");
+}
+
+// An amount too wide for "##########,.##" shows "%" and its rightmost figures, so that its sign
+// and a blank beside the next column survive in the field its picture gives the column: 17 for
+// the income statement and the balance sheet (a blank after it), the column's own width in the
+// comparisons (a blank before it).
+TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn) {
+  const auto statement = [](std::string_view amount, NegativeStyle style) {
+    return format_statement_amount(amount, PLAIN, style);
+  };
+  const auto comparison = [](std::string_view amount, NegativeStyle style) {
+    return format_amount_column(amount, 15, PLAIN, style);
+  };
+  const auto variance = [](std::string_view amount, NegativeStyle style) {
+    return format_amount_column(amount, 14, PLAIN, style);
+  };
+  struct Case {
+    std::function<std::string(std::string_view, NegativeStyle)> column;
+    std::size_t field;
+    std::string amount;
+    NegativeStyle style;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {statement, 17, "-1234567890.12", MINUS, "%34,567,890.12-"},
+      {statement, 17, "-1234567890.12", BRACKETS, "(%34,567,890.12)"},
+      {statement, 17, "1234567890.12", BRACKETS, "%34,567,890.12"},
+      {statement, 17, "-123456789012.34", BRACKETS, "(%56,789,012.34)"},
+      {comparison, 15, "-1234567890.12", MINUS, " %34,567,890.1-"},
+      {comparison, 15, "-1234567890.12", BRACKETS, " (%4,567,890.1)"},
+      {comparison, 15, "1234567890.12", BRACKETS, " %34,567,890.1"},
+      {variance, 14, "-1234567890.12", MINUS, " %34,567,890.-"},
+      {variance, 14, "-1234567890.12", BRACKETS, " (%4,567,890.)"},
+  };
+  for (const auto& c : cases) {
+    const auto text = c.column(c.amount, c.style);
+    EXPECT_EQ(text, c.text) << c.amount;
+    EXPECT_TRUE(text.size() < c.field || text.front() == ' ') << text;
+  }
 }
 
 TEST(AmountColumnsTest, VariancePercentages) {
