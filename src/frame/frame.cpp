@@ -65,6 +65,11 @@ void check_next_program(const NextProgram& next) {
 
 }  // namespace
 
+std::filesystem::path last_job_note(const Frame& frame) {
+  return std::filesystem::path(frame.hand_over.common.DataDirectory) /
+         ("LASTJOB." + frame.StationCode);
+}
+
 NextProgram run_program(Frame& frame, const ProgramDefinition& definition, ProgramMain main) {
   frame.program = definition;
   try {
@@ -119,13 +124,18 @@ int start_program_frame(const ProgramDefinition& definition, ProgramMain main) {
   frame.files.abandon_open_work();
   frame.files.close_all_files();
   files.reset();
+  // Only a program that printed changes where the last printed job went. The station keeps it
+  // beside its jobs, for the menu of the next start; a note that cannot be written only loses
+  // that offer.
+  if (!printer.last_job().empty()) {
+    frame.station().last_report = printer.last_job().string();
+    (void)platform::note_last_job(last_job_note(frame), printer.last_job());
+  }
   if (next.name.empty()) {
     terminal->close();
     return next.exit_status;
   }
   frame.station().keys = terminal->remaining_keys();
-  // Only a program that printed changes where the last printed job went.
-  if (!printer.last_job().empty()) frame.station().last_report = printer.last_job().string();
   if (!platform::program_installed(next.name) && next.name != frame.common().MenuProgramName) {
     frame.terminal.notice(next.name + " is not installed.");
     note_outcome(frame, OUTCOME_ERROR);

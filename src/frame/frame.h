@@ -109,6 +109,10 @@ inline void note_outcome(Frame& frame, int outcome) {
   if (outcome > frame.station().outcome) frame.station().outcome = outcome;
 }
 
+// The station's note of its last finished job, in the data directory (LASTJOB.<station>): the
+// menu offers that job when the ledger starts anew.
+std::filesystem::path last_job_note(const Frame& frame);
+
 using ProgramMain = std::function<NextProgram(Frame&)>;
 
 // Runs a program: start-up, main routine, recovery on error. Returns where to go next; the

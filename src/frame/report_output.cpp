@@ -104,9 +104,10 @@ ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
 
 ReportOutput::~ReportOutput() {
   if (open_) {
-    // Left by an error: the recovery has the word; drop what was written without raising.
+    // Left by an error: the recovery has the word. The job did not finish, and is never offered
+    // as a finished one.
     sink_->file.close();
-    if (!block_.to_screen()) (void)frame_.printer.close_job();
+    if (!block_.to_screen()) frame_.printer.abandon_job();
     release_file_number(frame_, file_number_);
   }
 }
@@ -211,6 +212,11 @@ void ReportOutput::close() {
     if (sink_->file.fail()) fail_report_file();
     return;
   }
+  // Closed by the error exit: the report was cut short, and its job is never a finished one.
+  if (frame_.RecoveryStage > 0) {
+    frame_.printer.abandon_job();
+    return;
+  }
   retry_printer([&] { return frame_.printer.close_job(); });
 }
 
@@ -224,6 +230,12 @@ void ReportOutput::fail_report_file() {
   throw RunTimeError(
       ERROR_REPORT_FILE,
       sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
+}
+
+std::string job_place(const Frame& frame, const std::filesystem::path& job) {
+  const auto inside = job.lexically_relative(frame.hand_over.common.DataDirectory);
+  if (inside.empty() || *inside.begin() == "..") return job.string();
+  return inside.string();
 }
 
 std::optional<std::string> build_spool_request(const OutputBlock& block) {

@@ -2,6 +2,7 @@
 // the page reservation rule, the suspend and stop keys, and the network print hand-off.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,7 +59,8 @@ class ReportOutput {
   // The page footer, then the end and eject strings.
   void finish_report_output();
   void print_terminated_note(bool with_indent);
-  // Closes the output; a report file that could not be written in full is an error.
+  // Closes the output; a report file that could not be written in full is an error. Closed by
+  // the error exit, a printed job is given up as cut short.
   void close();
 
   const OutputBlock& block() const { return block_; }
@@ -87,6 +89,10 @@ class ReportOutput {
   struct Sink;
   std::unique_ptr<Sink> sink_;
 };
+
+// Where a printed job went, as the operator finds it: a job file by its place in the data
+// directory ("printed/JOB-000005.txt"), a printer by its path.
+std::string job_place(const Frame& frame, const std::filesystem::path& job);
 
 // The network hand-off of the printed job of frame.output_block (only on network type 1): the
 // job is closed and handed to the queue, and a digit destination gets its spool settings.

@@ -7,6 +7,7 @@
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "frame/navigation.h"
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "host/ledger_summary.h"
 #include "host/option_values.h"
@@ -73,6 +74,8 @@ frame::NextProgram start_statement(frame::Frame& frame, int number,
                                                        station_report_path(frame).string() +
                                                        " cannot be removed: " + error.message());
   }
+  // What comes back names this statement's job, or none when it printed nothing.
+  frame.station().last_report.clear();
   frame.common().OptionsString = statement_options(program, saved);
   frame.common().HandOverCode = "2";
   frame::Navigation navigation;
@@ -81,20 +84,27 @@ frame::NextProgram start_statement(frame::Frame& frame, int number,
   return frame::chain_to_next_program(frame, navigation);
 }
 
-// The report of the statement that came back: on the screen when it went there.
+// The report of the statement that came back: on the screen when it went there, else the job
+// it went to, named.
 void show_statement(frame::Frame& frame, std::string_view title, const ReportOptionsRecord& saved) {
   const auto destination =
       ledger_files::field_slice(saved.text, ReportOptionsRecord::SavedOutputBlock);
+  const auto not_printed = std::string(title) + " was not printed.";
   if (!destination.empty() && destination[0] == 'S') {
     std::error_code error;
     if (std::filesystem::exists(station_report_path(frame), error)) {
       show_report(frame, station_report_path(frame), title);
     } else {
-      frame.terminal.notice(std::string(title) + " was not printed.");
+      frame.terminal.notice(not_printed);
     }
-  } else {
-    frame.terminal.notice(std::string(title) + " went to the printer.");
+    return;
   }
+  const auto& job = frame.station().last_report;
+  frame::show_message_and_wait(
+      frame,
+      job.empty() ? not_printed
+                  : std::string(title) + " printed: " + frame::job_place(frame, job) + ".",
+      frame::MessageWaitEnd::keep_going);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ struct Command {
   std::vector<std::string> paths;  // load
   std::string name;                // dump NAME, run PROGRAM
   std::optional<std::string> options;
-  std::string destination = "screen";
+  std::string destination;        // --to as given; empty when it was not
   std::vector<std::string> keys;  // key texts, as the programs read them
 
   std::string data = "data";

@@ -7,6 +7,6 @@ int main() {
                                             kelto::frame::PrinterErrorStep::retry_or_give_up},
                                            [](kelto::frame::Frame& frame) {
                                              return kelto::host::run_not_in_module(
-                                                 frame, "The sources and uses of funds statement");
+                                                 frame, "The funds statement");
                                            });
 }

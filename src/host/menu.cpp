@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "frame/errors.h"
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "host/jobs.h"
 #include "host/key_lines.h"
 #include "host/keys.h"
 #include "host/report_viewer.h"
 #include "host/road.h"
+#include "platform/printer.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {
@@ -21,6 +23,7 @@ constexpr int MESSAGE_ROW = 21;
 constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
 constexpr std::string_view LEAVE_KEY = "Esc leaves the ledger.";
+constexpr std::string_view LEAVE_QUESTION = "Leave the ledger?  Y leaves, any other key stays.";
 
 struct MenuState {
   LedgerSummary summary;
@@ -63,7 +66,8 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   draw_jobs(frame, state);
   const auto& last = frame.station().last_report;
   frame::show_text_at(frame, MESSAGE_ROW - 2, 3,
-                      viewable(last) ? "Last printed job: " + last : "No job printed yet.");
+                      viewable(last) ? "Last printed job: " + frame::job_place(frame, last)
+                                     : "No job printed yet.");
   if (!state.message.empty()) show_message_at(frame, MESSAGE_ROW, 3, state.message);
   show_key_lines(frame, MENU_KEYS, LEAVE_KEY);
 }
@@ -107,6 +111,23 @@ std::optional<frame::NextProgram> handle_key(frame::Frame& frame, const std::str
   return std::nullopt;
 }
 
+// A ledger started anew knows the station's last job from the note beside the jobs.
+void recall_last_job(frame::Frame& frame) {
+  auto& last = frame.station().last_report;
+  if (!last.empty()) return;
+  const auto noted = platform::noted_last_job(frame::last_job_note(frame));
+  if (viewable(noted.string())) last = noted.string();
+}
+
+// Esc asks first: one Esc too many while backing out must not end the day's work.
+bool leave_confirmed(frame::Frame& frame, MenuState& state) {
+  state.message = std::string(LEAVE_QUESTION);
+  draw_menu(frame, state);
+  state.message.clear();
+  const auto key = frame.terminal.read_key(true);
+  return !key || *key == "Y" || *key == "y";
+}
+
 frame::NextProgram run_unattended(frame::Frame& frame, const MenuState& state) {
   auto& station = frame.station();
   if (station.run_program.empty()) return frame::NextProgram::end(station.outcome);
@@ -141,10 +162,16 @@ frame::NextProgram run_menu(frame::Frame& frame) {
     state.message = state.read_problem;
   }
   if (!frame.terminal.attended()) return run_unattended(frame, state);
+  recall_last_job(frame);
   for (;;) {
     draw_menu(frame, state);
     const auto key = frame.terminal.read_key(true);
-    if (!key || *key == platform::KEY_ESC) return frame::NextProgram::end(frame::OUTCOME_DONE);
+    // Input that has ended leaves at once: nobody is there to answer.
+    if (!key) return frame::NextProgram::end(frame::OUTCOME_DONE);
+    if (*key == platform::KEY_ESC) {
+      if (leave_confirmed(frame, state)) return frame::NextProgram::end(frame::OUTCOME_DONE);
+      continue;
+    }
     if (auto next = handle_key(frame, *key, state)) return *next;
   }
 }

@@ -22,10 +22,12 @@ frame::NextProgram run_module_feeds(frame::Frame& frame) {
   frame::Navigation navigation;
   navigation.CurrentProgramNumber = FEEDS_PROGRAM_NUMBER;
   frame::pop_program_stack(frame, navigation);
+  // The post list comes back here only once "Y" has emptied the station's post files.
   if (navigation.CurrentProgramNumber == POST_LIST_NUMBER) {
-    frame::show_message_and_wait(frame,
-                                 "Nothing was posted: the other modules' entries were listed only.",
-                                 frame::MessageWaitEnd::keep_going);
+    frame::show_message_and_wait(
+        frame,
+        "The entries listed were removed from station " + frame.StationCode + "'s post files.",
+        frame::MessageWaitEnd::keep_going);
     return back_to_menu(frame);
   }
   const std::filesystem::path directory(common.DataDirectory);

@@ -37,7 +37,7 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
     items_.push_back({&field, base, value, in_block});
   };
   for (const auto& field : layout.fields) add(field, 1, false);
-  for (const auto& field : output_block_fields()) add(field, layout.block_position, true);
+  for (const auto& field : output_block_fields(layout)) add(field, layout.block_position, true);
 }
 
 void OptionsForm::fill_in(std::string_view fields_text, char destination) {
@@ -239,11 +239,14 @@ std::optional<frame::NextProgram> fill_in_unattended(frame::Frame& frame, Option
   if (!station.pending_options) return frame::NextProgram::end(station.outcome);
   const auto given = *station.pending_options;
   station.pending_options.reset();
-  if (!given.empty()) {
-    form.fill_in(given, destination_letter(station.pending_destination));
-  } else {
-    form.fill_in(form.options_text(), destination_letter(station.pending_destination));
-  }
+  // Without --to the report comes to standard output, or to the printer for a program that
+  // only prints.
+  const auto& layout = form.layout();
+  const char destination = !station.pending_destination.empty()
+                               ? destination_letter(station.pending_destination)
+                           : layout.printer_only ? layout.default_destination
+                                                 : 'S';
+  form.fill_in(given.empty() ? form.options_text() : given, destination);
   if (const auto problem = form.first_problem()) {
     frame.terminal.notice(std::string(form.items()[problem->item].field->label) + ": " +
                           problem->what + ".");

@@ -1,6 +1,7 @@
 // The listings' confirmation.
 #include "journals/journal_screen.h"
 
+#include "frame/report_output.h"
 #include "frame/screen.h"
 
 namespace kelto::journals {
@@ -10,6 +11,7 @@ constexpr int QUESTION_COLUMN = 22;
 constexpr int ANSWER_COLUMN = 54;
 constexpr std::string_view QUESTION = "Did the report print correctly?   (Y/N)";
 constexpr std::string_view YES_OR_NO = "YyNn";
+constexpr std::string_view UNFINISHED = "The printing did not finish: no whole job was printed.";
 
 // The key with a lower-case letter folded, and whether it is one that takes the shown place.
 bool printable(std::string& key) {
@@ -40,10 +42,24 @@ std::string read_one_key(frame::Frame& frame, int row, int column, std::string_v
   }
 }
 
-PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width) {
+std::string printed_job(const frame::Frame& frame) {
+  const auto job = frame.printer.last_job();
+  return job.empty() ? std::string{} : frame::job_place(frame, job);
+}
+
+PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
+                                           const PrintedQuestion& question) {
   frame::show_text_at(frame, frame::MESSAGE_ROW, 1,
                       std::string(static_cast<std::size_t>(clear_width), ' '));
   frame::show_text_at(frame, frame::MESSAGE_ROW, QUESTION_COLUMN, QUESTION);
+  const auto job = question.job.empty() ? std::string(UNFINISHED) : "Printed: " + question.job;
+  frame::show_text_at(frame, frame::MESSAGE_ROW + 2, frame::centred_column(job.size()), job);
+  frame::show_text_at(frame, frame::MESSAGE_ROW + 3,
+                      frame::centred_column(question.what_yes_does.size()), question.what_yes_does);
+  frame::clear_status_lines(frame);
+  frame::show_status_message(frame, question.answers);
+  frame.terminal.notice(job);
+  frame.terminal.notice(question.what_yes_does);
   frame.terminal.notice(QUESTION);
   const auto key =
       read_one_key(frame, frame::MESSAGE_ROW, ANSWER_COLUMN, YES_OR_NO, BLOCK_CHARACTER);

@@ -20,8 +20,20 @@ inline constexpr char BLOCK_CHARACTER = static_cast<char>(219);
 
 enum class PrintedAnswer { yes, no, escape };
 
-// "Did the report print correctly?" on row 13 (cleared first, `clear_width` blanks), answered
-// with Y, N or Esc.
-PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width);
+// What the question is about: the job it printed (empty when the printing did not finish), what
+// "Y" does, and the answers for the status line.
+struct PrintedQuestion {
+  std::string job;
+  std::string what_yes_does;
+  std::string_view answers;
+};
+
+// "Did the report print correctly?" on row 13 (cleared first, `clear_width` blanks), with the job
+// and what "Y" does below it, answered with Y, N or Esc.
+PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
+                                           const PrintedQuestion& question);
+
+// The job the report output just closed, as the question names it.
+std::string printed_job(const frame::Frame& frame);
 
 }  // namespace kelto::journals

@@ -37,6 +37,8 @@ constexpr int SUMMARY_ROW = 4;
 constexpr int QUESTION_ROW_WIDTH = 80;
 constexpr std::size_t BLANK_TEXT_WIDTH = 22;
 constexpr double BALANCED_WITHIN = 0.005;
+constexpr std::string_view ANSWERS =
+    "Y printed correctly: remove them.  N print it again.  Esc keep them.";
 
 struct PostList {
   ledger_files::TempHeaderFile headers;
@@ -47,6 +49,8 @@ struct PostList {
   std::optional<frame::ReportOutput> output;
   frame::OutputBlock block;
   int references = 0;  // lines on missing accounts or on the post dump account
+  int entries = 0;     // entries listed by the last printing
+  std::string job;     // where the last printing went; empty when it did not finish
   bool print_again = true;
 };
 
@@ -110,6 +114,7 @@ void PostListPrinting::print() {
   bool stop = found(frame_) && poll_keyboard_per_entry();
   while (found(frame_) && !stop) {
     print_entry();
+    ++list_.entries;
     frame_.request.Operation = platform::OP_GET_NEXT;
     ledger_files::access_temp_headers(frame_, headers);
     stop = found(frame_) && poll_keyboard_per_entry();
@@ -210,6 +215,8 @@ void PostListPrinting::print_error_block(const std::array<std::string_view, 4>& 
 void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   open_post_list_files(frame, list);
   list.references = 0;
+  list.entries = 0;
+  list.job.clear();
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = list.block;
   if (printer_block.to_screen()) printer_block.destination = 'L';
@@ -218,6 +225,7 @@ void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   PostListPrinting(frame, list).print();
   if (list.output->stopped()) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   close_post_list_files(frame, list);
+  list.job = printed_job(frame);
 }
 
 std::vector<std::string> error_summary(int references) {
@@ -234,7 +242,14 @@ std::vector<std::string> error_summary(int references) {
 std::optional<frame::NextProgram> confirm_post_list_and_reset(frame::Frame& frame, PostList& list) {
   frame::hand_off_network_printing(frame);
   if (list.references > 0) posting::show_lines(frame, SUMMARY_ROW, error_summary(list.references));
-  switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH)) {
+  const auto files = "station " + frame.StationCode + "'s post files";
+  const auto what_yes_does = list.entries == 0 ? "Y empties " + files + "."
+                             : list.entries == 1
+                                 ? "Y removes the entry listed from " + files + " for good."
+                                 : "Y removes the " + std::to_string(list.entries) +
+                                       " entries listed from " + files + " for good.";
+  const PrintedQuestion question{list.job, what_yes_does, ANSWERS};
+  switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH, question)) {
     case PrintedAnswer::yes:
       list.print_again = false;
       ledger_files::recreate_temp_post_files(frame, list.dictionary, list.headers, list.lines);

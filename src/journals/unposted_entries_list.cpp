@@ -24,6 +24,8 @@ constexpr std::size_t PAGE_NUMBER_FROM = 75;  // column 76
 constexpr std::string_view BANNER = " PRINTING UNPOSTED JOURNAL ENTRIES ";
 constexpr std::string_view SUSPEND_TEXT = "Press <F10> to suspend printing.";
 constexpr int QUESTION_ROW_WIDTH = 79;
+constexpr std::string_view ANSWERS =
+    "Y printed correctly: delete it.  N print it again.  Esc keep it.";
 
 struct UnpostedPrintout {
   std::filesystem::path report_file;
@@ -31,6 +33,7 @@ struct UnpostedPrintout {
   std::ifstream input;
   int input_number = 0;
   std::unique_ptr<frame::ReportOutput> output;
+  std::string job;  // where the last printing went; empty when it did not finish
   bool print_again = true;
 };
 
@@ -86,6 +89,7 @@ bool examine_before_printing(frame::Frame& frame, UnpostedPrintout& printout,
 }
 
 void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
+  printout.job.clear();
   open_unposted_report_file(frame, printout);
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = printout.block;
@@ -105,6 +109,7 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   const auto& common = frame.common();
   output.write_line(common.PrintEndString + common.PrintEjectString);
   close_unposted_report_files(frame, printout);
+  printout.job = printed_job(frame);
 }
 
 // After every printing, and after an error: the print job handed off, then the question. Only
@@ -116,7 +121,11 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
   common.PrintRequestText1.clear();
   common.PrintRequestText2.clear();
   printout.print_again = false;
-  switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH)) {
+  const PrintedQuestion question{
+      printout.job,
+      "Y deletes the stored report " + printout.report_file.filename().string() + " for good.",
+      ANSWERS};
+  switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH, question)) {
     case PrintedAnswer::yes: {
       std::error_code error;
       std::filesystem::remove(printout.report_file, error);
@@ -130,6 +139,8 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
       printout.print_again = true;
       break;
     case PrintedAnswer::escape:
+      // The report is kept: the job was not done in full.
+      frame::note_outcome(frame, frame::OUTCOME_REFUSED);
       break;
   }
 }

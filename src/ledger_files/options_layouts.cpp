@@ -232,10 +232,10 @@ constexpr OptionsLayout PROOF_LIST_OPTIONS{"LDRCHECK", "Journal entry proof list
                                            PROOF_LIST};
 constexpr OptionsLayout POSTED_ENTRIES_OPTIONS{"LDRAPPLD", "Posted entries report", 85, SHORT_BLOCK,
                                                POSTED_ENTRIES};
-constexpr OptionsLayout POST_LIST_OPTIONS{"LDRFEEDS", "Other-module post list", 1, SHORT_BLOCK, {},
-                                          'L'};
+constexpr OptionsLayout POST_LIST_OPTIONS{
+    "LDRFEEDS", "Other-module post list", 1, SHORT_BLOCK, {}, 'L', true};
 constexpr OptionsLayout UNPOSTED_LIST_OPTIONS{
-    "LDRPENDG", "Unposted entries list", 1, SHORT_BLOCK, {}, 'L'};
+    "LDRPENDG", "Unposted entries list", 1, SHORT_BLOCK, {}, 'L', true};
 constexpr OptionsLayout CHART_LIST_OPTIONS{"LDRCHART", "Chart of accounts list", 9, SHORT_BLOCK,
                                            CHART_LIST};
 constexpr OptionsLayout DEPRECIATION_OPTIONS{"LDRASSET", "Asset depreciation schedule", 63,
@@ -272,33 +272,39 @@ constexpr std::array<const OptionsLayout*, 14> LAYOUTS{
     &TWELVE_MONTH_OPTIONS,      &TWELVE_MONTH_BUDGET_OPTIONS,
 };
 
+constexpr OptionField COPIES{"Copies",
+                             2,
+                             3,
+                             K::whole_number,
+                             "Copies of a network print job, 1 to 255",
+                             {},
+                             false,
+                             S::value,
+                             "1",
+                             1,
+                             255};
+constexpr OptionField BANNER =
+    yes_no("Banner page", 20, "Y prints a banner page before a network job", "N");
+constexpr OptionField FORM_NUMBER{"Form number",
+                                  21,
+                                  3,
+                                  K::whole_number,
+                                  "The network printer's form, 0 to 255",
+                                  {},
+                                  false,
+                                  S::value,
+                                  "0",
+                                  0,
+                                  255};
+
 constexpr std::array BLOCK_FIELDS{
     OptionField{"Send to", 1, 1, K::letter, "S the screen, L the printer, 0 to 9 a network printer",
                 "SL0123456789", false, S::value, "S"},
-    OptionField{"Copies",
-                2,
-                3,
-                K::whole_number,
-                "Copies of a network print job, 1 to 255",
-                {},
-                false,
-                S::value,
-                "1",
-                1,
-                255},
-    yes_no("Banner page", 20, "Y prints a banner page before a network job", "N"),
-    OptionField{"Form number",
-                21,
-                3,
-                K::whole_number,
-                "The network printer's form, 0 to 255",
-                {},
-                false,
-                S::value,
-                "0",
-                0,
-                255},
-};
+    COPIES, BANNER, FORM_NUMBER};
+constexpr std::array PRINTER_BLOCK_FIELDS{
+    OptionField{"Send to", 1, 1, K::letter, "L the printer, 0 to 9 a network printer",
+                "L0123456789", false, S::value, "L"},
+    COPIES, BANNER, FORM_NUMBER};
 
 // Every field lies before the output block, no two overlap, and a statement reads its period and
 // each other option from one place only.
@@ -360,5 +366,10 @@ const OptionsLayout* options_layout(std::string_view program) {
 std::span<const OptionsLayout* const> options_layouts() { return LAYOUTS; }
 
 std::span<const OptionField> output_block_fields() { return BLOCK_FIELDS; }
+
+std::span<const OptionField> output_block_fields(const OptionsLayout& layout) {
+  if (layout.printer_only) return PRINTER_BLOCK_FIELDS;
+  return BLOCK_FIELDS;
+}
 
 }  // namespace kelto::ledger_files

@@ -86,6 +86,8 @@ struct OptionsLayout {
   // Where the report goes when nothing was handed back: the posting run and the two lists that
   // always print start at the printer, the others at the screen.
   char default_destination = 'S';
+  // The two lists always print: where their report goes offers no screen.
+  bool printer_only = false;
 
   // The whole options text the program takes: its own fields and its output block.
   constexpr int length() const { return block_position - 1 + block_width; }
@@ -99,6 +101,8 @@ std::span<const OptionsLayout* const> options_layouts();
 
 // The fields of the output block, positioned within the block (from 1).
 std::span<const OptionField> output_block_fields();
+// The output block's fields as the program's form offers them.
+std::span<const OptionField> output_block_fields(const OptionsLayout& layout);
 
 // The statements, which their programs and LDUSETRP hold by name.
 extern const OptionsLayout BALANCE_SHEET_OPTIONS;

@@ -274,15 +274,7 @@ Printer::Printer(std::optional<std::filesystem::path> device, std::filesystem::p
   impl_->prefix = station.empty() ? "JOB" : std::move(station);
 }
 
-Printer::~Printer() {
-  // A job left open by an error ends with what was printed, as paper would; should the job
-  // file's last texts not get out, it ends without them.
-  auto& impl = *impl_;
-  if (!impl.job_open || impl.end_job() == PrinterFault::none) return;
-  impl.pending_bytes.clear();
-  impl.gathered.clear();
-  (void)impl.end_job();
-}
+Printer::~Printer() { abandon_job(); }
 
 PrinterFault Printer::open_job() {
   auto& impl = *impl_;
@@ -302,6 +294,19 @@ PrinterFault Printer::close_job() {
   auto& impl = *impl_;
   if (!impl.job_open) return PrinterFault::none;
   return impl.end_job();
+}
+
+void Printer::abandon_job() {
+  auto& impl = *impl_;
+  if (!impl.job_open) return;
+  if (!impl.device) (void)impl.write_gathered();
+  if (impl.descriptor >= 0) ::close(impl.descriptor);
+  impl.descriptor = -1;
+  impl.pending_text.clear();
+  impl.pending_bytes.clear();
+  impl.pending_done = 0;
+  impl.gathered.clear();
+  impl.job_open = false;
 }
 
 void Printer::end_capture() { (void)close_job(); }
@@ -330,5 +335,33 @@ std::filesystem::path Printer::last_job() const { return impl_->last; }
 bool Printer::writes_to_device() const { return impl_->device.has_value(); }
 
 void Printer::set_write_wait(std::chrono::milliseconds wait) { impl_->write_wait = wait; }
+
+bool note_last_job(const std::filesystem::path& note, const std::filesystem::path& job) {
+  std::error_code error;
+  const auto absolute = std::filesystem::absolute(job, error);
+  if (error) return false;
+  const auto directory = std::filesystem::absolute(note, error).parent_path();
+  if (error) return false;
+  auto text = absolute.lexically_relative(directory);
+  if (text.empty() || *text.begin() == "..") text = absolute;
+  auto unfinished = note;
+  unfinished += UNFINISHED;
+  {
+    std::ofstream file(unfinished, std::ios::binary | std::ios::trunc);
+    file << text.string() << '\n';
+    file.close();
+    if (!file) return false;
+  }
+  // Put in place whole: a note cut off half-way would name no job at all.
+  return std::rename(unfinished.c_str(), note.c_str()) == 0;
+}
+
+std::filesystem::path noted_last_job(const std::filesystem::path& note) {
+  std::ifstream file(note, std::ios::binary);
+  std::string text;
+  if (!std::getline(file, text) || text.empty()) return {};
+  const std::filesystem::path job(text);
+  return job.is_absolute() ? job : note.parent_path() / job;
+}
 
 }  // namespace kelto::platform

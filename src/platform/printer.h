@@ -1,5 +1,5 @@
 // The printer: a path that is appended to (a file, a FIFO or a device), or by default one text
-// file per job in DATA/printed/, which appears complete when the job closes.
+// file per job in DATA/printed/, which appears under its name only when the job closes whole.
 #pragma once
 
 #include <chrono>
@@ -44,6 +44,9 @@ class Printer {
   // Ends the job, after the texts still gathered; a job file appears under its name only now. A
   // fault leaves the job open with nothing lost, and closing again retries.
   PrinterFault close_job();
+  // Ends a job that was cut short. A device keeps what it printed, as paper would; a job file
+  // keeps what got out under its unfinished name, so that nobody takes it for a whole report.
+  void abandon_job();
   // The network hand-off: ends the current job, so the next output starts a new one.
   void end_capture();
   // Writes the settings of the job that last ended beside it (JOB.spool); a failure here is
@@ -62,5 +65,13 @@ class Printer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// A station's last finished job, noted in a small file of the station's in the data directory so
+// that it is known again when the ledger starts anew. A job inside that directory is noted by
+// its place in it, so that the note holds when the directory is copied elsewhere. False when the
+// note could not be written.
+bool note_last_job(const std::filesystem::path& note, const std::filesystem::path& job);
+// The job the note names; empty when there is no note.
+std::filesystem::path noted_last_job(const std::filesystem::path& note);
 
 }  // namespace kelto::platform

@@ -1,4 +1,4 @@
-// The printer: a job file appears complete only when its job closes, a FIFO nobody reads is a
+// The printer: a job file appears complete only when its job closes whole, a FIFO nobody reads is a
 // timeout, a retry neither loses nor repeats a line, and a full disk is out of paper.
 // A file size limit stands in for a disk that fills up under a job file.
 #include "platform/printer.h"
@@ -79,7 +79,9 @@ TEST(PrinterTest, AJobFileWhoseLastLinesCannotBeWrittenStaysOpenUntilClosingSucc
   EXPECT_EQ(contents(jobs / "ABC-000001.txt"), "LINE 1\nLINE 2\n");
 }
 
-TEST(PrinterTest, AJobLeftOpenEndsWithWhatGotOut) {
+// A job cut short, given up or left open when the printer goes, keeps what got out under its
+// unfinished name: it is never taken for a whole report, and the next job takes the next number.
+TEST(PrinterTest, AJobCutShortKeepsWhatGotOutButNeverItsFinishedName) {
   testing::TemporaryDirectory data;
   const auto jobs = data.path() / "printed";
   {
@@ -88,8 +90,18 @@ TEST(PrinterTest, AJobLeftOpenEndsWithWhatGotOut) {
     ASSERT_EQ(printer.write("LINE 1\n"), PrinterFault::none);
     ASSERT_EQ(printer.write("LINE 2\n"), PrinterFault::none);
   }
-  EXPECT_EQ(names_in(jobs), std::vector<std::string>{"ABC-000001.txt"});
-  EXPECT_EQ(contents(jobs / "ABC-000001.txt"), "LINE 1\nLIN");
+  EXPECT_EQ(names_in(jobs), std::vector<std::string>{"ABC-000001.txt.part"});
+  EXPECT_EQ(contents(jobs / "ABC-000001.txt.part"), "LINE 1\nLIN");
+
+  Printer printer(std::nullopt, jobs, "ABC");
+  ASSERT_EQ(printer.write("WHOLE\n"), PrinterFault::none);
+  ASSERT_EQ(printer.close_job(), PrinterFault::none);
+  ASSERT_EQ(printer.write("CUT\n"), PrinterFault::none);
+  printer.abandon_job();
+  EXPECT_EQ(names_in(jobs), (std::vector<std::string>{"ABC-000001.txt.part", "ABC-000002.txt",
+                                                      "ABC-000003.txt.part"}));
+  EXPECT_EQ(contents(jobs / "ABC-000003.txt.part"), "CUT\n");
+  EXPECT_EQ(printer.last_job(), jobs / "ABC-000002.txt");
 }
 
 TEST(PrinterTest, TheHandOffEndsTheJobAndNotesItsSettingsBesideIt) {

@@ -21,11 +21,6 @@ class JournalsConfirmationsRoad : public JournalsRoad {
     for (const auto& job : jobs) lines.push_back(lines_of(read_file(job)));
     return lines;
   }
-  int temporary_entries() {
-    const auto dump = kelto("dump GLTJE001");
-    EXPECT_EQ(dump.status, 0) << dump.err;
-    return static_cast<int>(lines_of(dump.out).size()) - 1;
-  }
 };
 
 TEST_F(JournalsConfirmationsRoad, ThePostListEmptiesTheTemporaryFilesOnlyOnYes) {
@@ -49,7 +44,8 @@ TEST_F(JournalsConfirmationsRoad, TheUnpostedListDeletesItsReportOnlyOnYes) {
   load_sample_books();
   const auto stored = lines_of(read_file(SAMPLE / "UNPST001.RPT"));
   ASSERT_EQ(stored.back(), "$$END\r");
-  EXPECT_EQ(kelto("run LDRPENDG --to printer --keys Esc").status, 0);
+  // Esc keeps the report: the job was not done in full, as for the post list.
+  EXPECT_EQ(kelto("run LDRPENDG --to printer --keys Esc").status, 1);
   EXPECT_TRUE(fs::exists(data / "UNPST001.RPT"));
 
   EXPECT_EQ(kelto("run LDRPENDG --to printer --keys Y").status, 0);

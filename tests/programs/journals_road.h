@@ -68,6 +68,12 @@ class JournalsRoad : public ::testing::Test {
   }
 
   void load_sample_books() { ASSERT_EQ(kelto("load '" + SAMPLE.string() + "'").status, 0); }
+  // The entries waiting in station 001's temporary post files.
+  int temporary_entries() {
+    const auto dump = kelto("dump GLTJE001");
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    return static_cast<int>(lines_of(dump.out).size()) - 1;
+  }
 
   fs::path root, data;
 };

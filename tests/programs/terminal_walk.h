@@ -27,6 +27,7 @@ constexpr std::string_view CONTINUE_LINE = "Press <F10> to continue printing.";
 constexpr std::string_view TERMINATED = "*****  PRINTING TERMINATED BY THE OPERATOR *****";
 // The menu's last line, drawn last: the menu is whole once it shows.
 constexpr std::string_view MENU_SHOWN = "Esc leaves the ledger.";
+constexpr std::string_view LEAVE_QUESTION = "Leave the ledger?  Y leaves, any other key stays.";
 
 // What a command wrote to standard output, and whether it ran at all.
 inline std::string output_of(const std::string& command) {
@@ -160,6 +161,14 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
     const auto before = read_file(root / "before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(read_file(root / "after"), before);
+  }
+
+  // From the menu out of the ledger: Esc asks first, and Y leaves.
+  void leave_the_ledger() {
+    screen_with(MENU_SHOWN);
+    keys("Escape");
+    screen_with(LEAVE_QUESTION);
+    keys("Y");
   }
 
   // From the menu to the posted entries report's form, with the report sent to the printer.

@@ -69,8 +69,7 @@ TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementResizeAndLeave) {
   shown = screen_with("Esc goes back to the menu.");
   EXPECT_NE(shown.find("Income statement (LDREARNS)"), std::string::npos) << shown;
   keys("Escape");
-  screen_with(MENU_SHOWN);
-  keys("Escape");
+  leave_the_ledger();
   expect_terminal_given_back("0");
 }
 
@@ -132,8 +131,7 @@ TEST_P(TerminalWalk, APrinterNotReadyThenSlowIsSuspendedAndStoppedWithNoLineLost
   EXPECT_EQ(count_of(printer.received, TERMINATED), 1);
 
   keys("Escape");
-  screen_with(MENU_SHOWN);
-  keys("Escape");
+  leave_the_ledger();
   expect_terminal_given_back("0");
 }
 
