@@ -20,6 +20,7 @@
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/line_protection.h"
+#include "platform/file_lock.h"
 
 namespace kelto::host {
 namespace {
@@ -63,14 +64,25 @@ Plan check_rows(const Sources& sources) {
     const auto& source = sources.tables[i];
     CsvTable table(source.path, *source.catalogue_entry);
     auto& keys = plan.keys[source.file_name];
+    const auto& catalogue_entry = *source.catalogue_entry;
+    // A control record's key lies over characters that no column sets.
+    const bool one_record =
+        !catalogue_entry.keys.empty() &&
+        ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty();
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
       auto key = key_text(*source.catalogue_entry, record);
       const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
       if (!added) {
-        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " +
-                                           where_of(sources, found->second)};
+        const auto earlier = where_of(sources, found->second);
+        if (one_record) {
+          throw LoadFault{table.where(), source.file_name +
+                                             " holds one record, which was given "
+                                             "before, at " +
+                                             earlier};
+        }
+        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " + earlier};
       }
       if (source.file_name == WORK_HEADERS) {
         const auto serial =
@@ -236,6 +248,7 @@ void Writer::write_row(const Source& source, CsvTable& table) {
       operation = platform::OP_UPDATE;
     }
   }
+  table.check_filled(record);
   if (store(source, operation, std::move(record)) != platform::STATUS_OK) {
     throw StorageFailure{table.where() + ": the record cannot be written"};
   }
