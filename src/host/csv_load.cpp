@@ -4,6 +4,7 @@
 #include "host/csv_load.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <random>
@@ -77,10 +78,9 @@ Plan check_rows(const Sources& sources) {
       if (!added) {
         const auto earlier = where_of(sources, found->second);
         if (one_record) {
-          throw LoadFault{table.where(), source.file_name +
-                                             " holds one record, which was given "
-                                             "before, at " +
-                                             earlier};
+          throw LoadFault{
+              table.where(),
+              source.file_name + " holds one record, which was given before, at " + earlier};
         }
         throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " + earlier};
       }
@@ -145,9 +145,24 @@ void create_file(DataFiles& files, const fs::path& data_directory,
   files.close(name);
 }
 
+// Loads make the files one at a time: making a file empties it, so two loads that both found it
+// missing would have the second empty what the first had written.
+constexpr std::string_view CREATION_LOCK = "load.lock";
+constexpr auto CREATION_WAIT = std::chrono::seconds(60);
+
 // Every ledger file that is missing is made empty, and every file the load names.
 void create_missing_files(DataFiles& files, const fs::path& data_directory,
                           const Sources& sources) {
+  std::optional<platform::FileLock> creating;
+  try {
+    creating = platform::FileLock::take_before(data_directory / CREATION_LOCK,
+                                               std::chrono::steady_clock::now() + CREATION_WAIT);
+  } catch (const std::system_error& error) {
+    throw StorageFailure{std::string(CREATION_LOCK) + " cannot be made: " + error.what()};
+  }
+  if (!creating) {
+    throw StorageFailure{"another load has been making the ledger files for a minute"};
+  }
   for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
     if (catalogue_entry.per_station || is_other_module_file(catalogue_entry.name)) continue;
     create_file(files, data_directory, catalogue_entry, std::string(catalogue_entry.name));
