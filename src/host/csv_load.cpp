@@ -58,11 +58,13 @@ std::string where_of(const Sources& sources, const Where& where) {
   return sources.tables[where.source].path.string() + ":" + std::to_string(where.line);
 }
 
-// The first pass: every row checked, every key given once.
-Plan check_rows(const Sources& sources) {
+// The first pass: every row checked, every key given once. A row of a file that is not there
+// yet, or that the load empties first, is a new record, whole as the row makes it.
+Plan check_rows(const Sources& sources, const fs::path& data_directory, bool replace) {
   Plan plan;
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
     const auto& source = sources.tables[i];
+    const bool all_new = replace || !data_file_exists(data_directory, source.file_name);
     CsvTable table(source.path, *source.catalogue_entry);
     auto& keys = plan.keys[source.file_name];
     const auto& catalogue_entry = *source.catalogue_entry;
@@ -73,6 +75,7 @@ Plan check_rows(const Sources& sources) {
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
+      if (all_new) table.check_filled(record);
       auto key = key_text(*source.catalogue_entry, record);
       const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
       if (!added) {
@@ -326,7 +329,7 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
                                            const std::vector<fs::path>& paths, bool replace) {
   try {
     const auto sources = collect_sources(paths);
-    const auto plan = check_rows(sources);
+    const auto plan = check_rows(sources, data_directory, replace);
     std::error_code error;
     fs::create_directories(data_directory, error);
     if (error) {

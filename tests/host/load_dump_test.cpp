@@ -192,6 +192,14 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
   }
 }
 
+TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {
+  const auto control = write_input("GLCTL.csv", "CompanyName,CurrentPeriod\nNew Books Ltd,2612\n");
+  EXPECT_EQ(load({control}), control.string() +
+                                 ":2: CurrentEarningsAccount: an account number must be given; "
+                                 "the file has no column CurrentEarningsAccount");
+  EXPECT_FALSE(fs::exists(data));
+}
+
 TEST_F(LoadDumpTest, ADamagedDatabaseIsOneClearLine) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);
   std::ofstream(data / "kelto.db", std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
