@@ -133,8 +133,8 @@ std::optional<std::string> set_binary(std::string& record, const Column& column,
 std::string amount_does_not_fit(const Field& field, std::string_view value,
                                 std::string_view stored) {
   const auto width = static_cast<std::size_t>(field.width);
-  const auto largest = std::string(width - 3, '9') + ".99";
-  const auto smallest = "-" + std::string(width - 4, '9') + ".99";
+  const auto largest = std::string(std::min(width - 3, MAX_AMOUNT_DIGITS), '9') + ".99";
+  const auto smallest = "-" + std::string(std::min(width - 4, MAX_AMOUNT_DIGITS), '9') + ".99";
   std::string what = show(value) + " does not fit";
   if (!stored.empty())
     what += ": " + std::string(stored) + " is wider than " + std::to_string(width);
