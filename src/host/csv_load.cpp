@@ -4,6 +4,7 @@
 #include "host/csv_load.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <map>
 #include <random>
@@ -20,6 +21,7 @@
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/line_protection.h"
+#include "platform/file_lock.h"
 
 namespace kelto::host {
 namespace {
@@ -56,21 +58,34 @@ std::string where_of(const Sources& sources, const Where& where) {
   return sources.tables[where.source].path.string() + ":" + std::to_string(where.line);
 }
 
-// The first pass: every row checked, every key given once.
-Plan check_rows(const Sources& sources) {
+// The first pass: every row checked, every key given once. A row of a file that is not there
+// yet, or that the load empties first, is a new record, whole as the row makes it.
+Plan check_rows(const Sources& sources, const fs::path& data_directory, bool replace) {
   Plan plan;
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
     const auto& source = sources.tables[i];
+    const bool all_new = replace || !data_file_exists(data_directory, source.file_name);
     CsvTable table(source.path, *source.catalogue_entry);
     auto& keys = plan.keys[source.file_name];
+    const auto& catalogue_entry = *source.catalogue_entry;
+    // A control record's key lies over characters that no column sets.
+    const bool one_record =
+        !catalogue_entry.keys.empty() &&
+        ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty();
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
+      if (all_new) table.check_filled(record);
       auto key = key_text(*source.catalogue_entry, record);
       const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
       if (!added) {
-        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " +
-                                           where_of(sources, found->second)};
+        const auto earlier = where_of(sources, found->second);
+        if (one_record) {
+          throw LoadFault{
+              table.where(),
+              source.file_name + " holds one record, which was given before, at " + earlier};
+        }
+        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " + earlier};
       }
       if (source.file_name == WORK_HEADERS) {
         const auto serial =
@@ -133,9 +148,24 @@ void create_file(DataFiles& files, const fs::path& data_directory,
   files.close(name);
 }
 
+// Loads make the files one at a time: making a file empties it, so two loads that both found it
+// missing would have the second empty what the first had written.
+constexpr std::string_view CREATION_LOCK = "load.lock";
+constexpr auto CREATION_WAIT = std::chrono::seconds(60);
+
 // Every ledger file that is missing is made empty, and every file the load names.
 void create_missing_files(DataFiles& files, const fs::path& data_directory,
                           const Sources& sources) {
+  std::optional<platform::FileLock> creating;
+  try {
+    creating = platform::FileLock::take_before(data_directory / CREATION_LOCK,
+                                               std::chrono::steady_clock::now() + CREATION_WAIT);
+  } catch (const std::system_error& error) {
+    throw StorageFailure{std::string(CREATION_LOCK) + " cannot be made: " + error.what()};
+  }
+  if (!creating) {
+    throw StorageFailure{"another load has been making the ledger files for a minute"};
+  }
   for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
     if (catalogue_entry.per_station || is_other_module_file(catalogue_entry.name)) continue;
     create_file(files, data_directory, catalogue_entry, std::string(catalogue_entry.name));
@@ -236,6 +266,7 @@ void Writer::write_row(const Source& source, CsvTable& table) {
       operation = platform::OP_UPDATE;
     }
   }
+  table.check_filled(record);
   if (store(source, operation, std::move(record)) != platform::STATUS_OK) {
     throw StorageFailure{table.where() + ": the record cannot be written"};
   }
@@ -298,7 +329,7 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
                                            const std::vector<fs::path>& paths, bool replace) {
   try {
     const auto sources = collect_sources(paths);
-    const auto plan = check_rows(sources);
+    const auto plan = check_rows(sources, data_directory, replace);
     std::error_code error;
     fs::create_directories(data_directory, error);
     if (error) {

@@ -1,6 +1,8 @@
 // Reading the rows of one data file's CSV file into records.
 #include "host/csv_table.h"
 
+#include <algorithm>
+
 #include "platform/terminal.h"
 
 namespace kelto::host {
@@ -12,11 +14,14 @@ std::string show(std::string_view text) { return "\"" + std::string(text) + "\""
 
 CsvTable::CsvTable(const std::filesystem::path& path,
                    const ledger_files::DataFileSpec& catalogue_entry)
-    : path_(path), input_(path, std::ios::binary), reader_(input_) {
+    : path_(path),
+      catalogue_entry_(catalogue_entry),
+      input_(path, std::ios::binary),
+      reader_(input_) {
   if (!input_) throw LoadFault{path.string(), "cannot be read"};
   std::vector<std::string> header;
   try {
-    if (!reader_.next(header)) throw LoadFault{where(), "no header row"};
+    if (!reader_.next(header)) throw LoadFault{path_.string() + ":1", "no header row"};
   } catch (const CsvError& error) {
     throw LoadFault{path_.string() + ":" + std::to_string(error.line), error.what};
   }
@@ -60,6 +65,25 @@ void CsvTable::apply_to(std::string& record) const {
     if (auto problem = ledger_files::set_column_value(record, columns_[i], *text)) {
       throw LoadFault{where(), columns_[i].name + ": " + platform::cp437_to_utf8(*problem)};
     }
+  }
+  refuse_blanks(record, true);
+}
+
+void CsvTable::check_filled(std::string_view record) const { refuse_blanks(record, false); }
+
+// A blank in a column the row leaves out may be filled by the record on file; only the record
+// as it is stored tells.
+void CsvTable::refuse_blanks(std::string_view record, bool given_or_key_only) const {
+  const auto key =
+      catalogue_entry_.keys.empty() ? ledger_files::KeySegments{} : catalogue_entry_.keys[0];
+  for (const auto& blank :
+       ledger_files::required_fields_left_blank(catalogue_entry_.fields, key, record)) {
+    const bool given = std::any_of(columns_.begin(), columns_.end(),
+                                   [&](const auto& column) { return column.field == blank.field; });
+    if (given_or_key_only && !given && !blank.of_key) continue;
+    const std::string name(blank.field->name);
+    throw LoadFault{where(),
+                    name + ": " + blank.what + (given ? "" : "; the file has no column " + name)};
   }
 }
 

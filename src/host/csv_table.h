@@ -30,15 +30,21 @@ class CsvTable {
   long line() const { return reader_.line(); }
   std::string where() const;
 
-  // Writes the row's columns into the record; a refused value is a LoadFault.
+  // Writes the row's columns into the record; a refused value is a LoadFault, and so is a blank
+  // the row leaves where the record must hold a value: in its key, or in a column it gives.
   void apply_to(std::string& record) const;
+  // A LoadFault when the record, as it will be stored, is blank where it must hold a value.
+  void check_filled(std::string_view record) const;
 
  private:
   std::filesystem::path path_;
+  const ledger_files::DataFileSpec& catalogue_entry_;
   std::ifstream input_;
   CsvReader reader_;
   std::vector<ledger_files::Column> columns_;
   std::vector<std::string> values_;
+
+  void refuse_blanks(std::string_view record, bool given_or_key_only) const;
 };
 
 // A record with nothing in it yet: blanks, and zero in every binary number.

@@ -2,6 +2,9 @@
 #include "host/load_sources.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <random>
 #include <system_error>
 
 namespace kelto::host {
@@ -16,8 +19,11 @@ std::string upper(std::string text) {
   return text;
 }
 
+constexpr std::size_t REPORT_NAME_LENGTH = 12;  // UNPSTnnn.RPT
+constexpr int STAGING_ATTEMPTS = 8;
+
 bool is_report_name(const std::string& name) {
-  return name.size() == 12 && name.starts_with("UNPST") && name.ends_with(".RPT");
+  return name.size() == REPORT_NAME_LENGTH && name.starts_with("UNPST") && name.ends_with(".RPT");
 }
 
 void add_source(const fs::path& path, Sources& sources) {
@@ -34,6 +40,11 @@ void add_source(const fs::path& path, Sources& sources) {
   if (!catalogue_entry)
     throw LoadFault{path.string() + ":1", "the ledger has no data file " + file_name};
   sources.tables.push_back({path, catalogue_entry, file_name});
+}
+
+// The report's own name, from the name of its staged copy.
+fs::path placed_name(const fs::path& staged) {
+  return staged.parent_path() / staged.filename().string().substr(0, REPORT_NAME_LENGTH);
 }
 
 }  // namespace
@@ -61,25 +72,46 @@ Sources collect_sources(const std::vector<fs::path>& paths) {
   return sources;
 }
 
+// A staged copy is named after its report, then a part drawn for this load alone, so that
+// loads into one directory at once never write each other's copies: "UNPST001.RPT.9f3a....loading".
 std::vector<fs::path> stage_reports(const fs::path& data_directory, const Sources& sources) {
   std::vector<fs::path> staged;
+  std::random_device random;
   for (const auto& report : sources.reports) {
-    const auto target = data_directory / (upper(report.filename().string()) + ".loading");
+    const auto name = upper(report.filename().string());
     std::error_code error;
-    fs::copy_file(report, target, fs::copy_options::overwrite_existing, error);
-    if (error) throw LoadFault{report.string(), "cannot be copied: " + error.message()};
-    staged.push_back(target);
+    for (int attempt = 0; attempt < STAGING_ATTEMPTS; ++attempt) {
+      const auto drawn = (static_cast<std::uint64_t>(random()) << 32) | random();
+      char part[17];
+      std::snprintf(part, sizeof part, "%016llx", static_cast<unsigned long long>(drawn));
+      const auto target = data_directory / (name + "." + part + ".loading");
+      error.clear();
+      // Never over a copy that is there: that name belongs to another load.
+      if (fs::copy_file(report, target, fs::copy_options::none, error)) {
+        staged.push_back(target);
+        break;
+      }
+      if (error != std::errc::file_exists) break;
+    }
+    if (error) {
+      remove_staged(staged);
+      throw LoadFault{report.string(),
+                      "cannot be copied into " + data_directory.string() + ": " + error.message()};
+    }
   }
   return staged;
 }
 
 void place_reports(const std::vector<fs::path>& staged) {
   for (const auto& path : staged) {
-    auto target = path;
-    target.replace_extension();
+    const auto target = placed_name(path);
     std::error_code error;
     fs::rename(path, target, error);
-    if (error) throw LoadFault{target.string(), "cannot be put in place: " + error.message()};
+    if (error) {
+      throw LoadFault{
+          target.string(),
+          "the data files were loaded, but the report cannot be put in place: " + error.message()};
+    }
   }
 }
 

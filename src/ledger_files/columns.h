@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ledger_files/layout.h"
+#include "platform/keyed_files.h"
 
 namespace kelto::ledger_files {
 
@@ -22,12 +23,30 @@ struct Column {
 std::vector<Column> columns_of(std::span<const Field> fields);
 std::optional<Column> find_column(std::span<const Field> fields, std::string_view name);
 
-// A column's value as CSV shows it: padding trimmed, amounts (text or binary) with two decimals.
+// A column's value as CSV shows it: the padding trimmed (a left-aligned text keeps its leading
+// blanks), text amounts with two decimals, and a binary amount with two decimals when it holds
+// whole cents, else in the shortest text that reads back as the same double.
 std::string column_value(std::string_view record, const Column& column);
 // Sets a column from CSV text; returns what is wrong with the value instead when it is refused
-// (too wide, a malformed amount, period or account). An empty value leaves the field blank, or
-// zero for a binary number.
+// (too wide, a malformed amount, period or account, a binary amount that would not read back
+// as it was given). An empty value leaves the field blank, or zero for a binary number.
 std::optional<std::string> set_column_value(std::string& record, const Column& column,
                                             std::string_view value);
+
+// The fields a key covers, in layout order; none for the key of a one-record file, which lies
+// over positions no field holds.
+std::vector<const Field*> key_fields(std::span<const Field> fields,
+                                     std::span<const platform::KeySegment> key);
+// The fields that must hold a value and are blank in the record, in layout order: the fields of
+// the key, and those of the digits, period or account kind that are not marked as ones that may
+// be blank.
+struct BlankField {
+  const Field* field = nullptr;
+  bool of_key = false;
+  std::string what;
+};
+std::vector<BlankField> required_fields_left_blank(std::span<const Field> fields,
+                                                   std::span<const platform::KeySegment> key,
+                                                   std::string_view record);
 
 }  // namespace kelto::ledger_files

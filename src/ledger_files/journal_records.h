@@ -20,25 +20,23 @@ struct EntryHeaderFields {
   static constexpr Field EntryText2{"EntryText2", 53, 30};
 };
 
-// The fields the work and the posted header share.
+// The fields the work and the posted header share. Posting copies the whole work header, so a
+// posted entry keeps the flag its proof list gave it and the characters after it.
 struct JournalHeaderFields : EntryHeaderFields {
   static constexpr Field EnteredBy{"EnteredBy", 83, 3};
+  static constexpr Field EntryErrorFlag{"EntryErrorFlag", 86, 1};  // "0" passed, "1" in error
+  // Characters the ledger neither reads nor writes; the entry programs may.
+  static constexpr Field EntrySpare{"EntrySpare", 87, 4};
+  static constexpr std::array Fields{SerialNumber, SerialSuffix,   EntryNumber, EntryPeriod,
+                                     EntryDate,    EntryKind,      EntryText1,  EntryText2,
+                                     EnteredBy,    EntryErrorFlag, EntrySpare};
 };
 
 // GLWRKJE: an entry waiting to be posted.
-struct JournalHeaderRecord : Record<90>, JournalHeaderFields {
-  static constexpr Field EntryErrorFlag{"EntryErrorFlag", 86, 1};  // "0" passed, "1" in error
-  static constexpr std::array Fields{SerialNumber, SerialSuffix,  EntryNumber, EntryPeriod,
-                                     EntryDate,    EntryKind,     EntryText1,  EntryText2,
-                                     EnteredBy,    EntryErrorFlag};
-};
+struct JournalHeaderRecord : Record<90>, JournalHeaderFields {};
 
-// GLPSTJE: a posted entry. Posting copies the whole work header over its first 90 characters.
-struct PostedHeaderRecord : Record<100>, JournalHeaderFields {
-  static constexpr std::array Fields{SerialNumber, SerialSuffix, EntryNumber,
-                                     EntryPeriod,  EntryDate,    EntryKind,
-                                     EntryText1,   EntryText2,   EnteredBy};
-};
+// GLPSTJE: a posted entry: the work header over its first 90 characters, then blanks.
+struct PostedHeaderRecord : Record<100>, JournalHeaderFields {};
 
 // The kinds of entry, by EntryKind.
 enum class EntryKindValue { normal, year_to_date, extraordinary, memo };

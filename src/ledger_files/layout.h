@@ -30,6 +30,8 @@ struct Field {
   int width = 1;
   Kind kind = Kind::Text;
   int count = 1;
+  // A field of the digits, period or account kind must hold a value unless this is set.
+  bool may_be_blank = false;
 
   constexpr int last_position() const { return position + width * count - 1; }
   constexpr bool repeated() const { return count > 1; }

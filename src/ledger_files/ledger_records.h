@@ -19,7 +19,8 @@ struct AccountRecord : Record<45> {
   static constexpr std::array Fields{Account, Description, AccountType, OfficeCode, DepartmentCode};
 };
 
-// GLCTL, one record, read with OP_GET_FIRST.
+// GLCTL, one record, read with OP_GET_FIRST. Three of its fields may be blank: books with no
+// posted entries yet, none sent to the post dump account, and no prior-year result to carry.
 struct ControlRecord : Record<533> {
   static constexpr Field CompanyName{"CompanyName", 2, 30};
   static constexpr Field FiscalYearEndMonth{"FiscalYearEndMonth", 32, 2};
@@ -31,10 +32,11 @@ struct ControlRecord : Record<533> {
   // One character per activity slot: "1" when that month starts a fiscal year.
   static constexpr Field YearStartFlags{"YearStartFlags", 117, 24};
   static constexpr Field LedgerSetupStep{"LedgerSetupStep", 145, 2};
-  static constexpr Field PostedDataStart{"PostedDataStart", 149, 4, Kind::Period};
-  static constexpr Field PostDumpAccount{"PostDumpAccount", 160, 7, Kind::Account};
+  static constexpr Field PostedDataStart{"PostedDataStart", 149, 4, Kind::Period, 1, true};
+  static constexpr Field PostDumpAccount{"PostDumpAccount", 160, 7, Kind::Account, 1, true};
   static constexpr Field LastBalanceSheetAccount{"LastBalanceSheetAccount", 167, 7, Kind::Account};
-  static constexpr Field RetainedEarningsAccount{"RetainedEarningsAccount", 174, 7, Kind::Account};
+  static constexpr Field RetainedEarningsAccount{
+      "RetainedEarningsAccount", 174, 7, Kind::Account, 1, true};
   static constexpr Field FooterLine1{"FooterLine1", 181, 78};
   static constexpr Field FooterLine2{"FooterLine2", 259, 78};
   static constexpr Field StatementSubtitle{"StatementSubtitle", 337, 40};

@@ -157,6 +157,29 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n173,0,2612\n",
        "GLWRKJE.csv:2: SerialNumber: \"173\" is not 6 digits"},
       {"GLNOPE.csv", "Account\n", "GLNOPE.csv:1: the ledger has no data file GLNOPE"},
+      // A key and every number, period and account must be there, given or on file.
+      {"GLWRKAMT.csv",
+       "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod\n,0,001,1020.00,2612\n",
+       "GLWRKAMT.csv:2: SerialNumber: a field of the key may not be blank"},
+      {"GLBUDGET.csv", budgets + "4100.00,,10.00\n",
+       "GLBUDGET.csv:2: BudgetPeriod: a field of the key may not be blank"},
+      {"GLACCTNN.csv", "Description\nPetty cash\n",
+       "GLACCTNN.csv:2: Account: a field of the key may not be blank; the file has no column "
+       "Account"},
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,\n",
+       "GLWRKJE.csv:2: EntryPeriod: a period must be given"},
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryText1\n000500,0,New entry\n",
+       "GLWRKJE.csv:2: EntryPeriod: a period must be given; the file has no column EntryPeriod"},
+      {"GLBUDGET.csv", budgets + "4100.00,2612,1234567890\n",
+       "GLBUDGET.csv:2: BudgetAmount: \"1234567890\" does not fit: 1234567890.00 is wider than "
+       "12; the column takes amounts from -99999999.99 to 999999999.99"},
+      {"GLACTVTY.csv", "Account,ActivityKind,ForwardBalance\n1010.00,0,-999999999999999.99\n",
+       "GLACTVTY.csv:2: ForwardBalance: \"-999999999999999.99\" cannot be stored exactly: it "
+       "would read back as -1000000000000000; an amount of up to 15 digits is kept, "
+       "9999999999999.99 at most with cents"},
+      {"GLACCTNN.csv", "", "GLACCTNN.csv:1: no header row"},
+      {"GLCTL.csv", "CompanyName\nOne\nTwo\n",
+       "GLCTL.csv:3: GLCTL holds one record, which was given before, at " + in + "GLCTL.csv:2"},
   };
   for (const auto& c : cases) {
     // A sound file beside the faulty one is not loaded either: a load is all or nothing.
@@ -167,6 +190,14 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
     EXPECT_EQ(files_in(data), files_before) << c.text;
     fs::remove(faulty);
   }
+}
+
+TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {
+  const auto control = write_input("GLCTL.csv", "CompanyName,CurrentPeriod\nNew Books Ltd,2612\n");
+  EXPECT_EQ(load({control}), control.string() +
+                                 ":2: CurrentEarningsAccount: an account number must be given; "
+                                 "the file has no column CurrentEarningsAccount");
+  EXPECT_FALSE(fs::exists(data));
 }
 
 TEST_F(LoadDumpTest, ADamagedDatabaseIsOneClearLine) {

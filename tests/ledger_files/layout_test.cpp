@@ -92,6 +92,16 @@ TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
       {ActivityRecord::Fields, "MonthlyAmounts3", "", true, "0.00"},
       {ActivityRecord::Fields, "ForwardBalance", "1e3", false, ""},
       {ControlRecord::Fields, "LastSerialNumber", "17", true, "17"},
+      // A left-aligned text keeps its leading blanks; a right-aligned one only loses its padding.
+      {AccountRecord::Fields, "Description", "  Indented", true, "  Indented"},
+      {StatementLayoutRecord::Fields, "LayoutCode", "2", true, "2"},
+      // A binary amount reads back as the double it is: whole cents with two decimals, any other
+      // value in the shortest text that gives it back.
+      {ActivityRecord::Fields, "ForwardBalance", "-6230.410000000005", true, "-6230.410000000005"},
+      {ActivityRecord::Fields, "ForwardBalance", "0.1", true, "0.10"},
+      {ActivityRecord::Fields, "ForwardBalance", "9999999999999.99", true, "9999999999999.99"},
+      {ActivityRecord::Fields, "ForwardBalance", "99999999999999.99", false, ""},
+      {ActivityRecord::Fields, "ForwardBalance", "1.0000000000000001", false, ""},
   };
   for (const auto& c : cases) {
     const auto column = find_column(c.fields, c.column);

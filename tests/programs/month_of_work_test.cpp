@@ -12,12 +12,24 @@
 namespace kelto::journals_road {
 namespace {
 
-// An amount as printed or dumped ("1,234.56", "1,234.56-", "-1234.56") in cents.
+// An amount as printed or dumped ("1,234.56", "1,234.56-", "-1234.56") in cents; a binary
+// amount dumped a hair off the cent ("-6230.410000000005") to the nearest cent.
 long long cents(std::string_view text) {
   long long value = 0;
+  int decimals = -1;
+  bool round_up = false;
   for (const char c : text) {
-    if (c >= '0' && c <= '9') value = value * 10 + (c - '0');
+    if (c == '.') decimals = 0;
+    if (c < '0' || c > '9') continue;
+    if (decimals < 2) {
+      value = value * 10 + (c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (decimals++ == 2) {
+      round_up = c >= '5';
+    }
   }
+  for (; decimals < 2 && decimals >= 0; ++decimals) value *= 10;
+  if (round_up) ++value;
   return text.find('-') == std::string_view::npos ? value : -value;
 }
 

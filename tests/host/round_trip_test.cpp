@@ -1,0 +1,299 @@
+// A backup by dump comes back by load with every record as it was, byte for byte, and loads run
+// at once into one new data directory each land whole.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "host/csv_dump.h"
+#include "host/csv_load.h"
+#include "host/csv_table.h"
+#include "host/data_files.h"
+#include "ledger_files/catalogue.h"
+#include "ledger_files/columns.h"
+#include "ledger_files/ledger_records.h"
+#include "ledger_files/line_protection.h"
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+using ledger_files::DataFileSpec;
+using ledger_files::Kind;
+
+const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+
+// Every record of every data file in the directory, in key order; a journal line without its
+// protection key byte, which is drawn anew whenever the line is written.
+using Books = std::map<std::string, std::vector<std::string>>;
+
+std::vector<std::string> data_file_names(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const auto name = entry.path().stem().string();
+    if (entry.path().extension() == ".IDX" && ledger_files::find_data_file(name)) {
+      names.push_back(name);
+    }
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+Books records_of(const fs::path& directory) {
+  Books books;
+  platform::KeyedFileManager manager({directory});
+  DataFiles files(manager);
+  for (const auto& name : data_file_names(directory)) {
+    const auto* catalogue_entry = ledger_files::find_data_file(name);
+    EXPECT_EQ(files.open(name), platform::STATUS_OK) << name;
+    auto& records = books[name];
+    std::string record;
+    auto operation = platform::OP_GET_FIRST;
+    while (files.request(name, operation, record) == platform::STATUS_OK) {
+      if (catalogue_entry->protected_lines) {
+        ledger_files::unscramble_and_verify_line_record(operation, record);
+        record[0] = ' ';
+      }
+      records.push_back(record);
+      operation = platform::OP_GET_NEXT;
+    }
+    files.close(name);
+  }
+  return books;
+}
+
+class RoundTripTest : public ::testing::Test {
+ protected:
+  RoundTripTest() {
+    std::random_device random;
+    root = fs::temp_directory_path() / ("kelto-round-trip-" + std::to_string(random()));
+    fs::create_directories(root);
+  }
+  ~RoundTripTest() override { fs::remove_all(root); }
+
+  // Dumps every file of `from`, as a backup does, and loads the dumps into a new directory.
+  fs::path dump_and_load(const fs::path& from) {
+    const auto backup = root / "backup";
+    fs::create_directories(backup);
+    for (const auto& name : data_file_names(from)) {
+      std::ofstream out(backup / (name + ".csv"), std::ios::binary);
+      const auto problem = dump_data_file(from, name, out);
+      EXPECT_FALSE(problem) << *problem;
+    }
+    const auto restored = root / "restored";
+    const auto refusal = load_data_files(restored, {backup}, false);
+    EXPECT_FALSE(refusal) << *refusal;
+    return restored;
+  }
+
+  int kelto(const fs::path& data, const std::string& arguments) {
+    const auto bin = std::getenv("KELTO_BIN");
+    const std::string command = std::string("'") + (bin ? bin : "") + "/kelto' --data '" +
+                                data.string() + "' --now 2026-12-30T09:15 " + arguments +
+                                " >/dev/null 2>&1 </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  static void expect_same_records(const Books& original, const Books& restored) {
+    ASSERT_EQ(restored.size(), original.size());
+    for (const auto& [name, records] : original) {
+      const auto& again = restored.at(name);
+      ASSERT_EQ(again.size(), records.size()) << name;
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(again[i], records[i]) << name << " record " << i + 1;
+      }
+    }
+  }
+
+  fs::path root;
+};
+
+TEST_F(RoundTripTest, ThePostedSampleCompanyComesBackRecordForRecord) {
+  const auto data = root / "data";
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  ASSERT_EQ(kelto(data, "run LDUAPPLY --options 1226 --to printer --keys F9"), 0);
+  const auto books = records_of(data);
+
+  // Posting left what a careless dump loses: amounts that are not whole cents, and the proof
+  // list's flag in the posted headers.
+  bool inexact = false;
+  for (const auto& record : books.at("GLACTVTY")) {
+    const auto value =
+        ledger_files::read_double(record, ledger_files::ActivityRecord::MonthlyAmounts);
+    inexact = inexact || std::round(value * 100) / 100 != value;
+  }
+  EXPECT_TRUE(inexact);
+  const auto& posted = books.at("GLPSTJE");
+  EXPECT_TRUE(std::any_of(posted.begin(), posted.end(),
+                          [](const std::string& header) { return header[85] == '0'; }));
+
+  expect_same_records(books, records_of(dump_and_load(data)));
+}
+
+// Random books that fill every column with what its kind may hold: texts with leading blanks,
+// commas, quotes and letters beyond ASCII, and binary amounts that sums of cents leave a hair
+// off the cent, as posting does.
+class RandomBooks {
+ public:
+  explicit RandomBooks(unsigned seed) : random_(seed) {}
+
+  std::string record(const DataFileSpec& catalogue_entry) {
+    auto record = blank_record(catalogue_entry);
+    const auto of_key = ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]);
+    for (const auto& column : ledger_files::columns_of(catalogue_entry.fields)) {
+      const auto& field = *column.field;
+      if (field.kind == Kind::Binary) {
+        ledger_files::write_double(record, field, amount(), column.index);
+      } else if (!(field.may_be_blank && below(3))) {
+        auto value = text(field);
+        if (value.empty() && std::find(of_key.begin(), of_key.end(), &field) != of_key.end()) {
+          value = "K";
+        }
+        ledger_files::write_text(record, field, value, column.index);
+      }
+    }
+    return record;
+  }
+  int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+ private:
+  std::string digits(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + below(10));
+    return text;
+  }
+  double amount() {
+    switch (below(6)) {
+      case 0:
+        return 0.0;
+      case 1:
+        return -0.0;
+      case 2:  // a sum of cents, as posting keeps it
+        return (below(2000000) - 1000000) / 100.0 + (below(2000000) - 1000000) / 100.0 +
+               below(1000) / 100.0;
+      case 3:
+        return std::ldexp(below(1 << 30) - (1 << 29), below(60) - 50);
+      default:
+        return (static_cast<double>(below(1 << 30)) * 4000 - 2e12) / 100.0;
+    }
+  }
+  std::string text(const ledger_files::Field& field) {
+    switch (field.kind) {
+      case Kind::Period: {
+        const auto month = 1 + below(12);
+        return digits(2) + (month < 10 ? "0" : "") + std::to_string(month);
+      }
+      case Kind::Account:
+        return digits(4) + "." + digits(2);
+      case Kind::Digits:
+        return digits(field.width);
+      case Kind::Amount:
+      case Kind::RightAmount:
+        return (below(2) ? "-" : "") + std::to_string(below(10000000)) + "." + digits(2);
+      case Kind::RightText:
+        return digits(1 + below(field.width));
+      default: {
+        static constexpr std::string_view LETTERS = "Ab z,\"\x82\x9C\xE1-9";
+        std::string text(below(field.width + 1), ' ');
+        for (auto& c : text) c = LETTERS[below(static_cast<int>(LETTERS.size()))];
+        const auto last = text.find_last_not_of(' ');
+        text.erase(last == std::string::npos ? 0 : last + 1);
+        return text;
+      }
+    }
+  }
+  std::minstd_rand random_;
+};
+
+TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
+  const auto data = root / "data";
+  // The first load makes every file; the station files are named by their CSV files.
+  const auto empty = root / "empty";
+  fs::create_directories(empty);
+  for (const auto* name : {"GLTJE001", "GLTAM001", "GLRPO001", "AR2GL", "CB2GL", "PA2GL",
+                           "APACCTCN", "PBCONTRL", "MBCTL"}) {
+    const auto& catalogue_entry = *ledger_files::find_data_file(name);
+    std::ofstream(empty / (std::string(name) + ".csv")) << catalogue_entry.fields[0].name << "\n";
+  }
+  ASSERT_EQ(load_data_files(data, {empty}, false), std::nullopt);
+
+  RandomBooks random(20261230);
+  {
+    platform::KeyedFileManager manager({data});
+    DataFiles files(manager);
+    files.begin_lock_set();
+    std::minstd_rand line_keys(7);
+    for (const auto& name : data_file_names(data)) {
+      if (name == "ZNIDX") continue;  // the definitions the load made
+      const auto& catalogue_entry = *ledger_files::find_data_file(name);
+      ASSERT_EQ(files.open(name), platform::STATUS_OK);
+      const bool one_record =
+          ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty();
+      const int count = one_record ? 1 : 2000;
+      for (int i = 0; i < count; ++i) {
+        auto record = random.record(catalogue_entry);
+        if (name == "GLCTL") {
+          // Above every serial, as the control record is in sound books.
+          ledger_files::write_text(record, ledger_files::ControlRecord::LastSerialNumber, "999999");
+        }
+        if (name == "GLWRKJE" || name == "GLPSTJE") {
+          // Waiting and posted entries never share a serial: posted ones begin with 0.
+          record[0] = name == "GLPSTJE" ? '0' : static_cast<char>('1' + random.below(9));
+        }
+        if (catalogue_entry.protected_lines) {
+          ledger_files::scramble_line_record(platform::OP_INSERT, record,
+                                             ledger_files::draw_line_key(line_keys));
+        }
+        const auto status = files.request(name, platform::OP_INSERT, record);
+        ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+      }
+    }
+    files.commit("GLCTL");
+  }
+  const auto books = records_of(data);
+  ASSERT_GT(books.at("GLACTVTY").size(), 1900u);
+
+  expect_same_records(books, records_of(dump_and_load(data)));
+}
+
+TEST_F(RoundTripTest, LoadsAtOnceIntoOneNewDirectoryAllLand) {
+  const auto data = root / "data";
+  const auto offices = root / "offices";
+  fs::create_directories(offices);
+  std::ofstream(offices / "ZNOFFICE.csv") << "OfficeCode,OfficeName\n0009,Harbour office\n";
+  const auto bin = std::getenv("KELTO_BIN");
+  // Four loads of the sample and four of one office, started together; each notes its status.
+  std::string script;
+  for (int i = 0; i < 8; ++i) {
+    const auto& what = i % 2 ? offices : SAMPLE;
+    script += "('" + std::string(bin ? bin : "") + "/kelto' --data '" + data.string() + "' load '" +
+              what.string() + "' 2>'" + (root / ("err" + std::to_string(i))).string() +
+              "'; echo $? >'" + (root / ("status" + std::to_string(i))).string() + "') & ";
+  }
+  ASSERT_EQ(std::system((script + "wait").c_str()), 0);
+  for (int i = 0; i < 8; ++i) {
+    std::ifstream status(root / ("status" + std::to_string(i)));
+    std::ifstream err(root / ("err" + std::to_string(i)));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(status), {}), "0\n") << i;
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "") << i;
+  }
+
+  // Every load's records are there, none emptied by a file made again, and no staged copy left.
+  const auto books = records_of(data);
+  EXPECT_EQ(books.at("GLACCTNN").size(), 56u);
+  EXPECT_EQ(books.at("ZNOFFICE").size(), 3u);
+  EXPECT_EQ(books.at("GLPSTJE").size(), 54u);
+  for (const auto& entry : fs::directory_iterator(data)) {
+    EXPECT_NE(entry.path().extension(), ".loading") << entry.path();
+  }
+  EXPECT_TRUE(fs::exists(data / "UNPST001.RPT"));
+}
+
+}  // namespace
+}  // namespace kelto::host
