@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "frame/navigation.h"
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "host/command_line.h"
 #include "host/field_edit.h"
@@ -264,6 +266,22 @@ OptionContext form_context(frame::Frame& frame) {
   return context;
 }
 
+// Whether a job file ends with the note that the operator stopped it. A device is not read
+// back: a FIFO would hold the read.
+bool stopped_by_operator(const std::filesystem::path& job) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(job, error)) return false;
+  std::ifstream input(job, std::ios::binary);
+  input.seekg(0, std::ios::end);
+  const std::streamoff size = input.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 4096);
+  if (!input || tail <= 0) return false;
+  std::string text(static_cast<std::size_t>(tail), '\0');
+  input.seekg(size - tail);
+  input.read(text.data(), tail);
+  return text.find(frame::TERMINATED_TEXT) != std::string::npos;
+}
+
 // Where the job that the program printed went, when it printed one since the form started it:
 // within the data directory, from there.
 std::string printed_since(const frame::Frame& frame, const frame::FormPlace& place) {
@@ -272,7 +290,7 @@ std::string printed_since(const frame::Frame& frame, const frame::FormPlace& pla
   const std::filesystem::path job(last);
   auto shown = job.lexically_relative(frame.hand_over.common.DataDirectory);
   if (shown.empty() || *shown.begin() == "..") shown = job;
-  return "Printed: " + shown.string();
+  return (stopped_by_operator(job) ? "Printing stopped: " : "Printed: ") + shown.string();
 }
 
 // Unattended: the options of `kelto run` go in once; the next arrival ends the run.

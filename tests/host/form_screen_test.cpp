@@ -2,7 +2,10 @@
 // starts with the options as the form shows them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "frame/navigation.h"
+#include "frame/report_output.h"
 #include "host/keys.h"
 #include "host/options_form.h"
 #include "platform/terminal.h"
@@ -81,6 +84,16 @@ TEST_F(FormScreenTest, BackAfterPrintingTheFormNamesTheJobWhereTheCursorWasLeft)
   EXPECT_TRUE(shown("Printed: printed/JOB-000005.txt"));
   // The Y typed went into the memo entries field, the third.
   EXPECT_TRUE(shown("8,32:Y"));
+
+  // A job the operator stopped is said to be so.
+  fixture.terminal.writes.clear();
+  const auto stopped = fixture.directory / "printed" / "JOB-000006.txt";
+  std::filesystem::create_directories(stopped.parent_path());
+  std::ofstream(stopped) << "A line\n" << frame::TERMINATED_TEXT << "\n\f";
+  station.form_place.program = "LDRCHECK";
+  station.last_report = stopped.string();
+  run_form("LDRCHECK", {});
+  EXPECT_TRUE(shown("Printing stopped: printed/JOB-000006.txt"));
 
   // No job since: no message; another program's place is not this form's.
   fixture.terminal.writes.clear();
