@@ -107,6 +107,7 @@ void Pager::draw(std::string_view key_line, bool prompting) {
                   std::to_string(view_.pages()) + ", line " + std::to_string(view_.top() + 1) +
                   " of " + std::to_string(report_.lines.size());
   if (const auto columns = view_.columns_shown(); !columns.empty()) position += ", " + columns;
+  position.resize(std::min(position.size(), ReportView::COLUMNS));
   screen.move_cursor(STATUS_ROW, 1);
   screen.write(position);
   screen.move_cursor(KEY_ROW, 1);
