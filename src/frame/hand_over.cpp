@@ -41,6 +41,9 @@ std::string encode_hand_over(const HandOver& hand_over) {
   for (const auto& key : s.keys) writer.text(key);
   writer.number(s.outcome);
   writer.text(s.last_report);
+  writer.text(s.form_place.program);
+  writer.number(s.form_place.field);
+  writer.text(s.form_place.last_report);
   writer.number(checksum(writer.bytes()));
   return std::move(writer.bytes());
 }
@@ -70,6 +73,9 @@ std::optional<HandOver> decode_hand_over(std::string_view bytes) {
   for (std::uint64_t i = 0; i < key_count && i < 100'000; ++i) s.keys.push_back(reader.text());
   s.outcome = static_cast<int>(reader.number());
   s.last_report = reader.text();
+  s.form_place.program = reader.text();
+  s.form_place.field = static_cast<int>(reader.number());
+  s.form_place.last_report = reader.text();
   if (!reader.whole()) return std::nullopt;
   return hand_over;
 }

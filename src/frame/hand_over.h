@@ -17,6 +17,16 @@ inline constexpr int OUTCOME_DONE = 0;
 inline constexpr int OUTCOME_REFUSED = 1;  // refused, cancelled, or entries passed over
 inline constexpr int OUTCOME_ERROR = 2;    // an error screen, or a wrong command line
 
+// Where the options form was left when it started its program, so that it comes back there, and
+// the last printed job as it stood then: a newer one is that program's.
+struct FormPlace {
+  std::string program;  // empty: the form has started nothing since the menu
+  int field = 0;
+  std::string last_report;
+
+  bool operator==(const FormPlace&) const = default;
+};
+
 struct StationSettings {
   bool unattended = false;
   std::string printer_path;  // empty: one job file per job in DATA/printed/
@@ -32,6 +42,7 @@ struct StationSettings {
   int outcome = OUTCOME_DONE;
   // Where the last printed job went, for the menu.
   std::string last_report;
+  FormPlace form_place;
 
   bool operator==(const StationSettings&) const = default;
 };

@@ -19,6 +19,7 @@ inline const std::string PAGE_DOWN = platform::scan_code_key(platform::SCAN_PAGE
 inline const std::string DELETE = platform::scan_code_key(platform::SCAN_DELETE);
 inline const std::string SHIFT_TAB = platform::scan_code_key(platform::SCAN_SHIFT_TAB);
 inline const std::string& TAB = platform::KEY_TAB;
+inline const std::string CLEAR_FIELD = "\x15";  // Ctrl-U
 
 inline bool is_backspace(std::string_view key) {
   return key == platform::KEY_BACKSPACE || key == "\x7f";

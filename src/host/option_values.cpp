@@ -140,11 +140,20 @@ std::string two_digits(int value) {
 
 }  // namespace
 
-std::optional<std::string> check_option(const OptionField& field, std::string_view raw) {
+bool may_be_blank(const OptionField& field, std::string_view options) {
+  if (field.may_be_blank) return true;
+  const auto& when = field.blank_when;
+  if (when.position == 0) return false;
+  const auto start = static_cast<std::size_t>(when.position - 1);
+  return start < options.size() && options.substr(start, when.value.size()) == when.value;
+}
+
+std::optional<std::string> check_option(const OptionField& field, std::string_view raw,
+                                        std::string_view options) {
   const auto value = trimmed(raw);
   if (field.kind == K::text) return check_text(raw);
   if (value.empty()) {
-    if (field.may_be_blank) return std::nullopt;
+    if (may_be_blank(field, options)) return std::nullopt;
     return std::string(field.label) + " must be given";
   }
   switch (field.kind) {
@@ -225,7 +234,7 @@ std::optional<OptionsProblem> check_options_text(const OptionsLayout& layout,
                      " characters of options, not " + std::to_string(options.size())};
   }
   for (const auto& field : layout.fields) {
-    if (auto problem = check_option(field, option_slice(options, field))) {
+    if (auto problem = check_option(field, option_slice(options, field), options)) {
       return OptionsProblem{
           &field, std::string(field.label) + " (positions " + std::to_string(field.position) + "-" +
                       std::to_string(field.position + field.width - 1) + "): " + *problem};

@@ -19,8 +19,13 @@ using ledger_files::OptionStart;
 using ledger_files::output_block_fields;
 
 // What is wrong with a field's value (as wide as the field), in words for the operator; none
-// when the value is sound.
-std::optional<std::string> check_option(const OptionField& field, std::string_view value);
+// when the value is sound. `options` is the program's options text the value stands in, for a
+// field that another field's choice lets stay blank.
+std::optional<std::string> check_option(const OptionField& field, std::string_view value,
+                                        std::string_view options = {});
+
+// Whether the field may be left blank, as the other fields of `options` stand.
+bool may_be_blank(const OptionField& field, std::string_view options);
 
 // The value as stored: numbers right-aligned, everything else left-aligned, as wide as the field.
 std::string aligned_option(const OptionField& field, std::string_view value);

@@ -1,11 +1,17 @@
 // The options form: its values, its screen, and the hand-on to the program.
 #include "host/options_form.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "frame/navigation.h"
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "host/command_line.h"
+#include "host/field_edit.h"
 #include "host/key_lines.h"
 #include "host/keys.h"
 #include "host/road.h"
@@ -30,7 +36,9 @@ OptionsForm::OptionsForm(const OptionsLayout& layout, std::string_view handed_ba
   const auto add = [&](const OptionField& field, int base, bool in_block) {
     auto value = option_slice(handed_back, field, base);
     const bool handed = static_cast<std::size_t>(base - 1 + field.position) <= handed_back.size();
-    if (!handed || (blank(value) && !field.may_be_blank)) value = starting_value(field, context_);
+    if (!handed || (blank(value) && !may_be_blank(field, handed_back))) {
+      value = starting_value(field, context_);
+    }
     if (!handed && in_block && field.position == 1) {
       value = std::string(1, layout.default_destination);
     }
@@ -47,9 +55,13 @@ void OptionsForm::fill_in(std::string_view fields_text, char destination) {
   }
 }
 
+std::optional<std::string> OptionsForm::problem_of(std::size_t item) const {
+  return check_option(*items_[item].field, items_[item].value, options_text());
+}
+
 std::optional<FormProblem> OptionsForm::first_problem() const {
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (auto what = check_option(*items_[i].field, items_[i].value)) return FormProblem{i, *what};
+    if (auto what = problem_of(i)) return FormProblem{i, *what};
   }
   return std::nullopt;
 }
@@ -69,7 +81,8 @@ constexpr int VALUE_COLUMN = 32;
 constexpr int WIDE_VALUE_COLUMN = 5;
 constexpr int WIDE = 44;
 constexpr int HINT_ROW = 22;
-constexpr std::string_view MOVE_KEYS = "Tab, Enter or the arrows move between fields.  F9 starts.";
+constexpr std::string_view MOVE_KEYS =
+    "Tab, Enter or the arrows move between fields.  Ctrl-U clears one.  F9 starts.";
 constexpr std::string_view LEAVE_KEYS = "Esc goes back to the menu.";
 
 struct Place {
@@ -79,26 +92,41 @@ struct Place {
 
 class FormScreen {
  public:
-  FormScreen(frame::Frame& frame, OptionsForm& form) : frame_(frame), form_(form) { lay_out(); }
+  // The cursor starts on `field`, with `message` on the message line (or the field's hint).
+  FormScreen(frame::Frame& frame, OptionsForm& form, std::size_t field, std::string message)
+      : frame_(frame), form_(form), edit_(std::string{}) {
+    lay_out();
+    enter(std::min(field, form_.items().size() - 1));
+    if (!message.empty()) say(Note::message, std::move(message));
+  }
   // True when the operator starts the job, false when he goes back to the menu.
   bool run();
+  // The field the cursor is on.
+  std::size_t field() const { return current_; }
 
  private:
+  enum class Note { hint, message };  // a message: a refusal, or where a job went
+
   void lay_out();
   void draw();
   void draw_item(std::size_t index);
-  bool leave_item();  // false when the value in hand is refused (the reason is shown)
+  void say(Note kind, std::string text);
+  void enter(std::size_t index);
+  void align_if_sound();  // the value in hand
+  void refuse(std::size_t index, const std::string& what);
+  void move_forwards();
+  void move_back();
+  bool start();
   void edit(const std::string& key);
-  void move_by(int step);
 
   frame::Frame& frame_;
   OptionsForm& form_;
   std::vector<Place> places_;
   int block_heading_row_ = 0;
   std::size_t current_ = 0;
-  std::size_t cursor_ = 0;  // within the value in hand
-  std::string note_;        // the hint, or why the value is refused
-  bool refused_ = false;
+  FieldEdit edit_;  // the value in hand
+  Note note_kind_ = Note::hint;
+  std::string note_;
 };
 
 void FormScreen::lay_out() {
@@ -138,81 +166,86 @@ void FormScreen::draw() {
     frame::show_text_at(frame_, block_heading_row_, LABEL_COLUMN, "Where the report goes");
   }
   for (std::size_t i = 0; i < places_.size(); ++i) draw_item(i);
-  if (refused_) {
-    show_message_at(frame_, HINT_ROW, LABEL_COLUMN, note_);
-  } else {
+  if (note_kind_ == Note::hint) {
     frame::show_text_at(frame_, HINT_ROW, LABEL_COLUMN, note_);
+  } else {
+    show_message_at(frame_, HINT_ROW, LABEL_COLUMN, note_);
   }
   show_key_lines(frame_, MOVE_KEYS, LEAVE_KEYS);
   const auto& place = places_[current_];
-  frame_.terminal.move_cursor(place.row, place.column + static_cast<int>(cursor_));
+  frame_.terminal.move_cursor(place.row, place.column + static_cast<int>(edit_.cursor()));
   frame_.terminal.show_cursor(true);
   frame_.terminal.refresh();
 }
 
-bool FormScreen::leave_item() {
+void FormScreen::say(Note kind, std::string text) {
+  note_kind_ = kind;
+  note_ = std::move(text);
+}
+
+void FormScreen::enter(std::size_t index) {
+  current_ = index;
+  const auto& item = form_.items()[current_];
+  edit_ = FieldEdit(item.value);
+  say(Note::hint, std::string(item.field->hint));
+}
+
+void FormScreen::align_if_sound() {
   auto& item = form_.items()[current_];
-  if (auto what = check_option(*item.field, item.value)) {
-    note_ = std::string(item.field->label) + ": " + *what + ".";
-    refused_ = true;
-    frame_.terminal.beep();
+  if (!form_.problem_of(current_)) item.value = aligned_option(*item.field, item.value);
+}
+
+void FormScreen::refuse(std::size_t index, const std::string& what) {
+  if (index != current_) enter(index);
+  say(Note::message, std::string(form_.items()[index].field->label) + ": " + what + ".");
+  frame_.terminal.beep();
+}
+
+// Leaving a field forwards checks it: a refused value holds the cursor.
+void FormScreen::move_forwards() {
+  if (const auto what = form_.problem_of(current_)) return refuse(current_, *what);
+  align_if_sound();
+  enter((current_ + 1) % form_.items().size());
+}
+
+// Moving back is always free: the value stays as it is until the field is left forwards or the
+// job starts.
+void FormScreen::move_back() {
+  align_if_sound();
+  const auto count = form_.items().size();
+  enter((current_ + count - 1) % count);
+}
+
+// F9 checks every field and goes to the first one refused.
+bool FormScreen::start() {
+  align_if_sound();
+  if (const auto problem = form_.first_problem()) {
+    refuse(problem->item, problem->what);
     return false;
   }
-  item.value = aligned_option(*item.field, item.value);
   return true;
 }
 
-void FormScreen::move_by(int step) {
-  if (!leave_item()) return;
-  const auto count = static_cast<int>(form_.items().size());
-  current_ = static_cast<std::size_t>((static_cast<int>(current_) + step + count) % count);
-  cursor_ = 0;
-  refused_ = false;
-  note_ = std::string(form_.items()[current_].field->hint);
-}
-
 void FormScreen::edit(const std::string& key) {
-  auto& value = form_.items()[current_].value;
-  if (keys::is_printable(key)) {
-    value[cursor_] = key[0];
-    if (cursor_ + 1 < value.size()) ++cursor_;
-  } else if (keys::is_backspace(key) && cursor_ > 0) {
-    value.erase(--cursor_, 1);
-    value += ' ';
-  } else if (key == keys::DELETE) {
-    value.erase(cursor_, 1);
-    value += ' ';
-  } else if (key == keys::LEFT && cursor_ > 0) {
-    --cursor_;
-  } else if (key == keys::RIGHT && cursor_ + 1 < value.size()) {
-    ++cursor_;
-  } else if (key == keys::HOME) {
-    cursor_ = 0;
-  } else if (key == keys::END) {
-    cursor_ = value.size() - 1;
+  const bool typed = keys::is_printable(key);
+  if (!edit_.press(key)) {
+    if (typed) frame_.terminal.beep();  // no room left in the field
+    return;
   }
+  form_.items()[current_].value = edit_.value();
 }
 
 bool FormScreen::run() {
-  note_ = std::string(form_.items()[current_].field->hint);
   for (;;) {
     draw();
     const auto key = frame_.terminal.read_key(true);
     if (!key || *key == platform::KEY_ESC) return false;
     if (*key == keys::DOWN || *key == keys::TAB || *key == platform::KEY_ENTER) {
-      move_by(1);
+      move_forwards();
     } else if (*key == keys::UP || *key == keys::SHIFT_TAB) {
-      move_by(-1);
+      move_back();
     } else if (*key == platform::function_key(9)) {
-      if (!leave_item()) continue;
-      if (const auto problem = form_.first_problem()) {
-        current_ = problem->item;
-        cursor_ = 0;
-        note_ = std::string(form_.items()[current_].field->label) + ": " + problem->what + ".";
-        refused_ = true;
-        continue;
-      }
-      return true;
+      if (start()) return true;
     } else {
       edit(*key);
     }
@@ -231,6 +264,33 @@ OptionContext form_context(frame::Frame& frame) {
   context.month = now.month;
   context.day = now.day;
   return context;
+}
+
+// Whether a job file ends with the note that the operator stopped it. A device is not read
+// back: a FIFO would hold the read.
+bool stopped_by_operator(const std::filesystem::path& job) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(job, error)) return false;
+  std::ifstream input(job, std::ios::binary);
+  input.seekg(0, std::ios::end);
+  const std::streamoff size = input.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 4096);
+  if (!input || tail <= 0) return false;
+  std::string text(static_cast<std::size_t>(tail), '\0');
+  input.seekg(size - tail);
+  input.read(text.data(), tail);
+  return text.find(frame::TERMINATED_TEXT) != std::string::npos;
+}
+
+// Where the job that the program printed went, when it printed one since the form started it:
+// within the data directory, from there.
+std::string printed_since(const frame::Frame& frame, const frame::FormPlace& place) {
+  const auto& last = frame.hand_over.station.last_report;
+  if (last.empty() || last == place.last_report) return {};
+  const std::filesystem::path job(last);
+  auto shown = job.lexically_relative(frame.hand_over.common.DataDirectory);
+  if (shown.empty() || *shown.begin() == "..") shown = job;
+  return (stopped_by_operator(job) ? "Printing stopped: " : "Printed: ") + shown.string();
 }
 
 // Unattended: the options of `kelto run` go in once; the next arrival ends the run.
@@ -268,10 +328,16 @@ frame::NextProgram run_options_form(frame::Frame& frame) {
   }
   common.ProgramTitle = std::string(layout->job) + " - options";
   OptionsForm form(*layout, with_mark_removed(common.OptionsString), form_context(frame));
+  auto& station = frame.station();
   if (!frame.terminal.attended()) {
     if (auto end = fill_in_unattended(frame, form)) return *end;
-  } else if (!FormScreen(frame, form).run()) {
-    return back_to_menu(frame);
+  } else {
+    const auto& place = station.form_place;
+    const bool back = place.program == program;
+    FormScreen screen(frame, form, back ? static_cast<std::size_t>(place.field) : 0,
+                      back ? printed_since(frame, place) : std::string{});
+    if (!screen.run()) return back_to_menu(frame);
+    station.form_place = {program, static_cast<int>(screen.field()), station.last_report};
   }
   common.OptionsString = form.options_text();
   if (!platform::program_installed(program)) {

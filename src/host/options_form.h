@@ -1,6 +1,6 @@
 // KVXOUTPT: the options form. Labelled fields for the program's options and for where its report
 // goes, filled from the options handed back, else with sensible defaults; each value checked as
-// it is left, and the program started with exactly its own length of options.
+// it is left forwards, and the program started with exactly its own length of options.
 #pragma once
 
 #include <optional>
@@ -41,6 +41,8 @@ class OptionsForm {
   // Replaces the program's fields with a text given on the command line (padded with blanks)
   // and sets the destination.
   void fill_in(std::string_view fields_text, char destination);
+  // What is wrong with an item's value, as the other fields stand; none when it is sound.
+  std::optional<std::string> problem_of(std::size_t item) const;
   std::optional<FormProblem> first_problem() const;
   // The whole options text: exactly the program's length, output block included.
   std::string options_text() const;

@@ -11,11 +11,16 @@
 namespace kelto::host {
 namespace {
 
-constexpr int FIRST_TEXT_ROW = 2;
-constexpr int TEXT_ROWS = 22;  // rows 2 to 23
-constexpr int SIDEWAYS_STEP = 40;
+constexpr int FIRST_TEXT_ROW = 2;  // rows 2 to 23 hold the report
+constexpr int KEY_ROW = 24;
+constexpr int STATUS_ROW = 25;
 constexpr std::string_view PAGER_KEYS =
-    "Up/Down a line  PgUp/PgDn a page  Left/Right sideways  Home/End  Esc leaves";
+    "PgDn/Space PgUp screen  +/- page  g go to page  / n find  Left/Right  q leaves";
+const std::string NEXT_PAGE = "+";
+const std::string PREVIOUS_PAGE = "-";
+const std::string GO_TO_PAGE = "g";
+const std::string FIND = "/";
+const std::string FIND_AGAIN = "n";
 
 std::string utf8_line(std::string_view line) {
   std::string text;
@@ -29,87 +34,153 @@ std::string utf8_line(std::string_view line) {
   return text;
 }
 
+bool is_digit(std::string_view key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
+
 class Pager {
  public:
   Pager(frame::Frame& frame, ReportText report, std::string_view title)
-      : frame_(frame), report_(std::move(report)), title_(title) {}
+      : frame_(frame), report_(std::move(report)), view_(report_), title_(title) {}
   void run();
 
  private:
-  void draw();
+  void draw(std::string_view key_line, bool prompting);
+  void draw_line(int row, std::size_t line);
   bool handle(const std::string& key);
-  std::size_t page_of(std::size_t line) const;
-  void move_to(long line);
+  // What the operator types after a prompt on the key line, ended by Enter; none after Esc.
+  std::optional<std::string> ask(std::string_view prompt, std::string typed, bool digits_only);
+  void find(bool again);
+  void go_to_page(std::string first_digit);
+  void use(const frame::ColourPairValue& colours) {
+    frame_.terminal.set_colours(colours.foreground, colours.background);
+  }
+  void use_reversed(const frame::ColourPairValue& colours) {
+    frame_.terminal.set_colours(colours.background, colours.foreground);
+  }
 
   frame::Frame& frame_;
   ReportText report_;
+  ReportView view_;
   std::string title_;
-  std::size_t top_ = 0;
-  std::size_t column_ = 0;
+  std::string sought_;
+  std::string message_;  // in place of the keys until the next key
 };
 
-std::size_t Pager::page_of(std::size_t line) const {
-  const auto& starts = report_.page_starts;
-  return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), line) -
-                                  starts.begin());
-}
-
-void Pager::move_to(long line) {
-  const long last = std::max(0L, static_cast<long>(report_.lines.size()) - TEXT_ROWS);
-  top_ = static_cast<std::size_t>(std::clamp(line, 0L, last));
-}
-
-void Pager::draw() {
+// A line that goes on past the right edge shows a mark in the last column.
+void Pager::draw_line(int row, std::size_t line) {
   auto& screen = frame_.terminal;
-  const auto& common = frame_.common();
-  screen.set_colours(common.TextColours.foreground, common.TextColours.background);
+  const auto& text = report_.lines[line];
+  const auto column = view_.column();
+  const auto width = ReportView::COLUMNS - (view_.goes_on(line) ? 1 : 0);
+  const auto shown = column < text.size() ? std::string_view(text).substr(column, width) : "";
+  screen.move_cursor(row, 1);
+  screen.write(shown);
+  const auto& found = view_.found();
+  if (found && found->line == line && found->column >= column) {
+    const auto from = found->column - column;
+    if (from < shown.size()) {
+      use_reversed(frame_.common().TextColours);
+      screen.move_cursor(row, 1 + static_cast<int>(from));
+      screen.write(shown.substr(from, found->length));
+      use(frame_.common().TextColours);
+    }
+  }
+  if (view_.goes_on(line)) {
+    use(frame_.MessageColours);
+    screen.move_cursor(row, static_cast<int>(ReportView::COLUMNS));
+    screen.write(">");
+    use(frame_.common().TextColours);
+  }
+}
+
+void Pager::draw(std::string_view key_line, bool prompting) {
+  auto& screen = frame_.terminal;
+  use(frame_.common().TextColours);
   screen.clear();
-  for (int row = 0; row < TEXT_ROWS; ++row) {
-    const auto at = top_ + static_cast<std::size_t>(row);
+  for (int row = 0; row < static_cast<int>(ReportView::ROWS); ++row) {
+    const auto at = view_.top() + static_cast<std::size_t>(row);
     if (at >= report_.lines.size()) break;
-    const auto& line = report_.lines[at];
-    screen.move_cursor(FIRST_TEXT_ROW + row, 1);
-    if (column_ < line.size()) screen.write(std::string_view(line).substr(column_, 80));
+    draw_line(FIRST_TEXT_ROW + row, at);
   }
   // The keys and the position stand in the status area, which a 24-row terminal also shows.
-  screen.set_colours(frame_.MessageColours.foreground, frame_.MessageColours.background);
-  screen.move_cursor(24, 1);
-  screen.write(PAGER_KEYS);
-  screen.move_cursor(25, 1);
-  screen.write(title_ + "  page " + std::to_string(page_of(top_)) + " of " +
-               std::to_string(report_.page_starts.size()) + ", line " + std::to_string(top_ + 1) +
-               " of " + std::to_string(report_.lines.size()) + ", from column " +
-               std::to_string(column_ + 1));
+  use(frame_.MessageColours);
+  auto position = title_ + "  page " + std::to_string(view_.page()) + " of " +
+                  std::to_string(view_.pages()) + ", line " + std::to_string(view_.top() + 1) +
+                  " of " + std::to_string(report_.lines.size());
+  if (const auto columns = view_.columns_shown(); !columns.empty()) position += ", " + columns;
+  position.resize(std::min(position.size(), ReportView::COLUMNS));
+  screen.move_cursor(STATUS_ROW, 1);
+  screen.write(position);
+  screen.move_cursor(KEY_ROW, 1);
+  screen.write(key_line);
+  screen.show_cursor(prompting);
   screen.refresh();
 }
 
+std::optional<std::string> Pager::ask(std::string_view prompt, std::string typed,
+                                      bool digits_only) {
+  for (;;) {
+    draw(std::string(prompt) + typed, true);
+    const auto key = frame_.terminal.read_key(true);
+    if (!key || *key == platform::KEY_ESC) return std::nullopt;
+    if (*key == platform::KEY_ENTER) return typed;
+    if (keys::is_backspace(*key)) {
+      if (!typed.empty()) typed.pop_back();
+    } else if (digits_only ? is_digit(*key) : keys::is_printable(*key)) {
+      if (prompt.size() + typed.size() + 1 < ReportView::COLUMNS) typed += *key;
+    }
+  }
+}
+
+// An empty answer looks again for the text looked for last, as `n` does.
+void Pager::find(bool again) {
+  if (!again) {
+    const auto text = ask("Find: ", {}, false);
+    if (!text) return;
+    if (text->empty()) again = true;
+    if (!text->empty()) sought_ = *text;
+  }
+  if (sought_.empty()) {
+    message_ = "Nothing to find yet: / asks for a text.";
+  } else if (!view_.find(sought_, again)) {
+    message_ = "Not found: " + sought_;
+  }
+}
+
+void Pager::go_to_page(std::string first_digit) {
+  const auto number = ask("Go to page: ", std::move(first_digit), true);
+  if (!number || number->empty()) return;
+  const auto page = number->size() > 6 ? 0 : std::stoul(*number);
+  if (!view_.go_to_page(page)) {
+    message_ =
+        "There is no page " + *number + ": pages 1 to " + std::to_string(view_.pages()) + ".";
+  }
+}
+
 bool Pager::handle(const std::string& key) {
-  const long top = static_cast<long>(top_);
-  if (key == platform::KEY_ESC) return false;
-  if (key == keys::DOWN || key == platform::KEY_ENTER) move_to(top + 1);
-  if (key == keys::UP) move_to(top - 1);
-  if (key == keys::PAGE_DOWN || key == " ") {
-    const auto page = page_of(top_);
-    move_to(page < report_.page_starts.size() ? static_cast<long>(report_.page_starts[page])
-                                              : top + TEXT_ROWS);
+  if (key == platform::KEY_ESC || key == "q" || key == "Q" || key == platform::function_key(10)) {
+    return false;
   }
-  if (key == keys::PAGE_UP) {
-    const auto page = page_of(top_);  // from 1
-    const auto start = report_.page_starts[page - 1];
-    move_to(start < top_ || page < 2 ? static_cast<long>(start)
-                                     : static_cast<long>(report_.page_starts[page - 2]));
-  }
-  if (key == keys::HOME) move_to(0);
-  if (key == keys::END) move_to(static_cast<long>(report_.lines.size()));
-  if (key == keys::RIGHT && column_ + 80 < report_.widest) column_ += SIDEWAYS_STEP;
-  if (key == keys::LEFT) column_ -= std::min(column_, static_cast<std::size_t>(SIDEWAYS_STEP));
+  if (key == keys::DOWN || key == platform::KEY_ENTER) view_.move_lines(1);
+  if (key == keys::UP) view_.move_lines(-1);
+  if (key == keys::PAGE_DOWN || key == " ") view_.move_screens(1);
+  if (key == keys::PAGE_UP) view_.move_screens(-1);
+  if (key == NEXT_PAGE) view_.next_page();
+  if (key == PREVIOUS_PAGE) view_.previous_page();
+  if (key == keys::HOME) view_.home();
+  if (key == keys::END) view_.end();
+  if (key == keys::RIGHT) view_.sideways(1);
+  if (key == keys::LEFT) view_.sideways(-1);
+  if (key == FIND || key == FIND_AGAIN) find(key == FIND_AGAIN);
+  if (key == GO_TO_PAGE) go_to_page({});
+  if (is_digit(key)) go_to_page(key);
   return true;
 }
 
 void Pager::run() {
   for (;;) {
-    draw();
+    draw(message_.empty() ? PAGER_KEYS : std::string_view(message_), false);
     const auto key = frame_.terminal.read_key(true);
+    message_.clear();
     if (!key || !handle(*key)) return;
   }
 }
@@ -128,7 +199,7 @@ ReportText read_report(const std::filesystem::path& path) {
       if (!report.lines.empty()) report.page_starts.push_back(report.lines.size());
       if (line.empty()) continue;
     }
-    report.widest = std::max(report.widest, line.size());
+    report.widest = std::max(report.widest, printed_width(line));
     report.lines.push_back(std::move(line));
   }
   if (report.page_starts.size() > 1 && report.page_starts.back() == report.lines.size()) {

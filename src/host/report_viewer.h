@@ -1,23 +1,18 @@
-// The report viewer: a report file paged on the screen by lines and pages and sideways for the
-// wide reports, or, unattended, written to standard output in UTF-8.
+// The report viewer: a report file paged on the screen by lines, screens and the report's pages,
+// searched, and turned sideways for the wide reports; or, unattended, written to standard output
+// in UTF-8.
 #pragma once
 
 #include <filesystem>
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "frame/frame.h"
+#include "host/report_view.h"
 
 namespace kelto::host {
 
-// A report's lines, and where each page begins (a form feed starts a new one).
-struct ReportText {
-  std::vector<std::string> lines;
-  std::vector<std::size_t> page_starts{0};
-  std::size_t widest = 0;
-};
 ReportText read_report(const std::filesystem::path& path);
 
 // The lines in UTF-8; a form feed stays a form feed.

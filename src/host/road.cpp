@@ -22,6 +22,7 @@ frame::NextProgram start_job(frame::Frame& frame, const Job& job) {
   common.CurrentProgramName = std::string(job.program);
   common.ReturnProgramName = common.MenuProgramName;
   common.HandOverCode = job.statement_choice > 0 ? std::to_string(job.statement_choice) : "0";
+  frame.station().form_place = {};  // a new job's form starts at its first field
   return {std::string(job.start)};
 }
 

@@ -146,7 +146,9 @@ constexpr std::array DEPRECIATION{
                 S::value,
                 "12",
                 1,
-                12},
+                12,
+                R::none,
+                {36, "5"}},
 };
 constexpr std::array LOAN{
     OptionField{"Description", 1, 40, K::text, "First line of the heading", {}, true},

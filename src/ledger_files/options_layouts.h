@@ -59,6 +59,13 @@ struct KeptOption {
 };
 std::optional<KeptOption> kept_option(ReportOption option);
 
+// Another field's value under which a field may be left blank: a choice there that takes nothing
+// here.
+struct BlankWhen {
+  int position = 0;  // of the other field in the options text; 0 when there is no such choice
+  std::string_view value = {};
+};
+
 struct OptionField {
   std::string_view label;
   int position = 1;  // 1-based within the options text
@@ -72,6 +79,7 @@ struct OptionField {
   int minimum = 0;
   int maximum = 0;
   ReportOption report_option = ReportOption::none;
+  BlankWhen blank_when = {};
 
   // The option's place in the options text, as a text field.
   constexpr Field text() const { return {label, position, width}; }

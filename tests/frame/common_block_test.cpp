@@ -27,6 +27,8 @@ HandOver filled_hand_over() {
   hand_over.station.keys = {"F9", "Y"};
   hand_over.station.pending_options = "1226";
   hand_over.station.outcome = OUTCOME_REFUSED;
+  hand_over.station.last_report = "data/printed/JOB-000004.txt";
+  hand_over.station.form_place = {"LDRASSET", 7, "data/printed/JOB-000003.txt"};
   return hand_over;
 }
 

@@ -2,7 +2,11 @@
 // starts with the options as the form shows them.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "frame/navigation.h"
+#include "frame/report_output.h"
+#include "host/keys.h"
 #include "host/options_form.h"
 #include "platform/terminal.h"
 #include "support/frame_fixture.h"
@@ -41,6 +45,61 @@ TEST_F(FormScreenTest, F9HandsOnTheProgramsOwnLengthOfOptions) {
   // The tests' directory holds no posting program: the form says so and the menu follows.
   EXPECT_TRUE(shown("LDUAPPLY is not installed."));
   EXPECT_EQ(next.name, "GLMENU");
+}
+
+// The proof list's periods: a month 13 typed into the first field is refused when it is left
+// forwards, yet the cursor may go back past it; F9 then goes to it, the first field refused.
+TEST_F(FormScreenTest, MovingBackIsFreeAndF9GoesToTheFirstFieldRefused) {
+  const auto F9 = platform::function_key(9);
+  run_form("LDRCHECK", {"1", "3", "2", "6", "\t", keys::SHIFT_TAB, keys::UP, F9});
+  const auto& writes = fixture.terminal.writes;
+  const auto refusal = "From period: month 13 is not a month: give 01 to 12.";
+  ASSERT_TRUE(shown(refusal));
+  // Refused once on Tab; Shift-Tab goes back round to the last field and Up to the one above,
+  // each showing its hint; F9 brings the refusal back.
+  std::vector<std::size_t> refused_at;
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    if (writes[i].find(refusal) != std::string::npos) refused_at.push_back(i);
+  }
+  ASSERT_EQ(refused_at.size(), 2u);
+  const auto between = [&](std::string_view text) {
+    for (auto i = refused_at[0] + 1; i < refused_at[1]; ++i) {
+      if (writes[i].find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(between("The network printer's form, 0 to 255"));
+  EXPECT_TRUE(between("Y prints a banner page before a network job"));
+  EXPECT_EQ(fixture.frame->common().OptionsString, "");  // nothing started
+}
+
+// Back on the form after its program printed, the message line names the job, and the cursor
+// is on the field it was left on.
+TEST_F(FormScreenTest, BackAfterPrintingTheFormNamesTheJobWhereTheCursorWasLeft) {
+  auto& station = fixture.frame->station();
+  const auto job = fixture.directory / "printed" / "JOB-000005.txt";
+  station.form_place = {"LDRCHECK", 2, (fixture.directory / "printed" / "JOB-000004.txt").string()};
+  station.last_report = job.string();
+  run_form("LDRCHECK", {"Y"});
+  EXPECT_TRUE(shown("Printed: printed/JOB-000005.txt"));
+  // The Y typed went into the memo entries field, the third.
+  EXPECT_TRUE(shown("8,32:Y"));
+
+  // A job the operator stopped is said to be so.
+  fixture.terminal.writes.clear();
+  const auto stopped = fixture.directory / "printed" / "JOB-000006.txt";
+  std::filesystem::create_directories(stopped.parent_path());
+  std::ofstream(stopped) << "A line\n" << frame::TERMINATED_TEXT << "\n\f";
+  station.form_place.program = "LDRCHECK";
+  station.last_report = stopped.string();
+  run_form("LDRCHECK", {});
+  EXPECT_TRUE(shown("Printing stopped: printed/JOB-000006.txt"));
+
+  // No job since: no message; another program's place is not this form's.
+  fixture.terminal.writes.clear();
+  station.form_place = {"LDRAPPLD", 2, job.string()};
+  run_form("LDRCHECK", {});
+  EXPECT_FALSE(shown("Printed:"));
 }
 
 }  // namespace

@@ -65,6 +65,28 @@ TEST(OptionsTest, ACommandLineOptionsTextIsPaddedAndCheckedFieldByField) {
   EXPECT_EQ(long_text->what, "LDUAPPLY takes 4 characters of options, not 5");
 }
 
+// Method 5 takes no months in the first year; every other method needs them.
+TEST(OptionsTest, MethodFiveLeavesTheMonthsInTheFirstYearBlank) {
+  const auto& asset = *options_layout("LDRASSET");
+  const auto with_method = [](char method) {
+    return "123126" + std::string(20, ' ') + "1226" + std::string(4, ' ') + "N" + method + " 5" +
+           "   12500.00" + "          0" + "  ";
+  };
+  EXPECT_FALSE(check_options_text(asset, with_method('5')));
+  const auto refused = check_options_text(asset, with_method('1'));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->what,
+            "Months in the first year (positions 61-62): Months in the first year must be given");
+
+  // Handed back blank under method 5, the months stay blank on the form.
+  const OptionContext context{"1226", 2026, 12, 30};
+  OptionsForm form(asset, with_method('5'), context);
+  EXPECT_FALSE(form.first_problem());
+  EXPECT_EQ(form.options_text().substr(0, 62), with_method('5'));
+  OptionsForm other(asset, with_method('2'), context);
+  EXPECT_EQ(other.options_text().substr(60, 2), "12");
+}
+
 TEST(OptionsTest, TheFormHandsOnExactlyTheProgramsLengthOfOptions) {
   const OptionContext context{"1226", 2026, 12, 30};
   struct Case {

@@ -35,7 +35,7 @@ TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementResizeAndLeave) {
   EXPECT_NE(shown.find("JOB-000001.txt"), std::string::npos) << shown;
 
   // December's income statement after the posting, on the screen: its first page shows net
-  // sales, the next one the net income of the month and of the year.
+  // sales, the next one (a key away) the net income of the month and of the year.
   keys("E");
   shown = screen_with("Income statement (LDREARNS)");
   EXPECT_NE(shown.find("Send to                      S"), std::string::npos) << shown;
@@ -45,8 +45,8 @@ TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementResizeAndLeave) {
   EXPECT_NE(shown.find(" NET SALES                           48,768.93   100.00     580,728.39"),
             std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("Esc leaves"), std::string::npos) << shown;
-  keys("NPage");
+  EXPECT_NE(shown.find("q leaves"), std::string::npos) << shown;
+  keys("+");
   shown = screen_with(" NET INCOME ");
   EXPECT_NE(shown.find("Report  page 2 of 2"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" NET INCOME                           2,369.59     4.86      64,893.37"),

@@ -1,0 +1,117 @@
+// Moving about in a report.
+#include "host/report_view.h"
+
+#include <algorithm>
+
+namespace kelto::host {
+namespace {
+
+char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::size_t find_in(std::string_view line, std::string_view text, std::size_t from) {
+  if (text.empty() || line.size() < text.size()) return std::string_view::npos;
+  for (std::size_t at = from; at + text.size() <= line.size(); ++at) {
+    std::size_t i = 0;
+    while (i < text.size() && capital(line[at + i]) == capital(text[i])) ++i;
+    if (i == text.size()) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::size_t printed_width(std::string_view line) {
+  const auto last = line.find_last_not_of(' ');
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+std::size_t ReportView::page() const {
+  const auto& starts = report_->page_starts;
+  return static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), top_) -
+                                  starts.begin());
+}
+
+std::size_t ReportView::last_top() const {
+  const auto count = report_->lines.size();
+  return count > ROWS ? count - ROWS : 0;
+}
+
+std::size_t ReportView::last_column() const {
+  const auto widest = report_->widest;
+  if (widest <= COLUMNS) return 0;
+  return (widest - COLUMNS + SIDEWAYS_STEP - 1) / SIDEWAYS_STEP * SIDEWAYS_STEP;
+}
+
+// A page's start may stand below the last full screen; from there a move never goes forwards.
+void ReportView::move_lines(long count) {
+  const long highest = static_cast<long>(std::max(last_top(), top_));
+  top_ = static_cast<std::size_t>(std::clamp(static_cast<long>(top_) + count, 0L, highest));
+}
+
+void ReportView::next_page() {
+  const auto page = this->page();
+  if (page < pages()) top_ = report_->page_starts[page];
+}
+
+void ReportView::previous_page() {
+  const auto page = this->page();
+  const auto start = report_->page_starts[page - 1];
+  top_ = start < top_ || page < 2 ? start : report_->page_starts[page - 2];
+}
+
+bool ReportView::go_to_page(std::size_t number) {
+  if (number < 1 || number > pages()) return false;
+  top_ = report_->page_starts[number - 1];
+  return true;
+}
+
+void ReportView::home() {
+  top_ = 0;
+  column_ = 0;
+}
+
+void ReportView::end() { top_ = last_top(); }
+
+void ReportView::sideways(long steps) {
+  const long step = static_cast<long>(SIDEWAYS_STEP);
+  const long to =
+      std::clamp(static_cast<long>(column_) + steps * step, 0L, static_cast<long>(last_column()));
+  column_ = static_cast<std::size_t>(to);
+}
+
+void ReportView::show_column(std::size_t from, std::size_t length) {
+  if (from >= column_ && from + length <= column_ + COLUMNS) return;
+  column_ = std::min(from / SIDEWAYS_STEP * SIDEWAYS_STEP, last_column());
+}
+
+bool ReportView::find(std::string_view text, bool again) {
+  std::size_t line = top_;
+  std::size_t from = 0;
+  if (again && found_ && found_->line >= top_ && found_->line < top_ + ROWS) {
+    line = found_->line;
+    from = found_->column + 1;
+  }
+  const auto& lines = report_->lines;
+  for (; line < lines.size(); ++line, from = 0) {
+    const auto at = find_in(lines[line], text, from);
+    if (at == std::string_view::npos) continue;
+    found_ = Match{line, at, text.size()};
+    top_ = std::min(line, std::max(last_top(), top_));
+    show_column(at, text.size());
+    return true;
+  }
+  return false;
+}
+
+bool ReportView::goes_on(std::size_t line) const {
+  return line < report_->lines.size() && printed_width(report_->lines[line]) > column_ + COLUMNS;
+}
+
+std::string ReportView::columns_shown() const {
+  const auto widest = report_->widest;
+  if (widest <= COLUMNS) return {};
+  return "columns " + std::to_string(column_ + 1) + "-" +
+         std::to_string(std::min(column_ + COLUMNS, widest)) + " of " + std::to_string(widest);
+}
+
+}  // namespace kelto::host

@@ -1,0 +1,80 @@
+// A report's lines and pages, and the part of it that the viewer shows: which line stands at the
+// top, how far it is turned sideways, and what a search found. Moving about is kept apart from
+// drawing, so that the rules can be tried without a screen.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelto::host {
+
+// A report's lines, and where each page begins (a form feed starts a new one).
+struct ReportText {
+  std::vector<std::string> lines;
+  std::vector<std::size_t> page_starts{0};
+  std::size_t widest = 0;  // of the lines without their trailing blanks
+};
+
+// How far a line reaches without its trailing blanks.
+std::size_t printed_width(std::string_view line);
+
+class ReportView {
+ public:
+  static constexpr std::size_t ROWS = 22;     // lines on the screen at once
+  static constexpr std::size_t COLUMNS = 80;  // columns on the screen at once
+  static constexpr std::size_t SIDEWAYS_STEP = 40;
+
+  struct Match {
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t length = 0;
+  };
+
+  explicit ReportView(const ReportText& report) : report_(&report) {}
+
+  std::size_t top() const { return top_; }
+  std::size_t column() const { return column_; }
+  // The report's page (from 1) that the top line belongs to.
+  std::size_t page() const;
+  std::size_t pages() const { return report_->page_starts.size(); }
+
+  // By lines or screens, forwards when positive. The last screen stays full.
+  void move_lines(long count);
+  void move_screens(long count) { move_lines(count * static_cast<long>(ROWS)); }
+  // To the start of the next page; back to the start of this page, or of the one before when
+  // the top line starts it already.
+  void next_page();
+  void previous_page();
+  // False when the report has no such page.
+  bool go_to_page(std::size_t number);
+  // Line 1, column 1; the last screen.
+  void home();
+  void end();
+  void sideways(long steps);
+
+  // Finds the text, in capitals or not, from the top line on; `again` goes on after the last
+  // match while it is on the screen. The line found comes to the top, and the view turns
+  // sideways to show it. False when it is not there.
+  bool find(std::string_view text, bool again);
+  const std::optional<Match>& found() const { return found_; }
+
+  // Whether the line goes on past the right edge of the screen.
+  bool goes_on(std::size_t line) const;
+  // "columns 1-80 of 132"; empty when every line fits on the screen.
+  std::string columns_shown() const;
+
+ private:
+  std::size_t last_top() const;
+  std::size_t last_column() const;
+  void show_column(std::size_t from, std::size_t length);
+
+  const ReportText* report_;
+  std::size_t top_ = 0;
+  std::size_t column_ = 0;
+  std::optional<Match> found_;
+};
+
+}  // namespace kelto::host
