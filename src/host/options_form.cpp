@@ -288,9 +288,8 @@ std::string printed_since(const frame::Frame& frame, const frame::FormPlace& pla
   const auto& last = frame.hand_over.station.last_report;
   if (last.empty() || last == place.last_report) return {};
   const std::filesystem::path job(last);
-  auto shown = job.lexically_relative(frame.hand_over.common.DataDirectory);
-  if (shown.empty() || *shown.begin() == "..") shown = job;
-  return (stopped_by_operator(job) ? "Printing stopped: " : "Printed: ") + shown.string();
+  return (stopped_by_operator(job) ? "Printing stopped: " : "Printed: ") +
+         frame::job_place(frame, job);
 }
 
 // Unattended: the options of `kelto run` go in once; the next arrival ends the run.
