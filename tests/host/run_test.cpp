@@ -28,6 +28,7 @@ class KeltoRunTest : public ::testing::Test {
   ~KeltoRunTest() override { fs::remove_all(root); }
 
   Outcome kelto(const std::string& arguments) { return testing::run_kelto(data, root, arguments); }
+  static std::string read(const fs::path& path) { return testing::read_file(path); }
 
   fs::path root, data;
 };
