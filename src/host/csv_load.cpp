@@ -300,7 +300,8 @@ void Writer::raise_last_serial(long highest) {
 
 void write_sources(const fs::path& data_directory, const Sources& sources, const Plan& plan,
                    bool replace) {
-  platform::KeyedFileManager manager({data_directory});
+  platform::KeyedFileManager manager(
+      {.data_directory = data_directory, .may_create_database = true});
   DataFiles files(manager);
   std::vector<fs::path> staged;
   try {

@@ -32,13 +32,6 @@ std::filesystem::path absolute_directory(const std::string& directory) {
 int start_station(const Command& command) {
   StationChoice choice{absolute_directory(command.data), command.station, command.network,
                        command.printer, command.now};
-  std::error_code error;
-  std::filesystem::create_directories(choice.data_directory, error);
-  if (error) {
-    return complain("the data directory " + choice.data_directory.string() +
-                        " cannot be made: " + error.message(),
-                    frame::OUTCOME_ERROR);
-  }
   std::optional<ledger_files::ControlRecord> control;
   if (data_file_exists(choice.data_directory, "GLCTL")) {
     platform::KeyedFileManager files({choice.data_directory});
@@ -78,6 +71,20 @@ int kelto_main(std::span<const std::string> arguments) {
     return complain(parsed.error + " (kelto --help tells more)", frame::OUTCOME_ERROR);
   }
   const auto& command = *parsed.command;
+  // Only a load makes a data directory: a mistyped one is said to be missing. A dump only reads
+  // it; everything else writes there.
+  if (command.verb != Verb::help) {
+    std::error_code error;
+    const bool there = std::filesystem::is_directory(command.data, error);
+    if (!there && command.verb != Verb::load) {
+      return complain("no data directory " + command.data, frame::OUTCOME_ERROR);
+    }
+    if (there && command.verb != Verb::dump && !platform::directory_can_be_written(command.data)) {
+      return complain(
+          "the data directory " + command.data + " cannot be written (kelto dump reads it)",
+          frame::OUTCOME_ERROR);
+    }
+  }
   switch (command.verb) {
     case Verb::help:
       std::cout << help_text();

@@ -77,7 +77,7 @@ void write_index_file(const std::filesystem::path& path, const CreateBlock& bloc
 struct KeyedFileManager::Impl {
   explicit Impl(FileManagerSettings given)
       : settings(std::move(given)),
-        storage(settings.data_directory, settings.lock_timeout),
+        storage(settings.data_directory, settings.lock_timeout, settings.may_create_database),
         logical(settings.data_directory / LOGICAL_RECORDS_DIRECTORY) {}
 
   FileManagerSettings settings;
@@ -226,6 +226,7 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, std::string_view na
   const auto definition = read_create_block(*block);
   if (!definition)
     throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
+  storage.check_database_in_place();
   auto table = table_for(name, *definition);
   std::int64_t count = 0;
   try {

@@ -100,6 +100,8 @@ inline constexpr int LOGICAL_RECORD_BAD_NAME = 255;   // not a plain file name
 struct FileManagerSettings {
   std::filesystem::path data_directory;
   std::chrono::milliseconds lock_timeout{59'340};  // 1080 timer ticks
+  // Only a load makes a new database; every other use finds one there or fails.
+  bool may_create_database = false;
 };
 
 // A data file name is a plain name: upper-case letters and digits, 1 to 11 characters.
@@ -110,7 +112,8 @@ bool is_plain_file_name(std::string_view name);
 // request made with LockState 1 and is committed by the first OP_END_LOCK made with LockState 1;
 // a close, an error, abandon_open_work() or the end of the process before that rolls it back.
 // Writers take turns under one advisory lock, waiting up to the lock time-out; readers never
-// wait for writers.
+// wait for writers. A database removed or replaced under the manager fails every later open,
+// write and commit; a data directory that cannot be written is read, and every write is refused.
 class KeyedFileManager {
  public:
   explicit KeyedFileManager(FileManagerSettings settings);

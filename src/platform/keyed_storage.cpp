@@ -2,7 +2,10 @@
 #include "platform/keyed_storage.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <optional>
 #include <system_error>
 
 #include "platform/keyed_files.h"
@@ -20,6 +23,26 @@ constexpr int CHECKPOINT_PAGES = 120000;
 // How long the reads outside a lock set may go on in one snapshot.
 constexpr auto SHARED_READ_SPAN = std::chrono::milliseconds(5);
 
+constexpr const char* CANNOT_BE_WRITTEN = "the data directory cannot be written";
+constexpr const char* REMOVED = "the database was removed or replaced while the program ran";
+
+std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+void remove_log_files(const std::filesystem::path& database) {
+  for (const char* ending : {"-wal", "-shm"}) {
+    auto file = database;
+    file += ending;
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    if (error) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  }
+}
+
 }  // namespace
 
 RequestFailure from_storage(const StorageFailure& failure) {
@@ -29,31 +52,37 @@ RequestFailure from_storage(const StorageFailure& failure) {
           describe_storage_code(failure.code)};
 }
 
-KeyedStorage::KeyedStorage(std::filesystem::path directory, std::chrono::milliseconds lock_timeout)
-    : directory_(std::move(directory)), lock_timeout_(lock_timeout) {}
+KeyedStorage::KeyedStorage(std::filesystem::path directory, std::chrono::milliseconds lock_timeout,
+                           bool may_create)
+    : directory_(std::move(directory)), lock_timeout_(lock_timeout), may_create_(may_create) {}
 
 // The last connection to close checkpoints: that too is done under the write lock, or not at all;
-// without the lock the log stays for the next station.
+// without the lock the log stays for the next station. The log of a database that was removed or
+// replaced is emptied into the old file, so that it is never read into whatever stands at its
+// name now.
 KeyedStorage::~KeyedStorage() {
   roll_back_lock_set();
   if (!connection_) return;
   try {
-    write_lock_.try_take(directory_ / WRITE_LOCK_NAME);
+    if (!read_only_) write_lock_.try_take(directory_ / WRITE_LOCK_NAME);
   } catch (const std::system_error&) {
   }
-  if (!write_lock_.held()) connection_->forgo_checkpoint_on_close();
+  const bool in_place = identity_of(directory_ / DATABASE_NAME) == opened_;
+  if (!in_place && write_lock_.held()) connection_->empty_log_now();
+  if (!in_place || !write_lock_.held()) connection_->forgo_checkpoint_on_close();
   connection_.reset();
   write_lock_.release();
 }
 
 void KeyedStorage::take_write_lock() {
   if (write_lock_.held()) return;
+  if (read_only_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
   const auto deadline = std::chrono::steady_clock::now() + lock_timeout_;
   bool taken = false;
   try {
     taken = write_lock_.take_before(directory_ / WRITE_LOCK_NAME, deadline);
   } catch (const std::system_error&) {
-    throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the data directory cannot be written"};
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
   }
   if (!taken) {
     throw RequestFailure{ERROR_STORAGE_BUSY, SQLITE_BUSY,
@@ -69,16 +98,52 @@ SqliteConnection& KeyedStorage::database() {
   std::error_code error;
   const bool is_new =
       !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
+  if (is_new && !may_create_) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+        "the data directory holds no database (" + std::string(DATABASE_NAME) + ")"};
+  }
+  read_only_ = ::access(directory_.c_str(), W_OK) != 0;
+  if (read_only_ && is_new) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  auto opening = DatabaseOpening::existing;
+  if (is_new) opening = DatabaseOpening::create;
+  if (read_only_) {
+    // A log left by a station that was still working holds committed work: it is read through
+    // its index, which cannot be made afresh here.
+    auto log = path, index = path;
+    log += "-wal";
+    index += "-shm";
+    const bool has_log = std::filesystem::file_size(log, error) > 0 && !error;
+    if (has_log && !std::filesystem::exists(index, error)) {
+      throw RequestFailure{ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+                           std::string(CANNOT_BE_WRITTEN) + " and its kelto.db-wal cannot be " +
+                               "read without its kelto.db-shm"};
+    }
+    opening = has_log ? DatabaseOpening::read_only_with_log : DatabaseOpening::read_only;
+  }
   const bool take_lock = is_new && !write_lock_.held();
   if (take_lock) take_write_lock();
   try {
-    connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_);
+    // A log and its index left without their database would be read into the new one.
+    if (is_new) remove_log_files(path);
+    connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
+    const auto opened = identity_of(path);
+    if (!opened) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
+    opened_ = *opened;
   } catch (...) {
+    connection_.reset();
     if (take_lock) write_lock_.release();
     throw;
   }
   if (take_lock) write_lock_.release();
   return *connection_;
+}
+
+void KeyedStorage::check_database_in_place() const {
+  if (!connection_) return;
+  if (identity_of(directory_ / DATABASE_NAME) != opened_) {
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
+  }
 }
 
 void KeyedStorage::begin_shared_read() {
@@ -105,6 +170,7 @@ void KeyedStorage::begin_under_lock() {
   end_shared_read();
   take_write_lock();
   try {
+    check_database_in_place();
     database_connection.begin_immediate();
   } catch (...) {
     write_lock_.release();
@@ -130,6 +196,7 @@ void KeyedStorage::begin_lock_set() {
 
 void KeyedStorage::commit_lock_set() {
   if (!lock_set_open_) return;
+  check_database_in_place();
   connection_->commit();
   lock_set_open_ = false;
   checkpoint_when_log_is_long();
@@ -149,6 +216,7 @@ void KeyedStorage::sync_to_disk() {
   end_shared_read();
   take_write_lock();
   try {
+    check_database_in_place();
     connection_->checkpoint(SqliteConnection::Checkpoint::full);
   } catch (...) {
     write_lock_.release();
@@ -171,6 +239,7 @@ KeyedStorage::Write::~Write() {
 
 void KeyedStorage::Write::commit() {
   if (!own_) return;
+  storage_.check_database_in_place();
   storage_.connection_->commit();
   storage_.checkpoint_when_log_is_long();
 }

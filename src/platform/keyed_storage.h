@@ -1,10 +1,13 @@
 // The data directory's database and the turns its writers take. Every write, every checkpoint
 // and the closing of the connection are done under one advisory lock (an SQLite before 3.51.3
 // can lose a commit that races another process's checkpoint); a writer waits for its turn up to
-// the lock time-out. Readers never wait.
+// the lock time-out. Readers never wait. The database is the file that was opened: one removed
+// or replaced under a running program fails its next write, commit or open of a file, so that no
+// work goes into a file the ledger no longer has.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,9 +25,18 @@ struct RequestFailure {
 };
 RequestFailure from_storage(const StorageFailure& failure);
 
+// Which file a path names: its device and inode.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class KeyedStorage {
  public:
-  KeyedStorage(std::filesystem::path directory, std::chrono::milliseconds lock_timeout);
+  // Without `may_create`, a directory that holds no database is an error.
+  KeyedStorage(std::filesystem::path directory, std::chrono::milliseconds lock_timeout,
+               bool may_create);
   KeyedStorage(const KeyedStorage&) = delete;
   KeyedStorage& operator=(const KeyedStorage&) = delete;
   // Rolls back unfinished work and closes; never waits for another station to do so.
@@ -32,6 +44,8 @@ class KeyedStorage {
 
   // Opened at first use. Throws RequestFailure or StorageFailure.
   SqliteConnection& database();
+  // Throws RequestFailure when the database file is no longer the one that was opened.
+  void check_database_in_place() const;
 
   // A lock set is one transaction, held from its first piece of work to its commit.
   void begin_lock_set();
@@ -70,6 +84,9 @@ class KeyedStorage {
 
   std::filesystem::path directory_;
   std::chrono::milliseconds lock_timeout_;
+  bool may_create_ = false;
+  bool read_only_ = false;  // the data directory cannot be written
+  FileIdentity opened_{};
   std::unique_ptr<SqliteConnection> connection_;
   ReusableFileLock write_lock_;
   bool lock_set_open_ = false;

@@ -111,6 +111,10 @@ bool program_installed(std::string_view name) {
          ::access(path.c_str(), X_OK) == 0;
 }
 
+bool directory_can_be_written(const std::filesystem::path& directory) {
+  return ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
 std::filesystem::path own_directory() {
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -29,6 +29,10 @@ bool program_installed(std::string_view name);
 // The directory of the running executable.
 std::filesystem::path own_directory();
 
+// Whether this process may make and change files in the directory (false too when it is not
+// there).
+bool directory_can_be_written(const std::filesystem::path& directory);
+
 // A station code is three upper-case letters or digits.
 bool is_station_code(std::string_view code);
 

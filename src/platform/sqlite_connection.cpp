@@ -27,6 +27,24 @@ void configure_library() {
   (void)configured;
 }
 
+// A path as an SQLite file URI: every byte but the plain ones written as %XX.
+std::string file_uri(const std::filesystem::path& path) {
+  constexpr char HEX[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : path.native()) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += HEX[c >> 4];
+      uri += HEX[c & 0x0F];
+    }
+  }
+  return uri;
+}
+
 }  // namespace
 
 Statement::Statement(SqliteConnection& connection, const std::string& sql)
@@ -95,11 +113,19 @@ bool Statement::run(std::span<const std::string_view> values) {
 int Statement::changes() const { return sqlite3_changes(database_); }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
-                                   std::chrono::milliseconds busy_timeout) {
+                                   std::chrono::milliseconds busy_timeout,
+                                   DatabaseOpening opening) {
   configure_library();
-  const int code = sqlite3_open_v2(database.c_str(), &database_,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   gathered_log_layer());
+  const bool read_only =
+      opening == DatabaseOpening::read_only || opening == DatabaseOpening::read_only_with_log;
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+  flags |= read_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (opening == DatabaseOpening::create) flags |= SQLITE_OPEN_CREATE;
+  // Without its log, a database in a directory that cannot be written has nowhere to keep the
+  // log's index: it is opened as one that nothing changes.
+  const auto name =
+      file_uri(database) + (opening == DatabaseOpening::read_only ? "?immutable=1" : "");
+  const int code = sqlite3_open_v2(name.c_str(), &database_, flags, gathered_log_layer());
   if (code != SQLITE_OK) {
     const int extended = database_ ? sqlite3_extended_errcode(database_) : code;
     sqlite3_close_v2(database_);
@@ -108,16 +134,19 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
   sqlite3_extended_result_codes(database_, 1);
   sqlite3_busy_timeout(database_, static_cast<int>(busy_timeout.count()));
   try {
-    // The journal mode answers with a row: run it as a query and look at the answer.
-    Statement mode(*this, "PRAGMA journal_mode=WAL");
-    std::string answer;
-    if (!mode.fetch_blob({}, answer) || answer != "wal") fail(SQLITE_CANTOPEN);
-    execute("PRAGMA synchronous=NORMAL");
+    if (!read_only) {
+      // The journal mode answers with a row: run it as a query and look at the answer.
+      Statement mode(*this, "PRAGMA journal_mode=WAL");
+      std::string answer;
+      if (!mode.fetch_blob({}, answer) || answer != "wal") fail(SQLITE_CANTOPEN);
+      execute("PRAGMA synchronous=NORMAL");
+    }
     execute("PRAGMA cache_size=-" + std::to_string(CACHE_KIB));
   } catch (const StorageFailure&) {
     sqlite3_close_v2(database_);
     throw;
   }
+  if (read_only) forgo_checkpoint_on_close();
   // Checkpoints are made by the keyed files themselves, under the write lock.
   sqlite3_wal_autocheckpoint(database_, 0);
   sqlite3_wal_hook(database_, &SqliteConnection::note_log_pages, this);
@@ -172,6 +201,12 @@ void SqliteConnection::checkpoint(Checkpoint mode) {
       nullptr);
   if (code != SQLITE_OK) fail(code);
   log_pages_ = 0;
+}
+
+bool SqliteConnection::empty_log_now() noexcept {
+  sqlite3_busy_timeout(database_, 0);
+  return sqlite3_wal_checkpoint_v2(database_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr,
+                                   nullptr) == SQLITE_OK;
 }
 
 void SqliteConnection::forgo_checkpoint_on_close() {

@@ -45,12 +45,17 @@ class Statement {
   sqlite3_stmt* statement_ = nullptr;
 };
 
+// How a database is opened. A read-only one is taken as it stands on the disk: without its
+// log it is opened as a file that nothing changes, with its log it is read through it.
+enum class DatabaseOpening { existing, create, read_only, read_only_with_log };
+
 class SqliteConnection {
  public:
-  // Opens (or creates) the database in write-ahead-log mode, with synchronous=NORMAL, a 16 MiB
-  // page cache and no automatic checkpoints. The caller holds the write lock: a new database
-  // gets its header here.
-  SqliteConnection(const std::filesystem::path& database, std::chrono::milliseconds busy_timeout);
+  // Opens (or, when asked, creates) the database in write-ahead-log mode, with
+  // synchronous=NORMAL, a 16 MiB page cache and no automatic checkpoints. The caller holds the
+  // write lock: a new database gets its header here.
+  SqliteConnection(const std::filesystem::path& database, std::chrono::milliseconds busy_timeout,
+                   DatabaseOpening opening);
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
   // Closes; the last connection checkpoints on close unless forgo_checkpoint_on_close() was said.
@@ -72,6 +77,9 @@ class SqliteConnection {
   enum class Checkpoint { passive, full };
   void checkpoint(Checkpoint mode);
   void forgo_checkpoint_on_close();
+  // Copies the log into the database file and empties it, without waiting for any reader; false
+  // when it could not.
+  bool empty_log_now() noexcept;
 
   sqlite3* handle() { return database_; }
 

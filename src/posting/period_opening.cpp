@@ -39,6 +39,30 @@ void show_completion(frame::Frame& frame, const PeriodLimits& limits,
   frame::wait_for_any_key(frame);
 }
 
+void sync_or_fail(frame::Frame& frame) {
+  if (!frame.files.sync_to_disk()) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+  }
+}
+
+// The removals of the opening that made the current period current, when they were stopped or
+// cut off: done first, whether or not another period can be opened.
+void finish_earlier_removals(frame::Frame& frame, PeriodFiles& files) {
+  const auto& control = files.control.record;
+  const auto current =
+      ledger_files::month_index(field_slice(control.text, ControlRecord::CurrentPeriod));
+  const auto previous = period_of_month(current - 1);
+  if (!previous) return;
+  const auto months_kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+  const auto limits = compute_period_limits(
+      field_slice(control.text, ControlRecord::FirstOpenPeriod), *previous, months_kept);
+  if (!removal_left_over(frame, files, limits)) return;
+  frame::clear_screen(frame);
+  frame::clear_screen_with_frame(frame);
+  remove_old_records(frame, files, limits, months_kept);
+  sync_or_fail(frame);
+}
+
 }  // namespace
 
 frame::NextProgram run_period_opening(frame::Frame& frame) {
@@ -52,6 +76,7 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
   frame.close_list = [state](frame::Frame& f) { close_period_files(f, state->files); };
   auto& files = state->files;
   open_period_files(frame, files);
+  finish_earlier_removals(frame, files);
   const auto& control = files.control.record;
   const auto limits =
       compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),
@@ -66,9 +91,7 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
     const auto roll = roll_activity_window(frame, files, limits);
     if (roll == RollResult::rolled) {
       const auto removal = remove_old_records(frame, files, limits, months_kept);
-      if (!frame.files.sync_to_disk()) {
-        throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
-      }
+      sync_or_fail(frame);
       show_completion(frame, limits, removal);
     } else {
       show_roll_not_done(frame, roll);

@@ -82,6 +82,31 @@ void advance_current_period(frame::Frame& frame, PeriodFiles& files, const Perio
       "the current period");
 }
 
+bool is_old_budget(const ledger_files::BudgetRecord& record, const PeriodLimits& limits) {
+  return limits.drop_period &&
+         field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period;
+}
+
+bool is_old_posted_entry(const ledger_files::PostedHeaderRecord& record,
+                         const PeriodLimits& limits) {
+  return limits.purge_period &&
+         field_slice(record.text, JournalHeaderFields::EntryPeriod) <= *limits.purge_period;
+}
+
+// Whether any record of the file is old by `is_old`; the walk leaves the file's record as it
+// found it.
+template <typename File, typename Test>
+bool holds_old_record(frame::Frame& frame, File& file, Test is_old) {
+  const auto kept = file.record;
+  bool old = false;
+  for (bool more = found(frame, file, platform::OP_GET_FIRST); more && !old;
+       more = found(frame, file, platform::OP_GET_NEXT)) {
+    old = is_old(file.record);
+  }
+  file.record = kept;
+  return old;
+}
+
 bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
   show_step(frame, "Removing budgets greater than 24 months old for account");
   ProgressDisplay progress(frame, files.budgets.record_count());
@@ -93,10 +118,8 @@ bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLim
     progress.count_record();
     frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
                         field_slice(record.text, BudgetRecord::Account));
-    const bool old = limits.drop_period &&
-                     field_slice(record.text, BudgetRecord::BudgetPeriod) <= *limits.drop_period;
-    more = old ? delete_and_read_on(frame, files.budgets, "an old budget")
-               : found(frame, files.budgets, platform::OP_GET_NEXT);
+    more = is_old_budget(record, limits) ? delete_and_read_on(frame, files.budgets, "an old budget")
+                                         : found(frame, files.budgets, platform::OP_GET_NEXT);
   }
   frame::show_text_at(frame, 17, 10, "Budgets greater than 24 months old removed.");
   return false;
@@ -128,8 +151,7 @@ bool remove_old_posted_entries(frame::Frame& frame, PeriodFiles& files, const Pe
   record.clear();
   for (bool more = found(frame, files.posted_headers, platform::OP_GET_FIRST); more;) {
     if (escape_pressed(frame)) return true;
-    if (limits.purge_period &&
-        field_slice(record.text, JournalHeaderFields::EntryPeriod) <= *limits.purge_period) {
+    if (is_old_posted_entry(record, limits)) {
       const auto image = record;
       frame::show_text_at(frame, STEP_ROW, RECORD_COLUMN,
                           field_slice(image.text, JournalHeaderFields::EntryNumber));
@@ -192,6 +214,13 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
   advance_current_period(frame, files, limits);
   take_lock_set(frame, files, LockSetUse::roll, false);
   return RollResult::rolled;
+}
+
+bool removal_left_over(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
+  return holds_old_record(frame, files.budgets,
+                          [&](const auto& record) { return is_old_budget(record, limits); }) ||
+         holds_old_record(frame, files.posted_headers,
+                          [&](const auto& record) { return is_old_posted_entry(record, limits); });
 }
 
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,

@@ -31,5 +31,8 @@ struct RemovalResult {
 };
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
                                  const PeriodLimits& limits, const std::string& months_kept);
+// Whether budgets or posted entries that the removals of `limits` take out are still there: an
+// opening whose removals were stopped or cut off left them.
+bool removal_left_over(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits);
 
 }  // namespace kelto::posting

@@ -1,13 +1,11 @@
 // `kelto run` end to end through the real executables: the road to a sibling and back to the
 // menu, the exit statuses, and what goes to standard output and standard error.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <random>
 
 #include "host/csv_load.h"
+#include "host/kelto_command.h"
 #include "platform/process.h"
 
 namespace kelto::host {
@@ -17,10 +15,7 @@ namespace fs = std::filesystem;
 
 const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
 
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
+using testing::Outcome;
 
 class KeltoRunTest : public ::testing::Test {
  protected:
@@ -32,22 +27,8 @@ class KeltoRunTest : public ::testing::Test {
   }
   ~KeltoRunTest() override { fs::remove_all(root); }
 
-  Outcome kelto(const std::string& arguments) {
-    const auto bin = std::getenv("KELTO_BIN");
-    const std::string command = std::string("'") + (bin ? bin : "") + "/kelto' --data '" +
-                                data.string() + "' " + arguments + " >'" + (root / "out").string() +
-                                "' 2>'" + (root / "err").string() + "' </dev/null";
-    Outcome run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read(root / "out");
-    run.err = read(root / "err");
-    return run;
-  }
-  static std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  Outcome kelto(const std::string& arguments) { return testing::run_kelto(data, root, arguments); }
+  static std::string read(const fs::path& path) { return testing::read_file(path); }
 
   fs::path root, data;
 };

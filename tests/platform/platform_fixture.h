@@ -86,7 +86,7 @@ class KeyedFile {
 inline FileManagerSettings settings_for(
     const std::filesystem::path& directory,
     std::chrono::milliseconds timeout = std::chrono::milliseconds(5'000)) {
-  return {directory, timeout};
+  return {.data_directory = directory, .lock_timeout = timeout, .may_create_database = true};
 }
 
 // A one-way signal between two processes over a pipe.

@@ -51,9 +51,9 @@ TEST(PeriodLimitsTest, TheCarriedBalanceTakesTheMonthThatLeavesTheWindow) {
   EXPECT_EQ(rolled_carried_balance("4000.00", "2999.99", '0', 100.0, 50.0), 150.0);
 }
 
-class PeriodOpeningTest : public PostingTest {
- protected:
-  PeriodOpeningTest() {
+// Books posted through December, with a current period of 2612 and 13 months kept.
+struct OpeningBooks : PostingBooks {
+  OpeningBooks() {
     Control control;
     control.first_open = "2611";
     control.current = "2612";
@@ -106,14 +106,36 @@ class PeriodOpeningTest : public PostingTest {
     }
     return expected;
   }
+  std::vector<std::string> budget_periods() {
+    std::vector<std::string> periods;
+    ledger_files::BudgetFile file;
+    for (const auto& budget : records(file)) {
+      periods.push_back(budget.get(ledger_files::BudgetRecord::BudgetPeriod));
+    }
+    return periods;
+  }
+  // Budgets up to the month leaving the window at the opening of 2701 (2501), and posted
+  // entries up to 2512 that it removes, each suffix with its own lines; 2502 and 2601 stay.
+  void add_old_records() {
+    for (const char* period : {"2412", "2501", "2502"}) add_budget(period);
+    add_posted("000050", '0', "2512");
+    add_posted("000050", '1', "2512");
+    add_posted("000051", '0', "2601");
+  }
+  void expect_old_records_removed() {
+    EXPECT_EQ(budget_periods(), (std::vector<std::string>{"2502"}));
+    const auto keys = posted_keys();
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000500/2"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000501/2"), 0);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000510/2"), 1);
+  }
   Balances posted_;
 };
 
+class PeriodOpeningTest : public ::testing::Test, public OpeningBooks {};
+
 TEST_F(PeriodOpeningTest, OpeningRollsTheWindowAndRemovesWhatIsNoLongerKept) {
-  for (const char* period : {"2412", "2501", "2502"}) add_budget(period);
-  add_posted("000050", '0', "2512");
-  add_posted("000050", '1', "2512");
-  add_posted("000051", '0', "2601");
+  add_old_records();
 
   fixture.terminal.keys = {platform::function_key(9)};
   EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
@@ -124,19 +146,46 @@ TEST_F(PeriodOpeningTest, OpeningRollsTheWindowAndRemovesWhatIsNoLongerKept) {
   EXPECT_EQ(control.get(ControlRecord::YearStartFlags),
             std::string(12, '0') + "1" + std::string(11, '0'));
   EXPECT_EQ(balances(), rolled_once());
-  // Budgets up to the month leaving the window (2501) go; posted entries up to 2512 go, each
-  // suffix with its own lines.
-  std::vector<std::string> budgets;
-  ledger_files::BudgetFile file;
-  for (const auto& budget : records(file)) {
-    budgets.push_back(budget.get(ledger_files::BudgetRecord::BudgetPeriod));
-  }
-  EXPECT_EQ(budgets, (std::vector<std::string>{"2502"}));
-  const auto keys = posted_keys();
-  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000500/2"), 0);
-  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000501/2"), 0);
-  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000510/2"), 1);
+  expect_old_records_removed();
   expect_books_sound();
+}
+
+// An opening that fails anywhere after its roll leaves the new period open with some old
+// records; the next run removes them before anything else, also when it opens nothing: Esc at
+// the plan, or a refusal (13 months open then, with 13 kept).
+TEST(PeriodOpeningCutOffTest, TheNextRunFinishesTheRemovalsOfAnOpeningCutOffAfterItsRoll) {
+  int cut_after_roll = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("request " + std::to_string(n));
+    OpeningBooks books;
+    books.add_old_records();
+    int requests = 0;
+    books.prepare_files = [&](platform::KeyedFileManager& files) {
+      files.inject_failure([&, n](const platform::FileRequest&) { return ++requests == n; });
+    };
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    books.run("LDUNEWPD");
+    books.prepare_files = nullptr;
+    const bool failed = requests >= n;
+    if (failed && books.control_record().get(ControlRecord::CurrentPeriod) == "2701") {
+      ++cut_after_roll;
+      const bool refused = n % 2 == 0;
+      if (refused) {
+        ledger_files::ControlFile control;
+        books.rewrite_record(control, platform::OP_GET_FIRST,
+                             [&] { control.record.set(ControlRecord::FirstOpenPeriod, "2601"); });
+      }
+      books.fixture.terminal.keys = {platform::KEY_ESC};
+      EXPECT_EQ(books.run("LDUNEWPD"), "GLMENU");
+      EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701")
+          << (refused ? "refused" : "stopped at the plan");
+      books.expect_old_records_removed();
+      EXPECT_EQ(books.balances(), books.rolled_once());
+    }
+    if (!failed) break;
+    ASSERT_LT(n, 1000);
+  }
+  EXPECT_GT(cut_after_roll, 4) << "the removals were never cut off";
 }
 
 TEST_F(PeriodOpeningTest, NothingChangesWhenTheOpeningIsRefusedOrStopped) {

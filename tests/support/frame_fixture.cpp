@@ -36,8 +36,11 @@ FrameFixture::FrameFixture() {
   directory = std::filesystem::temp_directory_path() /
               ("kelto-test-" + std::to_string(random()) + std::to_string(random()));
   std::filesystem::create_directories(directory);
+  // The fixture's books are new: its file manager makes their database, as a load does.
   files = std::make_unique<platform::KeyedFileManager>(
-      platform::FileManagerSettings{directory, std::chrono::milliseconds(2000)});
+      platform::FileManagerSettings{.data_directory = directory,
+                                    .lock_timeout = std::chrono::milliseconds(2000),
+                                    .may_create_database = true});
   printer = std::make_unique<platform::Printer>(std::nullopt, directory / "printed");
   frame = std::make_unique<frame::Frame>(menu_hand_over(directory), terminal, *files, *printer);
 }
