@@ -122,14 +122,14 @@ void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
 NextProgram end_of_run(Frame& frame, PostingRun& run) {
   auto& block = frame.common();
   if (!run.proceed || run.refused || run.request.pass == PostingRequest::Pass::list_aborted ||
-      run.outcome.bad > 0) {
+      run.outcome.bad > 0 || run.outcome.stopped) {
     frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   }
   frame::Navigation navigation;
   if (run.proceed || stack_mirror(block) != "     ") {
     navigation.CurrentProgramNumber = OWN_PROGRAM_NUMBER;
     frame::pop_program_stack(frame, navigation);
-    if (navigation.CurrentProgramNumber == 0) show_posting_complete(frame);
+    if (navigation.CurrentProgramNumber == 0) show_posting_complete(frame, run.outcome);
     if (run.request.errors_in_list == 0) {
       navigation.TargetProgramNumber = navigation.CurrentProgramNumber;
       navigation.CurrentProgramNumber = OWN_PROGRAM_NUMBER;
