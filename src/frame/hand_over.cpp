@@ -41,6 +41,7 @@ std::string encode_hand_over(const HandOver& hand_over) {
   for (const auto& key : s.keys) writer.text(key);
   writer.number(s.outcome);
   writer.text(s.last_report);
+  writer.text(s.view_report);
   writer.number(checksum(writer.bytes()));
   return std::move(writer.bytes());
 }
@@ -70,6 +71,7 @@ std::optional<HandOver> decode_hand_over(std::string_view bytes) {
   for (std::uint64_t i = 0; i < key_count && i < 100'000; ++i) s.keys.push_back(reader.text());
   s.outcome = static_cast<int>(reader.number());
   s.last_report = reader.text();
+  s.view_report = reader.text();
   if (!reader.whole()) return std::nullopt;
   return hand_over;
 }

@@ -32,6 +32,8 @@ struct StationSettings {
   int outcome = OUTCOME_DONE;
   // Where the last printed job went, for the menu.
   std::string last_report;
+  // A printed job the viewer shows once in place of the station's report file.
+  std::string view_report;
 
   bool operator==(const StationSettings&) const = default;
 };

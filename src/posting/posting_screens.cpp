@@ -46,12 +46,15 @@ std::string_view reason_text(EntryVerdict reason) {
   return "";
 }
 
-// Keys until F9 or Esc; every other key is ignored.
-bool wait_for_f9_or_esc(frame::Frame& frame) {
+// Keys until F9, Esc, or V when it is offered; every other key is ignored.
+ConfirmAnswer wait_for_answer(frame::Frame& frame, bool view_offered) {
   for (;;) {
     frame::wait_for_any_key(frame);
-    if (frame.LastKey == platform::function_key(9)) return true;
-    if (frame.LastKey == platform::KEY_ESC) return false;
+    if (frame.LastKey == platform::function_key(9)) return ConfirmAnswer::post;
+    if (frame.LastKey == platform::KEY_ESC) return ConfirmAnswer::back_to_menu;
+    if (view_offered && (frame.LastKey == "V" || frame.LastKey == "v")) {
+      return ConfirmAnswer::view_proof_list;
+    }
   }
 }
 
@@ -133,15 +136,24 @@ std::vector<std::string> confirmation_lines(long long errors_in_list) {
           " Entry Proof list and decide whether the posting process should continue."};
 }
 
-bool confirm_posting(frame::Frame& frame, long long errors_in_list) {
+ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
+                              const std::string& proof_list_job) {
   frame::clear_screen_with_frame(frame);
-  show_lines(frame, TEXT_ROW, confirmation_lines(errors_in_list));
+  auto lines = confirmation_lines(errors_in_list);
+  const bool view_offered = !proof_list_job.empty();
+  if (view_offered) {
+    lines.push_back("");
+    lines.push_back("   The proof list was printed to " + proof_list_job + ".");
+  }
+  show_lines(frame, TEXT_ROW, lines);
   frame::clear_status_lines(frame);
-  show_on_row(frame, STATUS_ROW, "Press <F9> to begin posting.  ");
+  show_on_row(frame, STATUS_ROW,
+              view_offered ? "Press <F9> to begin posting.  Press <V> to view the proof list."
+                           : "Press <F9> to begin posting.  ");
   frame::use_message_colours(frame);
   show_on_row(frame, LAST_ROW, "Press <Esc> to return to Menu.");
   sound_tone(frame);
-  return wait_for_f9_or_esc(frame);
+  return wait_for_answer(frame, view_offered);
 }
 
 void show_posting_counter(frame::Frame& frame) {

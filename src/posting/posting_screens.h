@@ -20,8 +20,10 @@ void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::stri
 
 // The lines of the notice before posting, by the count of entries in error.
 std::vector<std::string> confirmation_lines(long long errors_in_list);
-// True on F9, false on Esc.
-bool confirm_posting(frame::Frame& frame, long long errors_in_list);
+enum class ConfirmAnswer { post, back_to_menu, view_proof_list };
+// F9, Esc, or V when the proof list went to a job file, named on the screen as `proof_list_job`.
+ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
+                              const std::string& proof_list_job);
 
 void show_posting_counter(frame::Frame& frame);
 // What the run did: how many entries were posted and how many passed over, and each passed over
