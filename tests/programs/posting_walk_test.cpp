@@ -42,6 +42,14 @@ class PostingWalk : public TerminalWalk {
     keys("F9");
     return screen_with(REVIEW);
   }
+  // From the completion screen back to the menu, nothing left waiting, and out of the ledger.
+  void leave_with_everything_posted() {
+    keys("Enter");
+    screen_with(MENU_SHOWN);
+    EXPECT_EQ(waiting_entries(), 0);
+    keys("Escape");
+    expect_terminal_given_back("0");
+  }
 };
 
 TEST_P(PostingWalk, TheReviewNamesTheProofListsJobAndVShowsIt) {
@@ -65,11 +73,7 @@ TEST_P(PostingWalk, TheReviewNamesTheProofListsJobAndVShowsIt) {
   shown = screen_with("POSTING IS COMPLETE.");
   EXPECT_NE(shown.find("11 journal entries were posted, 0 were passed over."), std::string::npos)
       << shown;
-  keys("Enter");
-  screen_with(MENU_SHOWN);
-  EXPECT_EQ(waiting_entries(), 0);
-  keys("Escape");
-  expect_terminal_given_back("0");
+  leave_with_everything_posted();
 }
 
 TEST_P(PostingWalk, EscStopsALongRunBetweenEntriesAndTheNextRunPostsTheRest) {
@@ -114,11 +118,7 @@ TEST_P(PostingWalk, EscStopsALongRunBetweenEntriesAndTheNextRunPostsTheRest) {
                        " journal entries were posted, 0 were passed over."),
             std::string::npos)
       << shown;
-  keys("Enter");
-  screen_with(MENU_SHOWN);
-  EXPECT_EQ(waiting_entries(), 0);
-  keys("Escape");
-  expect_terminal_given_back("0");
+  leave_with_everything_posted();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PostingWalk, ::testing::Values(25, 24));
