@@ -173,7 +173,7 @@ frame::NextProgram run_report_viewer(frame::Frame& frame) {
     show_report(frame, station_report_path(frame), "Report");
   } else {
     const std::filesystem::path job = std::exchange(station.view_report, {});
-    show_report(frame, job, "Printed job");
+    show_report(frame, job, job.filename().string());
   }
   const auto& common = frame.common();
   return {common.ReturnProgramName.empty() ? common.MenuProgramName : common.ReturnProgramName};

@@ -64,7 +64,7 @@ TEST_P(PostingWalk, TheReviewNamesTheProofListsJobAndVShowsIt) {
   keys("v");
   shown = screen_with("Journal Entry Proof List");
   EXPECT_NE(shown.find("PC11  000227   11/17/26       11-26"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Printed job"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("JOB-000001.txt  page 1 of 3"), std::string::npos) << shown;
   keys("Escape");
   shown = screen_with(REVIEW);
   EXPECT_NE(shown.find("printed/JOB-000001.txt"), std::string::npos) << shown;
