@@ -143,7 +143,10 @@ NextProgram end_of_run(Frame& frame, PostingRun& run) {
   if (run.proceed || stack_mirror(block) != "     ") {
     navigation.CurrentProgramNumber = OWN_PROGRAM_NUMBER;
     frame::pop_program_stack(frame, navigation);
-    if (navigation.CurrentProgramNumber == 0) show_posting_complete(frame, run.outcome);
+    // With a program queued after it, the run says what it did only when it left entries
+    // waiting or was stopped: nothing is passed over in silence.
+    const bool untold = run.proceed && (run.outcome.bad > 0 || run.outcome.stopped);
+    if (navigation.CurrentProgramNumber == 0 || untold) show_posting_complete(frame, run.outcome);
     if (run.request.errors_in_list == 0) {
       navigation.TargetProgramNumber = navigation.CurrentProgramNumber;
       navigation.CurrentProgramNumber = OWN_PROGRAM_NUMBER;
