@@ -134,11 +134,38 @@ class HeadersOnFile {
   std::map<std::string, bool> any_;
 };
 
+// Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
+// must find its header among the headers loaded.
+void check_lines_kept(DataFiles& files, const fs::path& data_directory, const Sources& sources,
+                      const Plan& plan, bool replace) {
+  const std::string lines(WORK_LINES);
+  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) ||
+      !data_file_exists(data_directory, lines)) {
+    return;
+  }
+  if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
+  const auto& headers = plan.keys.at(std::string(WORK_HEADERS));
+  const auto& layout = *ledger_files::find_data_file(lines);
+  auto record = blank_record(layout);
+  for (auto status = files.request(lines, platform::OP_GET_FIRST, record);
+       status == platform::STATUS_OK;
+       status = files.request(lines, platform::OP_GET_NEXT, record)) {
+    const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
+    if (headers.contains(entry)) continue;
+    const auto source = std::find_if(sources.tables.begin(), sources.tables.end(),
+                                     [](const Source& s) { return s.file_name == WORK_HEADERS; });
+    throw LoadFault{source->path.string() + ":1",
+                    "entry " + entry_name(entry) + " has waiting lines on file and no waiting " +
+                        "header in this load: give its header, or replace " + lines + " too"};
+  }
+}
+
 // What the load gives beside what the journal files hold: no serial and suffix both waiting and
 // posted (given in both, the waiting header is refused), and no waiting line without its waiting
 // header. The first fault in the load's order is refused.
 void check_against_journal(DataFiles& files, const fs::path& data_directory, const Sources& sources,
                            const Plan& plan, bool replace) {
+  check_lines_kept(files, data_directory, sources, plan, replace);
   struct Given {
     Where where;
     std::string_view file;

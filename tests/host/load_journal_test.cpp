@@ -102,7 +102,11 @@ TEST_F(LoadJournalTest, AnEntryIsNeverBothWaitingAndPostedNorALineWithoutItsHead
        false,
        "GLWRKAMT.csv:3: entry 000700/0 has no waiting header for its line 001, on file or in this "
        "load"},
-      // Replaced, the waiting headers are only those loaded.
+      // Replaced, the waiting headers are only those loaded, and the lines on file need theirs.
+      {{{"GLWRKJE.csv", HEADERS + "000227,0,2611,Kept\n000700,0,2612,New\n"}},
+       true,
+       "GLWRKJE.csv:1: entry 000228/0 has waiting lines on file and no waiting header in this "
+       "load: give its header, or replace GLWRKAMT too"},
       {{{"GLWRKJE.csv", HEADERS + "000700,0,2612,Only\n"},
         {"GLWRKAMT.csv", LINES + "000227,0,009,1020.00,5.00\n"}},
        true,
