@@ -44,6 +44,7 @@ std::string encode_hand_over(const HandOver& hand_over) {
   writer.text(s.form_place.program);
   writer.number(s.form_place.field);
   writer.text(s.form_place.last_report);
+  writer.text(s.view_report);
   writer.number(checksum(writer.bytes()));
   return std::move(writer.bytes());
 }
@@ -76,6 +77,7 @@ std::optional<HandOver> decode_hand_over(std::string_view bytes) {
   s.form_place.program = reader.text();
   s.form_place.field = static_cast<int>(reader.number());
   s.form_place.last_report = reader.text();
+  s.view_report = reader.text();
   if (!reader.whole()) return std::nullopt;
   return hand_over;
 }

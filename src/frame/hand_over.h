@@ -43,6 +43,8 @@ struct StationSettings {
   // Where the last printed job went, for the menu.
   std::string last_report;
   FormPlace form_place;
+  // A printed job the viewer shows once in place of the station's report file.
+  std::string view_report;
 
   bool operator==(const StationSettings&) const = default;
 };

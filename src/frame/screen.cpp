@@ -98,20 +98,29 @@ void clear_and_show_status_message(Frame& frame, std::string_view message) {
 void show_status_message_and_confirm(Frame& frame, std::string_view message) {
   clear_and_show_status_message(frame, message);
   frame.terminal.notice(message);
-  // Keys typed before the question was shown must not answer it.
-  flush_keyboard(frame);
   wait_for_enter_or_esc(frame);
   clear_status_lines(frame);
 }
 
-void wait_for_any_key(Frame& frame) {
+namespace {
+
+void take_next_key(Frame& frame) {
   // A wait always brings a key; should a terminal fail to, Esc confirms nothing.
   frame.LastKey = frame.terminal.read_key(true).value_or(platform::KEY_ESC);
 }
 
+}  // namespace
+
+// A key pressed while the program worked, before the question was shown, does not answer it.
+void wait_for_any_key(Frame& frame) {
+  flush_keyboard(frame);
+  take_next_key(frame);
+}
+
 void wait_for_enter_or_esc(Frame& frame) {
+  flush_keyboard(frame);
   for (;;) {
-    wait_for_any_key(frame);
+    take_next_key(frame);
     if (frame.LastKey == platform::KEY_ENTER || frame.LastKey == platform::KEY_ESC) return;
     frame.terminal.beep();
   }

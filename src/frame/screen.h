@@ -25,6 +25,7 @@ void show_status_message(Frame& frame, std::string_view message);
 void clear_and_show_status_message(Frame& frame, std::string_view message);
 // The message on the status line, type-ahead discarded, Enter or Esc awaited (other keys beep).
 void show_status_message_and_confirm(Frame& frame, std::string_view message);
+// Every wait for an answer first discards the keys typed ahead of it.
 void wait_for_any_key(Frame& frame);
 void wait_for_enter_or_esc(Frame& frame);
 void flush_keyboard(Frame& frame);

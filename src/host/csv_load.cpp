@@ -1,6 +1,7 @@
 // Loading CSV files into the data files. The load runs in two passes over the files: the first
 // checks every row and every key without touching the data files, the second writes them all
-// inside one lock set, so that a refused load changes nothing.
+// inside one lock set, so that a refused load changes nothing. What the load gives is checked
+// against the journal files on file inside that lock set too.
 #include "host/csv_load.h"
 
 #include <algorithm>
@@ -102,36 +103,121 @@ bool named(const Sources& sources, std::string_view file_name) {
                      [&](const Source& source) { return source.file_name == file_name; });
 }
 
-// A waiting entry may not carry the serial and suffix of one already posted.
-void check_not_posted(DataFiles& files, const fs::path& data_directory, const Sources& sources,
+constexpr std::string_view WORK_LINES = "GLWRKAMT";
+constexpr std::size_t ENTRY_KEY_LENGTH = 7;  // serial and suffix, the start of every journal key
+constexpr std::size_t LINE_NUMBER_LENGTH = 3;
+
+// An entry's serial and suffix as the operator reads them: 000173/0.
+std::string entry_name(std::string_view entry_key) {
+  return std::string(entry_key.substr(0, 6)) + "/" + std::string(entry_key.substr(6, 1));
+}
+
+// The entry headers on file in GLWRKJE and GLPSTJE, as the load finds them. A file the load
+// replaces holds only what the load gives; a file not made yet holds nothing.
+class HeadersOnFile {
+ public:
+  HeadersOnFile(DataFiles& files, const fs::path& data_directory, const Sources& sources,
+                bool replace)
+      : files_(files), data_directory_(data_directory), sources_(sources), replace_(replace) {}
+
+  bool hold(std::string_view file_name, std::string_view entry_key) {
+    if (!any_in(std::string(file_name))) return false;
+    auto probe = blank_record(*ledger_files::find_data_file(file_name));
+    probe.replace(0, entry_key.size(), entry_key);
+    return files_.request(std::string(file_name), platform::OP_GET_EQUAL, probe) ==
+           platform::STATUS_OK;
+  }
+
+ private:
+  // Opened at the first look and kept open: closing a file would end the lock set.
+  bool any_in(const std::string& name) {
+    const auto [known, added] = any_.try_emplace(name, false);
+    if (added && !(replace_ && named(sources_, name)) && data_file_exists(data_directory_, name)) {
+      std::int64_t count = 0;
+      if (files_.open(name, &count) != platform::STATUS_OK) {
+        throw StorageFailure{name + " cannot be opened"};
+      }
+      known->second = count > 0;
+    }
+    return known->second;
+  }
+
+  DataFiles& files_;
+  const fs::path& data_directory_;
+  const Sources& sources_;
+  bool replace_;
+  std::map<std::string, bool> any_;
+};
+
+// Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
+// must find its header among the headers loaded.
+void check_lines_kept(DataFiles& files, const fs::path& data_directory, const Sources& sources,
                       const Plan& plan, bool replace) {
-  const auto work = plan.keys.find(std::string(WORK_HEADERS));
-  if (work == plan.keys.end()) return;
-  const auto posted_loaded = plan.keys.find(std::string(POSTED_HEADERS));
-  const bool posted_on_file = data_file_exists(data_directory, POSTED_HEADERS) &&
-                              !(replace && named(sources, POSTED_HEADERS));
-  const std::string posted_name(POSTED_HEADERS);
-  if (posted_on_file && files.open(posted_name) != platform::STATUS_OK) {
-    throw StorageFailure{posted_name + " cannot be opened"};
+  const std::string lines(WORK_LINES);
+  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) ||
+      !data_file_exists(data_directory, lines)) {
+    return;
   }
-  std::vector<std::pair<Where, std::string>> entries;
-  for (const auto& [key, where] : work->second) entries.emplace_back(where, key);
-  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-    return std::tie(a.first.source, a.first.line) < std::tie(b.first.source, b.first.line);
+  if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
+  const auto& headers = plan.keys.at(std::string(WORK_HEADERS));
+  const auto& layout = *ledger_files::find_data_file(lines);
+  auto record = blank_record(layout);
+  for (auto status = files.request(lines, platform::OP_GET_FIRST, record);
+       status == platform::STATUS_OK;
+       status = files.request(lines, platform::OP_GET_NEXT, record)) {
+    const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
+    if (headers.contains(entry)) continue;
+    const auto source = std::find_if(sources.tables.begin(), sources.tables.end(),
+                                     [](const Source& s) { return s.file_name == WORK_HEADERS; });
+    throw LoadFault{source->path.string() + ":1",
+                    "entry " + entry_name(entry) + " has waiting lines on file and no waiting " +
+                        "header in this load: give its header, or replace " + lines + " too"};
+  }
+}
+
+// What the load gives beside what the journal files hold: no serial and suffix both waiting and
+// posted (given in both, the waiting header is refused), and no waiting line without its waiting
+// header. The first fault in the load's order is refused.
+void check_against_journal(DataFiles& files, const fs::path& data_directory, const Sources& sources,
+                           const Plan& plan, bool replace) {
+  check_lines_kept(files, data_directory, sources, plan, replace);
+  struct Given {
+    Where where;
+    std::string_view file;
+    std::string_view key;
+  };
+  std::vector<Given> given;
+  for (const auto file : {WORK_HEADERS, POSTED_HEADERS, WORK_LINES}) {
+    const auto keys = plan.keys.find(std::string(file));
+    if (keys == plan.keys.end()) continue;
+    for (const auto& [key, where] : keys->second) given.push_back({where, file, key});
+  }
+  if (given.empty()) return;
+  std::sort(given.begin(), given.end(), [](const Given& a, const Given& b) {
+    return std::tie(a.where.source, a.where.line) < std::tie(b.where.source, b.where.line);
   });
-  for (const auto& [where, key] : entries) {
-    bool posted = posted_loaded != plan.keys.end() && posted_loaded->second.contains(key);
-    if (!posted && posted_on_file) {
-      auto probe = std::string(ledger_files::PostedHeaderRecord::Length, ' ');
-      probe.replace(0, key.size(), key);
-      posted = files.request(posted_name, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
+  HeadersOnFile on_file(files, data_directory, sources, replace);
+  const auto held = [&](std::string_view file, std::string_view entry) {
+    const auto loaded = plan.keys.find(std::string(file));
+    return (loaded != plan.keys.end() && loaded->second.contains(std::string(entry))) ||
+           on_file.hold(file, entry);
+  };
+  for (const auto& [where, file, key] : given) {
+    const auto entry = key.substr(0, ENTRY_KEY_LENGTH);
+    const auto name = "entry " + entry_name(entry);
+    std::string fault;
+    if (file == WORK_HEADERS && held(POSTED_HEADERS, entry)) {
+      fault = name + " is already posted";
+    } else if (file == POSTED_HEADERS && on_file.hold(WORK_HEADERS, entry)) {
+      fault = name + " is still waiting to be posted";
+    } else if (file == WORK_LINES && !held(WORK_HEADERS, entry)) {
+      const auto line = "line " + std::string(key.substr(ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
+      fault = held(POSTED_HEADERS, entry)
+                  ? name + " is already posted: its " + line + " cannot wait to be posted"
+                  : name + " has no waiting header for its " + line + ", on file or in this load";
     }
-    if (posted) {
-      throw LoadFault{where_of(sources, where),
-                      "entry " + key + " (serial and suffix) is already posted"};
-    }
+    if (!fault.empty()) throw LoadFault{where_of(sources, where), fault};
   }
-  if (posted_on_file) files.close(posted_name);
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -305,10 +391,14 @@ void write_sources(const fs::path& data_directory, const Sources& sources, const
   DataFiles files(manager);
   std::vector<fs::path> staged;
   try {
-    check_not_posted(files, data_directory, sources, plan, replace);
+    // Checked first so that a refused load makes no file, and again inside the lock set, where
+    // the check and the writes are one unit: no posting run can post an entry or take a serial
+    // between them.
+    check_against_journal(files, data_directory, sources, plan, replace);
     staged = stage_reports(data_directory, sources);
     create_missing_files(files, data_directory, sources);
     files.begin_lock_set();
+    check_against_journal(files, data_directory, sources, plan, replace);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);

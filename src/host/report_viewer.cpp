@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 #include "host/keys.h"
 #include "platform/terminal.h"
@@ -238,7 +239,13 @@ void show_report(frame::Frame& frame, const std::filesystem::path& path, std::st
 }
 
 frame::NextProgram run_report_viewer(frame::Frame& frame) {
-  show_report(frame, station_report_path(frame), "Report");
+  auto& station = frame.station();
+  if (station.view_report.empty()) {
+    show_report(frame, station_report_path(frame), "Report");
+  } else {
+    const std::filesystem::path job = std::exchange(station.view_report, {});
+    show_report(frame, job, job.filename().string());
+  }
   const auto& common = frame.common();
   return {common.ReturnProgramName.empty() ? common.MenuProgramName : common.ReturnProgramName};
 }

@@ -25,7 +25,8 @@ void show_report(frame::Frame& frame, const std::filesystem::path& path, std::st
 // The station's report file, DATA/REPORT.<station>.
 std::filesystem::path station_report_path(const frame::Frame& frame);
 
-// KVXSHOWR: shows the station's report file and returns to the program that asked for it.
+// KVXSHOWR: shows the station's report file, or the printed job a program asked for, and returns
+// to the program that asked.
 frame::NextProgram run_report_viewer(frame::Frame& frame);
 
 }  // namespace kelto::host

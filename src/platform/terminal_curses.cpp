@@ -326,6 +326,8 @@ void CursesTerminal::open() {
   set_escdelay(25);  // a lone Esc comes at once
   curs_set(0);
   palette_.start();
+  // Keys pressed while the program before this one worked are not meant for this one's screens.
+  flushinp();
   // Nothing is drawn before the program writes its first screen.
   last_draw_ = std::chrono::steady_clock::now();
 }

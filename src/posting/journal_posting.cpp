@@ -2,6 +2,7 @@
 // list; the second confirms, posts, advances the set-up step and ends.
 #include "posting/journal_posting.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "frame/errors.h"
@@ -36,6 +37,7 @@ struct PostingRun {
   bool no_entries = false;
   bool proceed = true;
   bool back_to_options = false;
+  bool view_proof_list = false;
   PostingOutcome outcome;
 };
 
@@ -104,9 +106,21 @@ void advance_setup_step(Frame& frame, PostingFiles& files) {
   }
 }
 
+// The job the proof list went to, as the operator finds it under the data directory; none when
+// it went to a device, which cannot be read back.
+std::string proof_list_job(const Frame& frame) {
+  const auto& job = frame.hand_over.station.last_report;
+  if (job.empty() || frame.printer.writes_to_device()) return {};
+  const auto relative =
+      std::filesystem::path(job).lexically_relative(frame.hand_over.common.DataDirectory);
+  return relative.empty() || *relative.begin() == ".." ? job : relative.string();
+}
+
 void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
   open_posting_files(frame, files);
-  run.proceed = confirm_posting(frame, run.request.errors_in_list);
+  const auto answer = confirm_posting(frame, run.request.errors_in_list, proof_list_job(frame));
+  run.proceed = answer == ConfirmAnswer::post;
+  run.view_proof_list = answer == ConfirmAnswer::view_proof_list;
   if (run.proceed) {
     show_posting_counter(frame);
     run.outcome = post_work_entries(frame, files, run.request.post_through);
@@ -122,14 +136,17 @@ void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
 NextProgram end_of_run(Frame& frame, PostingRun& run) {
   auto& block = frame.common();
   if (!run.proceed || run.refused || run.request.pass == PostingRequest::Pass::list_aborted ||
-      run.outcome.bad > 0) {
+      run.outcome.bad > 0 || run.outcome.stopped) {
     frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   }
   frame::Navigation navigation;
   if (run.proceed || stack_mirror(block) != "     ") {
     navigation.CurrentProgramNumber = OWN_PROGRAM_NUMBER;
     frame::pop_program_stack(frame, navigation);
-    if (navigation.CurrentProgramNumber == 0) show_posting_complete(frame);
+    // With a program queued after it, the run says what it did only when it left entries
+    // waiting or was stopped: nothing is passed over in silence.
+    const bool untold = run.proceed && (run.outcome.bad > 0 || run.outcome.stopped);
+    if (navigation.CurrentProgramNumber == 0 || untold) show_posting_complete(frame, run.outcome);
     if (run.request.errors_in_list == 0) {
       navigation.TargetProgramNumber = navigation.CurrentProgramNumber;
       navigation.CurrentProgramNumber = OWN_PROGRAM_NUMBER;
@@ -186,6 +203,13 @@ NextProgram run_journal_posting(Frame& frame) {
   }
   if (run.request.pass == PostingRequest::Pass::list_completed) {
     run_posting_pass(frame, *files, run);
+    if (run.view_proof_list) {
+      // The viewer comes back here with the same request, to the same question.
+      frame.handles.set_file_handle_count(0);
+      frame.station().view_report = frame.station().last_report;
+      block.ReturnProgramName = "LDUAPPLY";
+      return {std::string(frame::REPORT_VIEWER_PROGRAM)};
+    }
   } else {
     const auto& control = files->control.record;
     show_posting_refusal(frame, refusal_code(run),

@@ -13,6 +13,7 @@
 
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
+#include "platform/terminal.h"
 #include "posting/file_requests.h"
 #include "posting/number_value.h"
 #include "posting/summary_entries.h"
@@ -52,8 +53,8 @@ class PostingScan {
     begin();
     bool more = read_first_header();
     for (;;) {
-      while (more) more = step();
-      if (!entry_arrived_in_front()) break;
+      while (more && !stop_asked()) more = step();
+      if (outcome_.stopped || !entry_arrived_in_front()) break;
       front_ = {};
       more = read_first_header();
     }
@@ -91,8 +92,9 @@ class PostingScan {
       summary_period_ = period;
     }
     show_entry(entry.header);
-    if (check_waiting_entry(frame_, files_, control_, entry) != EntryVerdict::sound) {
-      pass_over(entry.header, period);
+    if (const auto verdict = check_waiting_entry(frame_, files_, control_, entry);
+        verdict != EntryVerdict::sound) {
+      pass_over(entry.header, period, verdict);
       return next_header();
     }
     post_waiting_entry(frame_, files_, control_, entry);
@@ -115,9 +117,21 @@ class PostingScan {
     summary_period_ = front_.last;
   }
 
-  void pass_over(const JournalHeaderRecord& header, const std::string& period) {
+  // Esc between two entries stops the run; any other key pressed meanwhile is let go.
+  bool stop_asked() {
+    const auto key = frame_.terminal.read_key(false);
+    if (key && *key == platform::KEY_ESC) outcome_.stopped = true;
+    return outcome_.stopped;
+  }
+
+  void pass_over(const JournalHeaderRecord& header, const std::string& period,
+                 EntryVerdict reason) {
     front_.add(period);
     if (!counted_.insert(entry_key(header)).second) return;
+    outcome_.passed_over.push_back(
+        {std::string(field_slice(header.text, JournalHeaderRecord::SerialNumber)) + "/" +
+             std::string(field_slice(header.text, JournalHeaderRecord::SerialSuffix)),
+         header.get(JournalHeaderRecord::EntryNumber), reason});
     if (outcome_.bad == 0) {
       frame::show_text_at(frame_, BAD_COUNT_ROW, 1,
                           std::string(27, ' ') + std::string(BAD_COUNT_LABEL));

@@ -1,17 +1,30 @@
 // The posting loop: every sound waiting entry up to the post-through period moved into the
 // posted files and the activity records, one lock set each, with the period summary entries
-// written whenever the period of the entries met changes, and those still owed at the end.
+// written whenever the period of the entries met changes, and those still owed at the end. Esc
+// stops the loop between two entries; the summaries owed for what was posted are written then.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "posting/posting_files.h"
+#include "posting/waiting_entry.h"
 
 namespace kelto::posting {
 
+// An entry left waiting, and why.
+struct PassedOver {
+  std::string entry;         // serial and suffix, "000173/0"
+  std::string entry_number;  // the entry's own number
+  EntryVerdict reason;
+};
+
 struct PostingOutcome {
   int posted = 0;
-  int bad = 0;  // entries passed over, each counted once
+  int bad = 0;                          // entries passed over, each counted once
+  std::vector<PassedOver> passed_over;  // each once, in the order met
+  bool stopped = false;                 // the operator pressed Esc between two entries
 };
 
 PostingOutcome post_work_entries(Frame& frame, PostingFiles& files, std::string_view post_through);

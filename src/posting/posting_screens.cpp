@@ -1,6 +1,7 @@
 // The posting program's screens.
 #include "posting/posting_screens.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,12 +19,42 @@ constexpr int LAST_ROW = 25;
 constexpr int NO_ENTRIES_POLLS = 20000;
 constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
 
-// Keys until F9 or Esc; every other key is ignored.
-bool wait_for_f9_or_esc(frame::Frame& frame) {
+constexpr int COMPLETE_ROW = 11;
+constexpr std::size_t PASSED_OVER_ROWS = 7;
+constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
+constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
+constexpr std::string_view STOPPED_TEXT =
+    "POSTING WAS STOPPED: Esc was pressed between two entries.";
+constexpr std::string_view STOP_KEY_TEXT =
+    "Press <Esc> to stop posting after the entry being posted.";
+
+std::string_view reason_text(EntryVerdict reason) {
+  switch (reason) {
+    case EntryVerdict::flagged:
+      return "in error on the proof list";
+    case EntryVerdict::already_posted:
+      return "its serial and suffix are already posted";
+    case EntryVerdict::outside_window:
+      return "its period is not an open period";
+    case EntryVerdict::unbalanced:
+      return "its debits and credits differ";
+    case EntryVerdict::unknown_account:
+      return "a line names an account not in the chart";
+    case EntryVerdict::sound:
+      break;
+  }
+  return "";
+}
+
+// Keys until F9, Esc, or V when it is offered; every other key is ignored.
+ConfirmAnswer wait_for_answer(frame::Frame& frame, bool view_offered) {
   for (;;) {
     frame::wait_for_any_key(frame);
-    if (frame.LastKey == platform::function_key(9)) return true;
-    if (frame.LastKey == platform::KEY_ESC) return false;
+    if (frame.LastKey == platform::function_key(9)) return ConfirmAnswer::post;
+    if (frame.LastKey == platform::KEY_ESC) return ConfirmAnswer::back_to_menu;
+    if (view_offered && (frame.LastKey == "V" || frame.LastKey == "v")) {
+      return ConfirmAnswer::view_proof_list;
+    }
   }
 }
 
@@ -75,7 +106,8 @@ void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::stri
   frame::clear_screen_with_frame(frame);
   show_lines(frame, TEXT_ROW, posting_refusal_lines(code, first_open, current));
   if (code == RefusalCode::no_entries) {
-    // A short pause to read it, ended early by a key.
+    // A short pause to read it, ended early by a key pressed once it is shown.
+    frame::flush_keyboard(frame);
     for (int poll = 0; poll < NO_ENTRIES_POLLS; ++poll) {
       if (frame.terminal.read_key(false)) break;
       std::this_thread::sleep_for(POLL_PAUSE);
@@ -104,27 +136,72 @@ std::vector<std::string> confirmation_lines(long long errors_in_list) {
           " Entry Proof list and decide whether the posting process should continue."};
 }
 
-bool confirm_posting(frame::Frame& frame, long long errors_in_list) {
+ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
+                              const std::string& proof_list_job) {
   frame::clear_screen_with_frame(frame);
-  show_lines(frame, TEXT_ROW, confirmation_lines(errors_in_list));
+  auto lines = confirmation_lines(errors_in_list);
+  const bool view_offered = !proof_list_job.empty();
+  if (view_offered) {
+    lines.push_back("");
+    lines.push_back("   The proof list was printed to " + proof_list_job + ".");
+  }
+  show_lines(frame, TEXT_ROW, lines);
   frame::clear_status_lines(frame);
-  show_on_row(frame, STATUS_ROW, "Press <F9> to begin posting.  ");
+  show_on_row(frame, STATUS_ROW,
+              view_offered ? "Press <F9> to begin posting.  Press <V> to view the proof list."
+                           : "Press <F9> to begin posting.  ");
   frame::use_message_colours(frame);
   show_on_row(frame, LAST_ROW, "Press <Esc> to return to Menu.");
   sound_tone(frame);
-  return wait_for_f9_or_esc(frame);
+  return wait_for_answer(frame, view_offered);
 }
 
 void show_posting_counter(frame::Frame& frame) {
   frame::clear_screen_with_frame(frame);
   frame::show_text_at(frame, TEXT_ROW, 1, std::string(23, ' ') + "Posting journal entry 000000");
+  frame::clear_and_show_status_message(frame, STOP_KEY_TEXT);
 }
 
-void show_posting_complete(frame::Frame& frame) {
+std::vector<std::string> completion_lines(const PostingOutcome& outcome) {
+  const auto count = [](int n, std::string_view one, std::string_view many) {
+    return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+  };
+  std::vector<std::string> lines{
+      "   " + count(outcome.posted, "journal entry was posted", "journal entries were posted") +
+      ", " + count(outcome.bad, "was passed over.", "were passed over.")};
+  if (outcome.stopped) {
+    lines.push_back("   The entries still waiting are posted by the next posting run.");
+  }
+  auto passed_over = outcome.passed_over;
+  std::stable_partition(passed_over.begin(), passed_over.end(), [](const PassedOver& entry) {
+    return entry.reason != EntryVerdict::flagged;
+  });
+  if (passed_over.empty()) return lines;
+  lines.push_back("");
+  lines.push_back("   Passed over and still waiting:");
+  const std::size_t room =
+      passed_over.size() <= PASSED_OVER_ROWS ? passed_over.size() : PASSED_OVER_ROWS - 1;
+  for (std::size_t i = 0; i < room; ++i) {
+    const auto& entry = passed_over[i];
+    auto number = entry.entry_number;
+    number.resize(ENTRY_NUMBER_WIDTH, ' ');
+    lines.push_back("     " + entry.entry + "  " + number + "  " +
+                    std::string(reason_text(entry.reason)));
+  }
+  if (room < passed_over.size()) {
+    lines.push_back("     and " + std::to_string(passed_over.size() - room) +
+                    " more still waiting");
+  }
+  return lines;
+}
+
+void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {
   frame::clear_screen(frame);
   frame::clear_screen_with_frame(frame);
-  show_on_row(frame, 11, "POSTING IS COMPLETE.");
-  frame.terminal.notice("POSTING IS COMPLETE.");
+  const std::string_view heading = outcome.stopped ? STOPPED_TEXT : COMPLETE_TEXT;
+  show_on_row(frame, COMPLETE_ROW, heading);
+  frame.terminal.notice(heading);
+  show_lines(frame, COMPLETE_ROW + 2, completion_lines(outcome));
   frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
   sound_tone(frame);
   frame::wait_for_any_key(frame);

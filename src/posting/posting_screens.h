@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/frame.h"
+#include "posting/posting_loop.h"
 
 namespace kelto::posting {
 
@@ -19,11 +20,16 @@ void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::stri
 
 // The lines of the notice before posting, by the count of entries in error.
 std::vector<std::string> confirmation_lines(long long errors_in_list);
-// True on F9, false on Esc.
-bool confirm_posting(frame::Frame& frame, long long errors_in_list);
+enum class ConfirmAnswer { post, back_to_menu, view_proof_list };
+// F9, Esc, or V when the proof list went to a job file, named on the screen as `proof_list_job`.
+ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
+                              const std::string& proof_list_job);
 
 void show_posting_counter(frame::Frame& frame);
-void show_posting_complete(frame::Frame& frame);
+// What the run did: how many entries were posted and how many passed over, and each passed over
+// with its reason, those the proof list did not name first, as far as the screen has room.
+std::vector<std::string> completion_lines(const PostingOutcome& outcome);
+void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome);
 
 // Writes lines one under the other from the row, column 1, each also a notice.
 void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines);

@@ -109,6 +109,8 @@ TEST_F(ScreenTest, MessagesAreCentredOnRow13) {
 }
 
 TEST_F(ScreenTest, MessageScreenAsksForAnyKeyAfterABeep) {
+  // Esc pressed while the program worked does not dismiss the message unread.
+  terminal.typed_ahead = {KEY_ESC};
   terminal.later = {"x"};
   show_message_and_wait(frame, "There are no entries to print.");
 
@@ -116,7 +118,8 @@ TEST_F(ScreenTest, MessageScreenAsksForAnyKeyAfterABeep) {
   EXPECT_EQ(screen().text(25, 1, 27), "Press any key to continue. ");
   EXPECT_EQ(screen().cell(25, 1), in(TEXT, 'P'));
   EXPECT_FALSE(screen().cursor_visible());
-  EXPECT_EQ(terminal.events, (std::vector<std::string>{"beep", "key x"}));
+  EXPECT_EQ(frame.LastKey, "x");
+  EXPECT_EQ(terminal.events, (std::vector<std::string>{"beep", "flush", "key x"}));
   // A person must read the message; the prompt under it is not news.
   EXPECT_EQ(terminal.notices, std::vector<std::string>{"There are no entries to print."});
 }
@@ -145,14 +148,14 @@ TEST_F(ScreenTest, EnterOrEscWaitsThroughOtherKeysWithABeepEach) {
   wait_for_enter_or_esc(frame);
   EXPECT_EQ(frame.LastKey, "\r");
   EXPECT_EQ(terminal.events,
-            (std::vector<std::string>{"key F9", "beep", "key a", "beep", "key Enter"}));
+            (std::vector<std::string>{"flush", "key F9", "beep", "key a", "beep", "key Enter"}));
   EXPECT_EQ(terminal.later, std::deque<std::string>{"z"});
 
   terminal.events.clear();
   terminal.later = {KEY_ESC};
   wait_for_enter_or_esc(frame);
   EXPECT_EQ(frame.LastKey, KEY_ESC);
-  EXPECT_EQ(terminal.events, std::vector<std::string>{"key Esc"});
+  EXPECT_EQ(terminal.events, (std::vector<std::string>{"flush", "key Esc"}));
 }
 
 TEST_F(ScreenTest, ConfirmationIgnoresKeysTypedAhead) {

@@ -84,11 +84,13 @@ TEST_F(LoadDumpTest, LoadDumpAndLoadAgainGiveTheSameRecordsForEveryFile) {
 }
 
 TEST_F(LoadDumpTest, DumpShowsPlainDecimalsAndTrimsRightAlignedFields) {
-  ASSERT_EQ(load({write_input("GLWRKAMT.csv",
-                              "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,"
-                              "DebitAmount,CreditAmount\n"
-                              "000301,0,001,1020.00,2612,-1234.5,7\n")}),
-            std::nullopt);
+  ASSERT_EQ(
+      load({write_input("GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000301,0,2612\n"),
+            write_input("GLWRKAMT.csv",
+                        "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,"
+                        "DebitAmount,CreditAmount\n"
+                        "000301,0,001,1020.00,2612,-1234.5,7\n")}),
+      std::nullopt);
   EXPECT_EQ(dump(data, "GLWRKAMT"),
             "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,CreditAmount,DebitAmount\r\n"
             "000301,0,001,1020.00,2612,7.00,-1234.50\r\n");
@@ -152,7 +154,7 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       {"GLACCTNN.csv", accounts + "\"1000.00,One\n",
        "GLACCTNN.csv:2: a quoted field is not closed"},
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,2612\n000173,0,2607\n",
-       "GLWRKJE.csv:3: entry 0001730 (serial and suffix) is already posted"},
+       "GLWRKJE.csv:3: entry 000173/0 is already posted"},
       // "173" would be an entry of its own beside the posted 000173.
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n173,0,2612\n",
        "GLWRKJE.csv:2: SerialNumber: \"173\" is not 6 digits"},

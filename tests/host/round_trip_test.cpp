@@ -16,6 +16,7 @@
 #include "host/data_files.h"
 #include "ledger_files/catalogue.h"
 #include "ledger_files/columns.h"
+#include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
 
@@ -229,6 +230,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     DataFiles files(manager);
     files.begin_lock_set();
     std::minstd_rand line_keys(7);
+    std::vector<std::pair<std::string, std::string>> waiting_lines;
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -246,6 +248,15 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           // Waiting and posted entries never share a serial: posted ones begin with 0.
           record[0] = name == "GLPSTJE" ? '0' : static_cast<char>('1' + random.below(9));
         }
+        if (name == "GLWRKAMT") {
+          // A waiting line belongs to a waiting entry: it takes the serial of one made below.
+          using ledger_files::JournalLineRecord;
+          auto serial = ledger_files::read_text(record, JournalLineRecord::SerialNumber);
+          serial[0] = static_cast<char>('1' + random.below(9));
+          ledger_files::write_text(record, JournalLineRecord::SerialNumber, serial);
+          waiting_lines.emplace_back(
+              serial, ledger_files::read_text(record, JournalLineRecord::SerialSuffix));
+        }
         if (catalogue_entry.protected_lines) {
           ledger_files::scramble_line_record(platform::OP_INSERT, record,
                                              ledger_files::draw_line_key(line_keys));
@@ -253,6 +264,16 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
         const auto status = files.request(name, platform::OP_INSERT, record);
         ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
       }
+    }
+    // Each waiting line's entry gets a header, unless one was drawn with its serial already.
+    const auto& headers = *ledger_files::find_data_file("GLWRKJE");
+    for (const auto& [serial, suffix] : waiting_lines) {
+      auto record = random.record(headers);
+      using ledger_files::JournalHeaderRecord;
+      ledger_files::write_text(record, JournalHeaderRecord::SerialNumber, serial);
+      ledger_files::write_text(record, JournalHeaderRecord::SerialSuffix, suffix);
+      const auto status = files.request("GLWRKJE", platform::OP_INSERT, record);
+      ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
     }
     files.commit("GLCTL");
   }

@@ -78,6 +78,24 @@ TEST_F(PostingRefusalTest, APostingStartedFromAQueueGoesOnToTheNextQueuedProgram
   EXPECT_TRUE(waiting_headers().empty());
 }
 
+TEST_F(PostingRefusalTest, AQueuedPostingThatLeavesASoundEntryWaitingSaysSoBeforeGoingOn) {
+  add_sound_entry();
+  add_sound_entry("000002");
+  // Its serial and suffix were posted meanwhile: the proof list finds nothing wrong with it.
+  ledger_files::PostedHeaderFile posted;
+  posted.record.set(ledger_files::JournalHeaderRecord::SerialNumber, "000002");
+  posted.record.set(ledger_files::JournalHeaderRecord::SerialSuffix, "0");
+  ASSERT_EQ(insert_record(posted), 0);
+  hand_over.common.ProgramStack = std::string("0") + char(2);
+  frame::write_parameter(hand_over.common, frame::parameter::STACK_MIRROR,
+                         std::string(1, char(2)) + "    ");
+  fixture.terminal.keys = {platform::function_key(9), platform::KEY_ENTER};
+  EXPECT_EQ(run("LDUAPPLY", "1226L"), "LDUCLSPD");
+  EXPECT_TRUE(shown("POSTING IS COMPLETE."));
+  EXPECT_TRUE(shown("     000002/0  0001  its serial and suffix are already posted"));
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+}
+
 TEST_F(PostingRefusalTest, EntriesInErrorAbandonTheQueue) {
   add_sound_entry();
   add_entry({"000002", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "3.00"}}});

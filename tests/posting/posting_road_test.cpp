@@ -167,6 +167,17 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
       summaries(),
       (std::vector<std::string>{"000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  // The completion screen names each entry left waiting, with its reason.
+  const auto& notices = fixture.terminal.notices;
+  const auto complete = std::find(notices.begin(), notices.end(), "POSTING IS COMPLETE.");
+  ASSERT_NE(complete, notices.end());
+  EXPECT_EQ(
+      std::vector<std::string>(complete + 1, notices.end()),
+      (std::vector<std::string>{"   1 journal entry was posted, 3 were passed over.", "",
+                                "   Passed over and still waiting:",
+                                "     000001/0  0001  its serial and suffix are already posted",
+                                "     000002/0  0001  its period is not an open period",
+                                "     000004/0  0001  its debits and credits differ"}));
   entries_added.erase(entries_added.begin());  // its posted twin has no lines
   expect_books_sound();
 }
@@ -264,6 +275,45 @@ TEST_F(PostingRoadTest, SummariesOwedByAnInterruptedRunAreWrittenByTheNextOne) {
       summaries(),
       (std::vector<std::string>{"000101 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50"}));
   EXPECT_TRUE(summaries_due().empty());
+}
+
+TEST_F(PostingRoadTest, EscStopsTheRunBetweenEntriesAndTheNextRunGoesOn) {
+  add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  add_entry({"000002", "2612", {{"5000.00", "40.00", ""}, {"1200.00", "", "40.00"}}});
+  add_entry({"000003", "2611", {{"1100.00", "25.50", ""}, {"4000.00", "", "25.50"}}});
+  // Once posting has begun, a key that is not Esc is let go and Esc stops the run after the
+  // first entry.
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    fixture.terminal.polled_keys = {"x", platform::KEY_ESC};
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  std::vector<std::string> waiting;
+  for (const auto& header : waiting_headers()) waiting.push_back(header.text.substr(0, 7));
+  EXPECT_EQ(waiting, (std::vector<std::string>{"0000020", "0000030"}));
+  // What was posted is whole, its summary written with it: 100.00 of balance-sheet debits and
+  // of other credits reversed.
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C100.00 D0.00 | 9999.00 C0.00 D100.00"}));
+  EXPECT_TRUE(summaries_due().empty());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  const auto& notices = fixture.terminal.notices;
+  const auto stopped = std::find(notices.begin(), notices.end(),
+                                 "POSTING WAS STOPPED: Esc was pressed between two entries.");
+  ASSERT_NE(stopped, notices.end());
+  EXPECT_EQ(std::vector<std::string>(stopped + 1, notices.end()),
+            (std::vector<std::string>{
+                "   1 journal entry was posted, 0 were passed over.",
+                "   The entries still waiting are posted by the next posting run."}));
+
+  hand_over.station.outcome = frame::OUTCOME_DONE;
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  EXPECT_TRUE(waiting_headers().empty());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
+  expect_books_sound();
 }
 
 }  // namespace
