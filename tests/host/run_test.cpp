@@ -122,6 +122,8 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDUNEWPD --to printer",
        "kelto: --to: LDUNEWPD prints nothing, so there is nowhere to send it (kelto --help tells "
        "more)\n"},
+      {"run LDRPENDG --to screen",
+       "kelto: --to: LDRPENDG always prints: give printer or 0 to 9 (kelto --help tells more)\n"},
       {"run LDUCLSPD --to 3",
        "kelto: --to: LDUCLSPD sends each statement where the station's saved options send it "
        "(kelto --help tells more)\n"},
