@@ -40,7 +40,9 @@ std::optional<ReportOptionsRecord> saved_report_options(frame::Frame& frame) {
   ledger_files::access_with_key(frame, file, 0);
   const bool found = frame.request.Status == platform::STATUS_OK;
   ledger_files::close_data_file(frame, file);
-  if (!found) return std::nullopt;
+  // A statement's form makes the record blank when it opens; only a statement that ran gives
+  // it a period.
+  if (!found || file.record.get(ReportOptionsRecord::OptionsMonth).empty()) return std::nullopt;
   return file.record;
 }
 

@@ -204,6 +204,9 @@ std::optional<std::string> Parser::finish() {
     }
     return "--to: " + command_.name + " prints nothing, so there is nowhere to send it";
   }
+  if (layout && layout->printer_only && command_.destination == "screen") {
+    return "--to: " + command_.name + " always prints: give printer or 0 to 9";
+  }
   if (!layout || job->start == "LDUFEEDS") {
     if (command_.options && !command_.options->empty()) {
       return command_.name + " takes no options text";

@@ -32,23 +32,26 @@ back to the menu or to the options form.
   --options   the program's options text without its output block; it is padded with blanks
               up to the block and checked as the form checks it. Left out (or empty), the
               form's own values are used: the options handed back, else the defaults.
-  --to        where the report goes (default screen: written to standard output)
+  --to        where the report goes (default screen: written to standard output; LDRFEEDS
+              and LDRPENDG always print, to the printer unless a network printer is given)
   --keys      each wait for a key takes the next one: F1 to F10, Enter, Esc, Tab, Up, Down,
               Left, Right, Home, End, PgUp, PgDn, Del, Shift-Tab, Backspace or one character;
               when they are used up a wait gets Esc, so nothing is confirmed by default
 Messages go to standard error. Exit status: 0 the job was done in full; 1 it was refused or
 cancelled, or entries were passed over; 2 an error screen, or a wrong command line.
 
-kelto load reads one CSV file per data file, named after it (GLACCTNN.csv, GLTJE001.csv), UTF-8,
-with a header row of the record's field names. A repeated field is numbered from 1
-(MonthlyAmounts1 ... MonthlyAmounts24). Columns come in any order and may be left out; a row
-whose key is on file changes only the columns it gives, and --replace empties each named file
-first. Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear
-and FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. The first
-load creates every ledger file, empty, and the file dictionary. Loading waiting entries moves
+kelto load reads one CSV file per data file, named after it (GLACCTNN.csv, GLTJE001.csv),
+UTF-8, with a header row of the record's field names. A repeated field is numbered from 1
+(MonthlyAmounts1 ... MonthlyAmounts24). Columns come in any order and may be left out, but a
+record needs its key, periods, account numbers and serials (a few may be blank); a row whose
+key is on file changes only the columns it gives, and --replace empties each named file first.
+Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear and
+FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. The first load
+creates every ledger file, empty, and the file dictionary. Loading waiting entries moves
 LastSerialNumber up to the highest serial loaded. A load is all or nothing: a fault is shown as
 FILE:LINE: what is wrong, with exit status 2.
-kelto dump NAME writes the file with the same columns, amounts with two decimals.
+kelto dump NAME writes the file with the same columns, amounts with two decimals; a binary
+amount that is not whole cents gets the digits it needs to load back as the same number.
 )";
 
 // Of the output block, kelto run sets the destination alone; the rest stays as the form has it.

@@ -98,7 +98,7 @@ std::string_view missing_layout_message(LayoutStart start) {
     case LayoutStart::first_income_section:
       break;
   }
-  return "The statement layout (GLRANGE) has no income and expense section after code 2.";
+  return "The statement layout (GLRANGE) has no section coded 2, or none after it.";
 }
 
 std::optional<Layout> LayoutFileSource::next_record() {

@@ -43,11 +43,21 @@ TEST_F(KeltoRunTest, ASiblingSaysItIsNotPartOfTheLedgerAndTheRunEndsAtTheMenu) {
 
 TEST_F(KeltoRunTest, TheClosingRunWithoutSavedOptionsIsRefused) {
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
-  const auto run = kelto("run LDUCLSPD");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("Station 001 has no saved report options yet"), std::string::npos)
-      << run.err;
+  // First with no options record, then with the blank one a statement's form makes when it is
+  // opened and left without printing.
+  const auto blank = root / "GLRPO001.csv";
+  std::ofstream(blank) << "OptionsYear,OptionsMonth\n,\n";
+  for (const bool form_opened : {false, true}) {
+    if (form_opened) {
+      ASSERT_EQ(load_data_files(data, {blank}, false), std::nullopt);
+    }
+    const auto run = kelto("run LDUCLSPD");
+    EXPECT_EQ(run.status, 1) << form_opened;
+    EXPECT_EQ(run.out, "") << form_opened;
+    EXPECT_EQ(run.err,
+              "Station 001 has no saved report options yet: print an income statement first.\n")
+        << form_opened;
+  }
 }
 
 TEST_F(KeltoRunTest, AClosingRunWhoseStatementsAreRefusedShowsNoEarlierReport) {
@@ -93,6 +103,8 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDUNEWPD --to printer",
        "kelto: --to: LDUNEWPD prints nothing, so there is nowhere to send it (kelto --help tells "
        "more)\n"},
+      {"run LDRPENDG --to screen",
+       "kelto: --to: LDRPENDG always prints: give printer or 0 to 9 (kelto --help tells more)\n"},
       {"run LDUCLSPD --to 3",
        "kelto: --to: LDUCLSPD sends each statement where the station's saved options send it "
        "(kelto --help tells more)\n"},

@@ -393,11 +393,11 @@ TEST(StatementRunsTest, AStatementWithoutItsStartingLayoutRecordSaysSo) {
   auto unmarked = tideway_books();
   unmarked.layout.erase(unmarked.layout.begin() + 2);  // equity, code 2
   auto marked_last = tideway_books();
-  marked_last.layout.resize(3);  // no income and expense section after code 2
+  marked_last.layout.resize(3);  // code 2 with no section after it
   auto bare = tideway_books();
   bare.layout.clear();
   const std::string NO_INCOME =
-      "The statement layout (GLRANGE) has no income and expense section after code 2.";
+      "The statement layout (GLRANGE) has no section coded 2, or none after it.";
   const std::string NO_TITLE = "The statement layout (GLRANGE) has no section with a title.";
   const std::string NO_MAIN =
       "The statement layout (GLRANGE) has no section with a first main account.";
