@@ -136,7 +136,8 @@ bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string
 bool KeyedTable::walk_after(int key, std::string_view reference,
                             std::span<const std::string_view> values, std::string& found) {
   const auto slot = static_cast<std::size_t>(key);
-  auto& walk = prepared(connection_, walks_[slot], [&] { return seek_sql(Seek::after, key, true); });
+  auto& walk =
+      prepared(connection_, walks_[slot], [&] { return seek_sql(Seek::after, key, true); });
   auto& walked_to = walked_to_[slot];
   const bool going_on = walk.walking() && walked_to == reference;
   if (!(going_on ? walk.next_row(found) : walk.start_walk(values, found))) return false;
