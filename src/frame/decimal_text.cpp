@@ -163,10 +163,44 @@ constexpr size_t digits_below(long long limit) {
   return count;
 }
 
+// Most operands are amounts as the ledger writes them: blanks, an optional "-", digits, a point
+// and two decimals, or nothing at all. Those add and subtract as whole cents.
+std::optional<long long> plain_cents(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  constexpr std::size_t MOST_DIGITS = 16;  // below the limit, and a sum of two fits
+  if (text.size() < 4 || text.size() > MOST_DIGITS + 1 || text[text.size() - 3] != '.') {
+    return std::nullopt;
+  }
+  long long cents = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == text.size() - 3) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    cents = cents * 10 + (text[i] - '0');
+  }
+  return negative ? -cents : cents;
+}
+
+std::optional<std::string> plain_sum(DecimalOp operation, std::string_view first,
+                                     std::string_view second, int decimals) {
+  if (operation == DecimalOp::DEC_MULTIPLY || decimals != DECIMAL_PLACES) return std::nullopt;
+  const auto a = plain_cents(first);
+  const auto b = plain_cents(second);
+  if (!a || !b) return std::nullopt;
+  const long long sum = operation == DecimalOp::DEC_ADD ? *a + *b : *a - *b;
+  const unsigned long long magnitude = sum < 0 ? -static_cast<unsigned long long>(sum) : sum;
+  if (magnitude >= static_cast<unsigned long long>(DECIMAL_OVERFLOW_LIMIT)) return std::nullopt;
+  return text_of({sum < 0, magnitude == 0 ? Digits() : std::to_string(magnitude), DECIMAL_PLACES});
+}
+
 }  // namespace
 
 std::string decimal_text_arithmetic(DecimalOp operation, std::string_view first,
                                     std::string_view second, int decimals) {
+  if (auto sum = plain_sum(operation, first, second, decimals)) return std::move(*sum);
   auto a = cleaned(first);
   auto b = cleaned(second);
   if (!a || !b) return std::string(OVERFLOW_TEXT);

@@ -2,7 +2,6 @@
 #include "journals/posted_report_files.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "ledger_files/required_files.h"
 
@@ -17,11 +16,14 @@ namespace {
 constexpr std::int64_t MOST_GATHERED_BYTES = 32 * 1024 * 1024;
 
 // How two records compare by a key: its segments' bytes in order, as the file manager sorts them.
+// The segments are a few bytes long: compared in place, byte by byte.
 int compare_by_key(const char* a, const char* b, const KeySegments& key) {
   for (const auto& segment : key) {
-    const auto start = static_cast<std::size_t>(segment.position - 1);
-    const int order = std::memcmp(a + start, b + start, static_cast<std::size_t>(segment.length));
-    if (order != 0) return order;
+    const auto* left = reinterpret_cast<const unsigned char*>(a + segment.position - 1);
+    const auto* right = reinterpret_cast<const unsigned char*>(b + segment.position - 1);
+    for (int i = 0; i < segment.length; ++i) {
+      if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+    }
   }
   return 0;
 }
@@ -84,6 +86,10 @@ struct GatheredLines {
   std::vector<std::uint32_t> order;  // the lines by account key, then by entry key
   std::size_t next = 0;              // where in `order` a get-next goes on
   RecordStore headers;               // in their key's order
+  // Each line's header in `headers`, or NO_HEADER; and the line last given.
+  std::vector<std::uint32_t> header_of;
+  std::uint32_t last_line = NO_HEADER;
+  static constexpr std::uint32_t NO_HEADER = UINT32_MAX;
 };
 
 PostedReportFiles::PostedReportFiles() = default;
@@ -133,6 +139,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   auto gathering = std::make_unique<GatheredLines>(line_length, header_length);
   std::vector<std::uint32_t> account_of;  // each kept line's place in the chart
   std::vector<std::string> entries;       // the header keys of the lines kept
+  std::vector<std::uint32_t> entry_of;    // each kept line's place in `entries`
   const auto& header_key = headers.entry().keys[0];
   PostedHeaderRecord entry;
   std::string last_serial, last_suffix;
@@ -152,25 +159,39 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
     // The lines come in entry order: an entry's lines follow one another.
     const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
     const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
-    if (!entries.empty() && serial == last_serial && suffix == last_suffix) return;
-    last_serial.assign(serial);
-    last_suffix.assign(suffix);
-    entry.clear();
-    entry.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
-    entry.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
-    entries.push_back(key_bytes(entry.text, header_key));
+    if (entries.empty() || serial != last_serial || suffix != last_suffix) {
+      last_serial.assign(serial);
+      last_suffix.assign(suffix);
+      entry.clear();
+      entry.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
+      entry.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+      entries.push_back(key_bytes(entry.text, header_key));
+    }
+    entry_of.push_back(static_cast<std::uint32_t>(entries.size() - 1));
   });
   if (too_large) return;
-  if (!std::is_sorted(entries.begin(), entries.end())) std::sort(entries.begin(), entries.end());
+  // The entries come in their key's order as the lines do; should they not, each header is
+  // looked for when it is asked for.
+  if (!std::is_sorted(entries.begin(), entries.end())) {
+    std::sort(entries.begin(), entries.end());
+    entry_of.clear();
+  }
+  std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
   read_whole_file(frame, headers, [&](const PostedHeaderRecord& header) {
-    if (too_large ||
-        !std::binary_search(entries.begin(), entries.end(), key_bytes(header.text, header_key))) {
-      return;
-    }
+    if (too_large) return;
+    const auto key = key_bytes(header.text, header_key);
+    const auto at = std::lower_bound(entries.begin(), entries.end(), key);
+    if (at == entries.end() || *at != key) return;
+    header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
+        static_cast<std::uint32_t>(gathering->headers.size());
     gathering->headers.add(header.text);
     too_large = gathering->lines.bytes() + gathering->headers.bytes() > MOST_GATHERED_BYTES;
   });
   if (too_large) return;
+  gathering->header_of.reserve(entry_of.size());
+  for (const auto entry_number : entry_of) {
+    gathering->header_of.push_back(header_of_entry[entry_number]);
+  }
 
   // By account first, counted into place, keeping the entry order; then each account's lines by
   // the rest of the key. Lines the same in the whole account key stay in entry order.
@@ -210,7 +231,8 @@ void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
     frame.request.Status = platform::STATUS_END_OF_FILE;
     return;
   }
-  lines.record.text.assign(stored.at(gathered.order[gathered.next++]), stored.length());
+  gathered.last_line = gathered.order[gathered.next++];
+  lines.record.text.assign(stored.at(gathered.last_line), stored.length());
   frame.request.Status = platform::STATUS_OK;
 }
 
@@ -220,6 +242,15 @@ void PostedReportFiles::read_header(frame::Frame& frame) {
   const auto& all = gathered_->headers;
   const auto& key = headers.entry().keys[0];
   const char* wanted = headers.record.text.data();
+  // Mostly the header of the line just given.
+  const auto& header_of = gathered_->header_of;
+  const auto line = gathered_->last_line;
+  if (line < header_of.size() && header_of[line] != GatheredLines::NO_HEADER &&
+      compare_by_key(all.at(header_of[line]), wanted, key) == 0) {
+    headers.record.text.assign(all.at(header_of[line]), all.length());
+    frame.request.Status = platform::STATUS_OK;
+    return;
+  }
   std::size_t low = 0;
   std::size_t high = all.size();
   while (low < high) {

@@ -71,6 +71,11 @@ TEST(DecimalTextArithmetic, WorkedCases) {
       {ADD, "abc", "1.50", 2, "1.50"},
       {ADD, "1 2", "0", 2, "1.00"},
       {ADD, "+5", "0", 2, "5.00"},
+      // Amounts as the ledger writes them, and a blank one.
+      {ADD, "  -0.05", "0.04", 2, "-0.01"},
+      {SUB, "", "7.25", 2, "-7.25"},
+      {ADD, "1234567890123.45", "-0.45", 2, "1234567890123.00"},
+      {SUB, "0.10", "0.1", 2, "0.00"},
       // Other numbers of decimals.
       {ADD, "2.5", "0", 0, "3"},
       {ADD, "-2.5", "0", 0, "-3"},
