@@ -203,7 +203,13 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   for (std::size_t i = 0; i < account_of.size(); ++i) {
     gathering->order[placed[account_of[i]]++] = static_cast<std::uint32_t>(i);
   }
-  const auto& account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
+  // Within one account, a key that begins with the account goes on with the rest of it.
+  KeySegments account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
+  const platform::KeySegment account_segment{JournalLineRecord::Account.position,
+                                             JournalLineRecord::Account.width};
+  if (!account_key.empty() && account_key.front() == account_segment) {
+    account_key = account_key.subspan(1);
+  }
   const auto& stored = gathering->lines;
   for (std::size_t account = 0; account < chart.size(); ++account) {
     std::stable_sort(gathering->order.begin() + starts[account],
