@@ -184,16 +184,21 @@ std::optional<long long> plain_cents(std::string_view text) {
   return negative ? -cents : cents;
 }
 
+// Cents as the text of their amount; nullopt at the overflow limit or beyond.
+std::optional<std::string> cents_text(long long cents) {
+  const unsigned long long magnitude = cents < 0 ? -static_cast<unsigned long long>(cents) : cents;
+  if (magnitude >= static_cast<unsigned long long>(DECIMAL_OVERFLOW_LIMIT)) return std::nullopt;
+  return text_of(
+      {cents < 0, magnitude == 0 ? Digits() : std::to_string(magnitude), DECIMAL_PLACES});
+}
+
 std::optional<std::string> plain_sum(DecimalOp operation, std::string_view first,
                                      std::string_view second, int decimals) {
   if (operation == DecimalOp::DEC_MULTIPLY || decimals != DECIMAL_PLACES) return std::nullopt;
   const auto a = plain_cents(first);
   const auto b = plain_cents(second);
   if (!a || !b) return std::nullopt;
-  const long long sum = operation == DecimalOp::DEC_ADD ? *a + *b : *a - *b;
-  const unsigned long long magnitude = sum < 0 ? -static_cast<unsigned long long>(sum) : sum;
-  if (magnitude >= static_cast<unsigned long long>(DECIMAL_OVERFLOW_LIMIT)) return std::nullopt;
-  return text_of({sum < 0, magnitude == 0 ? Digits() : std::to_string(magnitude), DECIMAL_PLACES});
+  return cents_text(operation == DecimalOp::DEC_ADD ? *a + *b : *a - *b);
 }
 
 }  // namespace
@@ -217,6 +222,10 @@ std::string decimal_text_arithmetic(DecimalOp operation, std::string_view first,
 }
 
 std::string round_decimal_text(std::string_view text, int decimals) {
+  if (decimals == DECIMAL_PLACES) {
+    const auto cents = plain_cents(text);
+    if (auto plain = cents ? cents_text(*cents) : std::nullopt) return std::move(*plain);
+  }
   const auto operand = cleaned(text);
   if (!operand) return std::string(OVERFLOW_TEXT);
   return text_of(rounded(read_scaled(*operand), std::max(decimals, 0)));
