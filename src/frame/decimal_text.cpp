@@ -163,10 +163,49 @@ constexpr size_t digits_below(long long limit) {
   return count;
 }
 
+// Most operands are amounts as the ledger writes them: blanks, an optional "-", digits, a point
+// and two decimals, or nothing at all. Those add and subtract as whole cents.
+std::optional<long long> plain_cents(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  constexpr std::size_t MOST_DIGITS = 16;  // below the limit, and a sum of two fits
+  if (text.size() < 4 || text.size() > MOST_DIGITS + 1 || text[text.size() - 3] != '.') {
+    return std::nullopt;
+  }
+  long long cents = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i == text.size() - 3) continue;
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    cents = cents * 10 + (text[i] - '0');
+  }
+  return negative ? -cents : cents;
+}
+
+// Cents as the text of their amount; nullopt at the overflow limit or beyond.
+std::optional<std::string> cents_text(long long cents) {
+  const unsigned long long magnitude = cents < 0 ? -static_cast<unsigned long long>(cents) : cents;
+  if (magnitude >= static_cast<unsigned long long>(DECIMAL_OVERFLOW_LIMIT)) return std::nullopt;
+  return text_of(
+      {cents < 0, magnitude == 0 ? Digits() : std::to_string(magnitude), DECIMAL_PLACES});
+}
+
+std::optional<std::string> plain_sum(DecimalOp operation, std::string_view first,
+                                     std::string_view second, int decimals) {
+  if (operation == DecimalOp::DEC_MULTIPLY || decimals != DECIMAL_PLACES) return std::nullopt;
+  const auto a = plain_cents(first);
+  const auto b = plain_cents(second);
+  if (!a || !b) return std::nullopt;
+  return cents_text(operation == DecimalOp::DEC_ADD ? *a + *b : *a - *b);
+}
+
 }  // namespace
 
 std::string decimal_text_arithmetic(DecimalOp operation, std::string_view first,
                                     std::string_view second, int decimals) {
+  if (auto sum = plain_sum(operation, first, second, decimals)) return std::move(*sum);
   auto a = cleaned(first);
   auto b = cleaned(second);
   if (!a || !b) return std::string(OVERFLOW_TEXT);
@@ -183,6 +222,10 @@ std::string decimal_text_arithmetic(DecimalOp operation, std::string_view first,
 }
 
 std::string round_decimal_text(std::string_view text, int decimals) {
+  if (decimals == DECIMAL_PLACES) {
+    const auto cents = plain_cents(text);
+    if (auto plain = cents ? cents_text(*cents) : std::nullopt) return std::move(*plain);
+  }
   const auto operand = cleaned(text);
   if (!operand) return std::string(OVERFLOW_TEXT);
   return text_of(rounded(read_scaled(*operand), std::max(decimals, 0)));

@@ -73,7 +73,10 @@ void reset_disk_buffers(Frame&) {}
 void scramble_record_text(std::string& text, std::size_t start) {
   if (text.empty() || start < 1 || start > text.size()) return;
   const char key = text[0];
-  for (std::size_t i = start - 1; i < text.size(); ++i) text[i] = static_cast<char>(text[i] ^ key);
+  // The bytes and their count taken first, so that the loop is not read again per byte.
+  char* const bytes = text.data();
+  const std::size_t size = text.size();
+  for (std::size_t i = start - 1; i < size; ++i) bytes[i] = static_cast<char>(bytes[i] ^ key);
 }
 
 void unscramble_record_text(std::string& text, std::size_t start) {

@@ -1,11 +1,99 @@
-// Opening and closing the posted entries report's files.
+// Opening and closing the posted entries report's files, and the lines it gathers in memory.
 #include "journals/posted_report_files.h"
+
+#include <algorithm>
 
 #include "ledger_files/required_files.h"
 
 namespace kelto::journals {
 
 using namespace ledger_files;
+
+namespace {
+
+// The gathered lines and headers take at most this much memory; larger books are read through
+// the account key, line by line.
+constexpr std::int64_t MOST_GATHERED_BYTES = 32 * 1024 * 1024;
+
+// How two records compare by a key: its segments' bytes in order, as the file manager sorts them.
+// The segments are a few bytes long: compared in place, byte by byte.
+int compare_by_key(const char* a, const char* b, const KeySegments& key) {
+  for (const auto& segment : key) {
+    const auto* left = reinterpret_cast<const unsigned char*>(a + segment.position - 1);
+    const auto* right = reinterpret_cast<const unsigned char*>(b + segment.position - 1);
+    for (int i = 0; i < segment.length; ++i) {
+      if (left[i] != right[i]) return left[i] < right[i] ? -1 : 1;
+    }
+  }
+  return 0;
+}
+
+std::string key_bytes(std::string_view record, const KeySegments& key) {
+  std::string bytes;
+  for (const auto& segment : key) {
+    bytes.append(record.substr(static_cast<std::size_t>(segment.position - 1),
+                               static_cast<std::size_t>(segment.length)));
+  }
+  return bytes;
+}
+
+bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
+
+// Every record of a file in its key's order, each handed to `take` as its access routine gives it.
+template <typename File, typename Take>
+void read_whole_file(frame::Frame& frame, File& file, Take take) {
+  file.record.clear();
+  frame.request.Operation = platform::OP_GET_FIRST;
+  for (;;) {
+    access_with_key(frame, file, 0);
+    if (!found(frame)) return;
+    take(file.record);
+    frame.request.Operation = platform::OP_GET_NEXT;
+  }
+}
+
+}  // namespace
+
+// Records of one length, kept in pieces so that growing never copies them.
+class RecordStore {
+ public:
+  explicit RecordStore(std::size_t length) : length_(length) {}
+  void add(std::string_view record) {
+    if (count_ % PER_PIECE == 0) {
+      pieces_.push_back(std::make_unique_for_overwrite<char[]>(PER_PIECE * length_));
+    }
+    record.copy(pieces_.back().get() + count_ % PER_PIECE * length_, length_);
+    ++count_;
+  }
+  std::size_t size() const { return count_; }
+  std::size_t bytes() const { return pieces_.size() * PER_PIECE * length_; }
+  std::size_t length() const { return length_; }
+  const char* at(std::size_t i) const {
+    return pieces_[i / PER_PIECE].get() + i % PER_PIECE * length_;
+  }
+
+ private:
+  static constexpr std::size_t PER_PIECE = 4096;
+  std::size_t length_;
+  std::size_t count_ = 0;
+  std::vector<std::unique_ptr<char[]>> pieces_;
+};
+
+struct GatheredLines {
+  GatheredLines(std::size_t line_length, std::size_t header_length)
+      : lines(line_length), headers(header_length) {}
+  RecordStore lines;                 // the plain lines, in entry order
+  std::vector<std::uint32_t> order;  // the lines by account key, then by entry key
+  std::size_t next = 0;              // where in `order` a get-next goes on
+  RecordStore headers;               // in their key's order
+  // Each line's header in `headers`, or NO_HEADER; and the line last given.
+  std::vector<std::uint32_t> header_of;
+  std::uint32_t last_line = NO_HEADER;
+  static constexpr std::uint32_t NO_HEADER = UINT32_MAX;
+};
+
+PostedReportFiles::PostedReportFiles() = default;
+PostedReportFiles::~PostedReportFiles() = default;
 
 void PostedReportFiles::open(frame::Frame& frame) {
   open_required_file(frame, accounts);
@@ -26,6 +114,166 @@ void PostedReportFiles::close(frame::Frame& frame) {
   close_data_file(frame, headers);
   close_data_file(frame, lines);
   close_data_file(frame, control);
+}
+
+void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
+                                     std::string_view through) {
+  gathered_.reset();
+  if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return;
+  const auto line_length = lines.record.text.size();
+  const auto header_length = headers.record.text.size();
+  if (line_length == 0 || header_length == 0) return;
+
+  // A line is looked for by its account as the chart gives it; a line of an account not in the
+  // chart, or of a month before `from` (it sorts before where its account's lines are looked
+  // for), or after `through` (it ends its account's lines), is never listed.
+  std::vector<std::string> chart;
+  JournalLineRecord wanted;
+  read_whole_file(frame, accounts, [&](const AccountRecord& account) {
+    wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
+    chart.emplace_back(field_slice(wanted.text, JournalLineRecord::Account));
+  });
+  std::sort(chart.begin(), chart.end());
+  chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
+
+  auto gathering = std::make_unique<GatheredLines>(line_length, header_length);
+  std::vector<std::uint32_t> account_of;  // each kept line's place in the chart
+  std::vector<std::string> entries;       // the header keys of the lines kept
+  std::vector<std::uint32_t> entry_of;    // each kept line's place in `entries`
+  const auto& header_key = headers.entry().keys[0];
+  PostedHeaderRecord entry;
+  std::string last_serial, last_suffix;
+  bool too_large = false;
+  read_whole_file(frame, lines, [&](const JournalLineRecord& line) {
+    if (too_large) return;
+    const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
+    if (period < from || period > through) return;
+    const auto account = std::lower_bound(chart.begin(), chart.end(),
+                                          field_slice(line.text, JournalLineRecord::Account));
+    if (account == chart.end() || *account != field_slice(line.text, JournalLineRecord::Account)) {
+      return;
+    }
+    gathering->lines.add(line.text);
+    account_of.push_back(static_cast<std::uint32_t>(account - chart.begin()));
+    too_large = gathering->lines.bytes() > MOST_GATHERED_BYTES;
+    // The lines come in entry order: an entry's lines follow one another.
+    const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
+    const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
+    if (entries.empty() || serial != last_serial || suffix != last_suffix) {
+      last_serial.assign(serial);
+      last_suffix.assign(suffix);
+      entry.clear();
+      entry.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
+      entry.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+      entries.push_back(key_bytes(entry.text, header_key));
+    }
+    entry_of.push_back(static_cast<std::uint32_t>(entries.size() - 1));
+  });
+  if (too_large) return;
+  // The entries come in their key's order as the lines do; should they not, each header is
+  // looked for when it is asked for.
+  if (!std::is_sorted(entries.begin(), entries.end())) {
+    std::sort(entries.begin(), entries.end());
+    entry_of.clear();
+  }
+  std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
+  read_whole_file(frame, headers, [&](const PostedHeaderRecord& header) {
+    if (too_large) return;
+    const auto key = key_bytes(header.text, header_key);
+    const auto at = std::lower_bound(entries.begin(), entries.end(), key);
+    if (at == entries.end() || *at != key) return;
+    header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
+        static_cast<std::uint32_t>(gathering->headers.size());
+    gathering->headers.add(header.text);
+    too_large = gathering->lines.bytes() + gathering->headers.bytes() > MOST_GATHERED_BYTES;
+  });
+  if (too_large) return;
+  gathering->header_of.reserve(entry_of.size());
+  for (const auto entry_number : entry_of) {
+    gathering->header_of.push_back(header_of_entry[entry_number]);
+  }
+
+  // By account first, counted into place, keeping the entry order; then each account's lines by
+  // the rest of the key. Lines the same in the whole account key stay in entry order.
+  std::vector<std::uint32_t> starts(chart.size() + 1, 0);
+  for (const auto account : account_of) ++starts[account + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  gathering->order.resize(account_of.size());
+  auto placed = starts;
+  for (std::size_t i = 0; i < account_of.size(); ++i) {
+    gathering->order[placed[account_of[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  // Within one account, a key that begins with the account goes on with the rest of it.
+  KeySegments account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
+  const platform::KeySegment account_segment{JournalLineRecord::Account.position,
+                                             JournalLineRecord::Account.width};
+  if (!account_key.empty() && account_key.front() == account_segment) {
+    account_key = account_key.subspan(1);
+  }
+  const auto& stored = gathering->lines;
+  for (std::size_t account = 0; account < chart.size(); ++account) {
+    std::stable_sort(gathering->order.begin() + starts[account],
+                     gathering->order.begin() + starts[account + 1],
+                     [&](std::uint32_t a, std::uint32_t b) {
+                       return compare_by_key(stored.at(a), stored.at(b), account_key) < 0;
+                     });
+  }
+  gathered_ = std::move(gathering);
+}
+
+void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
+  if (!gathered_) return access_posted_lines_by_account(frame, lines);
+  auto& gathered = *gathered_;
+  const auto& stored = gathered.lines;
+  if (frame.request.Operation == platform::OP_GET_GREATER_OR_EQUAL) {
+    const auto& key = lines.entry().keys[ACCOUNT_ORDER_KEY];
+    const char* wanted = lines.record.text.data();
+    const auto at = std::partition_point(
+        gathered.order.begin(), gathered.order.end(),
+        [&](std::uint32_t i) { return compare_by_key(stored.at(i), wanted, key) < 0; });
+    gathered.next = static_cast<std::size_t>(at - gathered.order.begin());
+  }
+  if (gathered.next >= gathered.order.size()) {
+    frame.request.Status = platform::STATUS_END_OF_FILE;
+    return;
+  }
+  gathered.last_line = gathered.order[gathered.next++];
+  lines.record.text.assign(stored.at(gathered.last_line), stored.length());
+  frame.request.Status = platform::STATUS_OK;
+}
+
+void PostedReportFiles::read_header(frame::Frame& frame) {
+  frame.request.Operation = platform::OP_GET_EQUAL;
+  if (!gathered_) return access_posted_headers(frame, headers);
+  const auto& all = gathered_->headers;
+  const auto& key = headers.entry().keys[0];
+  const char* wanted = headers.record.text.data();
+  // Mostly the header of the line just given.
+  const auto& header_of = gathered_->header_of;
+  const auto line = gathered_->last_line;
+  if (line < header_of.size() && header_of[line] != GatheredLines::NO_HEADER &&
+      compare_by_key(all.at(header_of[line]), wanted, key) == 0) {
+    headers.record.text.assign(all.at(header_of[line]), all.length());
+    frame.request.Status = platform::STATUS_OK;
+    return;
+  }
+  std::size_t low = 0;
+  std::size_t high = all.size();
+  while (low < high) {
+    const auto middle = low + (high - low) / 2;
+    const int order = compare_by_key(all.at(middle), wanted, key);
+    if (order == 0) {
+      headers.record.text.assign(all.at(middle), all.length());
+      frame.request.Status = platform::STATUS_OK;
+      return;
+    }
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  frame.request.Status = platform::STATUS_NOT_FOUND;
 }
 
 }  // namespace kelto::journals

@@ -116,6 +116,8 @@ bool Listing::print() {
   if (request_.one_account) {
     files_.accounts.record.set(AccountRecord::Account, request_.account);
     operation = platform::OP_GET_EQUAL;
+  } else {
+    files_.gather_lines(frame_, request_.from, request_.through);
   }
   for (bool more = read_account(operation); more && !stop_;) {
     if (!skip_unlisted_account()) print_account_section();
@@ -253,7 +255,7 @@ void Listing::list_account_amount_lines(AccountSection& section) {
   line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
   frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
   for (;;) {
-    ledger_files::access_posted_lines_by_account(frame_, files_.lines);
+    files_.read_line_by_account(frame_);
     if (!found(frame_) || line.get(JournalLineRecord::Account) != section.account ||
         line.get(JournalLineRecord::LinePeriod) > request_.through) {
       return;
@@ -285,8 +287,7 @@ char Listing::read_entry_kind() {
   header.clear();
   header.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
   header.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
-  frame_.request.Operation = platform::OP_GET_EQUAL;
-  ledger_files::access_posted_headers(frame_, files_.headers);
+  files_.read_header(frame_);
   if (!found(frame_)) header.clear();
   const auto kind = header.get(PostedHeaderRecord::EntryKind);
   return kind.empty() ? ' ' : kind.front();

@@ -1,6 +1,8 @@
 // Scramble, checksum and verification of journal amount lines.
 #include "ledger_files/line_protection.h"
 
+#include <algorithm>
+
 #include "frame/errors.h"
 #include "frame/services.h"
 #include "ledger_files/journal_records.h"
@@ -17,11 +19,12 @@ bool carries_record(int operation) {
   return operation >= 0 && index < RECORD_CARRYING_OPS.size() && RECORD_CARRYING_OPS[index] == 'Y';
 }
 
+// Summed as a whole number, which a double holds exactly: every line read and written is summed.
 double compute_line_checksum(std::string_view line) {
-  double sum = 0;
-  for (std::size_t i = LINE_CHECKSUM_START - 1; i < LINE_LENGTH && i < line.size(); ++i) {
-    sum += static_cast<unsigned char>(line[i]);
-  }
+  const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+  const auto end = std::min(LINE_LENGTH, line.size());
+  std::uint32_t sum = 0;
+  for (std::size_t i = LINE_CHECKSUM_START - 1; i < end; ++i) sum += bytes[i];
   return sum;
 }
 

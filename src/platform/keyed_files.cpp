@@ -358,7 +358,7 @@ void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::stri
         return;
       }
       found = file.table->seek(request.Operation == OP_GET_NEXT ? Seek::after : Seek::before, key,
-                               *file.position, fetched);
+                               *file.position, fetched, storage.shared_read_open());
   }
   if (!found) {
     request.Status = missing;

@@ -58,6 +58,7 @@ class KeyedStorage {
   // the transaction first (a reader that holds one keeps the log from being started afresh).
   void begin_shared_read();
   void end_shared_read() noexcept;
+  bool shared_read_open() const { return shared_read_open_; }
 
   // Makes committed work durable: a full checkpoint. Throws as database() does.
   void sync_to_disk();

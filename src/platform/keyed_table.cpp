@@ -29,6 +29,8 @@ KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefin
       table_(identifier(name_)),
       definition_(std::move(definition)),
       seeks_(definition_.keys.size()),
+      walks_(definition_.keys.size()),
+      walked_to_(definition_.keys.size()),
       // One piece of scratch per key, and one more for the key an update replaces.
       key_scratch_(std::max<std::size_t>(definition_.keys.size() + 1, 2)) {}
 
@@ -69,7 +71,7 @@ std::string_view KeyedTable::key_of(std::string_view record, int key, std::strin
   return scratch;
 }
 
-std::string KeyedTable::seek_sql(Seek how, int key) const {
+std::string KeyedTable::seek_sql(Seek how, int key, bool walk) const {
   const auto k = key_column(key);
   const bool primary = key == 0;
   const std::string ascending = primary ? " ORDER BY k0" : " ORDER BY " + k + ", k0";
@@ -88,17 +90,15 @@ std::string KeyedTable::seek_sql(Seek how, int key) const {
     case Seek::last:
       return select + descending + " LIMIT 1";
     case Seek::after:
-      return select + " WHERE " + position + " > " + values + ascending + " LIMIT 1";
+      return select + " WHERE " + position + " > " + values + ascending + (walk ? "" : " LIMIT 1");
     case Seek::before:
       return select + " WHERE " + position + " < " + values + descending + " LIMIT 1";
   }
   return {};
 }
 
-bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string& found) {
-  auto& query =
-      prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
-               [&] { return seek_sql(how, key); });
+bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string& found,
+                      bool may_walk) {
   std::array<std::string_view, 2> values;
   std::size_t count = 0;
   switch (how) {
@@ -115,11 +115,33 @@ bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string
       if (key != 0) values[count++] = key_of(reference, 0, key_scratch_[1]);
       break;
   }
-  if (!query.fetch_blob(std::span(values.data(), count), found)) return false;
+  const std::span bound(values.data(), count);
+  if (how == Seek::after && may_walk) {
+    if (!walk_after(key, reference, bound, found)) return false;
+  } else {
+    auto& query =
+        prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
+                 [&] { return seek_sql(how, key); });
+    if (!query.fetch_blob(bound, found)) return false;
+  }
   if (!lies_where_found(how, key, reference, found)) {
     throw RequestFailure{ERROR_STORAGE_FAILED, key,
                          "a record does not hold the key it is filed under: the file is damaged"};
   }
+  return true;
+}
+
+// Within one snapshot the row after the one the walk gave last is the row after the record: a
+// walk through the file costs one step per record, not a look-up from the top of the index.
+bool KeyedTable::walk_after(int key, std::string_view reference,
+                            std::span<const std::string_view> values, std::string& found) {
+  const auto slot = static_cast<std::size_t>(key);
+  auto& walk =
+      prepared(connection_, walks_[slot], [&] { return seek_sql(Seek::after, key, true); });
+  auto& walked_to = walked_to_[slot];
+  const bool going_on = walk.walking() && walked_to == reference;
+  if (!(going_on ? walk.next_row(found) : walk.start_walk(values, found))) return false;
+  walked_to.assign(found);
   return true;
 }
 

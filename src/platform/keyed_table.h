@@ -30,7 +30,11 @@ class KeyedTable {
   // position of `reference` in the key's order (duplicates of a later key follow key 0). The
   // record found goes into `found`; false, and `found` untouched, when there is none.
   enum class Seek { equal, at_or_after, first, last, after, before };
-  bool seek(Seek how, int key, std::string_view reference, std::string& found);
+  // With `may_walk`, a seek after the record the last one found goes on with the same walk
+  // instead of looking the key up again; the caller allows it only inside a read transaction,
+  // which the walk then lasts no longer than.
+  bool seek(Seek how, int key, std::string_view reference, std::string& found,
+            bool may_walk = false);
 
   // False when a record with the same key 0 is on file; nothing is changed then.
   bool insert(std::string_view record);
@@ -44,7 +48,9 @@ class KeyedTable {
 
  private:
   static constexpr std::size_t SEEK_KINDS = 6;
-  std::string seek_sql(Seek how, int key) const;
+  std::string seek_sql(Seek how, int key, bool walk = false) const;
+  bool walk_after(int key, std::string_view reference, std::span<const std::string_view> values,
+                  std::string& found);
   // The bytes of the key's segments taken from the record, in order: a view of the record
   // itself for a key of one segment within it, else of `scratch`, where they are put together.
   std::string_view key_of(std::string_view record, int key, std::string& scratch) const;
@@ -58,6 +64,9 @@ class KeyedTable {
   std::string table_;  // the quoted identifier
   FileDefinition definition_;
   std::vector<std::array<std::unique_ptr<Statement>, SEEK_KINDS>> seeks_;
+  // Per key: the walk forward through the key's order, and the record it gave last.
+  std::vector<std::unique_ptr<Statement>> walks_;
+  std::vector<std::string> walked_to_;
   std::unique_ptr<Statement> insert_, replace_, rewrite_, erase_, count_;
   // Kept from one request to the next, so that a request allocates nothing once warmed up.
   std::vector<std::string> key_scratch_;

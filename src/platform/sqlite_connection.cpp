@@ -48,7 +48,7 @@ std::string file_uri(const std::filesystem::path& path) {
 }  // namespace
 
 Statement::Statement(SqliteConnection& connection, const std::string& sql)
-    : database_(connection.handle()) {
+    : connection_(connection), database_(connection.handle()) {
   const int code = sqlite3_prepare_v3(database_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
                                       &statement_, nullptr);
   if (code != SQLITE_OK) {
@@ -57,14 +57,18 @@ Statement::Statement(SqliteConnection& connection, const std::string& sql)
   }
 }
 
-Statement::~Statement() { sqlite3_finalize(statement_); }
+Statement::~Statement() {
+  stop_walk();
+  sqlite3_finalize(statement_);
+}
 
-int Statement::step(std::span<const std::string_view> values) {
+int Statement::step(std::span<const std::string_view> values, bool copy_values) {
   int index = 1;
   for (const auto value : values) {
     // An empty key is still a value, never NULL: bind a zero-length blob.
-    const int code = sqlite3_bind_blob64(statement_, index++, value.empty() ? "" : value.data(),
-                                         value.size(), SQLITE_STATIC);
+    const int code =
+        sqlite3_bind_blob64(statement_, index++, value.empty() ? "" : value.data(), value.size(),
+                            copy_values ? SQLITE_TRANSIENT : SQLITE_STATIC);
     if (code != SQLITE_OK) {
       sqlite3_reset(statement_);
       fail(code);
@@ -73,8 +77,8 @@ int Statement::step(std::span<const std::string_view> values) {
   return sqlite3_step(statement_);
 }
 
-bool Statement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
-  const int code = step(values);
+// The row a step gave into `bytes`; false, and the statement reset, when it gave none.
+bool Statement::take_row(int code, std::string& bytes) {
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
     if (code == SQLITE_DONE) return false;
@@ -87,8 +91,41 @@ bool Statement::fetch_blob(std::span<const std::string_view> values, std::string
   } else {
     bytes.clear();
   }
+  return true;
+}
+
+bool Statement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
+  if (!take_row(step(values), bytes)) return false;
   sqlite3_reset(statement_);
   return true;
+}
+
+bool Statement::start_walk(std::span<const std::string_view> values, std::string& bytes) {
+  stop_walk();
+  if (!take_row(step(values, true), bytes)) return false;
+  walking_ = true;
+  connection_.walks_.push_back(this);
+  return true;
+}
+
+bool Statement::next_row(std::string& bytes) {
+  if (!walking_) return false;
+  bool found = false;
+  try {
+    found = take_row(sqlite3_step(statement_), bytes);
+  } catch (const StorageFailure&) {
+    stop_walk();
+    throw;
+  }
+  if (!found) stop_walk();
+  return found;
+}
+
+void Statement::stop_walk() noexcept {
+  if (!walking_) return;
+  walking_ = false;
+  sqlite3_reset(statement_);
+  std::erase(connection_.walks_, this);
 }
 
 std::int64_t Statement::fetch_integer() {
@@ -180,9 +217,17 @@ void SqliteConnection::begin_immediate() { run_prepared(begin_, "BEGIN IMMEDIATE
 
 void SqliteConnection::begin_deferred() { run_prepared(begin_deferred_, "BEGIN DEFERRED"); }
 
-void SqliteConnection::commit() { run_prepared(commit_, "COMMIT"); }
+void SqliteConnection::commit() {
+  stop_walks();
+  run_prepared(commit_, "COMMIT");
+}
+
+void SqliteConnection::stop_walks() noexcept {
+  while (!walks_.empty()) walks_.back()->stop_walk();
+}
 
 void SqliteConnection::rollback() noexcept {
+  stop_walks();
   if (!in_transaction()) return;
   try {
     run_prepared(rollback_, "ROLLBACK");

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,7 +23,9 @@ struct StorageFailure {
 class SqliteConnection;
 
 // A statement prepared once and run many times; every run binds its values as blobs, in order,
-// and ends with the statement reset, so that no read stays open between two requests.
+// and ends with the statement reset, so that no read stays open between two requests. A walk is
+// the one exception: its rows are taken one at a time, and it stays open until the connection's
+// transaction ends.
 class Statement {
  public:
   Statement(SqliteConnection& connection, const std::string& sql);
@@ -39,10 +42,22 @@ class Statement {
   // The rows the last run inserted, changed or deleted.
   int changes() const;
 
+  // A walk: the first column of the run's first row into `bytes`, false at no row. The values
+  // are copied, and the run stays open for next_row() until stop_walk() or the end of the
+  // transaction, whichever comes first.
+  bool start_walk(std::span<const std::string_view> values, std::string& bytes);
+  // The next row of the open walk; false, and the walk stopped, after its last row.
+  bool next_row(std::string& bytes);
+  bool walking() const { return walking_; }
+  void stop_walk() noexcept;
+
  private:
-  int step(std::span<const std::string_view> values);
+  int step(std::span<const std::string_view> values, bool copy_values = false);
+  bool take_row(int code, std::string& bytes);
+  SqliteConnection& connection_;
   sqlite3* database_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
+  bool walking_ = false;
 };
 
 // How a database is opened. A read-only one is taken as it stands on the disk: without its
@@ -67,7 +82,7 @@ class SqliteConnection {
   // A read transaction: its snapshot is taken by the first read in it.
   void begin_deferred();
   void commit();
-  // Safe to call when no transaction is open.
+  // Safe to call when no transaction is open. A commit or a rollback stops every open walk first.
   void rollback() noexcept;
   bool in_transaction() const;
 
@@ -84,9 +99,12 @@ class SqliteConnection {
   sqlite3* handle() { return database_; }
 
  private:
+  friend class Statement;
   static int note_log_pages(void* self, sqlite3*, const char*, int pages);
   void run_prepared(std::unique_ptr<Statement>& statement, const char* sql);
+  void stop_walks() noexcept;
   sqlite3* database_ = nullptr;
+  std::vector<Statement*> walks_;  // the statements whose walk is open
   int log_pages_ = 0;
   std::unique_ptr<Statement> begin_, begin_deferred_, commit_, rollback_;
 };

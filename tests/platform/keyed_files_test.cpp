@@ -108,6 +108,29 @@ TEST_F(KeyedFilesTest, NextAndPreviousWalkEachKeysOrder) {
   EXPECT_EQ(walk, "A005 A003 A002 A001 status 11");
 }
 
+// A get-next goes on from the record the file stands on, whatever another file of the same
+// table, a get by another key or a write did in between.
+TEST_F(KeyedFilesTest, EachFilesWalkGoesOnFromItsOwnRecord) {
+  create_with_four_records();
+  KeyedFile other{manager};
+  ASSERT_EQ(other.run(OP_OPEN), STATUS_OK);
+  std::string walks = file.get(OP_GET_FIRST, 1) + " " + other.get(OP_GET_FIRST, 1);
+  for (int i = 0; i < 2; ++i) walks += " " + file.get(OP_GET_NEXT, 1);
+  walks += " " + other.get(OP_GET_NEXT, 1);
+  EXPECT_EQ(walks, "A002 A002 A005 A001 A005");
+
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A005", "  ")), "A005");
+  EXPECT_EQ(file.get(OP_GET_NEXT, 1), "A001");
+  EXPECT_EQ(file.get(OP_GET_NEXT, 1), "A003");
+
+  EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
+  EXPECT_EQ(file.get(OP_GET_NEXT, 0), "A002");
+  ASSERT_EQ(other.put(OP_INSERT, record("A004", "G1")), STATUS_OK);
+  walks = file.get(OP_GET_NEXT, 0);
+  for (int i = 0; i < 3; ++i) walks += " " + file.get(OP_GET_NEXT, 0);
+  EXPECT_EQ(walks, "A003 A004 A005 status 11");
+}
+
 TEST_F(KeyedFilesTest, TheWalkGoesOnAfterAnUpdateAndAfterADelete) {
   create_with_four_records();
   // Update of the record just read, in the middle of a key 1 walk.

@@ -1,0 +1,126 @@
+// The posted entries report's reads of the lines by account and of their entries: gathered in
+// memory for a report of the whole chart, they answer as the files themselves answer.
+#include "journals/posted_report_files.h"
+
+#include <map>
+
+#include "frame/errors.h"
+#include "journal_books.h"
+
+namespace kelto::journals {
+namespace {
+
+using ledger_files::ControlRecord;
+using ledger_files::JournalLineRecord;
+using ledger_files::PostedHeaderRecord;
+
+// November and December asked for, around lines of October and January, a line of an account
+// not in the chart, an entry with two lines on one account and an entry whose header is gone.
+class PostedReportFilesTest : public JournalBooks {
+ protected:
+  PostedReportFilesTest() {
+    ControlRecord control;
+    control.set(ControlRecord::CompanyName, "Harbour Lane Joinery");
+    control.set(ControlRecord::FiscalYearEndMonth, "12");
+    control.set(ControlRecord::FirstOpenPeriod, "2611");
+    control.set(ControlRecord::CurrentPeriod, "2612");
+    set_control(control);
+    add_account("1020.00", "Bank - current account");
+    add_account("1100.00", "Trade debtors", "G");
+    add_account("4100.00", "Sales - fitted kitchens");
+    add_posted_entry("000201", "PR10", "2610", "N", "October", {{"1020.00", "5.00", ""}});
+    add_posted_entry("000200", "LT12", "2612", "N", "Late",
+                     {{"1020.00", "1.00", ""}, {"4100.00", "", "1.00"}});
+    add_posted_entry("000202", "SI11", "2611", "N", "November",
+                     {{"1020.00", "2.00", ""}, {"1020.00", "3.00", ""}, {"4100.00", "", "5.00"}});
+    add_posted_entry("000203", "XX12", "2612", "N", "Suspense",
+                     {{"3000.00", "7.00", ""}, {"1020.00", "", "7.00"}});
+    add_posted_entry("000204", "JA01", "2701", "N", "January", {{"1020.00", "9.00", ""}});
+    add_posted_entry("000205", "", "2612", "-", "", {{"4100.00", "4.00", ""}});
+  }
+
+  // What the listing takes of one account: its lines from November on until one of another
+  // account or after December, each as serial/line and its entry's number ("none" without one).
+  // `texts` gets the line and header records as they were answered.
+  std::vector<std::string> listed(PostedReportFiles& files, std::string_view account,
+                                  std::vector<std::string>& texts) {
+    auto& f = frame();
+    auto& line = files.lines.record;
+    auto& header = files.headers.record;
+    line.clear();
+    line.set(JournalLineRecord::Account, account);
+    line.set(JournalLineRecord::LinePeriod, "2611");
+    line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+    f.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
+    std::vector<std::string> taken;
+    for (;;) {
+      files.read_line_by_account(f);
+      if (f.request.Status != platform::STATUS_OK ||
+          line.get(JournalLineRecord::Account) != account ||
+          line.get(JournalLineRecord::LinePeriod) > "2612") {
+        return taken;
+      }
+      header.clear();
+      header.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
+      header.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+      files.read_header(f);
+      const bool entry = f.request.Status == platform::STATUS_OK;
+      taken.push_back(line.get(JournalLineRecord::SerialNumber) + "/" +
+                      line.get(JournalLineRecord::LineNumber) + " " +
+                      (entry ? header.get(PostedHeaderRecord::EntryNumber) : "none"));
+      texts.push_back(line.text + (entry ? header.text : ""));
+      f.request.Operation = platform::OP_GET_NEXT;
+    }
+  }
+};
+
+TEST_F(PostedReportFilesTest, GatheredLinesAnswerAsTheFilesDo) {
+  PostedReportFiles plain;
+  PostedReportFiles gathered;
+  plain.open(frame());
+  gathered.open(frame());
+  gathered.gather_lines(frame(), "2611", "2612");
+  const std::map<std::string, std::vector<std::string>> expected{
+      {"1020.00", {"000202/001 SI11", "000202/002 SI11", "000200/001 LT12", "000203/002 XX12"}},
+      {"1100.00", {}},
+      {"4100.00", {"000202/003 SI11", "000200/002 LT12", "000205/001 none"}},
+  };
+  for (const auto& [account, lines] : expected) {
+    std::vector<std::string> plain_texts;
+    std::vector<std::string> gathered_texts;
+    EXPECT_EQ(listed(plain, account, plain_texts), lines) << account;
+    EXPECT_EQ(listed(gathered, account, gathered_texts), lines) << account;
+    EXPECT_EQ(gathered_texts, plain_texts) << account;
+  }
+  plain.close(frame());
+  gathered.close(frame());
+}
+
+// Every line gathered passes the line protection's check on its way.
+TEST_F(PostedReportFilesTest, ALineChangedOutsideTheLedgerStopsTheGathering) {
+  platform::FileRequest raw;
+  raw.FileName = "GLPSTAMT";
+  std::string stored;
+  const auto request = [&](std::int16_t operation) {
+    raw.Operation = operation;
+    fixture.files->perform_file_request(raw, stored, frame().common().CreateBlock);
+    return raw.Status;
+  };
+  ASSERT_EQ(request(platform::OP_OPEN), 0);
+  ASSERT_EQ(request(platform::OP_GET_LAST), 0);
+  stored[44] = static_cast<char>(stored[44] ^ 0x02);  // a digit of the debit amount
+  ASSERT_EQ(request(platform::OP_UPDATE), 0);
+
+  PostedReportFiles files;
+  files.open(frame());
+  try {
+    files.gather_lines(frame(), "2611", "2612");
+    FAIL() << "the changed line was gathered";
+  } catch (const frame::RunTimeError& error) {
+    EXPECT_EQ(error.number(), frame::ERROR_LINE_CHECKSUM);
+  }
+  files.close(frame());
+}
+
+}  // namespace
+}  // namespace kelto::journals
