@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kelto::journals_road {
@@ -51,7 +53,16 @@ class JournalsRoad : public ::testing::Test {
     fs::create_directories(root);
     data = root / "data";
   }
-  ~JournalsRoad() override { fs::remove_all(root); }
+  // A ledger that a walk left may still be closing its files as the directory goes: try again
+  // for a moment rather than throw from a destructor.
+  ~JournalsRoad() override {
+    std::error_code error;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      fs::remove_all(root, error);
+      if (!error) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
 
   Outcome kelto(const std::string& arguments) {
     const auto bin = std::getenv("KELTO_BIN");
