@@ -72,24 +72,6 @@ std::string named(const Words (&table)[N], int code, std::string_view kind) {
   return found != std::end(table) ? std::string(found->words) + " (" + number + ")" : number;
 }
 
-// Breaks text into lines of at most `width` characters at blanks; a longer word is cut.
-std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t end = std::min(text.find(' ', at), text.size());
-    const auto word = text.substr(at, std::min(end - at, width));
-    if (!line.empty() && line.size() + 1 + word.size() > width)
-      lines.push_back(std::exchange(line, {}));
-    if (!line.empty()) line += ' ';
-    line += word;
-    at = end + 1;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 // The lines of the error screen: what failed, the occurrence's own words, the last request.
 std::vector<std::string> error_lines(const Frame& frame, const ErrorScreenContext& context) {
   const std::string program = frame.program.name.empty() ? "The program" : frame.program.name;

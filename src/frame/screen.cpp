@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelto::frame {
 namespace {
@@ -161,6 +163,23 @@ void show_message_and_wait(Frame& frame, std::string_view message, MessageWaitEn
   wait_for_any_key(frame);
   if (end == MessageWaitEnd::cancel_and_hide_key) frame.LastKey.clear();
   if (end != MessageWaitEnd::keep_going) frame.CancelFlag = true;
+}
+
+std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const auto word = text.substr(at, std::min(end - at, width));
+    if (!line.empty() && line.size() + 1 + word.size() > width)
+      lines.push_back(std::exchange(line, {}));
+    if (!line.empty()) line += ' ';
+    line += word;
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 }  // namespace kelto::frame

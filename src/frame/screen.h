@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.h"
 
@@ -12,6 +13,9 @@ namespace kelto::frame {
 inline constexpr int STATUS_LINE_WIDTH = 79;
 inline constexpr int MESSAGE_ROW = 13;
 inline constexpr std::string_view PRESS_ANY_KEY = "Press any key to continue.";
+
+// Breaks text into lines of at most `width` characters at blanks; a longer word is cut.
+std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
 
 void use_text_colours(Frame& frame);
 void use_message_colours(Frame& frame);

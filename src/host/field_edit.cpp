@@ -1,6 +1,8 @@
 // Editing one field of a form.
 #include "host/field_edit.h"
 
+#include <algorithm>
+
 #include "host/keys.h"
 
 namespace kelto::host {
@@ -14,7 +16,8 @@ std::size_t FieldEdit::end() const {
 
 // A character goes in at the cursor. The cells after it move right into a blank at the end; a
 // right-aligned number with no blank at the end moves the cells before it left instead, into
-// its leading blank. A field one cell wide simply takes the character.
+// its leading blank, and a character typed in those blanks joins the number at its front. A
+// field one cell wide simply takes the character.
 bool FieldEdit::type(char character) {
   const auto width = value_.size();
   if (width == 0) return false;
@@ -29,9 +32,11 @@ bool FieldEdit::type(char character) {
     ++cursor_;
     return true;
   }
-  if (cursor_ > 0 && value_.front() == ' ') {
+  if (value_.front() == ' ') {
+    const auto at = std::max(cursor_, value_.find_first_not_of(' ')) - 1;
     value_.erase(0, 1);
-    value_.insert(cursor_ - 1, 1, character);
+    value_.insert(at, 1, character);
+    cursor_ = at + 1;
     return true;
   }
   return false;

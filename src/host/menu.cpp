@@ -1,6 +1,7 @@
 // The menu screen and the start of the job chosen on it.
 #include "host/menu.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "frame/errors.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int FIRST_JOB_ROW = 7;
 constexpr int JOBS_PER_COLUMN = 10;
 constexpr int MESSAGE_ROW = 21;
+constexpr std::size_t MESSAGE_LINES = 2;
+constexpr std::size_t MESSAGE_WIDTH = 76;
 constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
 constexpr std::string_view LEAVE_KEY = "Esc leaves the ledger.";
@@ -68,7 +71,11 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   frame::show_text_at(frame, MESSAGE_ROW - 2, 3,
                       viewable(last) ? "Last printed job: " + frame::job_place(frame, last)
                                      : "No job printed yet.");
-  if (!state.message.empty()) show_message_at(frame, MESSAGE_ROW, 3, state.message);
+  // A long message, such as why the data files cannot be read, goes on to the row below.
+  const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
+  for (std::size_t line = 0; line < std::min(message.size(), MESSAGE_LINES); ++line) {
+    show_message_at(frame, MESSAGE_ROW + static_cast<int>(line), 3, message[line]);
+  }
   show_key_lines(frame, MENU_KEYS, LEAVE_KEY);
 }
 

@@ -14,6 +14,8 @@ void require_ledger_module(const Frame& frame) {
 }
 
 void open_required_file(Frame& frame, DataFileBase& file) {
+  // Without the ledger a ledger file answers its open with success and stays shut.
+  if (file.entry().in_use == InUse::ledger_module) require_ledger_module(frame);
   frame.request.Operation = platform::OP_OPEN;
   access_with_key(frame, file, 0);
   if (frame.request.Status != platform::STATUS_OK || !file.is_open()) {

@@ -12,7 +12,8 @@ namespace kelto::ledger_files {
 // request with success, and a walk over one would never end.
 void require_ledger_module(const Frame& frame);
 
-// Opens the file (OP_OPEN, key 0); ERROR_FILE_NOT_OPENED naming the file when it does not open.
+// Opens the file (OP_OPEN, key 0); ERROR_FILE_NOT_OPENED naming the file when it does not open,
+// ERROR_LEDGER_NOT_INSTALLED for a ledger file of books without the ledger.
 void open_required_file(Frame& frame, DataFileBase& file);
 
 // Reads the one control record (OP_GET_FIRST); ERROR_CONTROL_RECORD_MISSING when GLCTL holds none.

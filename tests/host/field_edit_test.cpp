@@ -36,6 +36,9 @@ TEST(FieldEditTest, TheFirstCharacterReplacesAndTheEditingKeysWorkInPlace) {
       {"    ", {END}, "    ", 0},
       {" 5", {END, "0"}, "50", 2},
       {"          0", {END, "1"}, "         01", 11},
+      // Typed in those leading blanks, a figure goes in front of the number.
+      {" 5", {HOME, "1"}, "15", 1},
+      {"       750", {HOME, R, "1"}, "      1750", 7},
       {"PR  ", {END, "D"}, "PRD ", 3},
       // A full field takes nothing more, but a one-cell field takes each letter typed.
       {"1226", {END, "7"}, "1226", 4},

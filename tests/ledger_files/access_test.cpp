@@ -66,6 +66,9 @@ TEST_F(AccessTest, WithoutTheLedgerEveryLedgerRequestSucceedsUntouched) {
   EXPECT_FALSE(accounts.is_open());
   EXPECT_EQ(error_number_of([&] { require_ledger_module(frame); }),
             frame::ERROR_LEDGER_NOT_INSTALLED);
+  // A job that needs the file says the ledger is missing, not that the open failed with success.
+  EXPECT_EQ(error_number_of([&] { open_required_file(frame, accounts); }),
+            frame::ERROR_LEDGER_NOT_INSTALLED);
 
   OfficeFile offices;  // a file of every module still makes its request: it does not exist
   EXPECT_NE(request(offices, platform::OP_OPEN), 0);
