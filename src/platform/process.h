@@ -26,6 +26,10 @@ std::string start_program(std::string_view name, std::string_view bytes);
 // True when a program of that name is in this executable's own directory.
 bool program_installed(std::string_view name);
 
+// Writes every byte to the descriptor, going on after an interrupted write; false when it could
+// not.
+bool write_all(int descriptor, std::string_view bytes);
+
 // The directory of the running executable.
 std::filesystem::path own_directory();
 

@@ -45,22 +45,23 @@ void sync_or_fail(frame::Frame& frame) {
   }
 }
 
+// The removals, on disk; the note of them goes once they are done whole.
+RemovalResult finish_removal(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
+                             const std::string& months_kept) {
+  const auto removal = remove_old_records(frame, files, limits, months_kept);
+  sync_or_fail(frame);
+  if (!removal.stopped) removal_done(frame);
+  return removal;
+}
+
 // The removals of the opening that made the current period current, when they were stopped or
 // cut off: done first, whether or not another period can be opened.
 void finish_earlier_removals(frame::Frame& frame, PeriodFiles& files) {
-  const auto& control = files.control.record;
-  const auto current =
-      ledger_files::month_index(field_slice(control.text, ControlRecord::CurrentPeriod));
-  const auto previous = period_of_month(current - 1);
-  if (!previous) return;
-  const auto months_kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
-  const auto limits = compute_period_limits(
-      field_slice(control.text, ControlRecord::FirstOpenPeriod), *previous, months_kept);
-  if (!removal_left_over(frame, files, limits)) return;
+  const auto owed = owed_removal(frame, files);
+  if (!owed) return;
   frame::clear_screen(frame);
   frame::clear_screen_with_frame(frame);
-  remove_old_records(frame, files, limits, months_kept);
-  sync_or_fail(frame);
+  finish_removal(frame, files, owed->limits, owed->months_kept);
 }
 
 }  // namespace
@@ -88,11 +89,9 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
   if (refusal == OpeningRefusal::none && confirmed) {
     frame::clear_screen(frame);
     frame::clear_screen_with_frame(frame);
-    const auto roll = roll_activity_window(frame, files, limits);
+    const auto roll = roll_activity_window(frame, files, limits, months_kept);
     if (roll == RollResult::rolled) {
-      const auto removal = remove_old_records(frame, files, limits, months_kept);
-      sync_or_fail(frame);
-      show_completion(frame, limits, removal);
+      show_completion(frame, limits, finish_removal(frame, files, limits, months_kept));
     } else {
       show_roll_not_done(frame, roll);
       frame::note_outcome(frame, frame::OUTCOME_REFUSED);

@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "frame/screen.h"
 #include "ledger_files/required_files.h"
+#include "platform/durable_note.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
 #include "posting/entry_lines.h"
@@ -21,6 +22,23 @@ using ledger_files::JournalHeaderFields;
 constexpr int STEP_ROW = 5;
 constexpr int STEP_COLUMN = 6;
 constexpr int RECORD_COLUMN = 68;
+// One line: the period opened (YYMM), a blank, and the two characters of months kept.
+constexpr std::string_view REMOVAL_DUE_NOTE = "REMOVAL.DUE";
+constexpr std::size_t NOTE_LENGTH = 7;
+
+std::filesystem::path removal_due_note(const frame::Frame& frame) {
+  return std::filesystem::path(frame.hand_over.common.DataDirectory) / REMOVAL_DUE_NOTE;
+}
+
+void note_removal_due(frame::Frame& frame, const PeriodLimits& limits,
+                      const std::string& months_kept) {
+  const auto note = removal_due_note(frame);
+  if (!platform::write_durable_note(note, limits.period_to_open + " " + months_kept)) {
+    throw frame::RunTimeError(
+        platform::ERROR_STORAGE_FAILED,
+        "The note of the removals owed (" + note.string() + ") could not be written.");
+  }
+}
 
 bool escape_pressed(frame::Frame& frame) {
   const auto key = frame.terminal.read_key(false);
@@ -91,20 +109,6 @@ bool is_old_posted_entry(const ledger_files::PostedHeaderRecord& record,
                          const PeriodLimits& limits) {
   return limits.purge_period &&
          field_slice(record.text, JournalHeaderFields::EntryPeriod) <= *limits.purge_period;
-}
-
-// Whether any record of the file is old by `is_old`; the walk leaves the file's record as it
-// found it.
-template <typename File, typename Test>
-bool holds_old_record(frame::Frame& frame, File& file, Test is_old) {
-  const auto kept = file.record;
-  bool old = false;
-  for (bool more = found(frame, file, platform::OP_GET_FIRST); more && !old;
-       more = found(frame, file, platform::OP_GET_NEXT)) {
-    old = is_old(file.record);
-  }
-  file.record = kept;
-  return old;
 }
 
 bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
@@ -178,8 +182,8 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
   return slot_24;
 }
 
-RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
-                                const PeriodLimits& limits) {
+RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
+                                const std::string& months_kept) {
   take_lock_set(frame, files, LockSetUse::roll, true);
   // Read again under the lock: another station may have opened a period since the plan was shown.
   read_control(frame, files);
@@ -212,15 +216,42 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
       frame, 16, 10,
       "Accounting period " + format_period(limits.period_to_open) + " added to activity records");
   advance_current_period(frame, files, limits);
+  // On disk before the roll commits: whenever the new period is current, its removals are owed
+  // until they are done whole.
+  note_removal_due(frame, limits, months_kept);
   take_lock_set(frame, files, LockSetUse::roll, false);
   return RollResult::rolled;
 }
 
-bool removal_left_over(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
-  return holds_old_record(frame, files.budgets,
-                          [&](const auto& record) { return is_old_budget(record, limits); }) ||
-         holds_old_record(frame, files.posted_headers,
-                          [&](const auto& record) { return is_old_posted_entry(record, limits); });
+std::optional<OwedRemoval> owed_removal(frame::Frame& frame, PeriodFiles& files) {
+  const auto line = platform::read_durable_note(removal_due_note(frame));
+  if (!line) return std::nullopt;
+  // Judged under the roll's lock set, so that a roll about to commit is waited for.
+  take_lock_set(frame, files, LockSetUse::roll, true);
+  read_control(frame, files);
+  take_lock_set(frame, files, LockSetUse::roll, false);
+  const auto& control = files.control.record;
+  const auto current = field_slice(control.text, ControlRecord::CurrentPeriod);
+  const auto previous = period_of_month(ledger_files::month_index(current) - 1);
+  if (line->size() != NOTE_LENGTH || line->substr(0, 4) != current || !previous) {
+    // Left by a roll that never committed.
+    removal_done(frame);
+    return std::nullopt;
+  }
+  OwedRemoval owed;
+  owed.months_kept = line->substr(5);
+  owed.limits = compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),
+                                      *previous, owed.months_kept);
+  return owed;
+}
+
+void removal_done(frame::Frame& frame) {
+  const auto note = removal_due_note(frame);
+  if (!platform::remove_durable_note(note)) {
+    throw frame::RunTimeError(
+        platform::ERROR_STORAGE_FAILED,
+        "The note of the removals owed (" + note.string() + ") could not be removed.");
+  }
 }
 
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,

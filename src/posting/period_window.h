@@ -3,6 +3,7 @@
 // ledger no longer keeps.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "posting/period_files.h"
@@ -17,9 +18,10 @@ enum class RollResult {
 };
 
 // Every activity record moves one month on (the month leaving the window goes into the carried
-// balance), then the control record takes the new current period and year-start flags.
-RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files,
-                                const PeriodLimits& limits);
+// balance), then the control record takes the new current period and year-start flags. The
+// removals it owes are noted in the data directory before the roll commits.
+RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
+                                const std::string& months_kept);
 
 // The carried balance after the roll: the slot-24 amount added, or taking its place for an
 // account of the income side whose slot-24 month begins a fiscal year.
@@ -31,8 +33,16 @@ struct RemovalResult {
 };
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
                                  const PeriodLimits& limits, const std::string& months_kept);
-// Whether budgets or posted entries that the removals of `limits` take out are still there: an
-// opening whose removals were stopped or cut off left them.
-bool removal_left_over(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits);
+
+// The removals noted by the opening that made the current period current, with its limits and
+// months kept; none when there is no note. A note naming another period was left by a roll that
+// never committed: it is removed.
+struct OwedRemoval {
+  PeriodLimits limits;
+  std::string months_kept;
+};
+std::optional<OwedRemoval> owed_removal(frame::Frame& frame, PeriodFiles& files);
+// Removes the note once the removals it names are done whole and on disk.
+void removal_done(frame::Frame& frame);
 
 }  // namespace kelto::posting

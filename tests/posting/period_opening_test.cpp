@@ -3,6 +3,9 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "ledger_files/ledger_records.h"
 #include "platform/terminal.h"
 #include "posting/period_limits.h"
@@ -129,6 +132,16 @@ struct OpeningBooks : PostingBooks {
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000501/2"), 0);
     EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000510/2"), 1);
   }
+  // The note of the removals an opening owes, kept in the data directory until they are done.
+  std::filesystem::path removal_note() const { return fixture.directory / "REMOVAL.DUE"; }
+  void write_removal_note(const std::string& line) {
+    std::ofstream(removal_note()) << line << '\n';
+  }
+  void set_months_kept(const std::string& months_kept) {
+    ledger_files::ControlFile control;
+    rewrite_record(control, platform::OP_GET_FIRST,
+                   [&] { control.record.set(ControlRecord::PostedMonthsKept, months_kept); });
+  }
   Balances posted_;
 };
 
@@ -148,6 +161,7 @@ TEST_F(PeriodOpeningTest, OpeningRollsTheWindowAndRemovesWhatIsNoLongerKept) {
   EXPECT_EQ(balances(), rolled_once());
   expect_old_records_removed();
   expect_books_sound();
+  EXPECT_FALSE(std::filesystem::exists(removal_note()));
 }
 
 // An opening that fails anywhere after its roll leaves the new period open with some old
@@ -181,11 +195,56 @@ TEST(PeriodOpeningCutOffTest, TheNextRunFinishesTheRemovalsOfAnOpeningCutOffAfte
           << (refused ? "refused" : "stopped at the plan");
       books.expect_old_records_removed();
       EXPECT_EQ(books.balances(), books.rolled_once());
+      EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
     }
     if (!failed) break;
     ASSERT_LT(n, 1000);
   }
   EXPECT_GT(cut_after_roll, 4) << "the removals were never cut off";
+}
+
+// Removals stopped with Esc are finished by the next run with the months kept of the opening
+// that owed them: 24 kept since would leave the entries of 2512 and 2601.
+TEST_F(PeriodOpeningTest, RemovalsStoppedWithEscAreFinishedAsTheirOpeningOwedThem) {
+  add_old_records();
+  ledger_files::ActivityFile activity;
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.polled_keys.assign(records(activity).size(), "x");
+  fixture.terminal.polled_keys.push_back(platform::KEY_ESC);
+  run("LDUNEWPD");
+  ASSERT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
+  ASSERT_EQ(budget_periods().size(), 3u) << "the removals were not stopped";
+  EXPECT_TRUE(std::filesystem::exists(removal_note()));
+
+  set_months_kept("24");
+  fixture.terminal.keys = {platform::KEY_ESC};
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  expect_old_records_removed();
+  EXPECT_FALSE(std::filesystem::exists(removal_note()));
+}
+
+// Books whose last opening finished its removals keep every record at start, whatever the months
+// kept say now: lowered to 04 (the plan stopped with Esc) or to 02 (the opening refused), or with
+// a note left by a roll that never committed.
+TEST(PeriodOpeningStartTest, NothingIsRemovedAtStartWithoutRemovalsOwed) {
+  struct Case {
+    std::string months_kept, note;
+  };
+  for (const auto& c : {Case{"04", ""}, Case{"02", ""}, Case{"13", "2701 13"}}) {
+    SCOPED_TRACE(c.months_kept + " " + c.note);
+    OpeningBooks books;
+    books.add_old_records();
+    books.set_months_kept(c.months_kept);
+    if (!c.note.empty()) books.write_removal_note(c.note);
+    const auto budgets = books.budget_periods();
+    const auto posted = books.posted_keys();
+    books.fixture.terminal.keys = {platform::KEY_ESC};
+    EXPECT_EQ(books.run("LDUNEWPD"), "GLMENU");
+    EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2612");
+    EXPECT_EQ(books.budget_periods(), budgets);
+    EXPECT_EQ(books.posted_keys(), posted);
+    EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
+  }
 }
 
 TEST_F(PeriodOpeningTest, NothingChangesWhenTheOpeningIsRefusedOrStopped) {
