@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "frame/errors.h"
+#include "ledger_files/line_protection.h"
 #include "ledger_files/required_files.h"
 
 namespace kelto::journals {
@@ -39,16 +41,29 @@ std::string key_bytes(std::string_view record, const KeySegments& key) {
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
-// Every record of a file in its key's order, each handed to `take` as its access routine gives it.
+// Every record of a file in its key's order, each handed to `take` as its access routine gives
+// it: the first through the routine itself, the rest read on from there in one go, each line
+// unscrambled and verified as the routine does it.
 template <typename File, typename Take>
 void read_whole_file(frame::Frame& frame, File& file, Take take) {
   file.record.clear();
   frame.request.Operation = platform::OP_GET_FIRST;
-  for (;;) {
-    access_with_key(frame, file, 0);
-    if (!found(frame)) return;
+  access_with_key(frame, file, 0);
+  if (!found(frame)) return;
+  take(file.record);
+  auto& request = frame.request;
+  request.FileName = file.name(frame);
+  request.KeyNumber = 0;
+  request.StateWord1 = file.state().word1;
+  request.StateWord2 = file.state().word2;
+  const bool protected_lines = file.entry().protected_lines;
+  frame.files.read_onward(request, file.record.text, [&](std::string& text) {
+    if (protected_lines) unscramble_and_verify_line_record(platform::OP_GET_NEXT, text);
     take(file.record);
-    frame.request.Operation = platform::OP_GET_NEXT;
+    return true;
+  });
+  if (request.ErrorNumber != 0) {
+    throw frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
   }
 }
 
