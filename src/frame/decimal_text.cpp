@@ -251,6 +251,11 @@ std::optional<long long> plain_amount_cents(std::string_view text) {
   return cents;
 }
 
+std::string cents_amount_text(long long cents) {
+  auto text = cents_text(cents);
+  return text ? std::move(*text) : std::string(OVERFLOW_TEXT);
+}
+
 std::string decimal_text_of(double value, int decimals) {
   if (!std::isfinite(value)) throw std::domain_error("a value that is not a finite number");
   // Wide enough for the longest fixed form of a double (about 330 characters).

@@ -31,6 +31,8 @@ std::string round_decimal_text(std::string_view text, int decimals);
 // or nothing at all) as whole cents; nullopt for any other text and at the overflow limit or
 // beyond. round_decimal_text(text, 2) of such a text is the text of these cents.
 std::optional<long long> plain_amount_cents(std::string_view text);
+// Whole cents below the overflow limit as the text decimal_text_arithmetic gives for them.
+std::string cents_amount_text(long long cents);
 
 // A double as decimal text with the decimals, rounded half away from zero from the value's
 // shortest round-trip form, so that 5.95, held a hair below itself, stays 5.95. Throws
