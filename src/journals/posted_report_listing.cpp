@@ -79,6 +79,19 @@ class RunningTotal {
   std::string text_;
 };
 
+// A field's bytes into a field as wide and aligned alike: what setting it to the other's value
+// writes.
+void copy_field(std::string_view from, const ledger_files::Field& from_field, std::string& to,
+                const ledger_files::Field& to_field) {
+  const auto bytes = ledger_files::field_slice(from, from_field);
+  const auto start = static_cast<std::size_t>(to_field.position - 1);
+  if (bytes.size() != static_cast<std::size_t>(to_field.width) ||
+      from_field.kind != to_field.kind || start + bytes.size() > to.size()) {
+    return ledger_files::write_text(to, to_field, ledger_files::read_text(from, from_field));
+  }
+  to.replace(start, bytes.size(), bytes);
+}
+
 // One account's section: its balances and what its lines in the range add up to.
 struct AccountSection {
   std::string account;
@@ -279,18 +292,24 @@ void Listing::list_account_amount_lines(AccountSection& section) {
   line.set(JournalLineRecord::Account, section.account);
   line.set(JournalLineRecord::LinePeriod, request_.from);
   line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+  // The account as it stands in a line of its own: the chart's account field is as wide.
+  static_assert(AccountRecord::Account.width == JournalLineRecord::Account.width &&
+                AccountRecord::Account.kind == JournalLineRecord::Account.kind);
+  const std::string account_field(ledger_files::field_slice(line.text, JournalLineRecord::Account));
   frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
   RunningTotal debits, credits;
   for (;;) {
     files_.read_line_by_account(frame_);
-    if (!found(frame_) || line.get(JournalLineRecord::Account) != section.account ||
+    if (!found(frame_) ||
+        ledger_files::field_slice(line.text, JournalLineRecord::Account) != account_field ||
         line.get(JournalLineRecord::LinePeriod) > request_.through) {
       break;
     }
     ++section.lines;
     const char kind = read_entry_kind();
-    const auto debit = line.get(JournalLineRecord::DebitAmount);
-    const auto credit = line.get(JournalLineRecord::CreditAmount);
+    // The amounts as they stand: the arithmetic passes over the blanks around them.
+    const auto debit = ledger_files::field_slice(line.text, JournalLineRecord::DebitAmount);
+    const auto credit = ledger_files::field_slice(line.text, JournalLineRecord::CreditAmount);
     if (kind == 'Y') {
       section.year_to_date_entries = true;
       section.adjustments = add(section.adjustments, subtract(debit, credit));
@@ -314,8 +333,10 @@ char Listing::read_entry_kind() {
   const auto& line = files_.lines.record;
   auto& header = files_.headers.record;
   header.clear();
-  header.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
-  header.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+  copy_field(line.text, JournalLineRecord::SerialNumber, header.text,
+             PostedHeaderRecord::SerialNumber);
+  copy_field(line.text, JournalLineRecord::SerialSuffix, header.text,
+             PostedHeaderRecord::SerialSuffix);
   files_.read_header(frame_);
   if (!found(frame_)) header.clear();
   const auto kind = header.get(PostedHeaderRecord::EntryKind);
