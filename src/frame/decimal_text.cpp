@@ -184,12 +184,24 @@ std::optional<long long> plain_cents(std::string_view text) {
   return negative ? -cents : cents;
 }
 
-// Cents as the text of their amount; nullopt at the overflow limit or beyond.
+// Cents as the text of their amount, written as text_of writes it; nullopt at the overflow limit
+// or beyond.
 std::optional<std::string> cents_text(long long cents) {
-  const unsigned long long magnitude = cents < 0 ? -static_cast<unsigned long long>(cents) : cents;
-  if (magnitude >= static_cast<unsigned long long>(DECIMAL_OVERFLOW_LIMIT)) return std::nullopt;
-  return text_of(
-      {cents < 0, magnitude == 0 ? Digits() : std::to_string(magnitude), DECIMAL_PLACES});
+  unsigned long long rest = cents < 0 ? -static_cast<unsigned long long>(cents) : cents;
+  if (rest >= static_cast<unsigned long long>(DECIMAL_OVERFLOW_LIMIT)) return std::nullopt;
+  char buffer[24];
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  for (int decimal = 0; decimal < DECIMAL_PLACES; ++decimal, rest /= 10) {
+    *--at = static_cast<char>('0' + rest % 10);
+  }
+  *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + rest % 10);
+    rest /= 10;
+  } while (rest > 0);
+  if (cents < 0) *--at = '-';
+  return std::string(at, end);
 }
 
 std::optional<std::string> plain_sum(DecimalOp operation, std::string_view first,
@@ -229,6 +241,19 @@ std::string round_decimal_text(std::string_view text, int decimals) {
   const auto operand = cleaned(text);
   if (!operand) return std::string(OVERFLOW_TEXT);
   return text_of(rounded(read_scaled(*operand), std::max(decimals, 0)));
+}
+
+std::optional<long long> plain_amount_cents(std::string_view text) {
+  const auto cents = plain_cents(text);
+  if (!cents || *cents <= -DECIMAL_OVERFLOW_LIMIT || *cents >= DECIMAL_OVERFLOW_LIMIT) {
+    return std::nullopt;
+  }
+  return cents;
+}
+
+std::string cents_amount_text(long long cents) {
+  auto text = cents_text(cents);
+  return text ? std::move(*text) : std::string(OVERFLOW_TEXT);
 }
 
 std::string decimal_text_of(double value, int decimals) {

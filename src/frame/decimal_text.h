@@ -2,6 +2,7 @@
 // from zero once, and "OVERFLOW" when the result does not fit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,13 @@ std::string decimal_text_arithmetic(DecimalOp operation, std::string_view first,
 // A decimal text read as decimal_text_arithmetic reads an operand and rounded half away from zero
 // to the decimals, exactly and with no limit on its size ("OVERFLOW" for a marked text).
 std::string round_decimal_text(std::string_view text, int decimals);
+
+// An amount as the ledger writes it (blanks, an optional "-", digits, a point and two decimals,
+// or nothing at all) as whole cents; nullopt for any other text and at the overflow limit or
+// beyond. round_decimal_text(text, 2) of such a text is the text of these cents.
+std::optional<long long> plain_amount_cents(std::string_view text);
+// Whole cents below the overflow limit as the text decimal_text_arithmetic gives for them.
+std::string cents_amount_text(long long cents);
 
 // A double as decimal text with the decimals, rounded half away from zero from the value's
 // shortest round-trip form, so that 5.95, held a hair below itself, stays 5.95. Throws

@@ -178,6 +178,30 @@ std::vector<PicturePiece> pieces_of(std::string_view picture) {
   return pieces;
 }
 
+// A piece of a picture as where it stands in the picture.
+struct PiecePlace {
+  PicturePiece::Kind kind = PicturePiece::Kind::literal;
+  size_t start = 0;
+  size_t length = 0;
+};
+
+// The pieces of a picture. A report prints the same few pictures on line after line: the pieces
+// of the last few are kept, by the picture's text, instead of being found again for each line.
+const std::vector<PiecePlace>& places_of(std::string_view picture) {
+  constexpr size_t PICTURES_KEPT = 16;
+  static std::vector<std::pair<std::string, std::vector<PiecePlace>>> kept;
+  for (const auto& [text, places] : kept) {
+    if (text == picture) return places;
+  }
+  if (kept.size() == PICTURES_KEPT) kept.erase(kept.begin());
+  std::vector<PiecePlace> places;
+  for (const auto& piece : pieces_of(picture)) {
+    places.push_back({piece.kind, static_cast<size_t>(piece.pattern.data() - picture.data()),
+                      piece.pattern.size()});
+  }
+  return kept.emplace_back(std::string(picture), std::move(places)).second;
+}
+
 std::string right_aligned(std::string text, size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
@@ -189,8 +213,49 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
+// Most fields are "#" runs with or without commas, a point, two decimals and maybe a trailing
+// "-", and most items amounts as the ledger writes them: those are laid straight from the cents,
+// as the general laying below lays them. Nullopt for any other field or item, and for an amount
+// too wide for its field.
+std::optional<std::string> plain_amount_in_field(std::string_view value, std::string_view field) {
+  const bool trailing_sign = !field.empty() && field.back() == '-';
+  const auto body = trailing_sign ? field.substr(0, field.size() - 1) : field;
+  const auto room = body.size() < 4 ? 0 : body.size() - 3;
+  if (room == 0 || body.substr(room) != ".##") return std::nullopt;
+  bool commas = false;
+  for (const char c : body.substr(0, room)) {
+    if (c != '#' && c != ',') return std::nullopt;
+    commas = commas || c == ',';
+  }
+  const auto cents = plain_amount_cents(value);
+  if (!cents) return std::nullopt;
+  const bool negative = *cents < 0;
+  auto rest = negative ? -static_cast<unsigned long long>(*cents) : *cents;
+  std::string out(field.size(), ' ');
+  out[room + 2] = static_cast<char>('0' + rest % 10);
+  out[room + 1] = static_cast<char>('0' + rest / 10 % 10);
+  out[room] = '.';
+  if (trailing_sign) out.back() = negative ? '-' : ' ';
+  rest /= 100;
+  std::size_t at = room;  // the left part is written leftwards from here
+  for (std::size_t digit = 0; digit == 0 || rest > 0; ++digit, rest /= 10) {
+    if (commas && digit > 0 && digit % 3 == 0) {
+      if (at == 0) return std::nullopt;
+      out[--at] = ',';
+    }
+    if (at == 0) return std::nullopt;
+    out[--at] = static_cast<char>('0' + rest % 10);
+  }
+  if (negative && !trailing_sign) {
+    if (at == 0) return std::nullopt;
+    out[--at] = '-';
+  }
+  return out;
+}
+
 // The item rounded to the field's decimals on its decimal text, then laid into the field.
 std::string number_in_field(std::string_view value, std::string_view field) {
+  if (auto plain = plain_amount_in_field(value, field)) return std::move(*plain);
   if (amount_overflowed(value)) {
     std::string marked = trimmed(value);
     if (marked.front() != '%') marked.insert(0, 1, '%');
@@ -202,10 +267,10 @@ std::string number_in_field(std::string_view value, std::string_view field) {
   return format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
 }
 
-std::string text_in_field(std::string_view value, size_t width) {
-  std::string text(value.substr(0, std::min(value.size(), width)));
-  text.resize(width, ' ');
-  return text;
+void append_text_in_field(std::string& line, std::string_view value, size_t width) {
+  const auto shown = value.substr(0, std::min(value.size(), width));
+  line += shown;
+  line.append(width - shown.size(), ' ');
 }
 
 constexpr size_t MAX_SIGNIFICANT_DIGITS = 16;
@@ -274,23 +339,25 @@ std::string number_text(double value) {
 
 std::string print_using(std::string_view picture, const std::vector<PrintItem>& items) {
   std::string line;
+  line.reserve(picture.size());
   size_t next_item = 0;
-  for (const PicturePiece& piece : pieces_of(picture)) {
-    if (piece.kind == PicturePiece::Kind::literal) {
-      line += piece.pattern;
+  for (const PiecePlace& place : places_of(picture)) {
+    const auto pattern = picture.substr(place.start, place.length);
+    if (place.kind == PicturePiece::Kind::literal) {
+      line += pattern;
       continue;
     }
     if (next_item == items.size()) break;
     const std::string& value = items[next_item++].value;
-    switch (piece.kind) {
+    switch (place.kind) {
       case PicturePiece::Kind::text:
-        line += text_in_field(value, piece.pattern.size());
+        append_text_in_field(line, value, pattern.size());
         break;
       case PicturePiece::Kind::whole_text:
         line += value;
         break;
       default:
-        line += number_in_field(value, piece.pattern);
+        line += number_in_field(value, pattern);
     }
   }
   return line;

@@ -2,9 +2,12 @@
 #include "host/report_viewer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <utility>
+#include <vector>
 
 #include "host/keys.h"
 #include "platform/terminal.h"
@@ -23,16 +26,31 @@ const std::string GO_TO_PAGE = "g";
 const std::string FIND = "/";
 const std::string FIND_AGAIN = "n";
 
-std::string utf8_line(std::string_view line) {
-  std::string text;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= line.size(); ++i) {
-    if (i < line.size() && line[i] != '\f') continue;
-    text += platform::cp437_to_utf8(line.substr(start, i - start));
-    if (i < line.size()) text += '\f';
-    start = i + 1;
+// True when no byte of the text is above 127: such a text reads the same in UTF-8.
+bool plain_ascii(std::string_view text) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & HIGH_BITS) != 0) return false;
   }
-  return text;
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) > 127) return false;
+  }
+  return true;
+}
+
+// One report line in UTF-8 and its line end, without the carriage return before it. Nearly every
+// line is plain ASCII and is copied as it stands.
+void append_utf8_line(std::string& out, std::string_view line) {
+  if (line.ends_with('\r')) line.remove_suffix(1);
+  if (plain_ascii(line)) {
+    out.append(line);
+  } else {
+    out += platform::cp437_to_utf8(line);
+  }
+  out += '\n';
 }
 
 bool is_digit(std::string_view key) { return key.size() == 1 && key[0] >= '0' && key[0] <= '9'; }
@@ -209,13 +227,28 @@ ReportText read_report(const std::filesystem::path& path) {
   return report;
 }
 
+// Read and written a block at a time, whatever the report's size.
 void write_report_utf8(const std::filesystem::path& path, std::ostream& output) {
+  constexpr std::size_t BLOCK = 64 * 1024;
   std::ifstream input(path, std::ios::binary);
-  std::string line;
-  while (std::getline(input, line)) {
-    if (line.ends_with('\r')) line.pop_back();
-    output << utf8_line(line) << '\n';
+  std::string pending, out;
+  std::vector<char> block(BLOCK);
+  while (input) {
+    input.read(block.data(), static_cast<std::streamsize>(block.size()));
+    pending.append(block.data(), static_cast<std::size_t>(input.gcount()));
+    std::size_t start = 0;
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+      append_utf8_line(out, std::string_view(pending).substr(start, end - start));
+      start = end + 1;
+    }
+    pending.erase(0, start);
+    if (out.size() >= BLOCK) {
+      output.write(out.data(), static_cast<std::streamsize>(out.size()));
+      out.clear();
+    }
   }
+  if (!pending.empty()) append_utf8_line(out, pending);
+  output.write(out.data(), static_cast<std::streamsize>(out.size()));
   output.flush();
 }
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "frame/errors.h"
+#include "ledger_files/line_protection.h"
 #include "ledger_files/required_files.h"
 
 namespace kelto::journals {
@@ -37,18 +39,38 @@ std::string key_bytes(std::string_view record, const KeySegments& key) {
   return bytes;
 }
 
+// Up to eight bytes as one number that sorts as the bytes do, for texts of one length.
+std::uint64_t packed(std::string_view bytes) {
+  std::uint64_t number = 0;
+  for (const char c : bytes) number = number << 8 | static_cast<unsigned char>(c);
+  return number;
+}
+
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
-// Every record of a file in its key's order, each handed to `take` as its access routine gives it.
+// Every record of a file in its key's order, each handed to `take` as its access routine gives
+// it: the first through the routine itself, the rest read on from there in one go, each line
+// unscrambled and verified as the routine does it.
 template <typename File, typename Take>
 void read_whole_file(frame::Frame& frame, File& file, Take take) {
   file.record.clear();
   frame.request.Operation = platform::OP_GET_FIRST;
-  for (;;) {
-    access_with_key(frame, file, 0);
-    if (!found(frame)) return;
+  access_with_key(frame, file, 0);
+  if (!found(frame)) return;
+  take(file.record);
+  auto& request = frame.request;
+  request.FileName = file.name(frame);
+  request.KeyNumber = 0;
+  request.StateWord1 = file.state().word1;
+  request.StateWord2 = file.state().word2;
+  const bool protected_lines = file.entry().protected_lines;
+  frame.files.read_onward(request, file.record.text, [&](std::string& text) {
+    if (protected_lines) unscramble_and_verify_line_record(platform::OP_GET_NEXT, text);
     take(file.record);
-    frame.request.Operation = platform::OP_GET_NEXT;
+    return true;
+  });
+  if (request.ErrorNumber != 0) {
+    throw frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
   }
 }
 
@@ -91,6 +113,86 @@ struct GatheredLines {
   std::uint32_t last_line = NO_HEADER;
   static constexpr std::uint32_t NO_HEADER = UINT32_MAX;
 };
+
+namespace {
+
+// Counting sorts take at most this many places.
+constexpr std::size_t MOST_COUNTED_PLACES = 4 * 1024 * 1024;
+
+// The lines by account, then by the values of one segment of theirs, each counted into place:
+// within one value they keep the entry order. False, and nothing done, for a segment of more
+// than eight bytes or more values than are worth counting.
+bool count_by_account_and_segment(GatheredLines& gathered,
+                                  const std::vector<std::uint32_t>& account_of,
+                                  std::size_t accounts, const platform::KeySegment& segment) {
+  constexpr std::size_t MOST_VALUES = 64;  // a report's months, as a rule
+  const auto& stored = gathered.lines;
+  const auto start = static_cast<std::size_t>(segment.position - 1);
+  const auto length = static_cast<std::size_t>(segment.length);
+  if (segment.position < 1 || length > 8 || start + length > stored.length()) return false;
+  // Each line's value as its place among the values met, the last one met looked at first.
+  std::vector<std::uint64_t> values;
+  std::vector<std::uint32_t> place_of(stored.size());
+  std::uint32_t last = 0;
+  for (std::size_t line = 0; line < stored.size(); ++line) {
+    const auto value = packed(std::string_view(stored.at(line) + start, length));
+    if (values.empty() || values[last] != value) {
+      last = static_cast<std::uint32_t>(std::find(values.begin(), values.end(), value) -
+                                        values.begin());
+      if (last == values.size()) {
+        if (values.size() == MOST_VALUES) return false;
+        values.push_back(value);
+      }
+    }
+    place_of[line] = last;
+  }
+  if (accounts > MOST_COUNTED_PLACES / std::max<std::size_t>(values.size(), 1)) return false;
+  std::vector<std::uint32_t> rank_of(values.size());
+  {
+    auto sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      rank_of[i] = static_cast<std::uint32_t>(
+          std::lower_bound(sorted.begin(), sorted.end(), values[i]) - sorted.begin());
+    }
+  }
+  std::vector<std::uint32_t> starts(accounts * values.size() + 1, 0);
+  for (std::size_t line = 0; line < stored.size(); ++line) {
+    place_of[line] =
+        static_cast<std::uint32_t>(account_of[line] * values.size() + rank_of[place_of[line]]);
+    ++starts[place_of[line] + 1];
+  }
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  gathered.order.resize(stored.size());
+  for (std::size_t line = 0; line < stored.size(); ++line) {
+    gathered.order[starts[place_of[line]]++] = static_cast<std::uint32_t>(line);
+  }
+  return true;
+}
+
+// The lines by account, counted into place keeping the entry order, then each account's lines
+// sorted by the rest of the account key.
+void sort_by_account_key(GatheredLines& gathered, const std::vector<std::uint32_t>& account_of,
+                         std::size_t accounts, const KeySegments& rest) {
+  std::vector<std::uint32_t> starts(accounts + 1, 0);
+  for (const auto account : account_of) ++starts[account + 1];
+  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  gathered.order.resize(account_of.size());
+  auto placed = starts;
+  for (std::size_t i = 0; i < account_of.size(); ++i) {
+    gathered.order[placed[account_of[i]]++] = static_cast<std::uint32_t>(i);
+  }
+  const auto& stored = gathered.lines;
+  for (std::size_t account = 0; account < accounts; ++account) {
+    std::stable_sort(gathered.order.begin() + starts[account],
+                     gathered.order.begin() + starts[account + 1],
+                     [&](std::uint32_t a, std::uint32_t b) {
+                       return compare_by_key(stored.at(a), stored.at(b), rest) < 0;
+                     });
+  }
+}
+
+}  // namespace
 
 PostedReportFiles::PostedReportFiles() = default;
 PostedReportFiles::~PostedReportFiles() = default;
@@ -135,6 +237,10 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   });
   std::sort(chart.begin(), chart.end());
   chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
+  // The accounts are a few bytes each: looked for as numbers.
+  static_assert(JournalLineRecord::Account.width <= 8);
+  std::vector<std::uint64_t> chart_numbers;
+  for (const auto& account : chart) chart_numbers.push_back(packed(account));
 
   auto gathering = std::make_unique<GatheredLines>(line_length, header_length);
   std::vector<std::uint32_t> account_of;  // each kept line's place in the chart
@@ -148,13 +254,11 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
     if (too_large) return;
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
     if (period < from || period > through) return;
-    const auto account = std::lower_bound(chart.begin(), chart.end(),
-                                          field_slice(line.text, JournalLineRecord::Account));
-    if (account == chart.end() || *account != field_slice(line.text, JournalLineRecord::Account)) {
-      return;
-    }
+    const auto number = packed(field_slice(line.text, JournalLineRecord::Account));
+    const auto account = std::lower_bound(chart_numbers.begin(), chart_numbers.end(), number);
+    if (account == chart_numbers.end() || *account != number) return;
     gathering->lines.add(line.text);
-    account_of.push_back(static_cast<std::uint32_t>(account - chart.begin()));
+    account_of.push_back(static_cast<std::uint32_t>(account - chart_numbers.begin()));
     too_large = gathering->lines.bytes() > MOST_GATHERED_BYTES;
     // The lines come in entry order: an entry's lines follow one another.
     const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
@@ -193,16 +297,6 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
     gathering->header_of.push_back(header_of_entry[entry_number]);
   }
 
-  // By account first, counted into place, keeping the entry order; then each account's lines by
-  // the rest of the key. Lines the same in the whole account key stay in entry order.
-  std::vector<std::uint32_t> starts(chart.size() + 1, 0);
-  for (const auto account : account_of) ++starts[account + 1];
-  for (std::size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  gathering->order.resize(account_of.size());
-  auto placed = starts;
-  for (std::size_t i = 0; i < account_of.size(); ++i) {
-    gathering->order[placed[account_of[i]]++] = static_cast<std::uint32_t>(i);
-  }
   // Within one account, a key that begins with the account goes on with the rest of it.
   KeySegments account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
   const platform::KeySegment account_segment{JournalLineRecord::Account.position,
@@ -210,13 +304,15 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   if (!account_key.empty() && account_key.front() == account_segment) {
     account_key = account_key.subspan(1);
   }
-  const auto& stored = gathering->lines;
-  for (std::size_t account = 0; account < chart.size(); ++account) {
-    std::stable_sort(gathering->order.begin() + starts[account],
-                     gathering->order.begin() + starts[account + 1],
-                     [&](std::uint32_t a, std::uint32_t b) {
-                       return compare_by_key(stored.at(a), stored.at(b), account_key) < 0;
-                     });
+  // A rest of one segment and then the start of key 0 (the order the lines came in) is counted;
+  // any other is sorted. Lines the same in the whole account key stay in entry order.
+  const auto& line_key = lines.entry().keys[0];
+  const bool then_entry_order = account_key.size() == 2 && !line_key.empty() &&
+                                account_key[1].position == line_key[0].position &&
+                                account_key[1].length <= line_key[0].length;
+  if (!then_entry_order ||
+      !count_by_account_and_segment(*gathering, account_of, chart.size(), account_key[0])) {
+    sort_by_account_key(*gathering, account_of, chart.size(), account_key);
   }
   gathered_ = std::move(gathering);
 }

@@ -1,6 +1,10 @@
 // The walk over the chart and the lines of each account section of the posted entries report.
 #include "journals/posted_report_listing.h"
 
+#include <cstdlib>
+#include <optional>
+#include <utility>
+
 #include "frame/decimal_text.h"
 #include "frame/page_heading.h"
 #include "frame/picture.h"
@@ -52,6 +56,41 @@ std::string with_sign(std::string_view absolute, bool credit) {
 }
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
+
+// Amounts added one by one, giving what adding their texts one by one gives: kept as whole cents
+// while every amount is one as the ledger writes it and the total stays below the limit.
+class RunningTotal {
+ public:
+  void add(std::string_view amount) {
+    const auto so_far = cents_ ? cents_ : frame::plain_amount_cents(text_);
+    const auto more = frame::plain_amount_cents(amount);
+    if (so_far && more && std::llabs(*so_far + *more) < frame::DECIMAL_OVERFLOW_LIMIT) {
+      cents_ = *so_far + *more;
+      return;
+    }
+    if (cents_) text_ = frame::cents_amount_text(*std::exchange(cents_, std::nullopt));
+    text_ = frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, text_, amount);
+  }
+  // Empty while nothing has been added.
+  std::string text() const { return cents_ ? frame::cents_amount_text(*cents_) : text_; }
+
+ private:
+  std::optional<long long> cents_;
+  std::string text_;
+};
+
+// A field's bytes into a field as wide and aligned alike: what setting it to the other's value
+// writes.
+void copy_field(std::string_view from, const ledger_files::Field& from_field, std::string& to,
+                const ledger_files::Field& to_field) {
+  const auto bytes = ledger_files::field_slice(from, from_field);
+  const auto start = static_cast<std::size_t>(to_field.position - 1);
+  if (bytes.size() != static_cast<std::size_t>(to_field.width) ||
+      from_field.kind != to_field.kind || start + bytes.size() > to.size()) {
+    return ledger_files::write_text(to, to_field, ledger_files::read_text(from, from_field));
+  }
+  to.replace(start, bytes.size(), bytes);
+}
 
 // One account's section: its balances and what its lines in the range add up to.
 struct AccountSection {
@@ -253,23 +292,30 @@ void Listing::list_account_amount_lines(AccountSection& section) {
   line.set(JournalLineRecord::Account, section.account);
   line.set(JournalLineRecord::LinePeriod, request_.from);
   line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+  // The account as it stands in a line of its own: the chart's account field is as wide.
+  static_assert(AccountRecord::Account.width == JournalLineRecord::Account.width &&
+                AccountRecord::Account.kind == JournalLineRecord::Account.kind);
+  const std::string account_field(ledger_files::field_slice(line.text, JournalLineRecord::Account));
   frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
+  RunningTotal debits, credits;
   for (;;) {
     files_.read_line_by_account(frame_);
-    if (!found(frame_) || line.get(JournalLineRecord::Account) != section.account ||
+    if (!found(frame_) ||
+        ledger_files::field_slice(line.text, JournalLineRecord::Account) != account_field ||
         line.get(JournalLineRecord::LinePeriod) > request_.through) {
-      return;
+      break;
     }
     ++section.lines;
     const char kind = read_entry_kind();
-    const auto debit = line.get(JournalLineRecord::DebitAmount);
-    const auto credit = line.get(JournalLineRecord::CreditAmount);
+    // The amounts as they stand: the arithmetic passes over the blanks around them.
+    const auto debit = ledger_files::field_slice(line.text, JournalLineRecord::DebitAmount);
+    const auto credit = ledger_files::field_slice(line.text, JournalLineRecord::CreditAmount);
     if (kind == 'Y') {
       section.year_to_date_entries = true;
       section.adjustments = add(section.adjustments, subtract(debit, credit));
     } else {
-      section.total_debit = add(section.total_debit, debit);
-      section.total_credit = add(section.total_credit, credit);
+      debits.add(debit);
+      credits.add(credit);
     }
     if (request_.detail &&
         (posting::number_value(debit) > 0 || posting::number_value(credit) > 0)) {
@@ -277,6 +323,8 @@ void Listing::list_account_amount_lines(AccountSection& section) {
     }
     frame_.request.Operation = platform::OP_GET_NEXT;
   }
+  section.total_debit = debits.text();
+  section.total_credit = credits.text();
 }
 
 // The entry of the line in the buffer. A line whose header is gone counts as a normal entry
@@ -285,8 +333,10 @@ char Listing::read_entry_kind() {
   const auto& line = files_.lines.record;
   auto& header = files_.headers.record;
   header.clear();
-  header.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
-  header.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+  copy_field(line.text, JournalLineRecord::SerialNumber, header.text,
+             PostedHeaderRecord::SerialNumber);
+  copy_field(line.text, JournalLineRecord::SerialSuffix, header.text,
+             PostedHeaderRecord::SerialSuffix);
   files_.read_header(frame_);
   if (!found(frame_)) header.clear();
   const auto kind = header.get(PostedHeaderRecord::EntryKind);

@@ -93,6 +93,14 @@ struct KeyedFileManager::Impl {
 
   // The requests.
   void perform(FileRequest& request, std::string& record, const CreateBlock& create);
+  void read_onward(FileRequest& request, std::string& record,
+                   const std::function<bool(std::string&)>& take);
+  // Runs `work` on the request's file name with the checks every request has first; a failure
+  // ends up in the request's error words and rolls back the lock set's unfinished work.
+  template <typename Work>
+  void guarded(FileRequest& request, Work work);
+  void check(const FileRequest& request, std::string_view name);
+  void enter_transaction(const FileRequest& request, bool lock_operation);
   void dispatch(FileRequest& request, std::string_view name, std::string& record,
                 const CreateBlock& create);
   void open_file(FileRequest& request, std::string_view name);
@@ -120,8 +128,8 @@ bool is_read(std::int16_t operation) {
 
 }  // namespace
 
-void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
-                                     const CreateBlock& create) {
+template <typename Work>
+void KeyedFileManager::Impl::guarded(FileRequest& request, Work work) {
   request.Status = STATUS_OK;
   request.DetailCode = 0;
   request.ErrorNumber = 0;
@@ -132,20 +140,8 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
       lock_operation ? without_length_character(request.FileName) : request.FileName;
   RequestFailure failed;
   try {
-    if (fail && fail(request)) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
-    if (!is_plain_file_name(name)) {
-      throw RequestFailure{ERROR_BAD_FILE_NAME, 0, "this is not a plain file name"};
-    }
-    // The lock set's transaction: opened by its first piece of work, not by joining or leaving.
-    if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
-      storage.begin_lock_set();
-    }
-    if (is_read(request.Operation) && request.LockState != 1) {
-      storage.begin_shared_read();
-    } else {
-      storage.end_shared_read();
-    }
-    dispatch(request, name, record, create);
+    check(request, name);
+    work(name, lock_operation);
     return;
   } catch (const RequestFailure& failure_met) {
     failed = failure_met;
@@ -158,6 +154,54 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
       (name.empty() ? std::string("the data files") : std::string(name)) + ": " + failed.words;
   // An error ends the lock set's unfinished work.
   storage.roll_back_lock_set();
+}
+
+void KeyedFileManager::Impl::check(const FileRequest& request, std::string_view name) {
+  if (fail && fail(request)) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
+  if (!is_plain_file_name(name)) {
+    throw RequestFailure{ERROR_BAD_FILE_NAME, 0, "this is not a plain file name"};
+  }
+}
+
+void KeyedFileManager::Impl::enter_transaction(const FileRequest& request, bool lock_operation) {
+  // The lock set's transaction: opened by its first piece of work, not by joining or leaving.
+  if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
+    storage.begin_lock_set();
+  }
+  if (is_read(request.Operation) && request.LockState != 1) {
+    storage.begin_shared_read();
+  } else {
+    storage.end_shared_read();
+  }
+}
+
+void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
+                                     const CreateBlock& create) {
+  guarded(request, [&](std::string_view name, bool lock_operation) {
+    enter_transaction(request, lock_operation);
+    dispatch(request, name, record, create);
+  });
+}
+
+// The name is the same for every get: it is checked once.
+void KeyedFileManager::Impl::read_onward(FileRequest& request, std::string& record,
+                                         const std::function<bool(std::string&)>& take) {
+  request.Operation = OP_GET_NEXT;
+  guarded(request, [&](std::string_view name, bool lock_operation) {
+    for (bool first = true;; first = false) {
+      if (!first && fail && fail(request)) {
+        throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
+      }
+      enter_transaction(request, lock_operation);
+      auto* file = find_open(request, name);
+      if (!file) {
+        request.Status = STATUS_NOT_OPEN;
+        return;
+      }
+      get(request, *file, record);
+      if (request.Status != STATUS_OK || !take(record)) return;
+    }
+  });
 }
 
 void KeyedFileManager::Impl::dispatch(FileRequest& request, std::string_view name,
@@ -380,6 +424,11 @@ KeyedFileManager::~KeyedFileManager() = default;
 void KeyedFileManager::perform_file_request(FileRequest& request, std::string& record,
                                             const CreateBlock& create) {
   impl_->perform(request, record, create);
+}
+
+void KeyedFileManager::read_onward(FileRequest& request, std::string& record,
+                                   const std::function<bool(std::string&)>& take) {
+  impl_->read_onward(request, record, take);
 }
 
 void KeyedFileManager::abandon_open_work() {

@@ -124,6 +124,12 @@ class KeyedFileManager {
   // Performs one request. `record` is the buffer of the request's file: gets fill it, inserts and
   // updates write it, and a failed get leaves it as it was. OP_CREATE takes the create block.
   void perform_file_request(FileRequest& request, std::string& record, const CreateBlock& create);
+  // One OP_GET_NEXT after another on the file and key of `request`, each record found handed to
+  // `take` in `record` until `take` answers false or a get finds none: the same records,
+  // statuses and failures as the requests one by one, each read in a snapshot as fresh as theirs,
+  // without the cost of a request for each record. The last record found stays the current one.
+  void read_onward(FileRequest& request, std::string& record,
+                   const std::function<bool(std::string&)>& take);
 
   // Rolls back a lock set's unfinished work and frees every lock this process holds. Run before
   // an error screen waits for its key, and before the next program starts.

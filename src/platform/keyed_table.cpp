@@ -150,11 +150,12 @@ bool KeyedTable::walk_after(int key, std::string_view reference,
 bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
                                   std::string_view found) {
   auto& scratch = place_scratch_;
-  const auto place = [&](std::string_view record, std::string& into) -> std::string_view {
-    if (key == 0) return key_of(record, 0, into);
-    into.assign(key_of(record, key, scratch[0]));
-    into.append(key_of(record, 0, scratch[1]));
-    return into;
+  // Where a record stands in the key's order: its key, then key 0 for a later key's duplicates.
+  // Each key's bytes are as long for every record, so the two compare one after the other.
+  const auto place_order = [&] {
+    const auto order = key_of(found, key, scratch[0]).compare(key_of(reference, key, scratch[1]));
+    if (order != 0 || key == 0) return order;
+    return key_of(found, 0, scratch[2]).compare(key_of(reference, 0, scratch[3]));
   };
   switch (how) {
     case Seek::equal:
@@ -162,9 +163,9 @@ bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
     case Seek::at_or_after:
       return key_of(found, key, scratch[2]) >= key_of(reference, key, scratch[3]);
     case Seek::after:
-      return place(found, scratch[2]) > place(reference, scratch[3]);
+      return place_order() > 0;
     case Seek::before:
-      return place(found, scratch[2]) < place(reference, scratch[3]);
+      return place_order() < 0;
     case Seek::first:
     case Seek::last:
       break;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace kelto::frame {
@@ -127,6 +128,28 @@ TEST(DecimalTextOf, RefusesValuesThatAreNotNumbers) {
   EXPECT_THROW(decimal_text_of(std::nan(""), 2), std::domain_error);
   EXPECT_THROW(decimal_text_of(std::numeric_limits<double>::infinity(), 2), std::domain_error);
   EXPECT_THROW(decimal_text_of(-std::numeric_limits<double>::infinity(), 2), std::domain_error);
+}
+
+// Whole cents are read only from amounts as the ledger writes them, and written back as the
+// arithmetic writes its results.
+TEST(PlainAmountCents, ReadsOnlyAmountsAsTheLedgerWritesThem) {
+  const struct {
+    const char* text;
+    std::optional<long long> cents;
+  } cases[] = {
+      {"  -12.34 ", -1234}, {"", 0},         {"   ", 0},
+      {"0.05", 5},          {"12.3", {}},    {"12.345", {}},
+      {"1,000.00", {}},     {"+1.00", {}},   {"--1.00", {}},
+      {"OVERFLOW", {}},     {"%123.45", {}}, {"99999999999999.99", 9999999999999999},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plain_amount_cents(c.text), c.cents) << c.text;
+  for (const long long cents : {0LL, 5LL, -5LL, 100LL, -123456LL, 9999999999999999LL}) {
+    const auto text = cents_amount_text(cents);
+    EXPECT_EQ(text, decimal_text_arithmetic(DecimalOp::DEC_ADD, text, "0.00")) << cents;
+    EXPECT_EQ(plain_amount_cents(text), cents) << text;
+  }
+  EXPECT_EQ(cents_amount_text(-5), "-0.05");
+  EXPECT_EQ(cents_amount_text(123456), "1234.56");
 }
 
 }  // namespace

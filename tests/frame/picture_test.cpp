@@ -122,6 +122,14 @@ TEST(PrintUsing, FillsFieldsFromLeftToRight) {
       {"###,###,###,###,###.##", {number("90071992547409.93")}, " 90,071,992,547,409.93"},
       {"###.##-", {number("-5")}, "  5.00-"},
       {"###.##-", {number("5")}, "  5.00 "},
+      // Amounts as the ledger writes them, in the fields of its reports.
+      {"##########,.##", {number("-1234567.89")}, " -1,234,567.89"},
+      {"####.##", {number("-999.99")}, "-999.99"},
+      {"#,###.##", {number("1000.00")}, "1,000.00"},
+      {"#,###.##-", {number(" -0.05 ")}, "    0.05-"},
+      {"##,###.##", {number("  ")}, "     0.00"},
+      {"###.##", {number("-999.99")}, "%-999.99"},
+      {"#,##.##", {number("1000.00")}, "%1,000.00"},
       {"$##", {number(5)}, "$ 5"},
       {"##, done", {number(5)}, " 5, done"},
       // Too wide: whole, with "%" in front; an amount already marked keeps its mark.

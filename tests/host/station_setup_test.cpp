@@ -58,5 +58,26 @@ TEST(ReportViewerTest, PagesBeginAtFormFeedsAndTheTextLeavesInUtf8) {
   fs::remove(path);
 }
 
+// A report far longer than what is read at a time: a line astride the first block's end with a
+// character of the code page in it, line ends with carriage returns, and a last line without one.
+TEST(ReportViewerTest, ALongReportLeavesWholeWithEveryLineInUtf8) {
+  const auto path =
+      fs::temp_directory_path() / ("kelto-report-" + std::to_string(std::random_device{}()));
+  const std::string filler(99, '-');
+  std::string report, want;
+  for (int i = 0; i < 2000; ++i) {
+    const bool marked = i == 648;  // bytes 65,448 to 65,549
+    report += filler + (marked ? "\x9C" : "") + "\r\n";
+    want += filler + (marked ? "\xC2\xA3" : "") + "\n";
+  }
+  report += "\f\r\nlast line";
+  want += "\f\nlast line\n";
+  std::ofstream(path, std::ios::binary) << report;
+  std::ostringstream out;
+  write_report_utf8(path, out);
+  EXPECT_EQ(out.str(), want);
+  fs::remove(path);
+}
+
 }  // namespace
 }  // namespace kelto::host

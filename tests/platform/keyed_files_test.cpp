@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform_fixture.h"
@@ -214,6 +215,72 @@ TEST_F(KeyedFilesTest, ReadsSeeAnotherStationsChangeOnceTheirSnapshotIsOldOrLetG
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(file.get(OP_GET_NEXT), "A003");
   EXPECT_EQ(file.buffer, record("A003", "G2", "latest"));
+}
+
+// Reading on from the current record by `key`: the codes handed over, up to and including
+// `last` (or to the end), then the request's status or error.
+std::string read_onward(
+    KeyedFileManager& manager, KeyedFile& file, int key, std::string_view last = "",
+    const std::function<void()>& between = [] {}) {
+  std::string codes;
+  file.request.FileName = "GLTEST";
+  file.request.KeyNumber = static_cast<std::int16_t>(key);
+  manager.read_onward(file.request, file.buffer, [&](std::string& found) {
+    codes += found.substr(0, 4) + " ";
+    between();
+    return found.substr(0, 4) != last;
+  });
+  const auto& request = file.request;
+  return codes + (request.ErrorNumber != 0 ? "error " + std::to_string(request.ErrorNumber)
+                                           : "status " + std::to_string(request.Status));
+}
+
+TEST_F(KeyedFilesTest, ReadingOnwardGivesWhatGetNextsGiveAndStandsOnTheLastRecordGiven) {
+  create_with_four_records();
+  EXPECT_EQ(file.get(OP_GET_FIRST, 1), "A002");
+  EXPECT_EQ(read_onward(manager, file, 1, "A001"), "A005 A001 status 0");
+  EXPECT_EQ(file.buffer, record("A001", "G2"));
+  EXPECT_EQ(file.get(OP_GET_PREVIOUS, 1), "A005");
+  EXPECT_EQ(read_onward(manager, file, 1), "A001 A003 status 11");
+  EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
+  EXPECT_EQ(read_onward(manager, file, 0), "A002 A003 A005 status 11");
+}
+
+// A long read takes a fresh snapshot as the gets one by one do, and another station's writes go
+// on meanwhile.
+TEST_F(KeyedFilesTest, ReadingOnwardSeesAnotherStationsChangeOnceTheSnapshotIsOld) {
+  create_with_four_records();
+  KeyedFileManager other_manager{testing::settings_for(directory.path())};
+  KeyedFile other{other_manager};
+  ASSERT_EQ(other.run(OP_OPEN), STATUS_OK);
+  EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
+  bool changed = false;
+  const auto change_a005 = [&] {
+    if (changed) return;
+    changed = true;
+    ASSERT_EQ(other.get(OP_GET_EQUAL, 0, record("A005", "  ")), "A005");
+    other.buffer.replace(6, 6, "theirs");
+    ASSERT_EQ(other.run(OP_UPDATE), STATUS_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  };
+  EXPECT_EQ(read_onward(manager, file, 0, "A005", change_a005), "A002 A003 A005 status 0");
+  EXPECT_EQ(file.buffer, record("A005", "G1", "theirs"));
+}
+
+TEST_F(KeyedFilesTest, AFailureWhileReadingOnwardEndsItWithTheError) {
+  create_with_four_records();
+  EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
+  int reads = 0;
+  manager.inject_failure([&](const FileRequest&) { return ++reads > 2; });
+  EXPECT_EQ(read_onward(manager, file, 0),
+            "A002 A003 error " + std::to_string(ERROR_STORAGE_FAILED));
+  EXPECT_NE(manager.last_failure().find("GLTEST"), std::string::npos);
+  KeyedFile bad(manager, "gl/test");
+  bad.request = file.request;
+  bad.request.FileName = "gl/test";
+  reads = -100;
+  manager.read_onward(bad.request, bad.buffer, [](std::string&) { return true; });
+  EXPECT_EQ(bad.request.ErrorNumber, ERROR_BAD_FILE_NAME);
 }
 
 TEST_F(KeyedFilesTest, NamesThatAreNotPlainNeverReachTheDisk) {
