@@ -11,6 +11,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "platform/durable_note.h"
 #include "platform/terminal.h"
 
 namespace kelto::platform {
@@ -344,23 +345,14 @@ bool note_last_job(const std::filesystem::path& note, const std::filesystem::pat
   if (error) return false;
   auto text = absolute.lexically_relative(directory);
   if (text.empty() || *text.begin() == "..") text = absolute;
-  auto unfinished = note;
-  unfinished += UNFINISHED;
-  {
-    std::ofstream file(unfinished, std::ios::binary | std::ios::trunc);
-    file << text.string() << '\n';
-    file.close();
-    if (!file) return false;
-  }
   // Put in place whole: a note cut off half-way would name no job at all.
-  return std::rename(unfinished.c_str(), note.c_str()) == 0;
+  return write_durable_note(note, text.string());
 }
 
 std::filesystem::path noted_last_job(const std::filesystem::path& note) {
-  std::ifstream file(note, std::ios::binary);
-  std::string text;
-  if (!std::getline(file, text) || text.empty()) return {};
-  const std::filesystem::path job(text);
+  const auto text = read_durable_note(note);
+  if (!text || text->empty()) return {};
+  const std::filesystem::path job(*text);
   return job.is_absolute() ? job : note.parent_path() / job;
 }
 

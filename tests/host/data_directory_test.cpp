@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <random>
 
 #include "host/kelto_command.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+using testing::SAMPLE;
 // A user that owns nothing here, for a directory's mode to mean something to a process of root.
 constexpr const char* SETPRIV = "/usr/bin/setpriv";
 constexpr const char* AS_OTHER_USER =
@@ -26,9 +25,7 @@ using testing::Outcome;
 class DataDirectoryTest : public ::testing::Test {
  protected:
   DataDirectoryTest() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("kelto-directory-" + std::to_string(random()));
-    fs::create_directories(root);
+    root = testing::make_scratch_directory("directory");
     data = root / "data";
   }
   ~DataDirectoryTest() override {

@@ -1,3 +1,4 @@
+// What the host's tests share: the sample company, a scratch directory of a test's own, and
 // `kelto` run as an operator runs it, from a shell, with what it wrote to standard output and
 // standard error kept in files beside the data directory.
 #pragma once
@@ -7,9 +8,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+#include <string_view>
 
 namespace kelto::host::testing {
+
+inline const std::filesystem::path SAMPLE =
+    std::filesystem::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+
+// A new directory under the system's temporary one, named for the kind of test it serves.
+inline std::filesystem::path make_scratch_directory(std::string_view kind) {
+  std::random_device random;
+  auto root = std::filesystem::temp_directory_path() /
+              ("kelto-" + std::string(kind) + "-" + std::to_string(random()));
+  std::filesystem::create_directories(root);
+  return root;
+}
 
 struct Outcome {
   int status = -1;

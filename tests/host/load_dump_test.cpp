@@ -4,11 +4,11 @@
 
 #include <fstream>
 #include <map>
-#include <random>
 #include <sstream>
 
 #include "host/csv_dump.h"
 #include "host/csv_load.h"
+#include "host/kelto_command.h"
 #include "ledger_files/catalogue.h"
 
 namespace kelto::host {
@@ -16,13 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+using testing::SAMPLE;
 
 class LoadDumpTest : public ::testing::Test {
  protected:
   LoadDumpTest() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("kelto-load-" + std::to_string(random()));
+    root = testing::make_scratch_directory("load");
     data = root / "data";
     fs::create_directories(root / "in");
   }

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -14,6 +13,7 @@
 #include "host/csv_dump.h"
 #include "host/csv_load.h"
 #include "host/data_files.h"
+#include "host/kelto_command.h"
 #include "ledger_files/catalogue.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
@@ -24,15 +24,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+using testing::SAMPLE;
 const std::string HEADERS = "SerialNumber,SerialSuffix,EntryPeriod,EntryText1\n";
 const std::string LINES = "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount\n";
 
 class LoadJournalTest : public ::testing::Test {
  protected:
   LoadJournalTest() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("kelto-journal-" + std::to_string(random()));
+    root = testing::make_scratch_directory("journal");
     data = root / "data";
     fs::create_directories(root / "in");
     EXPECT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);

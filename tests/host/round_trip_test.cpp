@@ -14,6 +14,7 @@
 #include "host/csv_load.h"
 #include "host/csv_table.h"
 #include "host/data_files.h"
+#include "host/kelto_command.h"
 #include "ledger_files/catalogue.h"
 #include "ledger_files/columns.h"
 #include "ledger_files/journal_records.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 using ledger_files::DataFileSpec;
 using ledger_files::Kind;
 
-const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+using testing::SAMPLE;
 
 // Every record of every data file in the directory, in key order; a journal line without its
 // protection key byte, which is drawn anew whenever the line is written.
@@ -70,11 +71,7 @@ Books records_of(const fs::path& directory) {
 
 class RoundTripTest : public ::testing::Test {
  protected:
-  RoundTripTest() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("kelto-round-trip-" + std::to_string(random()));
-    fs::create_directories(root);
-  }
+  RoundTripTest() { root = testing::make_scratch_directory("round-trip"); }
   ~RoundTripTest() override { fs::remove_all(root); }
 
   // Dumps every file of `from`, as a backup does, and loads the dumps into a new directory.

@@ -2,8 +2,6 @@
 // menu, the exit statuses, and what goes to standard output and standard error.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "host/csv_load.h"
 #include "host/kelto_command.h"
 #include "platform/process.h"
@@ -13,16 +11,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SAMPLE = fs::path(KELTO_SOURCE_DIR) / "examples" / "sample-company";
+using testing::SAMPLE;
 
 using testing::Outcome;
 
 class KeltoRunTest : public ::testing::Test {
  protected:
   KeltoRunTest() {
-    std::random_device random;
-    root = fs::temp_directory_path() / ("kelto-run-" + std::to_string(random()));
-    fs::create_directories(root);
+    root = testing::make_scratch_directory("run");
     data = root / "data";
   }
   ~KeltoRunTest() override { fs::remove_all(root); }
