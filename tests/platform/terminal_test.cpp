@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -71,18 +72,25 @@ std::string screen_session_output(std::optional<char> key) {
   }
   std::string output;
   if (child < 0) return output;
-  bool key_typed = !key;
-  for (;;) {
+  // The key is typed whenever the screen has gone quiet: a key typed while the terminal is still
+  // being opened is discarded with the keys meant for the program before, as it should be.
+  for (int quiet = 0; quiet < 50;) {
     pollfd watch{master, POLLIN, 0};
-    if (::poll(&watch, 1, 5000) <= 0) break;
+    if (::poll(&watch, 1, 100) <= 0) {
+      ++quiet;
+      if (key) (void)::write(master, &*key, 1);
+      continue;
+    }
     char buffer[4096];
     const auto got = ::read(master, buffer, sizeof buffer);
     if (got <= 0) break;  // the child has ended and closed the terminal
     output.append(buffer, static_cast<std::size_t>(got));
-    if (!key_typed) key_typed = ::write(master, &*key, 1) == 1;
   }
   int status = 0;
-  ::waitpid(child, &status, 0);
+  if (::waitpid(child, &status, WNOHANG) == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  }
   ::close(master);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   return output;
