@@ -126,25 +126,21 @@ void Statement::list_accounts() {
   auto& chart = files_.chart;
   chart.record.clear();
   chart.record.set(ledger_files::AccountRecord::Account, chart_start_key());
-  bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL);
   const auto number = [&] {
     return std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
   };
-  bool listed = found && (ends_listing(number()) || select_account(selection));
-  while (found && !end_of_listing_) {
-    if (listed) {
-      const bool ends = ends_listing(number());
-      walk_->control_sections(number(), identity_.control, ends, !ends);
-      if (ends) {
-        end_of_listing_ = true;
-      } else {
-        list_account();
-      }
+  for (bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL); found;
+       found = read_chart(frame_, chart, OP_GET_NEXT)) {
+    if (ends_listing(number())) break;
+    if (select_account(selection)) {
+      walk_->control_sections(number(), identity_.control);
+      list_account();
     }
-    if (end_of_listing_) break;
-    found = read_chart(frame_, chart, OP_GET_NEXT);
-    listed = found && (ends_listing(number()) || select_account(selection));
+    // Esc stops the listing where it stands: the open section gets no totals.
+    if (end_of_listing_) return;
   }
+  end_of_listing_ = true;
+  walk_->close_statement(identity_.control);
 }
 
 void Statement::set_up_footer_lines() {
