@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "ledger_files/required_files.h"
 #include "statements/heading_texts.h"
+#include "statements/owed_summaries.h"
 
 namespace kelto::statements {
 namespace {
@@ -53,6 +54,7 @@ int Statement::run_period_step() {
   ledger_files::ControlFile control;
   ledger_files::open_required_file(frame_, control);
   ledger_files::read_control_record(frame_, control);
+  ledger_ = LedgerPeriods::of(control.record);
   const int message = check_period(control.record);
   ledger_files::close_data_file(frame_, control);
   if (message != MESSAGE_NONE) {
@@ -98,6 +100,12 @@ void Statement::print_report() {
   navigation_.PrintingStopped = report_->stopped();
   if (navigation_.PrintingStopped) frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
   close_files();
+}
+
+std::vector<std::string> Statement::books_warnings() {
+  const auto ranges = balance_ranges();
+  if (ranges.empty()) return {};
+  return owed_summaries_warning(read_owed_summaries(frame_), ledger_, ranges);
 }
 
 std::string Statement::chart_start_key() const {

@@ -178,11 +178,17 @@ Books books_with_unposted_activity() {
   return books;
 }
 
+const std::string GO_ON_OR_MENU =
+    "25,1:Press any key to go on with the report, Esc to return to the menu.";
+
+// The warnings wait for a key before the report takes the screen; Esc there goes to the menu
+// and prints nothing.
 TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   StatementRun run;
   run.frame().common().ReceivablesModuleFlag = 1;
   run.frame().common().BillingModuleFlag = 1;
   write_books(run.frame(), books_with_unposted_activity());
+  run.fixture.terminal.keys = {"x"};
   run.start(INCOME.definition, INCOME.main, options_text("1226Y       YY", 75), "99");
   EXPECT_EQ(run.next.name, "KVXSHOWR");
   const auto& terminal = run.fixture.terminal;
@@ -193,17 +199,30 @@ TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   EXPECT_TRUE(
       written(terminal, "15,1:      Activity for accounting periods up to and including 12-26"));
   EXPECT_TRUE(written(terminal, "20,1:      FIRST ACTIVE MODULE : ACCOUNTS RECIEVABLE  12-26"));
+  EXPECT_TRUE(written(terminal, GO_ON_OR_MENU));
+  EXPECT_TRUE(terminal.keys.empty());
   EXPECT_FALSE(run.report_lines().empty());
 
   // November's statement: the waiting entry is November's, the receivables December's.
   StatementRun november;
   november.frame().common().ReceivablesModuleFlag = 1;
   write_books(november.frame(), books_with_unposted_activity());
+  november.fixture.terminal.keys = {platform::KEY_ESC};
   november.start(INCOME.definition, INCOME.main, options_text("1126Y       YY", 75), "99");
   EXPECT_TRUE(written(november.fixture.terminal,
                       "6,1:      11-26 have been detected in the Journal Entry Work file."));
   EXPECT_FALSE(noticed(november.fixture.terminal,
                        "has been detected in other modules of the KELTO system."));
+  EXPECT_EQ(november.next.name, "GLMENU");
+  EXPECT_TRUE(november.report_lines().empty());
+
+  // Nothing waiting: no warning, and nothing waits for a key.
+  StatementRun quiet;
+  write_books(quiet.frame(), tideway_books());
+  quiet.start(INCOME.definition, INCOME.main, options_text("1226Y       YY", 75), "99");
+  EXPECT_EQ(quiet.next.name, "KVXSHOWR");
+  EXPECT_FALSE(quiet.fixture.terminal.ran_dry);
+  EXPECT_FALSE(written(quiet.fixture.terminal, GO_ON_OR_MENU));
 }
 
 // Esc answers a refusal: in the warnings mode the previous-year comparison goes to the menu; the
