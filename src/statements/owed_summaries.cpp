@@ -26,10 +26,10 @@ std::vector<OwedSummary> read_owed_summaries(frame::Frame& frame) {
   if (!read_file(frame, file, platform::OP_OPEN)) return owed;
   for (bool found = read_file(frame, file, platform::OP_GET_FIRST); found;
        found = read_file(frame, file, platform::OP_GET_NEXT)) {
-    const bool year_to_date = file.record.get(SummaryDueRecord::SummaryKind).starts_with(
-        YEAR_TO_DATE_KIND);
-    owed.push_back(
-        {year_to_date, std::string(field_slice(file.record.text, SummaryDueRecord::SummaryPeriod))});
+    const bool year_to_date =
+        file.record.get(SummaryDueRecord::SummaryKind).starts_with(YEAR_TO_DATE_KIND);
+    owed.push_back({year_to_date,
+                    std::string(field_slice(file.record.text, SummaryDueRecord::SummaryPeriod))});
   }
   ledger_files::close_data_file(frame, file);
   return owed;
