@@ -42,7 +42,8 @@ frame::NextProgram Statement::run() {
     warnings_mode = true;
     frame::clear_screen_with_frame(frame_);
     message = save_options();
-    warned = check_unposted_activity(frame_, request_.period);
+    // What a report would leave out means nothing once the request is refused.
+    if (message == MESSAGE_NONE) warned = check_unposted_activity(frame_, request_.period);
     if (frame_.LastKey == platform::KEY_ESC) return to_menu();
   }
   if (message == MESSAGE_NONE) {

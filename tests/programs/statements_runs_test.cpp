@@ -216,6 +216,14 @@ TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   EXPECT_EQ(november.next.name, "GLMENU");
   EXPECT_TRUE(november.report_lines().empty());
 
+  // A refused request prints nothing, and no warning of what it would leave out follows.
+  StatementRun refused;
+  write_books(refused.frame(), books_with_unposted_activity());
+  refused.start(INCOME.definition, INCOME.main, options_text("1026Y       YY", 75), "99");
+  EXPECT_EQ(refused.next.name, "KVXOUTPT");
+  EXPECT_TRUE(noticed(refused.fixture.terminal, CLOSED));
+  EXPECT_FALSE(noticed(refused.fixture.terminal, "report."));
+
   // Nothing waiting: no warning, and nothing waits for a key.
   StatementRun quiet;
   write_books(quiet.frame(), tideway_books());
