@@ -199,7 +199,7 @@ class BalanceSheet : public Statement {
     if (!current_earnings_.empty() && !on_chart(current_earnings_)) {
       missing.push_back("Current earnings " + current_earnings_ +
                         " is not on the chart: this balance sheet leaves out its balance, the "
-                        "year's result.");
+                        "result of the years not yet closed.");
     } else if (window_.prior_year_open && !retained_earnings_.empty() &&
                !on_chart(retained_earnings_)) {
       missing.push_back("Retained earnings " + retained_earnings_ +

@@ -147,7 +147,7 @@ TEST(StatementWarningsTest, AnEarningsAccountMissingFromTheChartKeepsTheResultWh
   EXPECT_EQ(books_warning_rows(sheet.terminal()),
             (std::vector<std::string>{
                 "Current earnings 3900.00 is not on the chart: this balance sheet leaves",
-                "out its balance, the year's result."}));
+                "out its balance, the result of the years not yet closed."}));
   const auto lines = sheet.run.report_lines();
   EXPECT_EQ(figure(lines, "    Retained earnings"), "5,700.00");
   EXPECT_EQ(figure(lines, "  TOTAL EQUITY"), "10,700.00");
