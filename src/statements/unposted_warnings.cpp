@@ -1,5 +1,5 @@
-// The unposted-activity warnings. Only the first waiting journal entry in key order is looked
-// at, and only the first module found behind is named.
+// The unposted-activity warnings. Every waiting journal entry is looked at until one counts;
+// only the first module found behind is named.
 #include "statements/unposted_warnings.h"
 
 #include <functional>
@@ -47,12 +47,22 @@ std::optional<std::string> first_record_period(frame::Frame& frame, File& file,
   return shown;
 }
 
-bool warn_unposted_journal_entries(frame::Frame& frame, std::string_view period) {
+// True when a waiting entry belongs to the period or an earlier one. The work file is kept in
+// serial order, not by period, so an entry for a later month may stand before one that counts.
+bool entry_waiting_up_to(frame::Frame& frame, std::string_view period) {
   WorkHeaderFile headers;
-  const auto first = first_record_period(frame, headers, [&] {
-    return std::string(field_slice(headers.record.text, JournalHeaderRecord::EntryPeriod));
-  });
-  if (!first || *first > period) return false;
+  if (!read_file(frame, headers, platform::OP_OPEN)) return false;
+  bool waiting = false;
+  for (bool found = read_file(frame, headers, platform::OP_GET_FIRST); found && !waiting;
+       found = read_file(frame, headers, platform::OP_GET_NEXT)) {
+    waiting = field_slice(headers.record.text, JournalHeaderRecord::EntryPeriod) <= period;
+  }
+  close_data_file(frame, headers);
+  return waiting;
+}
+
+bool warn_unposted_journal_entries(frame::Frame& frame, std::string_view period) {
+  if (!entry_waiting_up_to(frame, period)) return false;
   show_lines(
       frame, JOURNAL_WARNING_ROW,
       {"      Journal Entries for accounting periods up to and including",

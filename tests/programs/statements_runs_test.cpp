@@ -216,6 +216,22 @@ TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   EXPECT_EQ(november.next.name, "GLMENU");
   EXPECT_TRUE(november.report_lines().empty());
 
+  // An entry for a later month first in serial order does not hide one for the month after it.
+  auto later_first = tideway_books();
+  for (const auto& [serial, period] : {std::pair{"000300", "2701"}, std::pair{"000301", "2612"}}) {
+    ledger_files::JournalHeaderRecord entry;
+    entry.set(ledger_files::JournalHeaderRecord::SerialNumber, serial);
+    entry.set(ledger_files::JournalHeaderRecord::SerialSuffix, "0");
+    entry.set(ledger_files::JournalHeaderRecord::EntryPeriod, period);
+    later_first.more_records["GLWRKJE"].push_back(entry.text);
+  }
+  StatementRun later;
+  write_books(later.frame(), later_first);
+  later.fixture.terminal.keys = {"x"};
+  later.start(INCOME.definition, INCOME.main, options_text("1226Y       YY", 75), "99");
+  EXPECT_TRUE(written(later.fixture.terminal,
+                      "6,1:      12-26 have been detected in the Journal Entry Work file."));
+
   // A refused request prints nothing, and no warning of what it would leave out follows.
   StatementRun refused;
   write_books(refused.frame(), books_with_unposted_activity());
