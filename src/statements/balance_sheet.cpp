@@ -4,9 +4,12 @@
 
 #include "frame/decimal_text.h"
 #include "frame/picture.h"
+#include "frame/screen.h"
+#include "ledger_files/required_files.h"
 #include "statements/heading_texts.h"
 #include "statements/statement_run.h"
 #include "statements/statement_totals.h"
+#include "statements/unposted_warnings.h"
 
 namespace kelto::statements {
 namespace {
@@ -57,6 +60,8 @@ class BalanceSheet : public Statement {
  protected:
   int check_period(const ControlRecord& control) override {
     window_ = balance_sheet_window(LedgerPeriods::of(control), request_.period);
+    current_earnings_ = control.get(ControlRecord::CurrentEarningsAccount);
+    retained_earnings_ = control.get(ControlRecord::RetainedEarningsAccount);
     if (window_.message_number == MESSAGE_NONE)
       period_ending_date_ = period_ending_date(request_.period);
     return window_.message_number;
@@ -75,7 +80,23 @@ class BalanceSheet : public Statement {
   void set_up_report() override { set_up_footer_lines(); }
 
   void before_listing() override {
-    if (window_.prior_year_open) compute_prior_year_result_transfer();
+    if (window_.prior_year_open && control_accounts_on(files_.chart).empty()) {
+      compute_prior_year_result_transfer();
+    }
+  }
+
+  std::vector<SlotRange> balance_ranges() const override { return {window_.balance}; }
+
+  std::vector<std::string> books_warnings() override {
+    auto lines = Statement::books_warnings();
+    ledger_files::AccountFile chart;
+    ledger_files::open_required_file(frame_, chart);
+    for (const auto& missing : control_accounts_on(chart)) {
+      const auto more = frame::wrap_words(missing, WARNING_WIDTH);
+      lines.insert(lines.end(), more.begin(), more.end());
+    }
+    ledger_files::close_data_file(frame_, chart);
+    return lines;
   }
 
   bool gather_account() override {
@@ -165,6 +186,29 @@ class BalanceSheet : public Statement {
     }
   }
 
+  // What is wrong with the control record's earnings accounts on this chart, one text each; none
+  // when the balance sheet can show them. Without the current-earnings account its balance is
+  // nowhere; without the retained-earnings account an unclosed year's result stays where it is.
+  std::vector<std::string> control_accounts_on(ledger_files::AccountFile& chart) {
+    const auto on_chart = [&](const std::string& number) {
+      chart.record.clear();
+      chart.record.set(AccountRecord::Account, number);
+      return read_chart(frame_, chart, platform::OP_GET_EQUAL);
+    };
+    std::vector<std::string> missing;
+    if (!current_earnings_.empty() && !on_chart(current_earnings_)) {
+      missing.push_back("Current earnings " + current_earnings_ +
+                        " is not on the chart: this balance sheet leaves out its balance, the "
+                        "result of the years not yet closed.");
+    } else if (window_.prior_year_open && !retained_earnings_.empty() &&
+               !on_chart(retained_earnings_)) {
+      missing.push_back("Retained earnings " + retained_earnings_ +
+                        " is not on the chart: last year's result, not yet closed, stays on "
+                        "current earnings.");
+    }
+    return missing;
+  }
+
   // The current earnings of every year before the period's own, still open, belong to
   // retained earnings: the balance sheet shows them moved and still balances.
   void compute_prior_year_result_transfer() {
@@ -216,6 +260,8 @@ class BalanceSheet : public Statement {
   std::string retained_earnings_addition_ = std::string(ZERO_TOTAL);
   std::string current_earnings_deduction_ = std::string(ZERO_TOTAL);
   std::string period_ending_date_;
+  std::string current_earnings_;  // the control record's accounts, without trailing blanks
+  std::string retained_earnings_;
 };
 
 }  // namespace

@@ -14,6 +14,9 @@ constexpr std::size_t CAPTION_WIDTH = 30;
 
 bool is_end_mark(std::string_view main) { return main == SUBSECTION_END_MARK; }
 
+// Beyond every main number a chart or a layout can hold (texts compare as unsigned bytes).
+constexpr std::string_view BEYOND_EVERY_MAIN = "\xff\xff\xff\xff";
+
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 // Trailing blanks and characters below the blank go; the first character always stays.
@@ -182,7 +185,7 @@ void LayoutWalk::close_pending_subtotal() {
   }
 }
 
-bool LayoutWalk::pass_section_end(SectionControl form, bool ends_statement, bool enters_sections) {
+bool LayoutWalk::pass_section_end(SectionControl form, bool ends_statement) {
   close_section_if_started();
   switch (form) {
     case SectionControl::prior_year:
@@ -197,21 +200,26 @@ bool LayoutWalk::pass_section_end(SectionControl form, bool ends_statement, bool
       // At the end the income statement goes on through every remaining section.
       return next_section() || !ends_statement;
     case SectionControl::balance_sheet:
-      if (!enters_sections) return false;
+      if (ends_statement) return false;
       next_section();
       return true;
   }
   return false;
 }
 
-void LayoutWalk::control_sections(std::string_view account, SectionControl form,
-                                  bool ends_statement, bool enters_sections) {
-  set_account(account);
+void LayoutWalk::control_sections(std::string_view account, SectionControl form) {
+  control(main_number_of(account), form, false);
+}
+
+void LayoutWalk::close_statement(SectionControl form) { control(BEYOND_EVERY_MAIN, form, true); }
+
+void LayoutWalk::control(std::string_view main, SectionControl form, bool ends_statement) {
+  state_.account_main = std::string(main);
   // No sub-section headings follow the totals that end these statements.
   const bool closes_at_end = form == SectionControl::prior_year || form == SectionControl::account;
   bool ran = false;
   do {
-    ran = beyond_section() && pass_section_end(form, ends_statement, enters_sections);
+    ran = beyond_section() && pass_section_end(form, ends_statement);
     const bool in_section = form != SectionControl::balance_sheet || !beyond_section();
     if (!(ends_statement && closes_at_end) && in_section && beyond_subsection()) {
       ran = true;

@@ -114,10 +114,12 @@ class LayoutWalk {
              WalkStyle style);
 
   // The section control for one account, before its amounts are added and its line printed.
-  // `ends_statement`: this account only closes the statement. `enters_sections`: the account
-  // may open further sections (the balance sheet: not above its last balance-sheet account).
-  void control_sections(std::string_view account, SectionControl form, bool ends_statement,
-                        bool enters_sections = true);
+  void control_sections(std::string_view account, SectionControl form);
+  // The end of the listing, whatever ends it (the account that ends the statement, or the end
+  // of the chart): the open section closes with its pending sub-total, its total and its
+  // running total, even when the account that ended the listing lies inside its range. The
+  // income statement then goes on through every remaining section.
+  void close_statement(SectionControl form);
 
   // The steps the controls are made of, for listings that drive the walk their own way.
   // Enters the next section; false when the layout is exhausted.
@@ -137,9 +139,10 @@ class LayoutWalk {
   bool beyond_subsection() const;
 
  private:
+  void control(std::string_view main, SectionControl form, bool ends_statement);
   // The account lies beyond its section: closes it and enters the next. True when the pass
   // counts as run.
-  bool pass_section_end(SectionControl form, bool ends_statement, bool enters_sections);
+  bool pass_section_end(SectionControl form, bool ends_statement);
   void close_section_if_started();
   void close_pending_subtotal();
 

@@ -66,6 +66,10 @@ class PriorYearComparison : public ComparisonStatement {
 
   std::string chart_start_key() const override { return ""; }
 
+  std::vector<SlotRange> balance_ranges() const override {
+    return {window_.current_year.balance, window_.previous_year.balance};
+  }
+
   bool gather_account() override {
     totals_.clear(LineLevel::account);
     const GatherRules rules{request_.takes_all_kinds(), request_.office, request_.department};

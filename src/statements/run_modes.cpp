@@ -30,21 +30,28 @@ frame::NextProgram Statement::run() {
   block.HandOverCode = "2";
 
   int message = MESSAGE_NONE;
+  bool warned = false;
+  bool warnings_mode = false;
   if (setup_step(frame_) < SETUP_COMPLETE_STEP) {
     message = save_options();
   } else if (from_closing) {
     closing_run_ = true;
     message = rebuild_options();
   } else {
+    // Once the ledger is set up, a run that is not a closing run warns of activity waiting.
+    warnings_mode = true;
     frame::clear_screen_with_frame(frame_);
     message = save_options();
-    check_unposted_activity(frame_, request_.period);
-    if (frame_.LastKey == platform::KEY_ESC) {
-      navigation_.NextProgramName = block.MenuProgramName;
-      return frame::chain_with_stack_reset(frame_, navigation_);
-    }
+    // What a report would leave out means nothing once the request is refused.
+    if (message == MESSAGE_NONE) warned = check_unposted_activity(frame_, request_.period);
+    if (frame_.LastKey == platform::KEY_ESC) return to_menu();
   }
-  if (message == MESSAGE_NONE) print_report();
+  if (message == MESSAGE_NONE) {
+    warned = show_books_warnings(frame_, books_warnings()) || warned;
+    const auto end = warnings_mode ? WarningsEnd::any_key_or_menu : WarningsEnd::any_key;
+    if (warned && wait_after_warnings(frame_, end)) return to_menu();
+    print_report();
+  }
   end_of_report_step(frame_);
   if (from_closing) {
     // Back to the closing run, which finds this statement on top of the stack.
@@ -53,6 +60,11 @@ frame::NextProgram Statement::run() {
     return frame::chain_to_next_program(frame_, navigation_);
   }
   return hand_back();
+}
+
+frame::NextProgram Statement::to_menu() {
+  navigation_.NextProgramName = frame_.common().MenuProgramName;
+  return frame::chain_with_stack_reset(frame_, navigation_);
 }
 
 frame::NextProgram Statement::hand_back() {

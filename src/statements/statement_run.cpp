@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "ledger_files/required_files.h"
 #include "statements/heading_texts.h"
+#include "statements/owed_summaries.h"
 
 namespace kelto::statements {
 namespace {
@@ -53,6 +54,7 @@ int Statement::run_period_step() {
   ledger_files::ControlFile control;
   ledger_files::open_required_file(frame_, control);
   ledger_files::read_control_record(frame_, control);
+  ledger_ = LedgerPeriods::of(control.record);
   const int message = check_period(control.record);
   ledger_files::close_data_file(frame_, control);
   if (message != MESSAGE_NONE) {
@@ -100,6 +102,12 @@ void Statement::print_report() {
   close_files();
 }
 
+std::vector<std::string> Statement::books_warnings() {
+  const auto ranges = balance_ranges();
+  if (ranges.empty()) return {};
+  return owed_summaries_warning(read_owed_summaries(frame_), ledger_, ranges);
+}
+
 std::string Statement::chart_start_key() const {
   const auto* first = section();
   const auto main =
@@ -126,25 +134,21 @@ void Statement::list_accounts() {
   auto& chart = files_.chart;
   chart.record.clear();
   chart.record.set(ledger_files::AccountRecord::Account, chart_start_key());
-  bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL);
   const auto number = [&] {
     return std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
   };
-  bool listed = found && (ends_listing(number()) || select_account(selection));
-  while (found && !end_of_listing_) {
-    if (listed) {
-      const bool ends = ends_listing(number());
-      walk_->control_sections(number(), identity_.control, ends, !ends);
-      if (ends) {
-        end_of_listing_ = true;
-      } else {
-        list_account();
-      }
+  for (bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL); found;
+       found = read_chart(frame_, chart, OP_GET_NEXT)) {
+    if (ends_listing(number())) break;
+    if (select_account(selection)) {
+      walk_->control_sections(number(), identity_.control);
+      list_account();
     }
-    if (end_of_listing_) break;
-    found = read_chart(frame_, chart, OP_GET_NEXT);
-    listed = found && (ends_listing(number()) || select_account(selection));
+    // Esc stops the listing where it stands: the open section gets no totals.
+    if (end_of_listing_) return;
   }
+  end_of_listing_ = true;
+  walk_->close_statement(identity_.control);
 }
 
 void Statement::set_up_footer_lines() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame/navigation.h"
@@ -83,6 +84,12 @@ class Statement : public WalkHooks {
   // Adds the account into the totals and prints its line.
   virtual void list_account() = 0;
   virtual void before_listing() {}
+  // The balances this statement shows, as slot ranges of the period accepted; none for a
+  // statement of income and expense alone.
+  virtual std::vector<SlotRange> balance_ranges() const { return {}; }
+  // What the books hold that the accepted period would print short, as warning lines: the
+  // summaries owed that change its balances, and what a statement adds of its own.
+  virtual std::vector<std::string> books_warnings();
 
   // The print driver: files, report output, headings, the listing, the end of the report.
   virtual void print_report();
@@ -120,6 +127,7 @@ class Statement : public WalkHooks {
   StatementRequest request_;
   ledger_files::ReportOptionsFile options_file_;
   ledger_files::ReportOptionsRecord options_record_;
+  LedgerPeriods ledger_;  // the control record's periods, as the period step read them
   bool closing_run_ = false;
   bool end_of_listing_ = false;
   std::string footer_line1_;
@@ -135,6 +143,7 @@ class Statement : public WalkHooks {
   void list_accounts();
   bool select_account(AccountSelection& selection);
   frame::NextProgram hand_back();
+  frame::NextProgram to_menu();
 };
 
 // Runs a statement inside the frame: the hooks of the recovery hold the statement, so that its

@@ -1,5 +1,5 @@
-// The unposted-activity warnings. Only the first waiting journal entry in key order is looked
-// at, and only the first module found behind is named.
+// The unposted-activity warnings. Every waiting journal entry is looked at until one counts;
+// only the first module found behind is named.
 #include "statements/unposted_warnings.h"
 
 #include <functional>
@@ -18,7 +18,11 @@ namespace {
 using namespace ledger_files;
 
 constexpr int JOURNAL_WARNING_ROW = 5;
+constexpr int BOOKS_WARNING_ROW = 10;  // between the entries' four lines and the modules' six
 constexpr int MODULE_WARNING_ROW = 15;
+constexpr std::string_view INDENT = "      ";
+constexpr std::string_view MENU_OR_REPORT =
+    "Press any key to go on with the report, Esc to return to the menu.";
 constexpr int FILE_NOT_FOUND = 2;
 
 void show_lines(frame::Frame& frame, int row, const std::vector<std::string>& lines) {
@@ -43,17 +47,28 @@ std::optional<std::string> first_record_period(frame::Frame& frame, File& file,
   return shown;
 }
 
-void warn_unposted_journal_entries(frame::Frame& frame, std::string_view period) {
+// True when a waiting entry belongs to the period or an earlier one. The work file is kept in
+// serial order, not by period, so an entry for a later month may stand before one that counts.
+bool entry_waiting_up_to(frame::Frame& frame, std::string_view period) {
   WorkHeaderFile headers;
-  const auto first = first_record_period(frame, headers, [&] {
-    return std::string(field_slice(headers.record.text, JournalHeaderRecord::EntryPeriod));
-  });
-  if (!first || *first > period) return;
+  if (!read_file(frame, headers, platform::OP_OPEN)) return false;
+  bool waiting = false;
+  for (bool found = read_file(frame, headers, platform::OP_GET_FIRST); found && !waiting;
+       found = read_file(frame, headers, platform::OP_GET_NEXT)) {
+    waiting = field_slice(headers.record.text, JournalHeaderRecord::EntryPeriod) <= period;
+  }
+  close_data_file(frame, headers);
+  return waiting;
+}
+
+bool warn_unposted_journal_entries(frame::Frame& frame, std::string_view period) {
+  if (!entry_waiting_up_to(frame, period)) return false;
   show_lines(
       frame, JOURNAL_WARNING_ROW,
       {"      Journal Entries for accounting periods up to and including",
        "      " + period_display(period) + " have been detected in the Journal Entry Work file.",
        "      Entries that are not posted will not be reflected on this", "      report."});
+  return true;
 }
 
 struct ModulePeriod {
@@ -102,7 +117,7 @@ ModulePeriod read_module_first_open_period(frame::Frame& frame, int number) {
   }
 }
 
-void warn_unposted_module_activity(frame::Frame& frame, std::string_view period) {
+bool warn_unposted_module_activity(frame::Frame& frame, std::string_view period) {
   for (int number = 1; number <= 6; ++number) {
     const auto module = read_module_first_open_period(frame, number);
     if (!module.period || !above_blanks(*module.period) || *module.period > period) continue;
@@ -113,8 +128,9 @@ void warn_unposted_module_activity(frame::Frame& frame, std::string_view period)
          "      Activity that is not posted from other modules will not be",
          "      reflected on this report." + std::string(29, ' '), " ",
          "      FIRST ACTIVE MODULE : " + module.name + "  " + period_display(*module.period)});
-    return;
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -125,9 +141,29 @@ std::string period_display(std::string_view yymm) {
   return text.substr(2, 2) + "-" + text.substr(0, 2);
 }
 
-void check_unposted_activity(frame::Frame& frame, std::string_view period) {
-  warn_unposted_journal_entries(frame, period);
-  warn_unposted_module_activity(frame, period);
+bool check_unposted_activity(frame::Frame& frame, std::string_view period) {
+  const bool entries = warn_unposted_journal_entries(frame, period);
+  return warn_unposted_module_activity(frame, period) || entries;
+}
+
+bool show_books_warnings(frame::Frame& frame, const std::vector<std::string>& lines) {
+  std::vector<std::string> shown;
+  for (const auto& line : lines) shown.push_back(std::string(INDENT) + line);
+  show_lines(frame, BOOKS_WARNING_ROW, shown);
+  return !lines.empty();
+}
+
+bool wait_after_warnings(frame::Frame& frame, WarningsEnd end) {
+  if (!frame.terminal.attended()) return false;
+  frame::clear_status_lines(frame);
+  frame::use_text_colours(frame);
+  frame::show_status_message(
+      frame, end == WarningsEnd::any_key_or_menu ? MENU_OR_REPORT : frame::PRESS_ANY_KEY);
+  frame.terminal.show_cursor(false);
+  frame::wait_for_any_key(frame);
+  const bool menu = end == WarningsEnd::any_key_or_menu && frame.LastKey == platform::KEY_ESC;
+  frame::clear_status_lines(frame);
+  return menu;
 }
 
 }  // namespace kelto::statements

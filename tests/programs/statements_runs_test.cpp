@@ -178,11 +178,17 @@ Books books_with_unposted_activity() {
   return books;
 }
 
+const std::string GO_ON_OR_MENU =
+    "25,1:Press any key to go on with the report, Esc to return to the menu.";
+
+// The warnings wait for a key before the report takes the screen; Esc there goes to the menu
+// and prints nothing.
 TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   StatementRun run;
   run.frame().common().ReceivablesModuleFlag = 1;
   run.frame().common().BillingModuleFlag = 1;
   write_books(run.frame(), books_with_unposted_activity());
+  run.fixture.terminal.keys = {"x"};
   run.start(INCOME.definition, INCOME.main, options_text("1226Y       YY", 75), "99");
   EXPECT_EQ(run.next.name, "KVXSHOWR");
   const auto& terminal = run.fixture.terminal;
@@ -193,17 +199,54 @@ TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   EXPECT_TRUE(
       written(terminal, "15,1:      Activity for accounting periods up to and including 12-26"));
   EXPECT_TRUE(written(terminal, "20,1:      FIRST ACTIVE MODULE : ACCOUNTS RECIEVABLE  12-26"));
+  EXPECT_TRUE(written(terminal, GO_ON_OR_MENU));
+  EXPECT_TRUE(terminal.keys.empty());
   EXPECT_FALSE(run.report_lines().empty());
 
   // November's statement: the waiting entry is November's, the receivables December's.
   StatementRun november;
   november.frame().common().ReceivablesModuleFlag = 1;
   write_books(november.frame(), books_with_unposted_activity());
+  november.fixture.terminal.keys = {platform::KEY_ESC};
   november.start(INCOME.definition, INCOME.main, options_text("1126Y       YY", 75), "99");
   EXPECT_TRUE(written(november.fixture.terminal,
                       "6,1:      11-26 have been detected in the Journal Entry Work file."));
   EXPECT_FALSE(noticed(november.fixture.terminal,
                        "has been detected in other modules of the KELTO system."));
+  EXPECT_EQ(november.next.name, "GLMENU");
+  EXPECT_TRUE(november.report_lines().empty());
+
+  // An entry for a later month first in serial order does not hide one for the month after it.
+  auto later_first = tideway_books();
+  for (const auto& [serial, period] : {std::pair{"000300", "2701"}, std::pair{"000301", "2612"}}) {
+    ledger_files::JournalHeaderRecord entry;
+    entry.set(ledger_files::JournalHeaderRecord::SerialNumber, serial);
+    entry.set(ledger_files::JournalHeaderRecord::SerialSuffix, "0");
+    entry.set(ledger_files::JournalHeaderRecord::EntryPeriod, period);
+    later_first.more_records["GLWRKJE"].push_back(entry.text);
+  }
+  StatementRun later;
+  write_books(later.frame(), later_first);
+  later.fixture.terminal.keys = {"x"};
+  later.start(INCOME.definition, INCOME.main, options_text("1226Y       YY", 75), "99");
+  EXPECT_TRUE(written(later.fixture.terminal,
+                      "6,1:      12-26 have been detected in the Journal Entry Work file."));
+
+  // A refused request prints nothing, and no warning of what it would leave out follows.
+  StatementRun refused;
+  write_books(refused.frame(), books_with_unposted_activity());
+  refused.start(INCOME.definition, INCOME.main, options_text("1026Y       YY", 75), "99");
+  EXPECT_EQ(refused.next.name, "KVXOUTPT");
+  EXPECT_TRUE(noticed(refused.fixture.terminal, CLOSED));
+  EXPECT_FALSE(noticed(refused.fixture.terminal, "report."));
+
+  // Nothing waiting: no warning, and nothing waits for a key.
+  StatementRun quiet;
+  write_books(quiet.frame(), tideway_books());
+  quiet.start(INCOME.definition, INCOME.main, options_text("1226Y       YY", 75), "99");
+  EXPECT_EQ(quiet.next.name, "KVXSHOWR");
+  EXPECT_FALSE(quiet.fixture.terminal.ran_dry);
+  EXPECT_FALSE(written(quiet.fixture.terminal, GO_ON_OR_MENU));
 }
 
 // Esc answers a refusal: in the warnings mode the previous-year comparison goes to the menu; the

@@ -28,6 +28,9 @@ constexpr std::string_view TERMINATED = "*****  PRINTING TERMINATED BY THE OPERA
 // The menu's last line, drawn last: the menu is whole once it shows.
 constexpr std::string_view MENU_SHOWN = "Esc leaves the ledger.";
 constexpr std::string_view LEAVE_QUESTION = "Leave the ledger?  Y leaves, any other key stays.";
+// A statement's warnings stay until a key is pressed.
+constexpr std::string_view WARNINGS_WAIT =
+    "Press any key to go on with the report, Esc to return to the menu.";
 
 // What a command wrote to standard output, and whether it ran at all.
 inline std::string output_of(const std::string& command) {
@@ -161,6 +164,18 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
     const auto before = read_file(root / "before");
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(read_file(root / "after"), before);
+  }
+
+  // A statement's warnings of activity not yet posted (the sample's receivables wait for
+  // December) are read, and a key goes on with the report.
+  void read_the_warnings_and_go_on() {
+    const auto shown = screen_with(WARNINGS_WAIT);
+    EXPECT_NE(shown.find("      Activity for accounting periods up to and including 12-26"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("FIRST ACTIVE MODULE : ACCOUNTS RECIEVABLE  12-26"), std::string::npos)
+        << shown;
+    keys("Enter");
   }
 
   // From the menu out of the ledger: Esc asks first, and Y leaves.

@@ -94,12 +94,22 @@ TEST_P(FormAndViewerWalk, TypingReplacesAFieldMovingBackIsFreeAndMethodFiveTakes
 
 TEST_P(FormAndViewerWalk, AStatementPrintedComesBackToItsFormNamingTheJob) {
   start_menu();
+  // The warnings stay until a key: Esc there goes back to the menu, the report not made.
   screen_with(MENU_SHOWN);
+  keys("E");
+  screen_with("Income statement (LDREARNS)");
+  keys("F9");
+  screen_with(WARNINGS_WAIT);
+  keys("Escape");
+  screen_with(MENU_SHOWN);
+  EXPECT_FALSE(fs::exists(data / "REPORT.001"));
+
   keys("E");
   screen_with("Income statement (LDREARNS)");
   keys("Down Down Down Down Down Down Down");
   screen_with("S the screen, L the printer");
   keys("L F9");
+  read_the_warnings_and_go_on();
   auto shown = screen_with("Printed: printed/JOB-");
   const auto message = line_with(shown, "Printed: printed/");
   ASSERT_FALSE(message.empty()) << shown;
@@ -111,6 +121,7 @@ TEST_P(FormAndViewerWalk, AStatementPrintedComesBackToItsFormNamingTheJob) {
   // An S typed there replaces the L; back from the viewer the cursor is there again, and no job
   // has printed since.
   keys("S F9");
+  read_the_warnings_and_go_on();
   screen_with("FOR PERIOD ENDING   12/31/26");
   keys("Escape");
   shown = screen_with("Income statement (LDREARNS)");
@@ -185,6 +196,7 @@ TEST_P(FormAndViewerWalk, AWideReportIsMarkedAtTheEdgeAndTheStatusGivesItsWidth)
   keys("F");
   screen_with("Budget comparison (LDRPLANS)");
   keys("F9");
+  read_the_warnings_and_go_on();
   auto shown = screen_with("columns 1-80 of 131");
   EXPECT_EQ(line_with(shown, "Sales - fitted kitchens"),
             " Sales - fitted kitchens            13,290.64      30,360.00 56.2-     17,069.3>");

@@ -40,6 +40,7 @@ TEST_P(TerminalWalk, PostFromTheMenuReadTheIncomeStatementResizeAndLeave) {
   shown = screen_with("Income statement (LDREARNS)");
   EXPECT_NE(shown.find("Send to                      S"), std::string::npos) << shown;
   keys("F9");
+  read_the_warnings_and_go_on();
   shown = screen_with("FOR PERIOD ENDING   12/31/26");
   EXPECT_NE(shown.find("Report  page 1 of 2"), std::string::npos) << shown;
   EXPECT_NE(shown.find(" NET SALES                           48,768.93   100.00     580,728.39"),

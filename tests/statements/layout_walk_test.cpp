@@ -105,15 +105,20 @@ struct Walked {
     if (!records.empty()) records.pop_front();
     return records;
   }
-  // Each account's lines, the account itself as "> account".
+  // Each account's lines, the account itself as "> account". The listing closes at the first
+  // account at or above `end`, or after the last account when `chart_ends`.
   std::vector<std::string> list(const std::vector<std::string>& accounts, SectionControl form,
+                                bool chart_ends = false,
                                 std::string_view end = STATEMENT_END_ACCOUNT) {
     for (const auto& account : accounts) {
-      const bool ends = account >= end;
-      walk.control_sections(account, form, ends);
-      if (ends) break;
+      if (account >= end) {
+        chart_ends = true;
+        break;
+      }
+      walk.control_sections(account, form);
       hooks.lines.push_back("> " + account);
     }
+    if (chart_ends) walk.close_statement(form);
     return hooks.lines;
   }
 };
@@ -204,6 +209,35 @@ TEST(LayoutWalkTest, EndsOfTheStatementByForm) {
   EXPECT_EQ(income.walk.state().section_end_main, SUBSECTION_END_MARK);
 }
 
+// Whatever ends the listing closes the open section with its pending sub-total: an end account
+// that falls inside the open section's range, or the end of the chart.
+TEST(LayoutWalkTest, TheEndOfTheListingClosesTheOpenSection) {
+  const std::deque<Layout> records{
+      layout(" 4", "4000", "4999", "SALES"),
+      layout(" 5", "5000", "9999", "COSTS", {{"WAGES", "Total wages", "5000", "5499"}})};
+  struct Case {
+    SectionControl form;
+    std::vector<std::string> tail;
+  };
+  for (const auto& c : std::vector<Case>{
+           {SectionControl::account, {"> 5100.00", "S Total wages", "TOTAL COSTS"}},
+           {SectionControl::income, {"> 5100.00", "S Total wages", "TOTAL COSTS"}},
+           {SectionControl::prior_year, {"> 5100.00", "S Total wages", "TOTAL COSTS", "B5"}},
+           {SectionControl::balance_sheet, {"> 5100.00", "S Total wages", "TOTAL COSTS"}}}) {
+    for (const bool end_account : {true, false}) {
+      Walked run(records);
+      auto accounts = std::vector<std::string>{"4100.00", "5100.00"};
+      if (end_account) accounts.push_back("9999.00");
+      const auto lines = run.list(accounts, c.form, !end_account);
+      ASSERT_GE(lines.size(), c.tail.size());
+      EXPECT_EQ(
+          std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
+          c.tail)
+          << static_cast<int>(c.form) << (end_account ? " at 9999.00" : " at the chart's end");
+    }
+  }
+}
+
 TEST(LayoutWalkTest, PriorYearFormMarksEachSectionBoundaryWithTheCodeClosed) {
   auto records = assets_and_sales();
   records.insert(records.begin() + 1, layout(" 2", "3000", "3999", "EQUITY"));
@@ -223,11 +257,11 @@ TEST(LayoutWalkTest, BalanceSheetFormPassesSectionsWithoutHeadingsAndOpensWithEm
   records.insert(records.begin() + 2, layout(" 2", "3000", "3999", ""));
   Walked run(records, {.skip_blank_titles = false, .empty_line_before_subsections = true});
   std::vector<std::string> lines;
-  for (const std::string account : {"1010.00", "3100.00", "4100.00"}) {
-    const bool ends = account > "3900.00";
-    run.walk.control_sections(account, SectionControl::balance_sheet, ends, !ends);
-    if (!ends) run.hooks.lines.push_back("> " + account);
+  for (const std::string account : {"1010.00", "3100.00"}) {
+    run.walk.control_sections(account, SectionControl::balance_sheet);
+    run.hooks.lines.push_back("> " + account);
   }
+  run.walk.close_statement(SectionControl::balance_sheet);
   // Liabilities has no account: its title and totals print, its heading does not. The
   // blank-titled equity section prints an empty title.
   const std::vector<std::string> expected{"T ASSETS",
@@ -291,11 +325,7 @@ TEST(LayoutWalkTest, EndsOnEveryLayoutAndChart) {
   };
   for (const auto& c : cases) {
     Walked run(c.records);
-    for (const auto& account : c.accounts) {
-      // The balance sheet's last account is taken as high as the chart goes.
-      run.walk.control_sections(account, c.form,
-                                account >= "9999.00" && c.form != SectionControl::balance_sheet);
-    }
+    run.list(c.accounts, c.form, true);
     SUCCEED() << c.what;
   }
 }
