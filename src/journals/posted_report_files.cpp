@@ -17,7 +17,6 @@ using namespace ledger_files;
 
 namespace {
 
-
 // How two records compare by a key: its segments' bytes in order, as the file manager sorts them.
 // The segments are a few bytes long: compared in place, byte by byte.
 int compare_by_key(const char* a, const char* b, const KeySegments& key) {
@@ -308,8 +307,7 @@ class MergedParts {
   // a key before the lines given starts the merge again.
   void seek(const char* wanted) {
     if (given_ && compare_by_key(given_record_.data(), wanted, account_key_) >= 0) {
-      if (before_given_.empty() ||
-          compare_by_key(before_given_.data(), wanted, account_key_) < 0) {
+      if (before_given_.empty() || compare_by_key(before_given_.data(), wanted, account_key_) < 0) {
         give_again_ = true;
         return;
       }
@@ -345,7 +343,9 @@ class MergedParts {
       return true;
     }
     part.failed = std::ferror(part.file) != 0;
-    if (part.failed) throw frame::RunTimeError(frame::ERROR_REPORT_FILE, "a sorted part of the posted lines could not be read back");
+    if (part.failed)
+      throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
+                                "a sorted part of the posted lines could not be read back");
     return false;
   }
   const char* top() const { return parts_[heap_.front()].current.data(); }
@@ -365,8 +365,8 @@ class MergedParts {
   // The parts by their current lines, the smallest key on top; of two lines the same in the
   // whole key, the one of the earlier part (entry order) first.
   std::function<bool(std::size_t, std::size_t)> later_ = [this](std::size_t a, std::size_t b) {
-    const int order = compare_by_key(parts_[a].current.data(), parts_[b].current.data(),
-                                     account_key_);
+    const int order =
+        compare_by_key(parts_[a].current.data(), parts_[b].current.data(), account_key_);
     return order != 0 ? order > 0 : a > b;
   };
   std::vector<std::size_t> heap_;
@@ -417,7 +417,8 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
     }
     auto& gathered = *part.gathering;
     // Without a place for the parts, every line is read through the account key instead.
-    if (!merged->write_part(gathered, [&](std::uint32_t line) { return header_for(gathered, line); })) {
+    if (!merged->write_part(gathered,
+                            [&](std::uint32_t line) { return header_for(gathered, line); })) {
       return;
     }
     if (part.last) break;
@@ -432,8 +433,8 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
                                             const std::vector<std::uint64_t>& chart_numbers,
                                             std::size_t most_bytes) {
   GatheredPart part;
-  part.gathering = std::make_unique<GatheredLines>(lines.record.text.size(),
-                                                   headers.record.text.size());
+  part.gathering =
+      std::make_unique<GatheredLines>(lines.record.text.size(), headers.record.text.size());
   auto& gathering = *part.gathering;
   std::vector<std::string> entries;     // the header keys of the lines kept
   std::vector<std::uint32_t> entry_of;  // each kept line's place in `entries`
