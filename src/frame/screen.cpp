@@ -171,9 +171,14 @@ std::vector<std::string> wrap_words(std::string_view text, std::size_t width) {
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t end = std::min(text.find(' ', at), text.size());
-    const auto word = text.substr(at, std::min(end - at, width));
+    auto word = text.substr(at, end - at);
     if (!line.empty() && line.size() + 1 + word.size() > width)
       lines.push_back(std::exchange(line, {}));
+    // A word wider than a line (a long path) goes on over the next lines, so none of it is lost.
+    while (word.size() > width) {
+      lines.emplace_back(word.substr(0, width));
+      word.remove_prefix(width);
+    }
     if (!line.empty()) line += ' ';
     line += word;
     at = end + 1;

@@ -14,7 +14,8 @@ inline constexpr int STATUS_LINE_WIDTH = 79;
 inline constexpr int MESSAGE_ROW = 13;
 inline constexpr std::string_view PRESS_ANY_KEY = "Press any key to continue.";
 
-// Breaks text into lines of at most `width` characters at blanks; a longer word is cut.
+// Breaks text into lines of at most `width` characters at blanks; a longer word is broken
+// where the line ends.
 std::vector<std::string> wrap_words(std::string_view text, std::size_t width);
 
 void use_text_colours(Frame& frame);

@@ -20,6 +20,44 @@ std::size_t find_in(std::string_view line, std::string_view text, std::size_t fr
 
 }  // namespace
 
+std::string_view ReportLines::operator[](std::size_t line) const {
+  if (!file_) return held_[line];
+  // A block at a time, from the line asked for: the viewer asks for the lines of a screen, and
+  // a search for one line after another.
+  constexpr std::size_t BLOCK = 64 * 1024;
+  const auto start = starts_[line];
+  auto in_block = [&]() -> std::optional<std::string_view> {
+    if (start < block_start_ || start >= block_start_ + block_.size()) return std::nullopt;
+    const auto rest = std::string_view(block_).substr(start - block_start_);
+    const auto end = rest.find('\n');
+    if (end == std::string_view::npos && !block_at_end_) return std::nullopt;
+    return rest.substr(0, end);
+  };
+  auto text = in_block();
+  for (std::size_t size = BLOCK; !text; size *= 2) {
+    file_->clear();
+    file_->seekg(static_cast<std::streamoff>(start));
+    block_.resize(size);
+    file_->read(block_.data(), static_cast<std::streamsize>(size));
+    block_.resize(static_cast<std::size_t>(std::max<std::streamsize>(file_->gcount(), 0)));
+    block_start_ = start;
+    block_at_end_ = block_.size() < size;
+    text = in_block();
+    // A file cut short since it was read: what is there now.
+    if (!text && block_at_end_) text = std::string_view();
+  }
+  given_.assign(*text);
+  if (given_.ends_with('\r')) given_.pop_back();
+  given_.erase(std::remove(given_.begin(), given_.end(), '\f'), given_.end());
+  return given_;
+}
+
+std::vector<std::string> ReportLines::all() const {
+  std::vector<std::string> lines;
+  for (std::size_t line = 0; line < size(); ++line) lines.emplace_back((*this)[line]);
+  return lines;
+}
+
 std::size_t printed_width(std::string_view line) {
   const auto last = line.find_last_not_of(' ');
   return last == std::string_view::npos ? 0 : last + 1;

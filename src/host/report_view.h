@@ -4,6 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,9 +15,37 @@
 
 namespace kelto::host {
 
+// A report's lines: held in memory, or read from the report's file as they are asked for, where
+// only where each line begins is kept, so that a report of any size takes little memory.
+class ReportLines {
+ public:
+  ReportLines() = default;
+  ReportLines(std::vector<std::string> lines) : held_(std::move(lines)) {}
+  ReportLines(std::initializer_list<std::string> lines) : held_(lines) {}
+  // The lines of the file that begin at `starts`: each runs to its line end, without a carriage
+  // return before it and without form feeds.
+  ReportLines(std::shared_ptr<std::istream> file, std::vector<std::uint64_t> starts)
+      : file_(std::move(file)), starts_(std::move(starts)) {}
+
+  std::size_t size() const { return file_ ? starts_.size() : held_.size(); }
+  // A line, valid until the next line is asked for.
+  std::string_view operator[](std::size_t line) const;
+  std::vector<std::string> all() const;
+
+ private:
+  std::vector<std::string> held_;
+  std::shared_ptr<std::istream> file_;
+  std::vector<std::uint64_t> starts_;
+  // A block of the file around the lines asked for last, and the line as it is given.
+  mutable std::string block_;
+  mutable std::uint64_t block_start_ = 0;
+  mutable bool block_at_end_ = false;
+  mutable std::string given_;
+};
+
 // A report's lines, and where each page begins (a form feed starts a new one).
 struct ReportText {
-  std::vector<std::string> lines;
+  ReportLines lines;
   std::vector<std::size_t> page_starts{0};
   std::size_t widest = 0;  // of the lines without their trailing blanks
 };

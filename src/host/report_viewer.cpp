@@ -87,7 +87,7 @@ class Pager {
 // A line that goes on past the right edge shows a mark in the last column.
 void Pager::draw_line(int row, std::size_t line) {
   auto& screen = frame_.terminal;
-  const auto& text = report_.lines[line];
+  const std::string text(report_.lines[line]);
   const auto column = view_.column();
   const auto width = ReportView::COLUMNS - (view_.goes_on(line) ? 1 : 0);
   const auto shown = column < text.size() ? std::string_view(text).substr(column, width) : "";
@@ -206,24 +206,49 @@ void Pager::run() {
 
 }  // namespace
 
+// One pass through the file a block at a time, keeping where each line begins and where each
+// page does; the lines themselves are read again as they are shown.
 ReportText read_report(const std::filesystem::path& path) {
+  constexpr std::size_t BLOCK = 64 * 1024;
+  auto input = std::make_shared<std::ifstream>(path, std::ios::binary);
   ReportText report;
-  std::ifstream input(path, std::ios::binary);
-  std::string line;
-  while (std::getline(input, line)) {
+  std::vector<std::uint64_t> starts;
+  std::string line, block(BLOCK, '\0');
+  std::uint64_t line_start = 0, at = 0;
+  const auto end_line = [&] {
     if (line.ends_with('\r')) line.pop_back();
     const auto eject = line.find('\f');
     if (eject != std::string::npos) {
       line.erase(std::remove(line.begin(), line.end(), '\f'), line.end());
-      if (!report.lines.empty()) report.page_starts.push_back(report.lines.size());
-      if (line.empty()) continue;
+      if (!starts.empty()) report.page_starts.push_back(starts.size());
     }
-    report.widest = std::max(report.widest, printed_width(line));
-    report.lines.push_back(std::move(line));
+    if (eject == std::string::npos || !line.empty()) {
+      report.widest = std::max(report.widest, printed_width(line));
+      starts.push_back(line_start);
+    }
+    line.clear();
+  };
+  while (*input) {
+    input->read(block.data(), static_cast<std::streamsize>(block.size()));
+    const auto got = static_cast<std::size_t>(input->gcount());
+    for (std::size_t from = 0; from < got;) {
+      const auto end = std::string_view(block.data(), got).find('\n', from);
+      const auto upto = end == std::string_view::npos ? got : end;
+      line.append(block.data() + from, upto - from);
+      at += upto - from;
+      from = upto;
+      if (end == std::string_view::npos) break;
+      end_line();
+      ++from;
+      line_start = ++at;
+    }
   }
-  if (report.page_starts.size() > 1 && report.page_starts.back() == report.lines.size()) {
+  if (!line.empty()) end_line();
+  if (report.page_starts.size() > 1 && report.page_starts.back() == starts.size()) {
     report.page_starts.pop_back();
   }
+  input->clear();
+  report.lines = ReportLines(std::move(input), std::move(starts));
   return report;
 }
 

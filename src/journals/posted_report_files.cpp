@@ -2,6 +2,10 @@
 #include "journals/posted_report_files.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include "frame/errors.h"
 #include "ledger_files/line_protection.h"
@@ -12,10 +16,6 @@ namespace kelto::journals {
 using namespace ledger_files;
 
 namespace {
-
-// The gathered lines and headers take at most this much memory; larger books are read through
-// the account key, line by line.
-constexpr std::int64_t MOST_GATHERED_BYTES = 32 * 1024 * 1024;
 
 // How two records compare by a key: its segments' bytes in order, as the file manager sorts them.
 // The segments are a few bytes long: compared in place, byte by byte.
@@ -48,30 +48,44 @@ std::uint64_t packed(std::string_view bytes) {
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
-// Every record of a file in its key's order, each handed to `take` as its access routine gives
-// it: the first through the routine itself, the rest read on from there in one go, each line
-// unscrambled and verified as the routine does it.
+// The records of a file in its key's order, each handed to `take` as its access routine gives
+// it, until `take` answers false: the first through the routine itself with `operation` (from
+// the first record, or from the key in the record's buffer), the rest read on from there in one
+// go, each line unscrambled and verified as the routine does it. OP_GET_NEXT goes on after the
+// record a walk before stopped at. False once the file has no more records.
 template <typename File, typename Take>
-void read_whole_file(frame::Frame& frame, File& file, Take take) {
-  file.record.clear();
-  frame.request.Operation = platform::OP_GET_FIRST;
-  access_with_key(frame, file, 0);
-  if (!found(frame)) return;
-  take(file.record);
+bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take take) {
   auto& request = frame.request;
+  if (operation != platform::OP_GET_NEXT) {
+    if (operation == platform::OP_GET_FIRST) file.record.clear();
+    request.Operation = operation;
+    access_with_key(frame, file, 0);
+    if (!found(frame)) return false;
+    if (!take(file.record)) return true;
+  }
   request.FileName = file.name(frame);
   request.KeyNumber = 0;
   request.StateWord1 = file.state().word1;
   request.StateWord2 = file.state().word2;
   const bool protected_lines = file.entry().protected_lines;
+  bool stopped = false;
   frame.files.read_onward(request, file.record.text, [&](std::string& text) {
     if (protected_lines) unscramble_and_verify_line_record(platform::OP_GET_NEXT, text);
-    take(file.record);
-    return true;
+    stopped = !take(file.record);
+    return !stopped;
   });
   if (request.ErrorNumber != 0) {
     throw frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
   }
+  return stopped;
+}
+
+template <typename File, typename Take>
+void read_whole_file(frame::Frame& frame, File& file, Take take) {
+  read_file_on(frame, file, platform::OP_GET_FIRST, [&](const auto& record) {
+    take(record);
+    return true;
+  });
 }
 
 }  // namespace
@@ -115,6 +129,24 @@ struct GatheredLines {
 };
 
 namespace {
+
+// A gathered header by its key, found by halving: the headers are kept in their key's order.
+const char* find_header(const GatheredLines& gathered, KeySegments key, const char* wanted) {
+  const auto& all = gathered.headers;
+  std::size_t low = 0;
+  std::size_t high = all.size();
+  while (low < high) {
+    const auto middle = low + (high - low) / 2;
+    const int order = compare_by_key(all.at(middle), wanted, key);
+    if (order == 0) return all.at(middle);
+    if (order < 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return nullptr;
+}
 
 // Counting sorts take at most this many places.
 constexpr std::size_t MOST_COUNTED_PLACES = 4 * 1024 * 1024;
@@ -218,9 +250,134 @@ void PostedReportFiles::close(frame::Frame& frame) {
   close_data_file(frame, control);
 }
 
+// The lines of one part of GLPSTAMT gathered with their headers, and what sorting them needs.
+struct GatheredPart {
+  std::unique_ptr<GatheredLines> gathering;
+  std::vector<std::uint32_t> account_of;  // each kept line's place in the chart
+  bool last = false;                      // the lines file has no more after this part
+};
+
+// Sorted parts of the range's lines, each written out to a file of its own with each line's
+// header beside it, read back merged in the lines' account order, so that a range larger than
+// memory is read once, each file in its own order, and listed in the account key's order.
+class MergedParts {
+ public:
+  MergedParts(KeySegments account_key, std::size_t line_length, std::size_t header_length)
+      : account_key_(account_key),
+        line_length_(line_length),
+        header_length_(header_length),
+        record_length_(line_length + 1 + header_length) {}
+  ~MergedParts() {
+    for (auto& part : parts_) std::fclose(part.file);
+  }
+  MergedParts(const MergedParts&) = delete;
+  MergedParts& operator=(const MergedParts&) = delete;
+
+  // Writes one part's lines in their order; false when its file could not be made or written.
+  bool write_part(const GatheredLines& gathered,
+                  const std::function<const char*(std::uint32_t)>& header_of) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return false;
+    parts_.push_back({file, std::string(record_length_, '\0'), false});
+    std::string record(record_length_, '\0');
+    for (const auto line : gathered.order) {
+      std::memcpy(record.data(), gathered.lines.at(line), line_length_);
+      const char* header = header_of(line);
+      record[line_length_] = header ? 'H' : '-';
+      if (header) std::memcpy(record.data() + line_length_ + 1, header, header_length_);
+      if (std::fwrite(record.data(), 1, record_length_, file) != record_length_) return false;
+    }
+    return std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+  }
+
+  // Begins the merge from the first line of every part.
+  bool start() {
+    heap_.clear();
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      if (std::fseek(parts_[i].file, 0, SEEK_SET) != 0) return false;
+      if (read_next(i)) heap_.push_back(i);
+    }
+    std::make_heap(heap_.begin(), heap_.end(), later_);
+    given_ = give_again_ = false;
+    before_given_.clear();
+    return true;
+  }
+  // Goes on to the first line at or after the one whose key is in `wanted`. The line last given
+  // is given again when it is that line, as after a walk read one line past an account's last;
+  // a key before the lines given starts the merge again.
+  void seek(const char* wanted) {
+    if (given_ && compare_by_key(given_record_.data(), wanted, account_key_) >= 0) {
+      if (before_given_.empty() || compare_by_key(before_given_.data(), wanted, account_key_) < 0) {
+        give_again_ = true;
+        return;
+      }
+      start();
+    }
+    while (!heap_.empty() && compare_by_key(top(), wanted, account_key_) < 0) pop();
+  }
+  // The next line with its header, or null at the end.
+  const char* next() {
+    if (std::exchange(give_again_, false)) return given_record_.data();
+    if (heap_.empty()) return nullptr;
+    if (given_) before_given_.swap(given_record_);
+    given_record_.assign(top(), record_length_);
+    given_ = true;
+    pop();
+    return given_record_.data();
+  }
+  // The header of the line last given, or null when it had none.
+  const char* given_header() const {
+    if (!given_ || given_record_[line_length_] != 'H') return nullptr;
+    return given_record_.data() + line_length_ + 1;
+  }
+
+ private:
+  struct Part {
+    std::FILE* file;
+    std::string current;
+    bool failed;
+  };
+  bool read_next(std::size_t i) {
+    auto& part = parts_[i];
+    if (std::fread(part.current.data(), 1, record_length_, part.file) == record_length_) {
+      return true;
+    }
+    part.failed = std::ferror(part.file) != 0;
+    if (part.failed)
+      throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
+                                "a sorted part of the posted lines could not be read back");
+    return false;
+  }
+  const char* top() const { return parts_[heap_.front()].current.data(); }
+  void pop() {
+    std::pop_heap(heap_.begin(), heap_.end(), later_);
+    const auto i = heap_.back();
+    heap_.pop_back();
+    if (read_next(i)) {
+      heap_.push_back(i);
+      std::push_heap(heap_.begin(), heap_.end(), later_);
+    }
+  }
+
+  KeySegments account_key_;
+  std::size_t line_length_, header_length_, record_length_;
+  std::vector<Part> parts_;
+  // The parts by their current lines, the smallest key on top; of two lines the same in the
+  // whole key, the one of the earlier part (entry order) first.
+  std::function<bool(std::size_t, std::size_t)> later_ = [this](std::size_t a, std::size_t b) {
+    const int order =
+        compare_by_key(parts_[a].current.data(), parts_[b].current.data(), account_key_);
+    return order != 0 ? order > 0 : a > b;
+  };
+  std::vector<std::size_t> heap_;
+  std::string given_record_, before_given_;
+  bool given_ = false, give_again_ = false;
+};
+
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
-                                     std::string_view through) {
+                                     std::string_view through, std::size_t most_bytes) {
   gathered_.reset();
+  merged_.reset();
   if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return;
   const auto line_length = lines.record.text.size();
   const auto header_length = headers.record.text.size();
@@ -242,24 +399,59 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   std::vector<std::uint64_t> chart_numbers;
   for (const auto& account : chart) chart_numbers.push_back(packed(account));
 
-  auto gathering = std::make_unique<GatheredLines>(line_length, header_length);
-  std::vector<std::uint32_t> account_of;  // each kept line's place in the chart
-  std::vector<std::string> entries;       // the header keys of the lines kept
-  std::vector<std::uint32_t> entry_of;    // each kept line's place in `entries`
+  // Part by part, each as large as memory allows: alone, it answers from memory; else each is
+  // written out sorted and the parts are merged as the lines are asked for.
+  std::unique_ptr<MergedParts> merged;
+  std::int16_t operation = platform::OP_GET_FIRST;
+  for (;;) {
+    auto part = gather_part(frame, operation, from, through, chart_numbers, most_bytes);
+    operation = platform::OP_GET_NEXT;
+    sort_part(*part.gathering, part.account_of, chart.size());
+    if (part.last && !merged) {
+      gathered_ = std::move(part.gathering);
+      return;
+    }
+    if (!merged) {
+      merged = std::make_unique<MergedParts>(lines.entry().keys[ACCOUNT_ORDER_KEY], line_length,
+                                             header_length);
+    }
+    auto& gathered = *part.gathering;
+    // Without a place for the parts, every line is read through the account key instead.
+    if (!merged->write_part(gathered,
+                            [&](std::uint32_t line) { return header_for(gathered, line); })) {
+      return;
+    }
+    if (part.last) break;
+  }
+  if (merged->start()) merged_ = std::move(merged);
+}
+
+// The lines of the range from where the walk through GLPSTAMT stands, until they fill
+// `most_bytes` or the file ends, with the headers of their entries.
+GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t operation,
+                                            std::string_view from, std::string_view through,
+                                            const std::vector<std::uint64_t>& chart_numbers,
+                                            std::size_t most_bytes) {
+  GatheredPart part;
+  part.gathering =
+      std::make_unique<GatheredLines>(lines.record.text.size(), headers.record.text.size());
+  auto& gathering = *part.gathering;
+  std::vector<std::string> entries;     // the header keys of the lines kept
+  std::vector<std::uint32_t> entry_of;  // each kept line's place in `entries`
   const auto& header_key = headers.entry().keys[0];
-  PostedHeaderRecord entry;
+  PostedHeaderRecord entry, first_entry;
   std::string last_serial, last_suffix;
-  bool too_large = false;
-  read_whole_file(frame, lines, [&](const JournalLineRecord& line) {
-    if (too_large) return;
+  const auto full = [&] {
+    return gathering.lines.bytes() + entries.size() * headers.record.text.size() > most_bytes;
+  };
+  part.last = !read_file_on(frame, lines, operation, [&](const JournalLineRecord& line) {
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
-    if (period < from || period > through) return;
+    if (period < from || period > through) return true;
     const auto number = packed(field_slice(line.text, JournalLineRecord::Account));
     const auto account = std::lower_bound(chart_numbers.begin(), chart_numbers.end(), number);
-    if (account == chart_numbers.end() || *account != number) return;
-    gathering->lines.add(line.text);
-    account_of.push_back(static_cast<std::uint32_t>(account - chart_numbers.begin()));
-    too_large = gathering->lines.bytes() > MOST_GATHERED_BYTES;
+    if (account == chart_numbers.end() || *account != number) return true;
+    gathering.lines.add(line.text);
+    part.account_of.push_back(static_cast<std::uint32_t>(account - chart_numbers.begin()));
     // The lines come in entry order: an entry's lines follow one another.
     const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
     const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
@@ -269,34 +461,45 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
       entry.clear();
       entry.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
       entry.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+      if (entries.empty()) first_entry = entry;
       entries.push_back(key_bytes(entry.text, header_key));
     }
     entry_of.push_back(static_cast<std::uint32_t>(entries.size() - 1));
+    return !full();
   });
-  if (too_large) return;
+  if (entries.empty()) return part;
   // The entries come in their key's order as the lines do; should they not, each header is
   // looked for when it is asked for.
   if (!std::is_sorted(entries.begin(), entries.end())) {
     std::sort(entries.begin(), entries.end());
+    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     entry_of.clear();
+    first_entry.clear();
   }
+  // The part's headers, from its first entry to its last.
   std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
-  read_whole_file(frame, headers, [&](const PostedHeaderRecord& header) {
-    if (too_large) return;
-    const auto key = key_bytes(header.text, header_key);
-    const auto at = std::lower_bound(entries.begin(), entries.end(), key);
-    if (at == entries.end() || *at != key) return;
-    header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
-        static_cast<std::uint32_t>(gathering->headers.size());
-    gathering->headers.add(header.text);
-    too_large = gathering->lines.bytes() + gathering->headers.bytes() > MOST_GATHERED_BYTES;
-  });
-  if (too_large) return;
-  gathering->header_of.reserve(entry_of.size());
+  headers.record = first_entry;
+  read_file_on(frame, headers, platform::OP_GET_GREATER_OR_EQUAL,
+               [&](const PostedHeaderRecord& header) {
+                 const auto key = key_bytes(header.text, header_key);
+                 if (key > entries.back()) return false;
+                 const auto at = std::lower_bound(entries.begin(), entries.end(), key);
+                 if (at == entries.end() || *at != key) return true;
+                 header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
+                     static_cast<std::uint32_t>(gathering.headers.size());
+                 gathering.headers.add(header.text);
+                 return true;
+               });
+  gathering.header_of.reserve(entry_of.size());
   for (const auto entry_number : entry_of) {
-    gathering->header_of.push_back(header_of_entry[entry_number]);
+    gathering.header_of.push_back(header_of_entry[entry_number]);
   }
+  return part;
+}
 
+void PostedReportFiles::sort_part(GatheredLines& gathering,
+                                  const std::vector<std::uint32_t>& account_of,
+                                  std::size_t chart_size) {
   // Within one account, a key that begins with the account goes on with the rest of it.
   KeySegments account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
   const platform::KeySegment account_segment{JournalLineRecord::Account.position,
@@ -311,13 +514,39 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
                                 account_key[1].position == line_key[0].position &&
                                 account_key[1].length <= line_key[0].length;
   if (!then_entry_order ||
-      !count_by_account_and_segment(*gathering, account_of, chart.size(), account_key[0])) {
-    sort_by_account_key(*gathering, account_of, chart.size(), account_key);
+      !count_by_account_and_segment(gathering, account_of, chart_size, account_key[0])) {
+    sort_by_account_key(gathering, account_of, chart_size, account_key);
   }
-  gathered_ = std::move(gathering);
+}
+
+// The header of a gathered line: mostly known by the line's place, else looked for among the
+// gathered headers by the line's serial number and suffix; null when it is not there.
+const char* PostedReportFiles::header_for(const GatheredLines& gathered, std::uint32_t line) const {
+  const auto& header_of = gathered.header_of;
+  if (line < header_of.size() && header_of[line] != GatheredLines::NO_HEADER) {
+    return gathered.headers.at(header_of[line]);
+  }
+  PostedHeaderRecord wanted;
+  const std::string_view text(gathered.lines.at(line), gathered.lines.length());
+  wanted.set(PostedHeaderRecord::SerialNumber, read_text(text, JournalLineRecord::SerialNumber));
+  wanted.set(PostedHeaderRecord::SerialSuffix, read_text(text, JournalLineRecord::SerialSuffix));
+  return find_header(gathered, headers.entry().keys[0], wanted.text.data());
 }
 
 void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
+  if (merged_) {
+    if (frame.request.Operation == platform::OP_GET_GREATER_OR_EQUAL) {
+      merged_->seek(lines.record.text.data());
+    }
+    const char* record = merged_->next();
+    if (record == nullptr) {
+      frame.request.Status = platform::STATUS_END_OF_FILE;
+      return;
+    }
+    lines.record.text.assign(record, lines.record.text.size());
+    frame.request.Status = platform::STATUS_OK;
+    return;
+  }
   if (!gathered_) return access_posted_lines_by_account(frame, lines);
   auto& gathered = *gathered_;
   const auto& stored = gathered.lines;
@@ -340,36 +569,31 @@ void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
 
 void PostedReportFiles::read_header(frame::Frame& frame) {
   frame.request.Operation = platform::OP_GET_EQUAL;
-  if (!gathered_) return access_posted_headers(frame, headers);
-  const auto& all = gathered_->headers;
   const auto& key = headers.entry().keys[0];
   const char* wanted = headers.record.text.data();
-  // Mostly the header of the line just given.
-  const auto& header_of = gathered_->header_of;
-  const auto line = gathered_->last_line;
-  if (line < header_of.size() && header_of[line] != GatheredLines::NO_HEADER &&
-      compare_by_key(all.at(header_of[line]), wanted, key) == 0) {
-    headers.record.text.assign(all.at(header_of[line]), all.length());
-    frame.request.Status = platform::STATUS_OK;
+  const char* header = nullptr;
+  if (merged_) {
+    // The header written beside the line just given; another entry's is read from the file.
+    header = merged_->given_header();
+    if (header == nullptr || compare_by_key(header, wanted, key) != 0) {
+      return access_posted_headers(frame, headers);
+    }
+  } else if (gathered_) {
+    // Mostly the header of the line just given.
+    const auto line = gathered_->last_line;
+    header = line == GatheredLines::NO_HEADER ? nullptr : header_for(*gathered_, line);
+    if (header == nullptr || compare_by_key(header, wanted, key) != 0) {
+      header = find_header(*gathered_, key, wanted);
+    }
+  } else {
+    return access_posted_headers(frame, headers);
+  }
+  if (header == nullptr) {
+    frame.request.Status = platform::STATUS_NOT_FOUND;
     return;
   }
-  std::size_t low = 0;
-  std::size_t high = all.size();
-  while (low < high) {
-    const auto middle = low + (high - low) / 2;
-    const int order = compare_by_key(all.at(middle), wanted, key);
-    if (order == 0) {
-      headers.record.text.assign(all.at(middle), all.length());
-      frame.request.Status = platform::STATUS_OK;
-      return;
-    }
-    if (order < 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  frame.request.Status = platform::STATUS_NOT_FOUND;
+  headers.record.text.assign(header, headers.record.text.size());
+  frame.request.Status = platform::STATUS_OK;
 }
 
 }  // namespace kelto::journals

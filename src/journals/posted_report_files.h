@@ -1,8 +1,11 @@
 // The files of the posted entries report, all read only, and its report output.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "frame/report_output.h"
 #include "ledger_files/journal_file_access.h"
@@ -10,8 +13,14 @@
 
 namespace kelto::journals {
 
-// The posted lines of the report's months and their entries, gathered in memory.
+// The posted lines of the report's months and their entries, gathered in memory, and sorted
+// parts of them merged where they are too many for it.
 struct GatheredLines;
+struct GatheredPart;
+class MergedParts;
+
+// The gathered lines and headers of one part take at most this much memory.
+inline constexpr std::size_t MOST_GATHERED_BYTES = 32 * 1024 * 1024;
 
 struct PostedReportFiles {
   ledger_files::AccountFile accounts;
@@ -29,11 +38,13 @@ struct PostedReportFiles {
   // The program's close list: the chart, the report output, then the other files.
   void close(frame::Frame& frame);
 
-  // Reads the lines of the months `from` to `through` and their headers into memory, each file
-  // once in its own order, the lines then sorted as their account key sorts them; when they fit,
-  // the two reads below are answered from there. Through the account key, a report of the whole
-  // chart fetches each line, and then its entry, from all over the files.
-  void gather_lines(frame::Frame& frame, std::string_view from, std::string_view through);
+  // Reads the lines of the months `from` to `through` and their headers, each file once in its
+  // own order, so that the two reads below are answered from them in the account key's order.
+  // Lines that fit in `most_bytes` are sorted in memory; more are sorted part by part into
+  // temporary files and merged as they are read, so memory stays bounded whatever the books.
+  // Where no temporary file can be made, the reads go to the files through the account key.
+  void gather_lines(frame::Frame& frame, std::string_view from, std::string_view through,
+                    std::size_t most_bytes = MOST_GATHERED_BYTES);
   // A get on the lines' account key (a get-greater-or-equal from the key in lines.record, or a
   // get-next), and a get-equal of the header whose key is in headers.record: answered as their
   // access routines answer them, the record found in the buffer and the status in frame.request.
@@ -41,7 +52,15 @@ struct PostedReportFiles {
   void read_header(frame::Frame& frame);
 
  private:
+  GatheredPart gather_part(frame::Frame& frame, std::int16_t operation, std::string_view from,
+                           std::string_view through, const std::vector<std::uint64_t>& chart,
+                           std::size_t most_bytes);
+  void sort_part(GatheredLines& gathering, const std::vector<std::uint32_t>& account_of,
+                 std::size_t chart_size);
+  const char* header_for(const GatheredLines& gathered, std::uint32_t line) const;
+
   std::unique_ptr<GatheredLines> gathered_;
+  std::unique_ptr<MergedParts> merged_;
 };
 
 }  // namespace kelto::journals

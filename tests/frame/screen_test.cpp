@@ -260,5 +260,19 @@ TEST_F(ScreenTest, ErrorKeyIsAnyKeyOrEscWhenNoneIsLeft) {
   EXPECT_EQ(read_error_key(frame), KEY_ESC);
 }
 
+TEST(WrapWordsTest, BreaksAtBlanksAndAWordWiderThanALineGoesOnOverTheNext) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one two three", {"one two", "three"}},
+      {"/a/very/long/path ends", {"/a/very/l", "ong/path", "ends"}},
+      {"at /a/very/long/path", {"at", "/a/very/l", "ong/path"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrap_words(c.text, 9), c.lines) << c.text;
+}
+
 }  // namespace
 }  // namespace kelto::frame

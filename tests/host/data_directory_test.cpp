@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "host/kelto_command.h"
+#include "support/other_user.h"
 
 namespace kelto::host {
 namespace {
@@ -35,7 +36,7 @@ class DataDirectoryTest : public ::testing::Test {
   }
 
   Outcome kelto(const std::string& arguments, const std::string& prefix = "") {
-    return testing::run_kelto(data, root, arguments, prefix);
+    return testing::run_kelto(data, root, arguments, prefix, bin);
   }
   std::vector<std::string> names_in_data() const {
     std::vector<std::string> names;
@@ -46,7 +47,7 @@ class DataDirectoryTest : public ::testing::Test {
     return names;
   }
 
-  fs::path root, data;
+  fs::path root, data, bin = testing::ledger_executables();
 };
 
 TEST_F(DataDirectoryTest, OnlyALoadMakesADataDirectoryOrItsDatabase) {
@@ -70,16 +71,28 @@ TEST_F(DataDirectoryTest, OnlyALoadMakesADataDirectoryOrItsDatabase) {
 }
 
 TEST_F(DataDirectoryTest, ADirectoryThatCannotBeWrittenIsDumpedAndRefusesTheRest) {
-  // Root writes whatever a directory's mode says: the reader is then another user.
+  // Root writes whatever a directory's mode says: the reader is then another user, who needs to
+  // reach the directory and the executables.
   std::string reader;
   if (::geteuid() == 0) {
     if (::access(SETPRIV, X_OK) != 0) {
       GTEST_SKIP() << "run as root, where a directory's mode stops no write, and without "
                    << SETPRIV << " to run as another user";
     }
+    const auto reached = kelto::testing::scratch_directory_others_reach("directory");
+    bin = kelto::testing::executables_others_run();
+    if (reached.empty() || bin.empty()) {
+      std::error_code ignored;
+      fs::remove_all(reached, ignored);
+      GTEST_SKIP() << "run as root, and no place was found that another user can reach";
+    }
+    fs::remove_all(root);
+    root = reached;
+    data = root / "data";
     reader = AS_OTHER_USER;
   }
-  ASSERT_EQ(kelto("load '" + SAMPLE.string() + "'").status, 0);
+  // The books are made readable to others, as a backup handed on would be.
+  ASSERT_EQ(kelto("load '" + SAMPLE.string() + "'", "umask 022; ").status, 0);
   const auto chart = kelto("dump GLACCTNN");
   const auto control = kelto("dump GLCTL");
   ASSERT_EQ(chart.status, 0);

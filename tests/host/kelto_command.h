@@ -36,11 +36,17 @@ inline std::string read_file(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// `prefix` goes in front of the command, as a wrapper that runs it as another user.
-inline Outcome run_kelto(const std::filesystem::path& data, const std::filesystem::path& scratch,
-                         const std::string& arguments, const std::string& prefix = "") {
+inline std::filesystem::path ledger_executables() {
   const auto bin = std::getenv("KELTO_BIN");
-  const std::string command = prefix + "'" + (bin ? bin : "") + "/kelto' --data '" + data.string() +
+  return bin ? bin : "";
+}
+
+// `prefix` goes in front of the command, as a wrapper that runs it as another user, and `bin`
+// is where that user finds the executables.
+inline Outcome run_kelto(const std::filesystem::path& data, const std::filesystem::path& scratch,
+                         const std::string& arguments, const std::string& prefix = "",
+                         const std::filesystem::path& bin = ledger_executables()) {
+  const std::string command = prefix + "'" + bin.string() + "/kelto' --data '" + data.string() +
                               "' " + arguments + " >'" + (scratch / "out").string() + "' 2>'" +
                               (scratch / "err").string() + "' </dev/null";
   Outcome run;

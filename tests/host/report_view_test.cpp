@@ -12,10 +12,12 @@ namespace {
 // Three pages of 30, 30 and 10 lines. Line 41 (index 40) holds "Needle" twice, from column 101
 // and column 121, which only a wide report reaches; line 66 (index 65) holds it once more.
 ReportText three_pages() {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 70; ++i) lines.push_back("line " + std::to_string(i + 1));
+  lines[40] = std::string(100, '.') + "Needle" + std::string(14, '.') + "needle";
+  lines[65] = "a NEEDLE near the end";
   ReportText report;
-  for (int i = 0; i < 70; ++i) report.lines.push_back("line " + std::to_string(i + 1));
-  report.lines[40] = std::string(100, '.') + "Needle" + std::string(14, '.') + "needle";
-  report.lines[65] = "a NEEDLE near the end";
+  report.lines = std::move(lines);
   report.page_starts = {0, 30, 60};
   report.widest = 126;
   return report;

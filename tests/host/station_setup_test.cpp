@@ -50,7 +50,7 @@ TEST(ReportViewerTest, PagesBeginAtFormFeedsAndTheTextLeavesInUtf8) {
       fs::temp_directory_path() / ("kelto-report-" + std::to_string(std::random_device{}()));
   std::ofstream(path, std::ios::binary) << "Caf\x82 line 1\nline 2\n\f\nline 3\n\f\n";
   const auto report = read_report(path);
-  EXPECT_EQ(report.lines, (std::vector<std::string>{"Caf\x82 line 1", "line 2", "line 3"}));
+  EXPECT_EQ(report.lines.all(), (std::vector<std::string>{"Caf\x82 line 1", "line 2", "line 3"}));
   EXPECT_EQ(report.page_starts, (std::vector<std::size_t>{0, 2}));
   std::ostringstream out;
   write_report_utf8(path, out);
@@ -60,6 +60,40 @@ TEST(ReportViewerTest, PagesBeginAtFormFeedsAndTheTextLeavesInUtf8) {
 
 // A report far longer than what is read at a time: a line astride the first block's end with a
 // character of the code page in it, line ends with carriage returns, and a last line without one.
+// The viewer keeps only where each line begins: lines read back in any order, across blocks of
+// the file, a line longer than a block among them, are the lines of the report.
+TEST(ReportViewerTest, ALargeReportIsReadBackLineByLineInAnyOrder) {
+  const auto path =
+      fs::temp_directory_path() / ("kelto-report-" + std::to_string(std::random_device{}()));
+  std::vector<std::string> expected;
+  std::vector<std::size_t> pages{0};
+  std::string text;
+  std::mt19937 random(20270104);
+  for (int i = 0; i < 20000; ++i) {
+    auto line = "line " + std::to_string(i) + std::string(random() % 140, '.');
+    if (i == 7000) line += std::string(200000, '#');  // longer than a block
+    if (i % 997 == 0 && i > 0) {
+      text += "\f\r\n";  // a page of its own line
+      pages.push_back(expected.size());
+    }
+    text += line + (i % 3 ? "\r\n" : "\n");
+    expected.push_back(line);
+  }
+  text += "no line end";
+  expected.emplace_back("no line end");
+  std::ofstream(path, std::ios::binary) << text;
+  const auto report = read_report(path);
+  EXPECT_EQ(report.lines.all(), expected);
+  EXPECT_EQ(report.page_starts, pages);
+  EXPECT_EQ(report.widest, expected[7000].size());
+  for (std::size_t line = expected.size(); line-- > 0;) {
+    if (line % 101 == 0 || line == 7000) {
+      EXPECT_EQ(report.lines[line], expected[line]) << line;
+    }
+  }
+  fs::remove(path);
+}
+
 TEST(ReportViewerTest, ALongReportLeavesWholeWithEveryLineInUtf8) {
   const auto path =
       fs::temp_directory_path() / ("kelto-report-" + std::to_string(std::random_device{}()));

@@ -74,26 +74,33 @@ class PostedReportFilesTest : public JournalBooks {
   }
 };
 
+// Gathered whole in memory, or in parts of a line or a few lines each, sorted apart and merged.
 TEST_F(PostedReportFilesTest, GatheredLinesAnswerAsTheFilesDo) {
-  PostedReportFiles plain;
-  PostedReportFiles gathered;
-  plain.open(frame());
-  gathered.open(frame());
-  gathered.gather_lines(frame(), "2611", "2612");
   const std::map<std::string, std::vector<std::string>> expected{
       {"1020.00", {"000202/001 SI11", "000202/002 SI11", "000200/001 LT12", "000203/002 XX12"}},
       {"1100.00", {}},
       {"4100.00", {"000202/003 SI11", "000200/002 LT12", "000205/001 none"}},
   };
-  for (const auto& [account, lines] : expected) {
-    std::vector<std::string> plain_texts;
-    std::vector<std::string> gathered_texts;
-    EXPECT_EQ(listed(plain, account, plain_texts), lines) << account;
-    EXPECT_EQ(listed(gathered, account, gathered_texts), lines) << account;
-    EXPECT_EQ(gathered_texts, plain_texts) << account;
+  for (const std::size_t most_bytes : {MOST_GATHERED_BYTES, std::size_t{1}, std::size_t{300}}) {
+    SCOPED_TRACE("parts of at most " + std::to_string(most_bytes) + " bytes");
+    PostedReportFiles plain;
+    PostedReportFiles gathered;
+    plain.open(frame());
+    gathered.open(frame());
+    gathered.gather_lines(frame(), "2611", "2612", most_bytes);
+    for (const auto& [account, lines] : expected) {
+      std::vector<std::string> plain_texts;
+      std::vector<std::string> gathered_texts;
+      EXPECT_EQ(listed(plain, account, plain_texts), lines) << account;
+      EXPECT_EQ(listed(gathered, account, gathered_texts), lines) << account;
+      EXPECT_EQ(gathered_texts, plain_texts) << account;
+    }
+    // An account asked for again, as after one left out, is answered from its start.
+    std::vector<std::string> again;
+    EXPECT_EQ(listed(gathered, "1020.00", again), expected.at("1020.00"));
+    plain.close(frame());
+    gathered.close(frame());
   }
-  plain.close(frame());
-  gathered.close(frame());
 }
 
 // Every line gathered passes the line protection's check on its way.

@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "support/file_size_limit.h"
 #include "support/frame_fixture.h"
+#include "support/other_user.h"
 
 namespace kelto {
 namespace {
@@ -137,6 +138,23 @@ TEST_F(ErrorScreensTest, AWriteThatFailsWithoutAStatusIsNeverCalledDone) {
 }
 
 TEST_F(ErrorScreensTest, ADataFileThatIsThereButCannotBeReadSaysWhy) {
+  // Permissions do not hold the superuser back: the last run then goes as an ordinary user, who
+  // needs to reach the directory and the executables.
+  const bool superuser = geteuid() == 0;
+  auto kelto_path = executable("kelto");
+  if (superuser) {
+    const auto reached = testing::scratch_directory_others_reach("journals");
+    const auto bin = testing::executables_others_run();
+    if (reached.empty() || bin.empty()) {
+      std::error_code ignored;
+      fs::remove_all(reached, ignored);
+      GTEST_SKIP() << "run as root, and no place was found that another user can reach";
+    }
+    fs::remove_all(root);
+    root = reached;
+    data = root / "data";
+    kelto_path = bin / "kelto";
+  }
   load_sample_books();
   const auto definition = data / "GLACCTNN.IDX";
   const auto kept = data / "GLACCTNN.kept";
@@ -153,16 +171,13 @@ TEST_F(ErrorScreensTest, ADataFileThatIsThereButCannotBeReadSaysWhy) {
   fs::remove(definition);
   fs::rename(kept, definition);
   fs::permissions(definition, fs::perms::none);
-  // Permissions do not hold the superuser back: the run then goes as an ordinary user.
-  const bool superuser = geteuid() == 0;
-  constexpr uid_t NOBODY = 65534;
+  constexpr uid_t NOBODY = testing::OTHER_USER_ID;
   if (superuser) {
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
       ASSERT_EQ(lchown(entry.path().c_str(), NOBODY, NOBODY), 0) << entry.path();
     }
     ASSERT_EQ(chown(root.c_str(), NOBODY, NOBODY), 0);
   }
-  const auto kelto_path = executable("kelto");
   const auto status = run_child(root / "err", [&] {
     if (superuser && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(97);
     execl(kelto_path.c_str(), "kelto", "--data", data.c_str(), "run", "LDRCHART",

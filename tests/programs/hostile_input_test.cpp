@@ -41,16 +41,14 @@ class HostileInputTest : public journals_road::JournalsRoad {
     }
     return all;
   }
-  void expect_refused_cleanly(const std::string& arguments, const std::string& what) {
+  // Every text these tests make breaks a rule of the form: `kelto run` refuses it before any
+  // program starts, and the books stay as they were.
+  void expect_refused(const std::string& arguments, const std::string& what) {
     const auto before = books();
     const auto run = kelto_limited(arguments);
-    EXPECT_TRUE(run.status >= 0 && run.status <= 2) << what << ": status " << run.status << "\n"
-                                                    << run.err;
-    EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << what << "\n" << run.err;
-    EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << what << "\n" << run.err;
-    if (run.status != 0) {
-      EXPECT_EQ(books(), before) << what;
-    }
+    EXPECT_EQ(run.status, 2) << what << "\n" << run.err;
+    EXPECT_TRUE(run.err.starts_with("kelto: --options: ")) << what << "\n" << run.err;
+    EXPECT_EQ(books(), before) << what;
   }
   // A hang shows as status 124 from the time limit.
   journals_road::Outcome kelto_limited(const std::string& arguments) {
@@ -91,8 +89,9 @@ TEST_F(HostileInputTest, PostedHeadersCutShortStopAtAnErrorScreenInsteadOfHangin
   }
 }
 
-// Random options texts against every program that takes one: each is refused by the form's
-// checks or runs to an end of its own, under the time limit; a refused one changes nothing.
+// Random options texts against every program that takes one, each opening with a month 00 or 13
+// where a period or a date stands, or leaving out a field that must be given: each is refused by
+// the form's checks, under the time limit, and changes nothing.
 TEST_F(HostileInputTest, RandomOptionsTextsAreRefusedWithoutTouchingTheBooks) {
   const std::vector<std::pair<std::string, int>> programs = {
       {"LDUAPPLY", 4},  {"LDRCHECK", 9},   {"LDRAPPLD", 84}, {"LDRCHART", 8},
@@ -109,9 +108,8 @@ TEST_F(HostileInputTest, RandomOptionsTextsAreRefusedWithoutTouchingTheBooks) {
       text.replace(0, 2, round == 0 ? "00" : "13");
       std::string quoted;
       for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-      expect_refused_cleanly(
-          "run " + program + " --options '" + quoted + "' --to printer --keys F9",
-          program + " '" + text + "'");
+      expect_refused("run " + program + " --options '" + quoted + "' --to printer --keys F9",
+                     program + " '" + text + "'");
     }
   }
 }

@@ -42,9 +42,11 @@ pid_t start_station(const std::string& program, const frame::HandOver& hand_over
   _exit(98);
 }
 
-void wait_for(pid_t child) {
+// The child's wait status.
+int wait_for(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
+  return status;
 }
 
 // Many entries over two periods, and one of each other kind, for a run that takes a while.
@@ -105,7 +107,7 @@ TEST(PostingStationsTest, ThreeStationsPostingAtOnceShareTheEntriesBetweenThem) 
       stations.push_back(start_station(
           "LDUAPPLY", station_hand_over(books, "00" + std::to_string(s), s, network)));
     }
-    for (const auto station : stations) wait_for(station);
+    for (const auto station : stations) EXPECT_TRUE(WIFEXITED(wait_for(station)));
     finish_posting(books);
     EXPECT_TRUE(books.waiting_headers().empty());
     EXPECT_TRUE(books.summaries_due().empty());
@@ -123,24 +125,32 @@ TEST(PostingStationsTest, APostingKilledAtAnyMomentIsMadeGoodByTheNextRun) {
     PostingBooks books;
     add_books(books, ENTRIES);
     const auto start = std::chrono::steady_clock::now();
-    wait_for(start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0)));
+    ASSERT_TRUE(
+        WIFEXITED(wait_for(start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0)))));
     whole = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(books.balances(), expected);
   }
   for (int tenth = 1; tenth <= 9; ++tenth) {
     SCOPED_TRACE("killed after " + std::to_string(tenth) + " tenths of the road");
-    PostingBooks books;
-    add_books(books, ENTRIES);
-    const auto station = start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0));
-    std::this_thread::sleep_for(whole * tenth / 10);
-    kill(station, SIGKILL);
-    wait_for(station);
-    books.expect_books_sound();
-    finish_posting(books);
-    EXPECT_TRUE(books.waiting_headers().empty());
-    EXPECT_TRUE(books.summaries_due().empty());
-    EXPECT_EQ(books.balances(), expected);
-    books.expect_books_sound();
+    // A road that finished before its kill proves nothing: it is tried again with less time.
+    for (auto delay = whole * tenth / 10;; delay /= 2) {
+      ASSERT_GT(delay, std::chrono::milliseconds(1)) << "every run finished before its kill";
+      PostingBooks books;
+      add_books(books, ENTRIES);
+      const auto station = start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0));
+      std::this_thread::sleep_for(delay);
+      kill(station, SIGKILL);
+      const int status = wait_for(station);
+      if (!WIFSIGNALED(status)) continue;
+      ASSERT_EQ(WTERMSIG(status), SIGKILL);
+      books.expect_books_sound();
+      finish_posting(books);
+      EXPECT_TRUE(books.waiting_headers().empty());
+      EXPECT_TRUE(books.summaries_due().empty());
+      EXPECT_EQ(books.balances(), expected);
+      books.expect_books_sound();
+      break;
+    }
   }
 }
 

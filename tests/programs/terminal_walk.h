@@ -98,6 +98,22 @@ class SlowPrinter {
   int fd_ = -1;
 };
 
+// The text with its rows run together and every run of blanks made one: a message that the
+// screen wrapped onto the next row, which depends on how long the paths in it are, is found all
+// the same.
+inline std::string folded(std::string_view text) {
+  std::string plain;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (!blank) {
+      plain += c;
+    } else if (!plain.empty() && plain.back() != ' ') {
+      plain += ' ';
+    }
+  }
+  return plain;
+}
+
 class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -139,14 +155,15 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
   // seconds for the text.
   std::string screen_with(std::string_view text) {
     std::string shown;
-    if (!eventually([&] { return (shown = screen()).find(text) != std::string::npos; })) {
+    const auto sought = folded(text);
+    if (!eventually([&] { return folded(shown = screen()).find(sought) != std::string::npos; })) {
       ADD_FAILURE() << "never shown: " << text << "\n" << shown;
       return shown;
     }
     for (int look = 0; look < 20; ++look) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
       auto again = screen();
-      if (again == shown || again.find(text) == std::string::npos) break;
+      if (again == shown || folded(again).find(sought) == std::string::npos) break;
       shown = std::move(again);
     }
     return shown;
