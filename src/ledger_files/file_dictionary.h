@@ -35,12 +35,6 @@ void build_create_block(Frame& frame, FileDictionary& dictionary, std::string_vi
 void open_or_create_report_options(Frame& frame, FileDictionary& dictionary,
                                    ReportOptionsFile& options);
 
-// Empties the station's temporary post files by creating them anew from "GLTMPJE" and
-// "GLTMPAMT", the dictionary opened and closed around it. ERROR_FILE_NOT_OPENED when a file
-// cannot be created.
-void recreate_temp_post_files(Frame& frame, FileDictionary& dictionary, TempHeaderFile& headers,
-                              TempLineFile& lines);
-
 // The dictionary record that defines a catalogue file made from a definition (flag "Y").
 FileDefinitionRecord definition_record_for(const DataFileSpec& entry);
 
