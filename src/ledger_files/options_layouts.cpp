@@ -82,14 +82,19 @@ constexpr std::array POSTING{
 };
 constexpr std::array PROOF_LIST{
     period("From period", 1, "MMYY; blank for the first open period", S::blank, true),
-    period("To period", 5, "MMYY; blank for the current period", S::blank, true),
+    period("To period", 5,
+           "MMYY; blank: the From period, or the current period when both are blank", S::blank,
+           true),
     yes_no("Memo entries", 9, "N leaves memo entries out of the list", "Y"),
 };
 constexpr std::array POSTED_ENTRIES{
-    period("From period", 1, "MMYY; both blank: from the fiscal year's start to the current period",
-           S::blank, true),
-    period("Through period", 5,
-           "MMYY; both blank: from the fiscal year's start to the current period", S::blank, true),
+    // Both blank: the fiscal year to the current period, but never from before the oldest
+    // posted month.
+    period("From period", 1,
+           "MMYY; blank: as Through; both blank: later of year start and oldest posted", S::blank,
+           true),
+    period("Through period", 5, "MMYY; blank: as From; both blank: the current period", S::blank,
+           true),
     OptionField{"Layout", 9, 1, K::letter, "D detail, S one summary line per account", "DS", false,
                 S::value, "D"},
     OptionField{"Accounts", 10, 1, K::letter, "A every account, O one account only", "AO", false,
@@ -138,7 +143,7 @@ constexpr std::array DEPRECIATION{
                 37,
                 2,
                 K::whole_number,
-                "1 to 40 years",
+                "1 to 40 years; method 5 takes 3, 5, 10 or 15",
                 {},
                 false,
                 S::value,
@@ -174,7 +179,13 @@ constexpr std::array LOAN{
                 true},
     OptionField{
         "Payment", 93, 10, K::amount, "Give three of the four terms; 0 is solved for", {}, true},
-    OptionField{"Annual interest rate", 103, 6, K::rate, "Percent, for example 7.25", {}, true},
+    OptionField{"Annual interest rate",
+                103,
+                6,
+                K::rate,
+                "Percent, for example 7.25 or 6.0625; 0 is solved for",
+                {},
+                true},
     OptionField{"Number of payments",
                 109,
                 3,
@@ -203,8 +214,9 @@ constexpr std::array BALANCE_SHEET{
     statement_period(),
     group_accounts(5),
     memo_accounts(6),
-    read_as(R::new_page, yes_no("New page after section 1", 7,
-                                "Y starts a new page after the first section", "N")),
+    read_as(R::new_page,
+            yes_no("New page after section 1", 7,
+                   "Y starts a new page after the section coded 1 in the layout", "N")),
     footer_line(8),
     read_as(R::title, {"Heading", 9, 60, K::text, "A heading line of your own", {}, true}),
 };
