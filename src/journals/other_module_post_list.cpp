@@ -1,4 +1,5 @@
-// Printing the other-module post list, confirming it and emptying the temporary post files.
+// Printing the other-module post list, confirming it and removing the entries it listed from the
+// temporary post files.
 #include "journals/other_module_post_list.h"
 
 #include <memory>

@@ -1,6 +1,5 @@
 // The file dictionary ZNIDX and the files the programs create themselves: the create block built
-// from a definition, the station's report options file made on first use, and the temporary
-// post files emptied by making them anew.
+// from a definition, and the station's report options file made on first use.
 #pragma once
 
 #include <string_view>

@@ -44,7 +44,8 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
                 "   changes and how to do it here with kelto dump and kelto load."};
       break;
     case OpeningRefusal::window_full:
-      reason = {" ", "   The activity records hold 24 months.  Adding a new accounting period",
+      reason = {" ",
+                "   The activity records hold 24 months.  Adding a new accounting period",
                 "   to GL would push an open month out of them.  Close some periods",
                 "   first.  Closing periods belongs to another module of the product:",
                 "   the README's \"Closing periods\" says what a closing changes and",
