@@ -180,5 +180,30 @@ TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
   }
 }
 
+// The third opening after the sample's four open months is refused for want of closed months;
+// the refusal says where the closing is told, and once 2026 is closed that way the opening goes.
+TEST_F(ClosingRecipe, AnOpeningRefusedForWantOfClosedMonthsPointsToTheClosing) {
+  load_sample_books();
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  const auto refused = kelto("run LDUNEWPD --keys F9");
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("Accounting period 03-27 CANNOT be opened."), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("or close some periods.  Closing periods belongs to another module"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("the README's \"Closing periods\" says what a closing"),
+            std::string::npos)
+      << refused.err;
+
+  close_months_before("2701");
+  const auto opened = kelto("run LDUNEWPD --keys F9");
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_NE(opened.err.find("ACCOUNTING PERIOD 03-27 IS NOW OPEN"), std::string::npos)
+      << opened.err;
+}
+
 }  // namespace
 }  // namespace kelto::journals_road
