@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "frame/decimal_text.h"
+#include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/picture.h"
 #include "frame/report_output.h"
@@ -261,6 +262,7 @@ bool as_listed(frame::Frame& frame, PostList& list, const ListedEntry& entry,
 // does one changed since it was printed. One unit of work, so that no entry is left without some
 // of its lines. Returns how many listed entries stayed because they had changed.
 int remove_listed_entries(frame::Frame& frame, PostList& list) {
+  if (list.listed.empty()) return 0;
   ledger_files::open_required_file(frame, list.headers);
   ledger_files::open_required_file(frame, list.lines);
   struct WorkEnds {  // whatever happens, later requests are not part of this work
@@ -288,6 +290,10 @@ int remove_listed_entries(frame::Frame& frame, PostList& list) {
   frame.request.LockState = 0;
   ledger_files::close_data_file(frame, list.lines);
   ledger_files::close_data_file(frame, list.headers);
+  // LDUFEEDS tells the operator the entries are gone: they are, on disk.
+  if (!frame.files.sync_to_disk()) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+  }
   return changed;
 }
 
