@@ -22,7 +22,7 @@ frame::NextProgram run_module_feeds(frame::Frame& frame) {
   frame::Navigation navigation;
   navigation.CurrentProgramNumber = FEEDS_PROGRAM_NUMBER;
   frame::pop_program_stack(frame, navigation);
-  // The post list comes back here only once "Y" has emptied the station's post files.
+  // The post list comes back here only once "Y" has removed the entries it listed.
   if (navigation.CurrentProgramNumber == POST_LIST_NUMBER) {
     frame::show_message_and_wait(
         frame,

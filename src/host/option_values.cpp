@@ -67,17 +67,20 @@ std::optional<std::string> check_date(std::string_view value) {
   return std::nullopt;
 }
 
-std::optional<std::string> check_decimal(std::string_view value, std::size_t decimals,
+// `decimals` none: as many as the value holds.
+std::optional<std::string> check_decimal(std::string_view value,
+                                         std::optional<std::size_t> decimals,
                                          std::string_view what) {
   const auto point = value.find('.');
   const auto whole = value.substr(0, point);
   const auto fraction =
       point == std::string_view::npos ? std::string_view{} : value.substr(point + 1);
   const bool sound = (all_digits(whole) || (whole.empty() && !fraction.empty())) &&
-                     (fraction.empty() || all_digits(fraction)) && fraction.size() <= decimals;
+                     (fraction.empty() || all_digits(fraction)) &&
+                     (!decimals || fraction.size() <= *decimals);
   if (!sound) {
-    return "\"" + std::string(value) + "\" is not " + std::string(what) + ": digits and a point, " +
-           std::to_string(decimals) + " decimals at most";
+    return "\"" + std::string(value) + "\" is not " + std::string(what) + ": digits and a point" +
+           (decimals ? ", " + std::to_string(*decimals) + " decimals at most" : std::string{});
   }
   return std::nullopt;
 }
@@ -102,14 +105,6 @@ std::optional<std::string> check_letter(const OptionField& field, std::string_vi
     choices += c;
   }
   return "\"" + std::string(value) + "\" is not one of " + choices;
-}
-
-std::optional<std::string> check_code(std::string_view value) {
-  for (const char c : value) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-    if (!plain) return "a code holds letters and digits only";
-  }
-  return std::nullopt;
 }
 
 std::optional<std::string> check_account(std::string_view value) {
@@ -140,18 +135,24 @@ std::string two_digits(int value) {
 
 }  // namespace
 
-bool may_be_blank(const OptionField& field, std::string_view options) {
-  if (field.may_be_blank) return true;
-  const auto& when = field.blank_when;
+bool unread(const OptionField& field, std::string_view options) {
+  const auto& when = field.unread_when;
   if (when.position == 0) return false;
   const auto start = static_cast<std::size_t>(when.position - 1);
   return start < options.size() && options.substr(start, when.value.size()) == when.value;
 }
 
+bool may_be_blank(const OptionField& field, std::string_view options) {
+  return field.may_be_blank || unread(field, options);
+}
+
 std::optional<std::string> check_option(const OptionField& field, std::string_view raw,
                                         std::string_view options) {
   const auto value = trimmed(raw);
-  if (field.kind == K::text) return check_text(raw);
+  // Text, and a field its program does not read, may hold anything a field can be typed with.
+  if (field.kind == K::text || field.kind == K::code || unread(field, options)) {
+    return check_text(raw);
+  }
   if (value.empty()) {
     if (may_be_blank(field, options)) return std::nullopt;
     return std::string(field.label) + " must be given";
@@ -163,17 +164,16 @@ std::optional<std::string> check_option(const OptionField& field, std::string_vi
       return check_date(value);
     case K::letter:
       return check_letter(field, value);
-    case K::code:
-      return check_code(value);
     case K::account:
       return check_account(value);
     case K::amount:
       return check_decimal(value, 2, "an amount");
     case K::rate:
-      return check_decimal(value, 3, "a rate");
+      return check_decimal(value, std::nullopt, "a rate");
     case K::whole_number:
       return check_whole_number(field, value);
     case K::text:
+    case K::code:
       break;
   }
   return std::nullopt;
@@ -182,7 +182,7 @@ std::optional<std::string> check_option(const OptionField& field, std::string_vi
 std::string aligned_option(const OptionField& field, std::string_view raw) {
   const auto width = static_cast<std::size_t>(field.width);
   std::string value = field.kind == K::text ? std::string(raw) : trimmed(raw);
-  if (field.kind == K::letter || field.kind == K::code) {
+  if (field.kind == K::letter) {
     for (auto& c : value) {
       if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     }

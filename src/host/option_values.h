@@ -20,10 +20,12 @@ using ledger_files::output_block_fields;
 
 // What is wrong with a field's value (as wide as the field), in words for the operator; none
 // when the value is sound. `options` is the program's options text the value stands in, for a
-// field that another field's choice lets stay blank.
+// field that another field's choice leaves unread.
 std::optional<std::string> check_option(const OptionField& field, std::string_view value,
                                         std::string_view options = {});
 
+// Whether the program leaves the field unread, as the other fields of `options` stand.
+bool unread(const OptionField& field, std::string_view options);
 // Whether the field may be left blank, as the other fields of `options` stand.
 bool may_be_blank(const OptionField& field, std::string_view options);
 

@@ -56,10 +56,16 @@ PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
   frame::show_text_at(frame, frame::MESSAGE_ROW + 2, frame::centred_column(job.size()), job);
   frame::show_text_at(frame, frame::MESSAGE_ROW + 3,
                       frame::centred_column(question.what_yes_does.size()), question.what_yes_does);
+  const auto& leaves = question.what_yes_leaves;
+  if (!leaves.empty()) {
+    frame::show_text_at(frame, frame::MESSAGE_ROW + 4, frame::centred_column(leaves.size()),
+                        leaves);
+  }
   frame::clear_status_lines(frame);
   frame::show_status_message(frame, question.answers);
   frame.terminal.notice(job);
   frame.terminal.notice(question.what_yes_does);
+  if (!leaves.empty()) frame.terminal.notice(leaves);
   frame.terminal.notice(QUESTION);
   const auto key =
       read_one_key(frame, frame::MESSAGE_ROW, ANSWER_COLUMN, YES_OR_NO, BLOCK_CHARACTER);

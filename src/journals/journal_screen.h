@@ -21,15 +21,17 @@ inline constexpr char BLOCK_CHARACTER = static_cast<char>(219);
 enum class PrintedAnswer { yes, no, escape };
 
 // What the question is about: the job it printed (empty when the printing did not finish), what
-// "Y" does, and the answers for the status line.
+// "Y" does, the answers for the status line, and what "Y" leaves (none when there is nothing to
+// say).
 struct PrintedQuestion {
   std::string job;
   std::string what_yes_does;
   std::string_view answers;
+  std::string_view what_yes_leaves = {};
 };
 
-// "Did the report print correctly?" on row 13 (cleared first, `clear_width` blanks), with the job
-// and what "Y" does below it, answered with Y, N or Esc.
+// "Did the report print correctly?" on row 13 (cleared first, `clear_width` blanks), with the job,
+// what "Y" does and what it leaves below it, answered with Y, N or Esc.
 PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
                                            const PrintedQuestion& question);
 

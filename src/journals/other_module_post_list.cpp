@@ -1,10 +1,12 @@
-// Printing the other-module post list, confirming it and emptying the temporary post files.
+// Printing the other-module post list, confirming it and removing the entries it listed from the
+// temporary post files.
 #include "journals/other_module_post_list.h"
 
 #include <memory>
 #include <optional>
 
 #include "frame/decimal_text.h"
+#include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/picture.h"
 #include "frame/report_output.h"
@@ -12,7 +14,6 @@
 #include "journals/journal_screen.h"
 #include "journals/post_list_layout.h"
 #include "journals/print_items.h"
-#include "ledger_files/file_dictionary.h"
 #include "ledger_files/required_files.h"
 #include "posting/entry_lines.h"
 #include "posting/journal_list_page.h"
@@ -39,18 +40,24 @@ constexpr std::size_t BLANK_TEXT_WIDTH = 22;
 constexpr double BALANCED_WITHIN = 0.005;
 constexpr std::string_view ANSWERS =
     "Y printed correctly: remove them.  N print it again.  Esc keep them.";
+constexpr std::string_view OTHERS_STAY = "Any entry not listed stays for the next list.";
+
+// An entry as the list printed it: its header and its lines, record by record.
+struct ListedEntry {
+  std::string header;
+  std::vector<std::string> lines;
+};
 
 struct PostList {
   ledger_files::TempHeaderFile headers;
   ledger_files::TempLineFile lines;
   ledger_files::ControlFile control;
   ledger_files::AccountFile accounts;
-  ledger_files::FileDictionary dictionary;
   std::optional<frame::ReportOutput> output;
   frame::OutputBlock block;
-  int references = 0;  // lines on missing accounts or on the post dump account
-  int entries = 0;     // entries listed by the last printing
-  std::string job;     // where the last printing went; empty when it did not finish
+  int references = 0;               // lines on missing accounts or on the post dump account
+  std::vector<ListedEntry> listed;  // what the last printing listed, in its order
+  std::string job;                  // where the last printing went; empty when it did not finish
   bool print_again = true;
 };
 
@@ -114,7 +121,9 @@ void PostListPrinting::print() {
   bool stop = found(frame_) && poll_keyboard_per_entry();
   while (found(frame_) && !stop) {
     print_entry();
-    ++list_.entries;
+    ListedEntry entry{headers.record.text, {}};
+    for (const auto& line : lines_) entry.lines.push_back(line.text);
+    list_.listed.push_back(std::move(entry));
     frame_.request.Operation = platform::OP_GET_NEXT;
     ledger_files::access_temp_headers(frame_, headers);
     stop = found(frame_) && poll_keyboard_per_entry();
@@ -215,7 +224,7 @@ void PostListPrinting::print_error_block(const std::array<std::string_view, 4>& 
 void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   open_post_list_files(frame, list);
   list.references = 0;
-  list.entries = 0;
+  list.listed.clear();
   list.job.clear();
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = list.block;
@@ -236,23 +245,85 @@ std::vector<std::string> error_summary(int references) {
   return lines;
 }
 
+// Whether the entry the header file has just given still stands as it was listed, lines and all.
+bool as_listed(frame::Frame& frame, PostList& list, const ListedEntry& entry,
+               std::vector<TempJournalLineRecord>& lines) {
+  if (list.headers.record.text != entry.header) return false;
+  posting::read_entry_lines(frame, list.lines, list.headers.record, lines);
+  if (lines.size() != entry.lines.size()) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].text != entry.lines[i]) return false;
+  }
+  return true;
+}
+
+// Removes the entries the last printing listed, each with its lines, and nothing else: an entry
+// that came after the list, or was left out when it was stopped, stays for the next list, and so
+// does one changed since it was printed. One unit of work, so that no entry is left without some
+// of its lines. Returns how many listed entries stayed because they had changed.
+int remove_listed_entries(frame::Frame& frame, PostList& list) {
+  if (list.listed.empty()) return 0;
+  ledger_files::open_required_file(frame, list.headers);
+  ledger_files::open_required_file(frame, list.lines);
+  struct WorkEnds {  // whatever happens, later requests are not part of this work
+    frame::Frame& frame;
+    ~WorkEnds() { frame.request.LockState = 0; }
+  } work_ends{frame};
+  frame.request.LockState = 1;
+  int changed = 0;
+  std::vector<TempJournalLineRecord> lines;
+  for (const auto& entry : list.listed) {
+    list.headers.record.text = entry.header;
+    if (!posting::found(frame, list.headers, platform::OP_GET_EQUAL)) continue;  // gone already
+    if (!as_listed(frame, list, entry, lines)) {
+      ++changed;
+      continue;
+    }
+    const auto key = posting::entry_key(list.headers.record);
+    for (bool more = posting::find_first_entry_line(frame, list.lines, list.headers.record);
+         more && posting::entry_key(list.lines.record) == key;
+         more = posting::delete_and_read_on(frame, list.lines, "a listed entry's line")) {
+    }
+    posting::write_or_fail(frame, list.headers, platform::OP_DELETE, "a listed entry");
+  }
+  posting::write_or_fail(frame, list.headers, platform::OP_END_LOCK, "the removal");
+  frame.request.LockState = 0;
+  ledger_files::close_data_file(frame, list.lines);
+  ledger_files::close_data_file(frame, list.headers);
+  // LDUFEEDS tells the operator the entries are gone: they are, on disk.
+  if (!frame.files.sync_to_disk()) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+  }
+  return changed;
+}
+
+std::string what_yes_does(const frame::Frame& frame, std::size_t listed) {
+  const auto files = "station " + frame.StationCode + "'s post files";
+  if (listed == 0) return "Y removes nothing from " + files + ".";
+  if (listed == 1) return "Y removes the entry listed from " + files + " for good.";
+  return "Y removes the " + std::to_string(listed) + " entries listed from " + files + " for good.";
+}
+
 // After every printing: the job handed off, the summary of the errors, and the question. Only
-// "Y" empties the temporary files, whether the printing was stopped or not; Esc leaves for the
-// menu.
+// "Y" removes entries, those the printing listed, whether it was stopped or not; Esc leaves for
+// the menu.
 std::optional<frame::NextProgram> confirm_post_list_and_reset(frame::Frame& frame, PostList& list) {
   frame::hand_off_network_printing(frame);
   if (list.references > 0) posting::show_lines(frame, SUMMARY_ROW, error_summary(list.references));
-  const auto files = "station " + frame.StationCode + "'s post files";
-  const auto what_yes_does = list.entries == 0 ? "Y empties " + files + "."
-                             : list.entries == 1
-                                 ? "Y removes the entry listed from " + files + " for good."
-                                 : "Y removes the " + std::to_string(list.entries) +
-                                       " entries listed from " + files + " for good.";
-  const PrintedQuestion question{list.job, what_yes_does, ANSWERS};
+  const PrintedQuestion question{list.job, what_yes_does(frame, list.listed.size()), ANSWERS,
+                                 OTHERS_STAY};
   switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH, question)) {
     case PrintedAnswer::yes:
       list.print_again = false;
-      ledger_files::recreate_temp_post_files(frame, list.dictionary, list.headers, list.lines);
+      if (const int changed = remove_listed_entries(frame, list); changed > 0) {
+        frame::show_message_and_wait(
+            frame,
+            changed == 1 ? "1 entry changed after it was listed: it stays for the next list."
+                         : std::to_string(changed) +
+                               " entries changed after they were listed: they stay for the next "
+                               "list.",
+            frame::MessageWaitEnd::keep_going);
+      }
       return std::nullopt;
     case PrintedAnswer::escape: {
       frame::note_outcome(frame, frame::OUTCOME_REFUSED);

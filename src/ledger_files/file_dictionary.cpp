@@ -129,31 +129,6 @@ void open_or_create_report_options(Frame& frame, FileDictionary& dictionary,
   access_with_key(frame, options, 0);
 }
 
-namespace {
-
-void create_anew(Frame& frame, FileDictionary& dictionary, DataFileBase& file,
-                 std::string_view definition) {
-  build_create_block(frame, dictionary, definition);
-  frame.request.Operation = platform::OP_CREATE;
-  access_with_key(frame, file, 0);
-  if (frame.request.Status != platform::STATUS_OK) {
-    throw RunTimeError(kelto::frame::ERROR_FILE_NOT_OPENED,
-                       file.name(frame) + " could not be created (status " +
-                           std::to_string(frame.request.Status) + ")");
-  }
-  close_data_file(frame, file);
-}
-
-}  // namespace
-
-void recreate_temp_post_files(Frame& frame, FileDictionary& dictionary, TempHeaderFile& headers,
-                              TempLineFile& lines) {
-  open_required_file(frame, dictionary);
-  create_anew(frame, dictionary, headers, TEMP_HEADERS_DEFINITION);
-  create_anew(frame, dictionary, lines, TEMP_LINES_DEFINITION);
-  close_data_file(frame, dictionary);
-}
-
 FileDefinitionRecord definition_record_for(const DataFileSpec& entry) {
   FileDefinitionRecord record;
   record.set(FileDefinitionRecord::DefinitionName, entry.dictionary_name);

@@ -1,6 +1,5 @@
 // The file dictionary ZNIDX and the files the programs create themselves: the create block built
-// from a definition, the station's report options file made on first use, and the temporary
-// post files emptied by making them anew.
+// from a definition, and the station's report options file made on first use.
 #pragma once
 
 #include <string_view>
@@ -34,12 +33,6 @@ void build_create_block(Frame& frame, FileDictionary& dictionary, std::string_vi
 // whose file does not exist yet creates it from "GLRPTOPT". The dictionary must be open.
 void open_or_create_report_options(Frame& frame, FileDictionary& dictionary,
                                    ReportOptionsFile& options);
-
-// Empties the station's temporary post files by creating them anew from "GLTMPJE" and
-// "GLTMPAMT", the dictionary opened and closed around it. ERROR_FILE_NOT_OPENED when a file
-// cannot be created.
-void recreate_temp_post_files(Frame& frame, FileDictionary& dictionary, TempHeaderFile& headers,
-                              TempLineFile& lines);
 
 // The dictionary record that defines a catalogue file made from a definition (flag "Y").
 FileDefinitionRecord definition_record_for(const DataFileSpec& entry);

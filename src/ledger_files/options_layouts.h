@@ -17,11 +17,12 @@ enum class OptionKind {
   date,          // MMDDYY
   letter,        // one of `letters`
   text,          // anything printable
-  code,          // letters and digits, blank for all
+  code,          // printable, kept as typed (the chart's codes are compared as they stand), blank
+                 // for all
   account,       // NNNN.NN
   amount,        // a plain decimal with up to two decimals, not negative
   whole_number,  // from `minimum` to `maximum`
-  rate,          // a plain decimal with up to three decimals
+  rate,          // a plain decimal, as many decimals as the field holds
 };
 
 // Where a field's first value comes from when nothing was handed back.
@@ -59,9 +60,9 @@ struct KeptOption {
 };
 std::optional<KeptOption> kept_option(ReportOption option);
 
-// Another field's value under which a field may be left blank: a choice there that takes nothing
-// here.
-struct BlankWhen {
+// Another field's value under which the program does not read a field at all: a choice there
+// that takes nothing here, so that whatever the field holds (a blank too) is left alone.
+struct UnreadWhen {
   int position = 0;  // of the other field in the options text; 0 when there is no such choice
   std::string_view value = {};
 };
@@ -79,7 +80,7 @@ struct OptionField {
   int minimum = 0;
   int maximum = 0;
   ReportOption report_option = ReportOption::none;
-  BlankWhen blank_when = {};
+  UnreadWhen unread_when = {};
 
   // The option's place in the options text, as a text field.
   constexpr Field text() const { return {label, position, width}; }

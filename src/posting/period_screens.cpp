@@ -37,14 +37,19 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
                 "   The number of months to save posted data must be at least equal",
                 "   to the number of open months.  Adding a new accounting period to",
                 "   GL would mean there would be more months open than we are saving",
-                "   posted data.  Either change the number of months to save posted",
-                "   data through the selection (Maintain Control Information), or",
-                "   close some periods through the selection (Close Accounting Periods)."};
+                "   posted data.  Either raise the number of months to save posted",
+                "   data (the control record's PostedMonthsKept, loaded with kelto load),",
+                "   or close some periods.  Closing periods belongs to another module",
+                "   of the product: the README's \"Closing periods\" says what a closing",
+                "   changes and how to do it here with kelto dump and kelto load."};
       break;
     case OpeningRefusal::window_full:
-      reason = {" ", "   The activity records hold 24 months.  Adding a new accounting period",
+      reason = {" ",
+                "   The activity records hold 24 months.  Adding a new accounting period",
                 "   to GL would push an open month out of them.  Close some periods",
-                "   through the selection (Close Accounting Periods) first."};
+                "   first.  Closing periods belongs to another module of the product:",
+                "   the README's \"Closing periods\" says what a closing changes and",
+                "   how to do it here with kelto dump and kelto load."};
       break;
     case OpeningRefusal::last_period:
       reason = {" ", "   The accounting periods of GL end with 12-99; no period can follow it."};

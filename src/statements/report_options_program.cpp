@@ -6,6 +6,7 @@
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
+#include "frame/report_output.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/required_files.h"
 #include "statements/statement_files.h"
@@ -56,6 +57,15 @@ int choice_of(std::string_view hand_over_code) {
   return value;
 }
 
+// The funds statement lies outside the ledger; the line stands in for its report.
+void print_funds_placeholder(frame::Frame& frame) {
+  frame::OutputBlock printer;
+  printer.destination = 'L';
+  frame::ReportOutput output(frame, printer);
+  output.write_line("Source and Uses would print now.");
+  output.close();
+}
+
 // A statement came back through the stack: control goes on to the program under it.
 frame::NextProgram pass_on(frame::Frame& frame, frame::Navigation& navigation) {
   const auto entries = frame::stack_entries(frame.common());
@@ -102,6 +112,7 @@ frame::NextProgram run_statement_options(frame::Frame& frame) {
     const auto& chosen = CHOICES[static_cast<std::size_t>(choice - 1)];
     navigation.TargetProgramNumber = chosen.program_number;
     block.OptionsString = options_from_record(record, *chosen.options);
+    if (choice == FUNDS_CHOICE) print_funds_placeholder(frame);
   }
   const auto saved_block = std::string(field_slice(record.text, R::SavedOutputBlock));
   block.HandOverCode = saved_block.front() == 'L' || saved_block.front() == 'S' ? "2" : "0";

@@ -41,10 +41,18 @@ TEST(OptionsTest, TheFormsChecksExplainWhatIsWrong) {
       {"LDRASSET", "Year ended", "023126", "day 31 is not a day of month 2"},
       {"LDRASSET", "Year ended", "022928", std::nullopt},
       {"LDRAMORT", "Annual interest rate", "7.125", std::nullopt},
+      // The rate takes as many decimals as its six positions hold, as the schedule prints it.
+      {"LDRAMORT", "Annual interest rate", "6.0625", std::nullopt},
+      {"LDRAMORT", "Annual interest rate", ".00001", std::nullopt},
+      {"LDRAMORT", "Annual interest rate", "6.0.25",
+       "\"6.0.25\" is not a rate: digits and a point"},
+      {"LDRAMORT", "Annual interest rate", "-6.5", "\"-6.5\" is not a rate: digits and a point"},
       {"LDRAPPLD", "Account number", "1200.5 ",
        "\"1200.5\" is not an account number: give NNNN.NN, such as 1000.00"},
       {"LDRAPPLD", "Account number", "       ", std::nullopt},
-      {"LDREARNS", "Office", "00 1", "a code holds letters and digits only"},
+      // A code is whatever the chart holds: the statements compare it as it stands.
+      {"LDREARNS", "Office", "00 1", std::nullopt},
+      {"LDRCHART", "Department", "n-1", std::nullopt},
       {"LDREARNS", "Group accounts", "X", "\"X\" is not one of Y, N"},
       {"LDREARNS", "Title", "", std::nullopt},
   };
@@ -65,18 +73,33 @@ TEST(OptionsTest, ACommandLineOptionsTextIsPaddedAndCheckedFieldByField) {
   EXPECT_EQ(long_text->what, "LDUAPPLY takes 4 characters of options, not 5");
 }
 
-// Method 5 takes no months in the first year; every other method needs them.
-TEST(OptionsTest, MethodFiveLeavesTheMonthsInTheFirstYearBlank) {
+// A field its program leaves unread under another field's choice may hold anything: method 5
+// reads no months in the first year (every other method needs 1 to 12), and a report of every
+// account reads no account number.
+TEST(OptionsTest, AFieldItsProgramDoesNotReadUnderAnotherChoiceMayHoldAnything) {
   const auto& asset = *options_layout("LDRASSET");
-  const auto with_method = [](char method) {
+  const auto with = [](char method, std::string_view months = "  ") {
     return "123126" + std::string(20, ' ') + "1226" + std::string(4, ' ') + "N" + method + " 5" +
-           "   12500.00" + "          0" + "  ";
+           "   12500.00" + "          0" + std::string(months);
   };
-  EXPECT_FALSE(check_options_text(asset, with_method('5')));
+  const auto with_method = [&](char method) { return with(method); };
+  for (const auto months : {"  ", " 0", "13", "ab", "12"}) {
+    EXPECT_FALSE(check_options_text(asset, with('5', months))) << months;
+  }
   const auto refused = check_options_text(asset, with_method('1'));
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->what,
             "Months in the first year (positions 61-62): Months in the first year must be given");
+  for (const auto months : {" 0", "13", "ab"}) {
+    EXPECT_TRUE(check_options_text(asset, with('4', months))) << months;
+  }
+  EXPECT_FALSE(check_options_text(asset, with('4', "12")));
+
+  // The posted entries report reads the account number only for one account.
+  const auto& posted = *options_layout("LDRAPPLD");
+  EXPECT_FALSE(check_options_text(posted, "        DA1200.5 YN"));
+  EXPECT_TRUE(check_options_text(posted, "        DO1200.5 YN"));
+  EXPECT_FALSE(check_options_text(posted, "        DO1200.50YN"));
 
   // Handed back blank under method 5, the months stay blank on the form.
   const OptionContext context{"1226", 2026, 12, 30};

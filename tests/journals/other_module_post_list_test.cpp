@@ -77,21 +77,36 @@ class OtherModulePostListTest : public JournalBooks {
     return run(other_module_post_list_program(), run_other_module_post_list, "L");
   }
 
-  // The entries still waiting in the station's temporary files.
-  int waiting_entries() {
-    ledger_files::TempHeaderFile headers;
-    ledger_files::TempLineFile lines;
-    int count = 0;
-    for (ledger_files::DataFileBase* file : {static_cast<ledger_files::DataFileBase*>(&headers),
-                                             static_cast<ledger_files::DataFileBase*>(&lines)}) {
-      frame().request.Operation = platform::OP_OPEN;
-      ledger_files::access_with_key(frame(), *file, 0);
-      frame().request.Operation = platform::OP_GET_FIRST;
-      ledger_files::access_with_key(frame(), *file, 0);
-      count += frame().request.Status == 0;
-      ledger_files::close_data_file(frame(), *file);
+  // The records still waiting in one of the station's temporary files, by their key.
+  std::vector<std::string> waiting(ledger_files::DataFileBase& file, std::string& record) {
+    std::vector<std::string> keys;
+    frame().request.Operation = platform::OP_OPEN;
+    ledger_files::access_with_key(frame(), file, 0);
+    frame().request.Operation = platform::OP_GET_FIRST;
+    for (ledger_files::access_with_key(frame(), file, 0); frame().request.Status == 0;
+         ledger_files::access_with_key(frame(), file, 0)) {
+      keys.push_back(record.substr(0, 10));
+      frame().request.Operation = platform::OP_GET_NEXT;
     }
-    return count;
+    ledger_files::close_data_file(frame(), file);
+    return keys;
+  }
+  // The serials of the entries waiting, and of the entries their lines belong to.
+  std::vector<std::string> waiting_entries() {
+    ledger_files::TempHeaderFile headers;
+    std::vector<std::string> serials;
+    for (const auto& key : waiting(headers, headers.record.text))
+      serials.push_back(key.substr(0, 6));
+    return serials;
+  }
+  std::vector<std::string> entries_of_waiting_lines() {
+    ledger_files::TempLineFile lines;
+    std::vector<std::string> serials;
+    for (const auto& key : waiting(lines, lines.record.text)) {
+      if (serials.empty() || serials.back() != key.substr(0, 6))
+        serials.push_back(key.substr(0, 6));
+    }
+    return serials;
   }
 
   bool noticed(std::string_view text) const {
@@ -166,7 +181,9 @@ TEST_F(OtherModulePostListTest, ListsEachEntryWithItsErrorsAndEmptiesTheFilesOnY
   EXPECT_TRUE(noticed("    This report has 2 references to invalid account numbers or situations"));
   EXPECT_TRUE(noticed("    are closed."));
   EXPECT_TRUE(noticed("Did the report print correctly?   (Y/N)"));
-  EXPECT_EQ(waiting_entries(), 0);
+  EXPECT_TRUE(noticed("Y removes the 4 entries listed from station 001's post files for good."));
+  EXPECT_TRUE(waiting_entries().empty());
+  EXPECT_TRUE(entries_of_waiting_lines().empty());
 }
 
 TEST_F(OtherModulePostListTest, NoPrintsAgainAndEscLeavesTheFilesForTheMenu) {
@@ -185,19 +202,54 @@ TEST_F(OtherModulePostListTest, NoPrintsAgainAndEscLeavesTheFilesForTheMenu) {
     EXPECT_EQ(notice.find("This report has 4"), std::string::npos);
   }
   EXPECT_EQ(summaries, 2);
-  EXPECT_EQ(waiting_entries(), 2);
+  const std::vector<std::string> all{"000001", "000002", "000003", "000004"};
+  EXPECT_EQ(waiting_entries(), all);
+  EXPECT_EQ(entries_of_waiting_lines(), all);
   EXPECT_EQ(frame().station().outcome, frame::OUTCOME_REFUSED);
 }
 
-TEST_F(OtherModulePostListTest, AStoppedListStillAsksAndYesStillEmptiesTheFiles) {
-  fixture.terminal.polled_keys = {"", platform::KEY_ESC};
-  EXPECT_EQ(run_list({"Y"}).name, "LDUFEEDS");
+TEST_F(OtherModulePostListTest, AStoppedListStillAsksAndYesRemovesOnlyTheEntriesListed) {
+  // Esc at the third poll: two entries printed, then the stop.
+  fixture.terminal.polled_keys = {"", "", platform::KEY_ESC};
+  // While the question waits, another station hands over a fifth entry and changes a line of
+  // the second one listed.
+  bool handed_over = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(handed_over, true)) return;
+    add_entry("000005", "AR13", "N", "Late batch", "", "0.00",
+              {{"1100.10", "5.00", ""}, {"4100.00", "", "5.00"}});
+    ledger_files::TempLineFile line;
+    auto& changed = line.record;
+    changed.set(TempJournalLineRecord::SerialNumber, "000002");
+    changed.set(TempJournalLineRecord::SerialSuffix, "0");
+    changed.set(TempJournalLineRecord::LineNumber, "001");
+    changed.set(TempJournalLineRecord::Account, "1100.10");
+    changed.set(TempJournalLineRecord::LinePeriod, "2612");
+    changed.set(TempJournalLineRecord::DebitAmount, "51.00");
+    replace(line, changed.text);
+  };
+  EXPECT_EQ(run_list({"Y", platform::KEY_ENTER}).name, "LDUFEEDS");
   const auto job = printed_lines();
-  ASSERT_GE(job.size(), 2u);
+  ASSERT_GE(job.size(), 3u);
   EXPECT_EQ(job[job.size() - 2], "*****  PRINTING TERMINATED BY THE OPERATOR *****");
   EXPECT_EQ(job.back(), "<END><EJECT>");
-  EXPECT_EQ(job[job.size() - 3], ENTRY_END);  // the first entry printed whole, then the stop
-  EXPECT_EQ(waiting_entries(), 0);
+  EXPECT_EQ(job[job.size() - 3], ENTRY_END);
+
+  EXPECT_TRUE(noticed("Y removes the 2 entries listed from station 001's post files for good."));
+  EXPECT_TRUE(noticed("Any entry not listed stays for the next list."));
+  EXPECT_TRUE(noticed("1 entry changed after it was listed: it stays for the next list."));
+  // The first entry went with its lines; the changed one, the two never listed and the one
+  // handed over later stay whole.
+  const std::vector<std::string> left{"000002", "000003", "000004", "000005"};
+  EXPECT_EQ(waiting_entries(), left);
+  EXPECT_EQ(entries_of_waiting_lines(), left);
+}
+
+TEST_F(OtherModulePostListTest, YesAfterAListStoppedBeforeItsFirstEntryRemovesNothing) {
+  fixture.terminal.polled_keys = {platform::KEY_ESC};
+  EXPECT_EQ(run_list({"Y"}).name, "LDUFEEDS");
+  EXPECT_TRUE(noticed("Y removes nothing from station 001's post files."));
+  EXPECT_EQ(waiting_entries().size(), 4u);
 }
 
 TEST_F(OtherModulePostListTest, AnEntryAndAnErrorBlockEachStartANewPageWhereTheyWouldNotFit) {

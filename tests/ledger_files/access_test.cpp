@@ -225,33 +225,5 @@ TEST_F(AccessTest, ACreateBlockComesFromTheDictionaryOrNotAtAll) {
   EXPECT_EQ(frame.common().CreateBlock, made);
 }
 
-TEST_F(AccessTest, TheTemporaryPostFilesAreEmptiedByMakingThemAnew) {
-  FileDictionary dictionary;
-  create(dictionary);
-  for (const char* name : {"GLTJE", "GLTAM"}) {
-    dictionary.record = definition_record_for(data_file(name));
-    ASSERT_EQ(request(dictionary, platform::OP_INSERT), 0);
-  }
-  close_data_file(frame, dictionary);
-  TempHeaderFile headers;
-  TempLineFile lines;
-  create(headers);
-  create(lines);
-  headers.record.set(TempJournalHeaderRecord::SerialNumber, "000001");
-  lines.record.set(TempJournalLineRecord::SerialNumber, "000001");
-  ASSERT_EQ(request(headers, platform::OP_INSERT), 0);
-  ASSERT_EQ(request(lines, platform::OP_INSERT), 0);
-  close_data_file(frame, headers);
-  close_data_file(frame, lines);
-
-  recreate_temp_post_files(frame, dictionary, headers, lines);
-  EXPECT_FALSE(dictionary.is_open());
-  for (DataFileBase* file : std::initializer_list<DataFileBase*>{&headers, &lines}) {
-    EXPECT_FALSE(file->is_open());
-    ASSERT_EQ(request(*file, platform::OP_OPEN), 0);
-    EXPECT_NE(request(*file, platform::OP_GET_FIRST), 0) << file->name(frame);
-  }
-}
-
 }  // namespace
 }  // namespace kelto::ledger_files

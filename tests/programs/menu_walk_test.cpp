@@ -115,8 +115,8 @@ TEST_P(MenuWalk, TheMenuAsksBeforeLeavingAndStartedAgainOffersTheLastFinishedJob
 
 // A report cut off by an error leaves its job under its unfinished name, and the menu goes on
 // offering the last job that printed whole; the funds statement, which lies outside the ledger,
-// prints nothing at all.
-TEST_P(MenuWalk, AJobCutShortIsNeverOfferedAndAStandInPrintsNothing) {
+// is announced by one printed line, which the menu then offers.
+TEST_P(MenuWalk, AJobCutShortIsNeverOfferedAndSourcesAndUsesPrintsItsOneLine) {
   const auto stored = read_file(data / "UNPST001.RPT");
   std::ofstream(data / "UNPST001.RPT", std::ios::trunc) << stored.substr(0, stored.find("$$END"));
   start_menu();
@@ -140,8 +140,9 @@ TEST_P(MenuWalk, AJobCutShortIsNeverOfferedAndAStandInPrintsNothing) {
   shown = screen_with("The funds statement is not part of the general ledger module.");
   keys("Enter");
   shown = screen_with(MENU_SHOWN);
-  EXPECT_NE(shown.find(NO_JOB), std::string::npos) << shown;
-  EXPECT_TRUE(finished_jobs().empty());
+  EXPECT_NE(shown.find("Last printed job: printed/JOB-000002.txt"), std::string::npos) << shown;
+  EXPECT_EQ(finished_jobs(), std::vector<std::string>{"JOB-000002.txt"});
+  EXPECT_EQ(read_file(data / "printed" / "JOB-000002.txt"), "Source and Uses would print now.\n");
   leave_the_ledger();
   expect_terminal_given_back("0");
 }

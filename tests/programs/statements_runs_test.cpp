@@ -356,8 +356,12 @@ TEST(StatementRunsTest, TheOptionsProgramForFundsOtherChoicesAndReturns) {
   EXPECT_EQ(funds.next.name, "LDRFUNDS");
   EXPECT_EQ(funds.frame().common().OptionsString,
             MARK + "    AN        NY " + std::string(40, ' '));
-  // The funds statement lies outside the ledger: nothing is printed in its place.
-  EXPECT_FALSE(std::filesystem::exists(funds.fixture.directory / "printed"));
+  std::string printed;
+  for (const auto& job : std::filesystem::directory_iterator(funds.fixture.directory / "printed")) {
+    std::ifstream file(job.path());
+    printed += std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  EXPECT_NE(printed.find("Source and Uses would print now."), std::string::npos);
 
   StatementRun other;
   write_books(other.frame(), tideway_books());

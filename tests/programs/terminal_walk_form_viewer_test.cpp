@@ -74,7 +74,7 @@ TEST_P(FormAndViewerWalk, TypingReplacesAFieldMovingBackIsFreeAndMethodFiveTakes
   shown = screen_with("What it is worth at the end");
   EXPECT_EQ(line_with(shown, "Cost"), "  Cost                            12500.00") << shown;
   keys("7 5 0 Down");
-  shown = screen_with("method 5 takes none");
+  shown = screen_with("method 5 reads none");
   EXPECT_EQ(line_with(shown, "Salvage"), "  Salvage value                        750") << shown;
 
   // Method 5 takes no months in the first year: the field is cleared with Ctrl-U and the
@@ -90,6 +90,38 @@ TEST_P(FormAndViewerWalk, TypingReplacesAFieldMovingBackIsFreeAndMethodFiveTakes
   keys("q");
   shown = screen_with("Asset depreciation schedule (LDRASSET)");
   EXPECT_EQ(cursor_line(), "  Months in the first year") << shown;
+  // Method 5 reads no months at all: 13 there is no reason to refuse the schedule.
+  keys("1 3 F9");
+  shown = screen_with("Method of Depreciation: Accelerated Cost Recovery");
+  EXPECT_NE(shown.find("      12,500.00          750.00"), std::string::npos) << shown;
+  keys("q");
+  screen_with("Asset depreciation schedule (LDRASSET)");
+  EXPECT_EQ(cursor_line(), "  Months in the first year     13");
+}
+
+// A rate of four decimals fits the rate's six positions, and the schedule prints it and reckons
+// with it.
+TEST_P(FormAndViewerWalk, TheLoanFormTakesEveryRateItsPositionsHold) {
+  start_menu();
+  screen_with(MENU_SHOWN);
+  keys("Q");
+  screen_with("Loan amortization schedule (LDRAMORT)");
+  keys("Down Down 1 0 0 0 0 Down Down 6 . 0 6 2 5 Down 1 2 Down");
+  auto shown = screen_with("1, 2, 3, 4, 6 or 12");
+  EXPECT_EQ(line_with(shown, "Annual interest rate"), "  Annual interest rate         6.0625")
+      << shown;
+  keys("F9");
+  shown = screen_with("LOAN AMORTIZATION");
+  // 10,000.00 over twelve months at 6.0625 % a year: 10,000 x 0.0050520833 = 50.52 of interest
+  // in the first month, and a payment of 860.95.
+  EXPECT_NE(shown.find("$10,000.00      6.0625%              $860.95            12"),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("    1            810.43         50.52        860.95          9,189.57"),
+            std::string::npos)
+      << shown;
+  keys("q");
+  screen_with("Loan amortization schedule (LDRAMORT)");
 }
 
 TEST_P(FormAndViewerWalk, AStatementPrintedComesBackToItsFormNamingTheJob) {

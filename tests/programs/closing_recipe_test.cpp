@@ -1,0 +1,209 @@
+// The README's closing, followed by hand with `kelto dump` and `kelto load` over the sample's
+// months: the months of a year closed within it, then a year end. Every statement of a period
+// still open prints as it did before; where a report shows retained and current earnings
+// without the balance sheet's move of an unclosed year's result, the year end makes that move.
+#include <cmath>
+#include <map>
+
+#include "journals_road.h"
+
+namespace kelto::journals_road {
+namespace {
+
+// A CSV row split into its fields; a quoted field may hold commas.
+std::vector<std::string> fields_of(const std::string& row) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (const char c : row) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r') {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// A dump as rows of named fields.
+std::vector<std::map<std::string, std::string>> rows_of(const std::string& dump) {
+  const auto lines = lines_of(dump);
+  std::vector<std::map<std::string, std::string>> rows;
+  if (lines.empty()) return rows;
+  const auto names = fields_of(lines[0]);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const auto values = fields_of(lines[i]);
+    auto& row = rows.emplace_back();
+    for (std::size_t n = 0; n < names.size() && n < values.size(); ++n) row[names[n]] = values[n];
+  }
+  return rows;
+}
+
+long long cents_of(const std::string& amount) { return std::llround(std::stod(amount) * 100); }
+std::string amount_of(long long cents) {
+  const auto whole = std::to_string(std::llabs(cents) / 100);
+  const auto part = std::to_string(std::llabs(cents) % 100);
+  return (cents < 0 ? "-" : "") + whole + "." + (part.size() < 2 ? "0" : "") + part;
+}
+int month_index(const std::string& yymm) {
+  return std::stoi(yymm.substr(0, 2)) * 12 + std::stoi(yymm.substr(2, 2));
+}
+
+class ClosingRecipe : public JournalsRoad {
+ protected:
+  // Closes every open month before `first_open` (YYMM) as the README says the other module does.
+  void close_months_before(const std::string& first_open) {
+    const auto control = rows_of(kelto("dump GLCTL").out).at(0);
+    const int first = month_index(control.at("FirstOpenPeriod"));
+    const int current = month_index(control.at("CurrentPeriod"));
+    const int new_first = month_index(first_open);
+    const int year_end_month = std::stoi(control.at("FiscalYearEndMonth"));
+    // The first month of the fiscal year the new first open period lies in.
+    int year_start = new_first;
+    while ((year_start - 1) % 12 + 1 != year_end_month % 12 + 1) --year_start;
+    const auto last_balance_sheet = control.at("LastBalanceSheetAccount").substr(0, 4);
+    auto activity = rows_of(kelto("dump GLACTVTY").out);
+    const auto closed_months = [&](const auto& row, int from) {
+      long long sum = 0;
+      for (int month = from; month < new_first; ++month) {
+        sum += cents_of(row.at("MonthlyAmounts" + std::to_string(current - month + 1)));
+      }
+      return sum;
+    };
+    const bool year_end = year_start > first;
+    long long result = 0;  // the current earnings at the year end
+    std::vector<long long> forward;
+    for (const auto& row : activity) {
+      const bool balance_sheet = row.at("Account").substr(0, 4) <= last_balance_sheet;
+      const auto balance = cents_of(row.at("ForwardBalance"));
+      forward.push_back(balance_sheet || !year_end ? balance + closed_months(row, first)
+                                                   : closed_months(row, year_start));
+      if (year_end && row.at("Account") == control.at("CurrentEarningsAccount")) {
+        result += balance + closed_months(row, first) - closed_months(row, year_start);
+      }
+    }
+    const auto folder = root / ("closing-" + first_open);
+    fs::create_directories(folder);
+    std::ofstream out(folder / "GLACTVTY.csv");
+    out << "Account,ActivityKind,ForwardBalance,YearToDateEntries\n";
+    for (std::size_t i = 0; i < activity.size(); ++i) {
+      const auto& row = activity[i];
+      auto balance = forward[i];
+      if (row.at("ActivityKind") == "0") {
+        if (row.at("Account") == control.at("RetainedEarningsAccount")) balance += result;
+        if (row.at("Account") == control.at("CurrentEarningsAccount")) balance -= result;
+      }
+      out << row.at("Account") << "," << row.at("ActivityKind") << "," << amount_of(balance)
+          << ",0.00\n";
+    }
+    out.close();
+    std::ofstream(folder / "GLCTL.csv") << "FirstOpenPeriod\n" << first_open << "\n";
+    const auto loaded = kelto("load '" + folder.string() + "'");
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+  }
+
+  // Every statement and the posted entries report of one month (MMYY), to standard output.
+  std::map<std::string, std::string> statements_of(const std::string& mmyy) {
+    std::map<std::string, std::string> printed;
+    for (const auto& [program, options] : std::vector<std::pair<std::string, std::string>>{
+             {"LDRPOSIT", mmyy + "NNNY"},
+             {"LDREARNS", mmyy + "N       NY"},
+             {"LDRPLANS", mmyy + "A       Y"},
+             {"LDRPRIOR", mmyy + "AN       Y"},
+             {"LDRMONTH", mmyy + "AN       NY"},
+             {"LDRPLNYR", mmyy},
+             {"LDRAPPLD", mmyy + mmyy + "DA       NN"},
+             {"LDRAPPLD summary", mmyy + mmyy + "SA       YN"}}) {
+      const auto run =
+          kelto("run " + program.substr(0, 8) + " --options '" + options + "' --to screen");
+      EXPECT_EQ(run.status, 0) << program << "\n" << run.err;
+      EXPECT_GT(lines_of(run.out).size(), 20u) << program;
+      printed[program] = run.out;
+    }
+    return printed;
+  }
+
+  std::string activity_of(const std::string& account) {
+    for (const auto& row : rows_of(kelto("dump GLACTVTY").out)) {
+      if (row.at("Account") == account && row.at("ActivityKind") == "0") {
+        return row.at("ForwardBalance") + " " + row.at("YearToDateEntries");
+      }
+    }
+    return {};
+  }
+};
+
+TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
+  load_sample_books();
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  // The year-to-date entry of September sits in the forward balances, and in their
+  // year-to-date entries amounts.
+  EXPECT_EQ(activity_of("1200.00"), "14766.51 640.00");
+
+  // September to November closed: December alone stays open.
+  const auto december = statements_of("1226");
+  close_months_before("2612");
+  for (const auto& [program, printed] : statements_of("1226")) {
+    EXPECT_EQ(printed, december.at(program)) << program;
+  }
+  EXPECT_EQ(activity_of("1200.00"), "16855.54 0.00");
+  EXPECT_EQ(activity_of("5100.00"), "161595.49 0.00");
+  EXPECT_EQ(activity_of("3900.00"), "-62523.78 0.00");
+
+  // January opened, then December closed: the year end moves 2026's result, 64,893.37, from
+  // current to retained earnings; the income accounts start the new year at nothing.
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  const auto january = statements_of("0127");
+  close_months_before("2701");
+  EXPECT_EQ(activity_of("1200.00"), "16480.00 0.00");
+  EXPECT_EQ(activity_of("5100.00"), "0.00 0.00");
+  EXPECT_EQ(activity_of("3900.00"), "0.00 0.00");
+  EXPECT_EQ(activity_of("3800.00"), "-177482.77 0.00");
+  auto after = statements_of("0127");
+  for (const auto* same : {"LDRPOSIT", "LDREARNS", "LDRPLANS", "LDRMONTH", "LDRPLNYR"}) {
+    EXPECT_EQ(after[same], january.at(same)) << same;
+  }
+  // The reports that showed the two earnings accounts as they stood show them moved.
+  for (const auto* moved : {"LDRPRIOR", "LDRAPPLD", "LDRAPPLD summary"}) {
+    auto before = lines_of(january.at(moved));
+    auto now = lines_of(after[moved]);
+    ASSERT_EQ(now.size(), before.size()) << moved;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == before[i]) continue;
+      const bool earnings = now[i].find("Retained earnings") != std::string::npos ||
+                            now[i].find("Current year earnings") != std::string::npos;
+      EXPECT_TRUE(earnings) << moved << ": " << before[i] << "\n" << now[i];
+    }
+    EXPECT_NE(after[moved].find("177,482.77"), std::string::npos) << moved;
+    EXPECT_EQ(january.at(moved).find("177,482.77"), std::string::npos) << moved;
+  }
+}
+
+// The third opening after the sample's four open months is refused for want of closed months;
+// the refusal says where the closing is told, and once 2026 is closed that way the opening goes.
+TEST_F(ClosingRecipe, AnOpeningRefusedForWantOfClosedMonthsPointsToTheClosing) {
+  load_sample_books();
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  const auto refused = kelto("run LDUNEWPD --keys F9");
+  EXPECT_EQ(refused.status, 1) << refused.err;
+  EXPECT_NE(refused.err.find("Accounting period 03-27 CANNOT be opened."), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("or close some periods.  Closing periods belongs to another module"),
+            std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("the README's \"Closing periods\" says what a closing"),
+            std::string::npos)
+      << refused.err;
+
+  close_months_before("2701");
+  const auto opened = kelto("run LDUNEWPD --keys F9");
+  EXPECT_EQ(opened.status, 0) << opened.err;
+  EXPECT_NE(opened.err.find("ACCOUNTING PERIOD 03-27 IS NOW OPEN"), std::string::npos)
+      << opened.err;
+}
+
+}  // namespace
+}  // namespace kelto::journals_road
