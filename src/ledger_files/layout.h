@@ -10,9 +10,8 @@
 
 namespace kelto::ledger_files {
 
-// How a field's characters hold its value. A load refuses a value its field's kind cannot hold;
-// the programs read the kinds from a blank up (a blank count is 0, a blank flag none of its
-// values).
+// How a field's characters hold its value. A load refuses a value that its field's kind cannot
+// hold (columns.cpp keeps the rule of each kind), so that the programs never meet one.
 enum class Kind {
   Text,         // left-aligned, blank-padded
   RightText,    // right-aligned, blank-padded

@@ -92,6 +92,18 @@ TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
       {ActivityRecord::Fields, "MonthlyAmounts3", "", true, "0.00"},
       {ActivityRecord::Fields, "ForwardBalance", "1e3", false, ""},
       {ControlRecord::Fields, "LastSerialNumber", "17", true, "17"},
+      // A right-aligned number is kept as the ledger writes it; a left-aligned one as given.
+      {ControlRecord::Fields, "LastSerialNumber", "000237", true, "237"},
+      {ControlRecord::Fields, "LastSerialNumber", "1234567", false, ""},
+      {ControlRecord::Fields, "PostedMonthsKept", "06", true, "06"},
+      {ControlRecord::Fields, "PostedMonthsKept", "6", true, "6"},
+      {ControlRecord::Fields, "FiscalYearEndMonth", "00", false, ""},
+      {ControlRecord::Fields, "FiscalYearEndMonth", "7", false, ""},
+      {ControlRecord::Fields, "YearStartFlags", "000000000001", true, "000000000001"},
+      {JournalHeaderRecord::Fields, "EntryDate", "240229", true, "240229"},
+      {JournalHeaderRecord::Fields, "EntryDate", "250229", false, ""},
+      {JournalHeaderRecord::Fields, "EntryDate", "261200", false, ""},
+      {StatementLayoutRecord::Fields, "FirstMainAccount", "41A0", false, ""},
       // A left-aligned text keeps its leading blanks; a right-aligned one only loses its padding.
       {AccountRecord::Fields, "Description", "  Indented", true, "  Indented"},
       {StatementLayoutRecord::Fields, "LayoutCode", "2", true, "2"},
