@@ -13,9 +13,6 @@
 namespace kelto::ledger_files {
 namespace {
 
-// Whole digits a text amount is read with: more can never fit a field, and the cents of this
-// many stay exact in 64 bits.
-constexpr std::size_t MAX_AMOUNT_DIGITS = 15;
 // A double keeps every decimal of this many significant digits; with two decimals that is an
 // amount below 10,000,000,000,000.
 constexpr std::string_view LARGEST_BINARY_AMOUNT = "9999999999999.99";
@@ -47,16 +44,16 @@ std::optional<Decimal> parse_decimal(std::string_view text) {
   return decimal;
 }
 
-// The decimal as a whole number of cents; none when it has more than two decimals or more whole
-// digits than any amount field holds.
-std::optional<std::int64_t> cents_of(const Decimal& decimal) {
-  if (decimal.fraction.size() > 2 || decimal.whole.size() > MAX_AMOUNT_DIGITS) return std::nullopt;
-  std::int64_t cents = 0;
-  for (const char c : decimal.whole) cents = cents * 10 + (c - '0');
-  for (std::size_t i = 0; i < 2; ++i) {
-    cents = cents * 10 + (i < decimal.fraction.size() ? decimal.fraction[i] - '0' : 0);
-  }
-  return decimal.negative ? -cents : cents;
+// An amount text as the ledger writes one: no leading zeros, two decimals, a minus only below
+// zero; none when the decimal has more than two decimals. Done on the digits, so that the widest
+// totals owed, beyond what 64 bits of cents hold, keep every digit.
+std::optional<std::string> amount_text(const Decimal& decimal) {
+  if (decimal.fraction.size() > 2) return std::nullopt;
+  const auto first = std::min(decimal.whole.find_first_not_of('0'), decimal.whole.size() - 1);
+  auto text = std::string(decimal.whole.substr(first)) + "." + std::string(decimal.fraction) +
+              std::string(2 - decimal.fraction.size(), '0');
+  const bool zero = text.find_first_not_of("0.") == std::string::npos;
+  return decimal.negative && !zero ? "-" + text : text;
 }
 
 std::string format_cents(std::int64_t cents) {
@@ -133,8 +130,8 @@ std::optional<std::string> set_binary(std::string& record, const Column& column,
 std::string amount_does_not_fit(const Field& field, std::string_view value,
                                 std::string_view stored) {
   const auto width = static_cast<std::size_t>(field.width);
-  const auto largest = std::string(std::min(width - 3, MAX_AMOUNT_DIGITS), '9') + ".99";
-  const auto smallest = "-" + std::string(std::min(width - 4, MAX_AMOUNT_DIGITS), '9') + ".99";
+  const auto largest = std::string(width - 3, '9') + ".99";
+  const auto smallest = "-" + std::string(width - 4, '9') + ".99";
   std::string what = show(value) + " does not fit";
   if (!stored.empty())
     what += ": " + std::string(stored) + " is wider than " + std::to_string(width);
@@ -237,9 +234,8 @@ std::optional<std::string> checked_value(const Field& field, std::string_view va
     case Kind::RightAmount: {
       const auto decimal = parse_decimal(value);
       if (!decimal || decimal->fraction.size() > 2) return "malformed amount " + show(value);
-      const auto cents = cents_of(*decimal);
-      if (cents) stored = format_cents(*cents);
-      if (!cents || stored.size() > static_cast<std::size_t>(field.width)) {
+      stored = *amount_text(*decimal);
+      if (stored.size() > static_cast<std::size_t>(field.width)) {
         return amount_does_not_fit(field, value, stored);
       }
       break;
@@ -299,8 +295,8 @@ std::string column_value(std::string_view record, const Column& column) {
   if (field.kind == Kind::Amount || field.kind == Kind::RightAmount) {
     // An amount that is not plain decimal text is shown as it stands rather than lost.
     const auto decimal = parse_decimal(text);
-    if (const auto cents = decimal ? cents_of(*decimal) : std::nullopt) {
-      return format_cents(*cents);
+    if (const auto amount = decimal ? amount_text(*decimal) : std::nullopt) {
+      return *amount;
     }
   }
   return text;

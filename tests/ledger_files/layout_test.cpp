@@ -6,6 +6,7 @@
 #include "ledger_files/columns.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
+#include "ledger_files/summary_records.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -88,6 +89,12 @@ TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
       {BudgetRecord::Fields, "Account", "", true, ""},
       {AccountRecord::Fields, "AccountType", "GM", false, ""},
       {JournalLineRecord::Fields, "CreditAmount", "99", true, "99.00"},
+      {JournalLineRecord::Fields, "CreditAmount", "-0", true, "0.00"},
+      // The totals owed are as wide as the ledger writes them, every digit kept.
+      {SummaryDueRecord::Fields, "OtherDebits", "12345678901234567.5", true,
+       "12345678901234567.50"},
+      {SummaryDueRecord::Fields, "OtherDebits", "-1234567890123456.75", true,
+       "-1234567890123456.75"},
       {ActivityRecord::Fields, "MonthlyAmounts3", "-0.10", true, "-0.10"},
       {ActivityRecord::Fields, "MonthlyAmounts3", "", true, "0.00"},
       {ActivityRecord::Fields, "ForwardBalance", "1e3", false, ""},
