@@ -131,6 +131,13 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
   const Case cases[] = {
       {"GLACCTNN.csv", "Account,Colour\n1000.00,red\n",
        "GLACCTNN.csv:1: unknown column \"Colour\""},
+      // A refusal quoting what was given shows a control character there as "?", so that it
+      // cannot act on the operator's terminal.
+      {"GLACCTNN.csv", "Account,Colour\x1b[2J\n1000.00,red\n",
+       "GLACCTNN.csv:1: unknown column \"Colour?[2J\""},
+      {"GLACCTNN.csv", "Account,Description\n1000.00,\"\x1b[2J\xE2\x82\xAC\"\n",
+       "GLACCTNN.csv:2: Description: \"?[2J\xE2\x82\xAC\" holds a character the ledger cannot "
+       "store"},
       {"GLACCTNN.csv", accounts + "1000.00,A description longer than thirty\n",
        "GLACCTNN.csv:2: Description: \"A description longer than thirty\" is wider than 30"},
       {"GLACCTNN.csv", accounts + "1000.00,Caf\xC3\xA9 description wider than thirty\n",
