@@ -129,7 +129,18 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
 }
 
 void ReportOutput::write_line(std::string_view text, bool line_end) {
-  std::string piece(text);
+  std::string line(text);
+  for (auto& c : line) {
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
+  }
+  write_piece(std::move(line), line_end);
+}
+
+void ReportOutput::write_printer_codes(std::string_view codes, bool line_end) {
+  write_piece(std::string(codes), line_end);
+}
+
+void ReportOutput::write_piece(std::string piece, bool line_end) {
   if (line_end) piece += '\n';
   if (block_.to_screen()) {
     errno = 0;  // so that a failed write's reason is its own
@@ -157,8 +168,8 @@ std::string ReportOutput::header_line1(const ReportHeaderLines& header) {
 }
 
 void ReportOutput::begin_page(std::string_view page_start, bool eject_line_end) {
-  if (PageNumber > 0) write_line(frame_.common().PrintEjectString, eject_line_end);
-  write_line(page_start);
+  if (PageNumber > 0) write_printer_codes(frame_.common().PrintEjectString, eject_line_end);
+  write_printer_codes(page_start);
 }
 
 void ReportOutput::show_print_control_line() {
@@ -193,8 +204,8 @@ void ReportOutput::poll_print_keys() {
 
 void ReportOutput::finish_report_output() {
   if (page_footer) page_footer();
-  write_line(frame_.common().PrintEndString, false);
-  write_line(frame_.common().PrintEjectString);
+  write_printer_codes(frame_.common().PrintEndString, false);
+  write_printer_codes(frame_.common().PrintEjectString);
 }
 
 void ReportOutput::print_terminated_note(bool with_indent) {

@@ -40,7 +40,11 @@ class ReportOutput {
 
   // Writes one line (and its line end unless `line_end` is false). A printer that is not ready
   // goes through the program's printer-error step: the same line is tried again, or given up.
+  // A control character in the text (codes 0 to 31 and 127) is written as a blank: a record that
+  // holds one must not act on the printer or the terminal, nor split the line.
   void write_line(std::string_view text, bool line_end = true);
+  // Writes the printer control strings of the CommonBlock (eject, set-up, end) as they are.
+  void write_printer_codes(std::string_view codes, bool line_end = true);
 
   // The page reservation rule, calling the program's footer and heading when the page is full.
   std::function<void()> page_footer;
@@ -49,7 +53,8 @@ class ReportOutput {
   // Line 1 of the header filled with the date, the time and the next page number.
   std::string header_line1(const ReportHeaderLines& header);
 
-  // The page heading's opening: the eject string from the second page on, then `page_start`.
+  // The page heading's opening: the eject string from the second page on, then `page_start`, a
+  // printer control string.
   void begin_page(std::string_view page_start, bool eject_line_end = true);
 
   // The status line while printing: SuspendText, which a program may shorten.
@@ -75,6 +80,7 @@ class ReportOutput {
   std::string TimeText;  // "HH:MM"
 
  private:
+  void write_piece(std::string piece, bool line_end);
   // Runs a printer step until it succeeds, through the program's printer-error step.
   void retry_printer(const std::function<platform::PrinterFault()>& attempt);
   // A report file that could not be written in full is taken away, so that no one views it as a

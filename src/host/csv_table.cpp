@@ -8,7 +8,24 @@
 namespace kelto::host {
 namespace {
 
-std::string show(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// A value or name quoted for a refusal, which goes to the operator's terminal: a control character
+// (a C0 code, DEL, or a C1 code in UTF-8) shows as "?" rather than acting on the terminal.
+std::string show(std::string_view text) {
+  std::string shown = "\"";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    const bool c1 = code == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if (code < 32 || code == 127 || c1) {
+      shown += '?';
+      if (c1) ++i;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown + "\"";
+}
 
 }  // namespace
 
@@ -88,7 +105,7 @@ void CsvTable::refuse_blanks(std::string_view record, bool given_or_key_only) co
 }
 
 std::string blank_record(const ledger_files::DataFileSpec& catalogue_entry) {
-  std::string record(catalogue_entry.record_length, ' ');
+  std::string record(catalogue_entry.record_length, catalogue_entry.new_record_fill);
   for (const auto& field : catalogue_entry.fields) {
     if (field.kind != ledger_files::Kind::Binary) continue;
     for (int index = 1; index <= field.count; ++index) {

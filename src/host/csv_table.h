@@ -47,7 +47,8 @@ class CsvTable {
   void refuse_blanks(std::string_view record, bool given_or_key_only) const;
 };
 
-// A record with nothing in it yet: blanks, and zero in every binary number.
+// A record with nothing in it yet, as the ledger makes a new one of the file: blanks (or the zero
+// bytes of an activity record), and zero in every binary number.
 std::string blank_record(const ledger_files::DataFileSpec& catalogue_entry);
 
 }  // namespace kelto::host

@@ -43,8 +43,9 @@ cancelled, or entries were passed over; 2 an error screen, or a wrong command li
 kelto load reads one CSV file per data file, named after it (GLACCTNN.csv, GLTJE001.csv),
 UTF-8, with a header row of the record's field names. A repeated field is numbered from 1
 (MonthlyAmounts1 ... MonthlyAmounts24). Columns come in any order and may be left out, but a
-record needs its key, periods, account numbers and serials (a few may be blank); a row whose
-key is on file changes only the columns it gives, and --replace empties each named file first.
+record needs its key and every period, month, number, date, flag and account number (a few
+may be blank), each of its kind, and no value may hold a control character; a row whose key
+is on file changes only the columns it gives, and --replace empties each named file first.
 Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear and
 FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. The first load
 creates every ledger file, empty, and the file dictionary. Loading waiting entries moves

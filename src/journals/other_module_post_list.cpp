@@ -130,7 +130,7 @@ void PostListPrinting::print() {
   }
   output().print_terminated_note(false);
   const auto& common = frame_.common();
-  write(common.PrintEndString + common.PrintEjectString);
+  output().write_printer_codes(common.PrintEndString + common.PrintEjectString);
 }
 
 // True when the operator stopped the printing.

@@ -82,8 +82,8 @@ bool examine_before_printing(frame::Frame& frame, UnpostedPrintout& printout,
   if (frame.CancelFlag) return true;
   const auto marks = examine_report_line(line);
   if (marks.page_start) {
-    if (marks.page_number > 1) output.write_line(frame.common().PrintEjectString);
-    output.write_line(frame.common().PrintEndString);
+    if (marks.page_number > 1) output.write_printer_codes(frame.common().PrintEjectString);
+    output.write_printer_codes(frame.common().PrintEndString);
   }
   return marks.end;
 }
@@ -107,7 +107,7 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   }
   if (output.stopped()) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   const auto& common = frame.common();
-  output.write_line(common.PrintEndString + common.PrintEjectString);
+  output.write_printer_codes(common.PrintEndString + common.PrintEjectString);
   close_unposted_report_files(frame, printout);
   printout.job = printed_job(frame);
 }

@@ -53,7 +53,9 @@ constexpr KeySegments SUMMARY_DUE_KEYS[] = {SUMMARY_DUE_KEY};
 template <typename R>
 constexpr DataFileSpec entry(std::string_view name, std::span<const KeySegments> keys,
                              InUse condition) {
-  return {name, false, R::Length, R::Fields, keys, condition};
+  DataFileSpec spec{name, false, R::Length, R::Fields, keys, condition};
+  spec.new_record_fill = R::NewRecordFill;
+  return spec;
 }
 
 template <typename R>

@@ -39,6 +39,9 @@ struct DataFileSpec {
   std::string_view dictionary_name = {};  // its definition in ZNIDX, for the files made anew
   // The field that reads "*** Not in file ***" after a get-equal that found nothing.
   const Field* not_in_file = nullptr;
+  // What a new record holds before its fields are written: blanks, or the activity record's
+  // zero bytes.
+  char new_record_fill = ' ';
 };
 
 // Every file of the catalogue, in a fixed order.

@@ -13,9 +13,6 @@
 namespace kelto::ledger_files {
 namespace {
 
-// Whole digits a text amount is read with: more can never fit a field, and the cents of this
-// many stay exact in 64 bits.
-constexpr std::size_t MAX_AMOUNT_DIGITS = 15;
 // A double keeps every decimal of this many significant digits; with two decimals that is an
 // amount below 10,000,000,000,000.
 constexpr std::string_view LARGEST_BINARY_AMOUNT = "9999999999999.99";
@@ -47,16 +44,16 @@ std::optional<Decimal> parse_decimal(std::string_view text) {
   return decimal;
 }
 
-// The decimal as a whole number of cents; none when it has more than two decimals or more whole
-// digits than any amount field holds.
-std::optional<std::int64_t> cents_of(const Decimal& decimal) {
-  if (decimal.fraction.size() > 2 || decimal.whole.size() > MAX_AMOUNT_DIGITS) return std::nullopt;
-  std::int64_t cents = 0;
-  for (const char c : decimal.whole) cents = cents * 10 + (c - '0');
-  for (std::size_t i = 0; i < 2; ++i) {
-    cents = cents * 10 + (i < decimal.fraction.size() ? decimal.fraction[i] - '0' : 0);
-  }
-  return decimal.negative ? -cents : cents;
+// An amount text as the ledger writes one: no leading zeros, two decimals, a minus only below
+// zero; none when the decimal has more than two decimals. Done on the digits, so that the widest
+// totals owed, beyond what 64 bits of cents hold, keep every digit.
+std::optional<std::string> amount_text(const Decimal& decimal) {
+  if (decimal.fraction.size() > 2) return std::nullopt;
+  const auto first = std::min(decimal.whole.find_first_not_of('0'), decimal.whole.size() - 1);
+  auto text = std::string(decimal.whole.substr(first)) + "." + std::string(decimal.fraction) +
+              std::string(2 - decimal.fraction.size(), '0');
+  const bool zero = text.find_first_not_of("0.") == std::string::npos;
+  return decimal.negative && !zero ? "-" + text : text;
 }
 
 std::string format_cents(std::int64_t cents) {
@@ -133,12 +130,101 @@ std::optional<std::string> set_binary(std::string& record, const Column& column,
 std::string amount_does_not_fit(const Field& field, std::string_view value,
                                 std::string_view stored) {
   const auto width = static_cast<std::size_t>(field.width);
-  const auto largest = std::string(std::min(width - 3, MAX_AMOUNT_DIGITS), '9') + ".99";
-  const auto smallest = "-" + std::string(std::min(width - 4, MAX_AMOUNT_DIGITS), '9') + ".99";
+  const auto largest = std::string(width - 3, '9') + ".99";
+  const auto smallest = "-" + std::string(width - 4, '9') + ".99";
   std::string what = show(value) + " does not fit";
   if (!stored.empty())
     what += ": " + std::string(stored) + " is wider than " + std::to_string(width);
   return what + "; the column takes amounts from " + smallest + " to " + largest;
+}
+
+bool all_digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+int two_digit_number(std::string_view text) { return (text[0] - '0') * 10 + (text[1] - '0'); }
+
+bool is_month(std::string_view text) {
+  return text.size() == 2 && all_digits(text) && two_digit_number(text) >= 1 &&
+         two_digit_number(text) <= 12;
+}
+
+// YYMMDD, a day that the month has; YY 00 is a leap year like every other one divisible by 4.
+bool is_date(std::string_view text) {
+  if (text.size() != 6 || !all_digits(text) || !is_month(text.substr(2, 2))) return false;
+  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int month = two_digit_number(text.substr(2, 2));
+  const int day = two_digit_number(text.substr(4, 2));
+  const bool leap = two_digit_number(text) % 4 == 0;
+  return day >= 1 && day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool is_count(const Field& field, std::string_view text) {
+  return all_digits(text) && text.size() <= static_cast<std::size_t>(field.width);
+}
+
+// "G, M or N"
+std::string listed(std::string_view values) {
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+    text += values[i];
+  }
+  return text;
+}
+
+// What a field of each kind must hold, and the test of a value given for it; the texts take
+// anything but control characters, and the amounts have rules of their own.
+struct KindRule {
+  Kind kind;
+  bool (*holds)(const Field& field, std::string_view value);
+  std::string (*what)(const Field& field);
+};
+constexpr KindRule KIND_RULES[] = {
+    {Kind::Period,
+     [](const Field&, std::string_view v) { return Period::from_yymm(v).has_value(); },
+     [](const Field&) { return std::string("a period (YYMM, month 01 to 12)"); }},
+    {Kind::Account,
+     [](const Field&, std::string_view v) { return AccountNumber::parse(v).has_value(); },
+     [](const Field&) { return std::string("an account number (NNNN.NN)"); }},
+    // A serial or line number is a key: "173" and "000173" must not be two entries.
+    {Kind::Digits,
+     [](const Field& f, std::string_view v) {
+       return all_digits(v) && v.size() == static_cast<std::size_t>(f.width);
+     },
+     [](const Field& f) { return std::to_string(f.width) + " digits"; }},
+    {Kind::Month, [](const Field&, std::string_view v) { return is_month(v); },
+     [](const Field&) { return std::string("a month (two digits, 01 to 12)"); }},
+    {Kind::Count, is_count,
+     [](const Field& f) {
+       return "a whole number (up to " + std::to_string(f.width) + " digits)";
+     }},
+    {Kind::RightCount, is_count,
+     [](const Field& f) {
+       return "a whole number (up to " + std::to_string(f.width) + " digits)";
+     }},
+    {Kind::Date, [](const Field&, std::string_view v) { return is_date(v); },
+     [](const Field&) { return std::string("a date (YYMMDD)"); }},
+    {Kind::Flag,
+     [](const Field& f, std::string_view v) {
+       return !v.empty() && v.find_first_not_of(f.values) == std::string_view::npos;
+     },
+     [](const Field& f) {
+       if (f.width == 1) return "one of " + listed(f.values);
+       return "up to " + std::to_string(f.width) + " flags, each " + listed(f.values);
+     }},
+};
+
+const KindRule* rule_of(Kind kind) {
+  for (const auto& rule : KIND_RULES) {
+    if (rule.kind == kind) return &rule;
+  }
+  return nullptr;
+}
+
+// A right-aligned number is kept as the ledger writes it: "7", not "007".
+std::string without_leading_zeros(std::string_view digits) {
+  return std::string(digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1)));
 }
 
 std::optional<std::string> checked_value(const Field& field, std::string_view value,
@@ -148,31 +234,17 @@ std::optional<std::string> checked_value(const Field& field, std::string_view va
     case Kind::RightAmount: {
       const auto decimal = parse_decimal(value);
       if (!decimal || decimal->fraction.size() > 2) return "malformed amount " + show(value);
-      const auto cents = cents_of(*decimal);
-      if (cents) stored = format_cents(*cents);
-      if (!cents || stored.size() > static_cast<std::size_t>(field.width)) {
+      stored = *amount_text(*decimal);
+      if (stored.size() > static_cast<std::size_t>(field.width)) {
         return amount_does_not_fit(field, value, stored);
       }
       break;
     }
-    case Kind::Period:
-      if (!Period::from_yymm(value)) return "malformed period " + show(value);
-      stored = value;
-      break;
-    case Kind::Account:
-      if (!AccountNumber::parse(value)) return "malformed account number " + show(value);
-      stored = value;
-      break;
-    case Kind::Digits:
-      // A serial or line number is a key: "173" and "000173" must not be two entries.
-      if (value.size() != static_cast<std::size_t>(field.width) ||
-          value.find_first_not_of("0123456789") != std::string_view::npos) {
-        return show(value) + " is not " + std::to_string(field.width) + " digits";
-      }
-      stored = value;
-      break;
     default:
-      stored = value;
+      if (const auto* rule = rule_of(field.kind); rule && !rule->holds(field, value)) {
+        return show(value) + " is not " + rule->what(field);
+      }
+      stored = field.kind == Kind::RightCount ? without_leading_zeros(value) : std::string(value);
   }
   if (stored.size() > static_cast<std::size_t>(field.width)) {
     return show(value) + " is wider than " + std::to_string(field.width);
@@ -180,7 +252,10 @@ std::optional<std::string> checked_value(const Field& field, std::string_view va
   return std::nullopt;
 }
 
-bool blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+// Nothing written: blanks, or the zero bytes a new activity record is made of.
+bool blank(std::string_view text) {
+  return text.find_first_not_of(std::string_view(" \0", 2)) == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -220,15 +295,27 @@ std::string column_value(std::string_view record, const Column& column) {
   if (field.kind == Kind::Amount || field.kind == Kind::RightAmount) {
     // An amount that is not plain decimal text is shown as it stands rather than lost.
     const auto decimal = parse_decimal(text);
-    if (const auto cents = decimal ? cents_of(*decimal) : std::nullopt) {
-      return format_cents(*cents);
+    if (const auto amount = decimal ? amount_text(*decimal) : std::nullopt) {
+      return *amount;
     }
   }
   return text;
 }
 
+std::optional<std::string> control_character_refusal(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if (code < 32 || code == 127) {
+      return "holds a control character (code " + std::to_string(code) + ") at character " +
+             std::to_string(i + 1) + "; no value may hold codes 0 to 31 or 127";
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> set_column_value(std::string& record, const Column& column,
                                             std::string_view value) {
+  if (auto refusal = control_character_refusal(value)) return refusal;
   if (column.field->kind == Kind::Binary) return set_binary(record, column, value);
   std::string stored;
   if (!value.empty()) {
@@ -259,24 +346,31 @@ std::vector<BlankField> required_fields_left_blank(std::span<const Field> fields
   const auto of_key = key_fields(fields, key);
   std::vector<BlankField> blanks;
   for (const auto& field : fields) {
-    if (field.kind == Kind::Binary || !blank(field_slice(record, field))) continue;
-    if (std::find(of_key.begin(), of_key.end(), &field) != of_key.end()) {
-      blanks.push_back({&field, true, "a field of the key may not be blank"});
+    if (field.kind == Kind::Binary) continue;
+    const bool in_key = std::find(of_key.begin(), of_key.end(), &field) != of_key.end();
+    const bool is_blank = blank(field_slice(record, field));
+    const auto* rule = rule_of(field.kind);
+    if (const auto& when = field.blank_when; when.position > 0) {
+      const auto other = std::find_if(fields.begin(), fields.end(),
+                                      [&](const Field& f) { return f.position == when.position; });
+      const auto condition = std::string(other->name) + " is " + show(when.value);
+      const bool blank_wanted =
+          record.substr(std::min(record.size(), static_cast<std::size_t>(when.position - 1)),
+                        when.value.size()) == when.value;
+      if (is_blank && !blank_wanted) {
+        blanks.push_back({&field, in_key,
+                          (rule ? rule->what(field) : std::string("a value")) +
+                              " must be given unless " + condition});
+      } else if (!is_blank && blank_wanted) {
+        blanks.push_back({&field, in_key, "must be blank where " + condition});
+      }
       continue;
     }
-    if (field.may_be_blank) continue;
-    switch (field.kind) {
-      case Kind::Period:
-        blanks.push_back({&field, false, "a period must be given"});
-        break;
-      case Kind::Account:
-        blanks.push_back({&field, false, "an account number must be given"});
-        break;
-      case Kind::Digits:
-        blanks.push_back({&field, false, std::to_string(field.width) + " digits must be given"});
-        break;
-      default:
-        break;
+    if (!is_blank) continue;
+    if (in_key) {
+      blanks.push_back({&field, true, "a field of the key may not be blank"});
+    } else if (rule && !field.may_be_blank) {
+      blanks.push_back({&field, false, rule->what(field) + " must be given"});
     }
   }
   return blanks;

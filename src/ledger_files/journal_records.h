@@ -14,7 +14,7 @@ struct EntryHeaderFields {
   static constexpr Field SerialSuffix{"SerialSuffix", 7, 1};
   static constexpr Field EntryNumber{"EntryNumber", 8, 4};
   static constexpr Field EntryPeriod{"EntryPeriod", 12, 4, Kind::Period};
-  static constexpr Field EntryDate{"EntryDate", 16, 6};  // YYMMDD
+  static constexpr Field EntryDate{"EntryDate", 16, 6, Kind::Date, 1, true};
   static constexpr Field EntryKind{"EntryKind", 22, 1};
   static constexpr Field EntryText1{"EntryText1", 23, 30};
   static constexpr Field EntryText2{"EntryText2", 53, 30};
@@ -24,7 +24,8 @@ struct EntryHeaderFields {
 // posted entry keeps the flag its proof list gave it and the characters after it.
 struct JournalHeaderFields : EntryHeaderFields {
   static constexpr Field EnteredBy{"EnteredBy", 83, 3};
-  static constexpr Field EntryErrorFlag{"EntryErrorFlag", 86, 1};  // "0" passed, "1" in error
+  // "0" passed, "1" in error; blank before the proof list, and in a summary entry.
+  static constexpr Field EntryErrorFlag{"EntryErrorFlag", 86, 1, Kind::Flag, 1, true, "01"};
   // Characters the ledger neither reads nor writes; the entry programs may.
   static constexpr Field EntrySpare{"EntrySpare", 87, 4};
   static constexpr std::array Fields{SerialNumber, SerialSuffix,   EntryNumber, EntryPeriod,

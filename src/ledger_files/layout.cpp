@@ -19,7 +19,9 @@ std::size_t start_of(const Field& field, int index) {
   return static_cast<std::size_t>(field.position - 1 + field.width * (index - 1));
 }
 
-bool right_aligned(Kind kind) { return kind == Kind::RightText || kind == Kind::RightAmount; }
+bool right_aligned(Kind kind) {
+  return kind == Kind::RightText || kind == Kind::RightAmount || kind == Kind::RightCount;
+}
 
 }  // namespace
 

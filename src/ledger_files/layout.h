@@ -10,16 +10,29 @@
 
 namespace kelto::ledger_files {
 
-// How a field's characters hold its value.
+// How a field's characters hold its value. A load refuses a value that its field's kind cannot
+// hold (columns.cpp keeps the rule of each kind), so that the programs never meet one.
 enum class Kind {
   Text,         // left-aligned, blank-padded
-  RightText,    // right-aligned, blank-padded (LayoutCode, LastSerialNumber)
+  RightText,    // right-aligned, blank-padded
   Amount,       // AmountText, left-aligned
   RightAmount,  // AmountText, right-aligned (journal line amounts)
   Binary,       // 8-byte IEEE 754 double, little-endian
-  Period,       // YYMM
+  Period,       // YYMM, month 01 to 12
   Account,      // "NNNN.NN"
-  Digits,       // digits only, as many as the field is wide (serial and line numbers)
+  Digits,       // digits only, as many as the field is wide (serial numbers, main numbers, YY)
+  Month,        // MM, 01 to 12
+  Count,        // a whole number in digits, left-aligned
+  RightCount,   // a whole number in digits, right-aligned without leading zeros (LastSerialNumber)
+  Date,         // YYMMDD
+  Flag,         // each character one of the field's `values`
+};
+
+// A field that is blank exactly when another field of the record holds a value: the period of a
+// period's summary owed, which the year-to-date summary has none of.
+struct BlankExactlyWhen {
+  int position = 0;  // of the other field; 0 when the field has no such rule
+  std::string_view value = {};
 };
 
 // One field, or a run of `count` equal fields one after the other (MonthlyAmounts x 24). Element
@@ -30,8 +43,11 @@ struct Field {
   int width = 1;
   Kind kind = Kind::Text;
   int count = 1;
-  // A field of the digits, period or account kind must hold a value unless this is set.
+  // A field of any kind but the texts and amounts must hold a value unless this is set.
   bool may_be_blank = false;
+  // The characters a flag may hold, one of them per position ("GMN", "01").
+  std::string_view values = {};
+  BlankExactlyWhen blank_when = {};
 
   constexpr int last_position() const { return position + width * count - 1; }
   constexpr bool repeated() const { return count > 1; }
@@ -44,6 +60,11 @@ consteval bool layout_fits(const std::array<Field, M>& fields, std::size_t lengt
     const auto& a = fields[i];
     if (a.position < 1 || a.width < 1 || a.count < 1) return false;
     if (a.kind == Kind::Binary && a.width != 8) return false;
+    if ((a.kind == Kind::Flag) == a.values.empty()) return false;
+    if (a.kind == Kind::Month && a.width != 2) return false;
+    if ((a.kind == Kind::Period && a.width != 4) || (a.kind == Kind::Date && a.width != 6)) {
+      return false;
+    }
     if (static_cast<std::size_t>(a.last_position()) > length) return false;
     for (std::size_t j = i + 1; j < M; ++j) {
       const auto& b = fields[j];
@@ -71,6 +92,8 @@ void write_double(std::string& record, const Field& field, double value, int ind
 template <std::size_t N>
 struct Record {
   static constexpr std::size_t Length = N;
+  // What a record has where nothing was written into it when the ledger makes a new one.
+  static constexpr char NewRecordFill = ' ';
   std::string text = std::string(N, ' ');
 
   std::string get(const Field& field, int index = 1) const { return read_text(text, field, index); }

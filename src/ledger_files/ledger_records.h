@@ -13,25 +13,27 @@ namespace kelto::ledger_files {
 struct AccountRecord : Record<45> {
   static constexpr Field Account{"Account", 1, 7, Kind::Account};
   static constexpr Field Description{"Description", 8, 30};
-  static constexpr Field AccountType{"AccountType", 38, 1};  // "G" group, "M" memo, "N" normal
+  // "G" group, "M" memo, "N" normal; a blank one is normal.
+  static constexpr Field AccountType{"AccountType", 38, 1, Kind::Flag, 1, true, "GMN"};
   static constexpr Field OfficeCode{"OfficeCode", 39, 4};
   static constexpr Field DepartmentCode{"DepartmentCode", 43, 3};
   static constexpr std::array Fields{Account, Description, AccountType, OfficeCode, DepartmentCode};
 };
 
-// GLCTL, one record, read with OP_GET_FIRST. Three of its fields may be blank: books with no
-// posted entries yet, none sent to the post dump account, and no prior-year result to carry.
+// GLCTL, one record, read with OP_GET_FIRST. Some of its fields may be blank: books with no
+// posted entries yet and no serial number issued, none sent to the post dump account, no
+// prior-year result to carry, no year start in the window, a ledger not yet set up.
 struct ControlRecord : Record<533> {
   static constexpr Field CompanyName{"CompanyName", 2, 30};
-  static constexpr Field FiscalYearEndMonth{"FiscalYearEndMonth", 32, 2};
-  static constexpr Field PostedMonthsKept{"PostedMonthsKept", 34, 2};
+  static constexpr Field FiscalYearEndMonth{"FiscalYearEndMonth", 32, 2, Kind::Month};
+  static constexpr Field PostedMonthsKept{"PostedMonthsKept", 34, 2, Kind::Count};
   static constexpr Field CurrentEarningsAccount{"CurrentEarningsAccount", 40, 7, Kind::Account};
   static constexpr Field FirstOpenPeriod{"FirstOpenPeriod", 47, 4, Kind::Period};
   static constexpr Field CurrentPeriod{"CurrentPeriod", 51, 4, Kind::Period};
-  static constexpr Field LastSerialNumber{"LastSerialNumber", 55, 6, Kind::RightText};
+  static constexpr Field LastSerialNumber{"LastSerialNumber", 55, 6, Kind::RightCount, 1, true};
   // One character per activity slot: "1" when that month starts a fiscal year.
-  static constexpr Field YearStartFlags{"YearStartFlags", 117, 24};
-  static constexpr Field LedgerSetupStep{"LedgerSetupStep", 145, 2};
+  static constexpr Field YearStartFlags{"YearStartFlags", 117, 24, Kind::Flag, 1, true, "01"};
+  static constexpr Field LedgerSetupStep{"LedgerSetupStep", 145, 2, Kind::Count, 1, true};
   static constexpr Field PostedDataStart{"PostedDataStart", 149, 4, Kind::Period, 1, true};
   static constexpr Field PostDumpAccount{"PostDumpAccount", 160, 7, Kind::Account, 1, true};
   static constexpr Field LastBalanceSheetAccount{"LastBalanceSheetAccount", 167, 7, Kind::Account};
@@ -68,19 +70,20 @@ inline constexpr int SUBSECTION_COUNT = 8;
 
 // GLRANGE, key 0 = layout code, key 1 = the printing order (FirstMainAccount).
 struct StatementLayoutRecord : Record<647> {
-  static constexpr Field LayoutCode{"LayoutCode", 1, 2, Kind::RightText};
-  static constexpr Field FirstMainAccount{"FirstMainAccount", 3, 4};
-  static constexpr Field LastMainAccount{"LastMainAccount", 7, 4};
+  static constexpr Field LayoutCode{"LayoutCode", 1, 2, Kind::RightCount};
+  static constexpr Field FirstMainAccount{"FirstMainAccount", 3, 4, Kind::Digits};
+  static constexpr Field LastMainAccount{"LastMainAccount", 7, 4, Kind::Digits};
   static constexpr Field CreditSection{"CreditSection", 12, 1};  // "C": credit amounts
   static constexpr Field SectionTitle{"SectionTitle", 13, 30};
   static constexpr Field SubsectionHeadings{"SubsectionHeadings", 43, 30, Kind::Text,
                                             SUBSECTION_COUNT};
   static constexpr Field SubtotalCaptions{"SubtotalCaptions", 283, 30, Kind::Text,
                                           SUBSECTION_COUNT};
-  static constexpr Field SubsectionFirstAccounts{"SubsectionFirstAccounts", 523, 4, Kind::Text,
-                                                 SUBSECTION_COUNT};
-  static constexpr Field SubsectionLastAccounts{"SubsectionLastAccounts", 555, 4, Kind::Text,
-                                                SUBSECTION_COUNT};
+  // A blank first main account: no such sub-section.
+  static constexpr Field SubsectionFirstAccounts{"SubsectionFirstAccounts", 523, 4, Kind::Digits,
+                                                 SUBSECTION_COUNT,          true};
+  static constexpr Field SubsectionLastAccounts{"SubsectionLastAccounts", 555, 4, Kind::Digits,
+                                                SUBSECTION_COUNT,         true};
   static constexpr Field SectionTotalCaption{"SectionTotalCaption", 587, 30};
   static constexpr Field RunningTotalCaption{"RunningTotalCaption", 617, 30};
   static constexpr Field PercentageRebase{"PercentageRebase", 647, 1};
@@ -98,10 +101,13 @@ struct StatementLayoutRecord : Record<647> {
                                      PercentageRebase};
 };
 
-// GLACTVTY, one per account and activity kind, key 0 = account + kind. Amounts are binary.
+// GLACTVTY, one per account and activity kind, key 0 = account + kind. Amounts are binary. A new
+// record is zero bytes with its key written over them, the characters no field names too.
 struct ActivityRecord : Record<250> {
+  static constexpr char NewRecordFill = '\0';
   static constexpr Field Account{"Account", 1, 7, Kind::Account};
-  static constexpr Field ActivityKind{"ActivityKind", 8, 1};  // "0" normal, "1" extraordinary
+  // "0" normal, "1" extraordinary
+  static constexpr Field ActivityKind{"ActivityKind", 8, 1, Kind::Flag, 1, false, "01"};
   static constexpr Field ForwardBalance{"ForwardBalance", 9, 8, Kind::Binary};
   static constexpr Field CarriedBalance{"CarriedBalance", 17, 8, Kind::Binary};
   static constexpr Field MonthlyAmounts{"MonthlyAmounts", 25, 8, Kind::Binary, ACTIVITY_SLOT_COUNT};
@@ -137,18 +143,20 @@ struct DepartmentRecord : Record<31> {
   static constexpr std::array Fields{DepartmentCode, DepartmentName};
 };
 
-// GLRPO + station: the station's saved report options, one record.
+// GLRPO + station: the station's saved report options, one record. It is made blank, and a blank
+// option stands for its default.
 struct ReportOptionsRecord : Record<60> {
-  static constexpr Field OptionsYear{"OptionsYear", 1, 2};
-  static constexpr Field OptionsMonth{"OptionsMonth", 3, 2};
-  static constexpr Field BasisOption{"BasisOption", 5, 1};
-  static constexpr Field GroupAccountsOption{"GroupAccountsOption", 6, 1};
+  static constexpr Field OptionsYear{"OptionsYear", 1, 2, Kind::Digits, 1, true};
+  static constexpr Field OptionsMonth{"OptionsMonth", 3, 2, Kind::Month, 1, true};
+  static constexpr Field BasisOption{"BasisOption", 5, 1, Kind::Flag, 1, true, "ACI"};
+  static constexpr Field GroupAccountsOption{
+      "GroupAccountsOption", 6, 1, Kind::Flag, 1, true, "YN"};
   static constexpr Field OfficeFilter{"OfficeFilter", 9, 4};
   static constexpr Field DepartmentFilter{"DepartmentFilter", 13, 3};
-  static constexpr Field MemoAccountsOption{"MemoAccountsOption", 16, 1};
-  static constexpr Field AllKindsOption{"AllKindsOption", 17, 1};
-  static constexpr Field NewPageOption{"NewPageOption", 18, 1};
-  static constexpr Field FooterOption{"FooterOption", 19, 1};
+  static constexpr Field MemoAccountsOption{"MemoAccountsOption", 16, 1, Kind::Flag, 1, true, "YN"};
+  static constexpr Field AllKindsOption{"AllKindsOption", 17, 1, Kind::Flag, 1, true, "YN"};
+  static constexpr Field NewPageOption{"NewPageOption", 18, 1, Kind::Flag, 1, true, "YN"};
+  static constexpr Field FooterOption{"FooterOption", 19, 1, Kind::Flag, 1, true, "YN"};
   static constexpr Field SavedOutputBlock{"SavedOutputBlock", 21, 40};
   static constexpr std::array Fields{OptionsYear,         OptionsMonth,    BasisOption,
                                      GroupAccountsOption, OfficeFilter,    DepartmentFilter,

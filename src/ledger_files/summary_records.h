@@ -14,8 +14,8 @@ inline constexpr int SUMMARY_TOTAL_WIDTH = 20;
 // GLSUMDUE, key 0 = kind + period.
 struct SummaryDueRecord : Record<85> {
   // "N" the summary of a period, "Y" the summary of the year-to-date entries (period blank).
-  static constexpr Field SummaryKind{"SummaryKind", 1, 1};
-  static constexpr Field SummaryPeriod{"SummaryPeriod", 2, 4};
+  static constexpr Field SummaryKind{"SummaryKind", 1, 1, Kind::Flag, 1, false, "NY"};
+  static constexpr Field SummaryPeriod{"SummaryPeriod", 2, 4, Kind::Period, 1, false, {}, {1, "Y"}};
   static constexpr Field BalanceSheetCredits{"BalanceSheetCredits", 6, SUMMARY_TOTAL_WIDTH,
                                              Kind::Amount};
   static constexpr Field BalanceSheetDebits{"BalanceSheetDebits", 26, SUMMARY_TOTAL_WIDTH,

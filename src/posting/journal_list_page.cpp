@@ -58,8 +58,8 @@ JournalListPages::JournalListPages(frame::Frame& frame, frame::ReportOutput& out
 
 void JournalListPages::print_page_header() {
   const auto& block = frame_.common();
-  if (page_count_ > 0) output_.write_line(block.PrintEjectString);
-  output_.write_line(block.PrintEndString);
+  if (page_count_ > 0) output_.write_printer_codes(block.PrintEjectString);
+  output_.write_printer_codes(block.PrintEndString);
   ++page_count_;
   output_.write_line(frame::print_using(
       title_line_, {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),

@@ -206,8 +206,8 @@ class ProofList {
   void end_list() {
     if (result_.listed == 0) pages_.print(NO_ENTRIES);
     output_.print_terminated_note(false);
-    output_.write_line(frame_.common().PrintEndString, false);
-    output_.write_line(frame_.common().PrintEjectString);
+    output_.write_printer_codes(frame_.common().PrintEndString, false);
+    output_.write_printer_codes(frame_.common().PrintEjectString);
   }
 
   frame::Frame& frame_;

@@ -93,7 +93,7 @@ void print_depreciation_schedule(Frame& frame, AssetRun& run) {
   print_depreciation_page_header(frame, run);
   run.output->show_print_control_line();
   print_schedule_rows(frame, run, schedule);
-  run.output->write_line(frame.common().PrintEjectString, false);
+  run.output->write_printer_codes(frame.common().PrintEjectString, false);
   close_depreciation_files(frame, run);
 }
 

@@ -104,7 +104,7 @@ int print_loan_amortization(Frame& frame, LoanRun& run) {
     print_payment_schedule(
         frame, run,
         {solved.terms, run.request.loan_month, run.request.loan_day, run.request.loan_year});
-    run.output->write_line(frame.common().PrintEjectString, false);
+    run.output->write_printer_codes(frame.common().PrintEjectString, false);
   }
   close_loan_output(frame, run);
   return solved.code;

@@ -131,6 +131,13 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
   const Case cases[] = {
       {"GLACCTNN.csv", "Account,Colour\n1000.00,red\n",
        "GLACCTNN.csv:1: unknown column \"Colour\""},
+      // A refusal quoting what was given shows a control character there as "?", so that it
+      // cannot act on the operator's terminal.
+      {"GLACCTNN.csv", "Account,Colour\x1b[2J\n1000.00,red\n",
+       "GLACCTNN.csv:1: unknown column \"Colour?[2J\""},
+      {"GLACCTNN.csv", "Account,Description\n1000.00,\"\x1b[2J\xE2\x82\xAC\"\n",
+       "GLACCTNN.csv:2: Description: \"?[2J\xE2\x82\xAC\" holds a character the ledger cannot "
+       "store"},
       {"GLACCTNN.csv", accounts + "1000.00,A description longer than thirty\n",
        "GLACCTNN.csv:2: Description: \"A description longer than thirty\" is wider than 30"},
       {"GLACCTNN.csv", accounts + "1000.00,Caf\xC3\xA9 description wider than thirty\n",
@@ -143,10 +150,6 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLBUDGET.csv:2: BudgetAmount: malformed amount \"12.3.4\""},
       {"GLBUDGET.csv", budgets + "4100.00,2612,1e3\n",
        "GLBUDGET.csv:2: BudgetAmount: malformed amount \"1e3\""},
-      {"GLBUDGET.csv", budgets + "4100.00,2613,10.00\n",
-       "GLBUDGET.csv:2: BudgetPeriod: malformed period \"2613\""},
-      {"GLBUDGET.csv", budgets + "410.00,2612,10.00\n",
-       "GLBUDGET.csv:2: Account: malformed account number \"410.00\""},
       {"GLACCTNN.csv", accounts + "1000.00,One\n\n1000.00,Two\n",
        "GLACCTNN.csv:4: the key \"1000.00\" was given before, at " + in + "GLACCTNN.csv:2"},
       {"GLACCTNN.csv", accounts + "1000.00\n", "GLACCTNN.csv:2: 1 values for 2 columns"},
@@ -154,9 +157,6 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLACCTNN.csv:2: a quoted field is not closed"},
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,2612\n000173,0,2607\n",
        "GLWRKJE.csv:3: entry 000173/0 is already posted"},
-      // "173" would be an entry of its own beside the posted 000173.
-      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n173,0,2612\n",
-       "GLWRKJE.csv:2: SerialNumber: \"173\" is not 6 digits"},
       {"GLNOPE.csv", "Account\n", "GLNOPE.csv:1: the ledger has no data file GLNOPE"},
       // A key and every number, period and account must be there, given or on file.
       {"GLWRKAMT.csv",
@@ -168,9 +168,18 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLACCTNN.csv:2: Account: a field of the key may not be blank; the file has no column "
        "Account"},
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,\n",
-       "GLWRKJE.csv:2: EntryPeriod: a period must be given"},
+       "GLWRKJE.csv:2: EntryPeriod: a period (YYMM, month 01 to 12) must be given"},
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryText1\n000500,0,New entry\n",
-       "GLWRKJE.csv:2: EntryPeriod: a period must be given; the file has no column EntryPeriod"},
+       "GLWRKJE.csv:2: EntryPeriod: a period (YYMM, month 01 to 12) must be given; the file has "
+       "no column EntryPeriod"},
+      {"GLCTL.csv", "CompanyName,PostedMonthsKept\nBrackwater,\n",
+       "GLCTL.csv:2: PostedMonthsKept: a whole number (up to 2 digits) must be given"},
+      // The period of a summary owed goes with its kind: none for the year-to-date summary.
+      {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nY,2612\n",
+       "GLSUMDUE.csv:2: SummaryPeriod: must be blank where SummaryKind is \"Y\""},
+      {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nN,\n",
+       "GLSUMDUE.csv:2: SummaryPeriod: a period (YYMM, month 01 to 12) must be given unless "
+       "SummaryKind is \"Y\""},
       {"GLBUDGET.csv", budgets + "4100.00,2612,1234567890\n",
        "GLBUDGET.csv:2: BudgetAmount: \"1234567890\" does not fit: 1234567890.00 is wider than "
        "12; the column takes amounts from -99999999.99 to 999999999.99"},
@@ -193,11 +202,71 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
   }
 }
 
+// One value of each kind that the kind cannot hold, loaded as an operator loads it: refused with
+// the column and what it must hold, status 2, and nothing changed.
+TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto before = dump_all(data);
+  const std::string control = "CompanyName,";
+  struct Case {
+    std::string file, text, refusal;
+  };
+  const Case cases[] = {
+      {"GLBUDGET.csv", "Account,BudgetPeriod\n4100.00,2613\n",
+       "BudgetPeriod: \"2613\" is not a period (YYMM, month 01 to 12)"},
+      {"GLBUDGET.csv", "Account,BudgetPeriod\n410.00,2612\n",
+       "Account: \"410.00\" is not an account number (NNNN.NN)"},
+      // "173" would be an entry of its own beside the posted 000173.
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n173,0,2612\n",
+       "SerialNumber: \"173\" is not 6 digits"},
+      {"GLCTL.csv", control + "FiscalYearEndMonth\nBrackwater,13\n",
+       "FiscalYearEndMonth: \"13\" is not a month (two digits, 01 to 12)"},
+      {"GLCTL.csv", control + "PostedMonthsKept\nBrackwater,x1\n",
+       "PostedMonthsKept: \"x1\" is not a whole number (up to 2 digits)"},
+      {"GLCTL.csv", control + "LastSerialNumber\nBrackwater,-5\n",
+       "LastSerialNumber: \"-5\" is not a whole number (up to 6 digits)"},
+      {"GLCTL.csv", control + "LastSerialNumber\nBrackwater,abc\n",
+       "LastSerialNumber: \"abc\" is not a whole number (up to 6 digits)"},
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod,EntryDate\n000500,0,2612,260230\n",
+       "EntryDate: \"260230\" is not a date (YYMMDD)"},
+      {"GLACCTNN.csv", "Account,AccountType\n1010.00,X\n",
+       "AccountType: \"X\" is not one of G, M or N"},
+      {"GLCTL.csv", control + "YearStartFlags\nBrackwater,0001002\n",
+       "YearStartFlags: \"0001002\" is not up to 24 flags, each 0 or 1"},
+      {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nN,26ab\n",
+       "SummaryPeriod: \"26ab\" is not a period (YYMM, month 01 to 12)"},
+      {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nN,2613\n",
+       "SummaryPeriod: \"2613\" is not a period (YYMM, month 01 to 12)"},
+      {"GLBUDGET.csv", "Account,BudgetPeriod,BudgetAmount\n4100.00,2612,12.3.4\n",
+       "BudgetAmount: malformed amount \"12.3.4\""},
+      {"GLACTVTY.csv", "Account,ActivityKind,ForwardBalance\n1010.00,0,1e3\n",
+       "ForwardBalance: malformed amount \"1e3\""},
+      // A control character would act on the terminal or the printer of every report.
+      {"GLACCTNN.csv", "Account,Description\n1010.00,Cash\x1b[2J\n",
+       "Description: holds a control character (code 27) at character 5; no value may hold codes "
+       "0 to 31 or 127"},
+      {"GLACCTNN.csv", "Account,Description\n1010.00,\"Cash\non hand\"\n",
+       "Description: holds a control character (code 10) at character 5; no value may hold codes "
+       "0 to 31 or 127"},
+      {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod,EntryText1\n000500,0,2612,A\tB\n",
+       "EntryText1: holds a control character (code 9) at character 2; no value may hold codes 0 "
+       "to 31 or 127"},
+  };
+  for (const auto& c : cases) {
+    const auto input = write_input(c.file, c.text);
+    const auto run = testing::run_kelto(data, root, "load '" + input.string() + "'");
+    EXPECT_EQ(run.status, 2) << c.text;
+    EXPECT_EQ(run.err, input.string() + ":2: " + c.refusal + "\n") << c.text;
+    EXPECT_EQ(dump_all(data), before) << c.text;
+    fs::remove(input);
+  }
+}
+
 TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {
   const auto control = write_input("GLCTL.csv", "CompanyName,CurrentPeriod\nNew Books Ltd,2612\n");
   EXPECT_EQ(load({control}), control.string() +
-                                 ":2: CurrentEarningsAccount: an account number must be given; "
-                                 "the file has no column CurrentEarningsAccount");
+                                 ":2: FiscalYearEndMonth: a month (two digits, 01 to 12) must be "
+                                 "given; the file has no column FiscalYearEndMonth");
   EXPECT_FALSE(fs::exists(data));
 }
 

@@ -20,6 +20,8 @@
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
+#include "platform/terminal.h"
+#include "posting/support/books.h"
 
 namespace kelto::host {
 namespace {
@@ -115,8 +117,27 @@ class RoundTripTest : public ::testing::Test {
 TEST_F(RoundTripTest, ThePostedSampleCompanyComesBackRecordForRecord) {
   const auto data = root / "data";
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  // An extraordinary entry on accounts that have no extraordinary activity yet: posting makes
+  // their activity records.
+  const auto entry = root / "entry";
+  fs::create_directories(entry);
+  std::ofstream(entry / "GLWRKJE.csv")
+      << "SerialNumber,SerialSuffix,EntryPeriod,EntryDate,EntryKind,EntryText1\n"
+      << "000238,0,2612,261231,E,Flood damage written off\n";
+  std::ofstream(entry / "GLWRKAMT.csv")
+      << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n"
+      << "000238,0,001,1030.00,2612,12.50,0\n000238,0,002,1010.00,2612,0,12.50\n";
+  ASSERT_EQ(load_data_files(data, {entry}, false), std::nullopt);
   ASSERT_EQ(kelto(data, "run LDUAPPLY --options 1226 --to printer --keys F9"), 0);
   const auto books = records_of(data);
+
+  // A new activity record is zero bytes beyond its fields, as posting made it.
+  const auto& activity = books.at("GLACTVTY");
+  const auto made = std::find_if(activity.begin(), activity.end(), [](const std::string& record) {
+    return record.starts_with("1030.001");
+  });
+  ASSERT_NE(made, activity.end());
+  EXPECT_EQ(made->substr(224), std::string(26, '\0'));
 
   // Posting left what a careless dump loses: amounts that are not whole cents, and the proof
   // list's flag in the posted headers.
@@ -141,14 +162,20 @@ class RandomBooks {
  public:
   explicit RandomBooks(unsigned seed) : random_(seed) {}
 
+  // A record begins as the ledger begins a new one: activity as posting makes it, zero bytes
+  // beyond its fields, every other file's in blanks.
   std::string record(const DataFileSpec& catalogue_entry) {
-    auto record = blank_record(catalogue_entry);
+    ledger_files::ActivityRecord posted;
+    posted.clear_to_zero_bytes();
+    auto record = catalogue_entry.name == "GLACTVTY"
+                      ? posted.text
+                      : std::string(catalogue_entry.record_length, ' ');
     const auto of_key = ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]);
     for (const auto& column : ledger_files::columns_of(catalogue_entry.fields)) {
       const auto& field = *column.field;
       if (field.kind == Kind::Binary) {
         ledger_files::write_double(record, field, amount(), column.index);
-      } else if (!(field.may_be_blank && below(3))) {
+      } else if (!(field.may_be_blank && below(3)) && !blank_wanted(record, field)) {
         auto value = text(field);
         if (value.empty() && std::find(of_key.begin(), of_key.end(), &field) != of_key.end()) {
           value = "K";
@@ -161,6 +188,11 @@ class RandomBooks {
   int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
  private:
+  // The period of a year-to-date summary owed is blank.
+  static bool blank_wanted(std::string_view record, const ledger_files::Field& field) {
+    const auto& when = field.blank_when;
+    return when.position > 0 && record.substr(when.position - 1, when.value.size()) == when.value;
+  }
   std::string digits(int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += static_cast<char>('0' + below(10));
@@ -191,6 +223,24 @@ class RandomBooks {
         return digits(4) + "." + digits(2);
       case Kind::Digits:
         return digits(field.width);
+      case Kind::Month: {
+        const auto month = 1 + below(12);
+        return (month < 10 ? "0" : "") + std::to_string(month);
+      }
+      case Kind::Count:
+        return digits(1 + below(field.width));
+      case Kind::RightCount:  // as the ledger writes them, without leading zeros
+        return std::to_string(below(static_cast<int>(std::pow(10, field.width))));
+      case Kind::Date: {
+        const auto month = 1 + below(12), day = 1 + below(28);
+        return digits(2) + (month < 10 ? "0" : "") + std::to_string(month) + (day < 10 ? "0" : "") +
+               std::to_string(day);
+      }
+      case Kind::Flag: {
+        std::string flags(field.width == 1 ? 1 : below(field.width + 1), ' ');
+        for (auto& c : flags) c = field.values[below(static_cast<int>(field.values.size()))];
+        return flags;
+      }
       case Kind::Amount:
       case Kind::RightAmount:
         return (below(2) ? "-" : "") + std::to_string(below(10000000)) + "." + digits(2);
@@ -278,6 +328,48 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
   ASSERT_GT(books.at("GLACTVTY").size(), 1900u);
 
   expect_same_records(books, records_of(dump_and_load(data)));
+}
+
+// A posting run cut short leaves the totals it owes in GLSUMDUE, the year-to-date summary's with
+// a blank period: a backup taken then comes back too.
+TEST_F(RoundTripTest, BooksLeftByAPostingCutShortComeBackRecordForRecord) {
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("the posting cut short at request " + std::to_string(n));
+    ASSERT_LT(n, 1000) << "no request left a year-to-date summary owed";
+    posting::testing::PostingBooks books;
+    books.write_control({});
+    ledger_files::ControlFile control;
+    books.rewrite_record(control, platform::OP_GET_FIRST, [&] {
+      control.record.set(ledger_files::ControlRecord::FiscalYearEndMonth, "12");
+    });
+    books.add_standard_chart();
+    books.add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+    books.add_entry({"000002", "2601", {{"1200.00", "9.00", ""}, {"5000.00", "", "9.00"}}, 'Y'});
+    books.add_entry({"000003", "2611", {{"1100.00", "25.50", ""}, {"4000.00", "", "25.50"}}});
+    int requests = 0;
+    books.prepare_files = [&](platform::KeyedFileManager& files) {
+      // Only the posting pass, after the proof list has passed the entries.
+      const auto& options = books.hand_over.common.OptionsString;
+      if (options.empty() || options[0] != 'C') return;
+      files.inject_failure(
+          [&requests, n](const platform::FileRequest&) { return ++requests == n; });
+    };
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    books.fixture.terminal.polled_keys = {"x"};
+    books.run("LDUAPPLY", "1226L");
+    books.prepare_files = nullptr;
+    const auto owed = books.summaries_due();
+    if (!owed.starts_with("Y") && owed.find("\nY") == std::string::npos) continue;
+    EXPECT_NE(owed.find("Y    "), std::string::npos) << owed;
+    const auto directory = books.fixture.directory;
+    auto original = records_of(directory);
+    auto restored = records_of(dump_and_load(directory));
+    // These books were made without the file dictionary, which the load writes.
+    original.erase("ZNIDX");
+    restored.erase("ZNIDX");
+    expect_same_records(original, restored);
+    break;
+  }
 }
 
 TEST_F(RoundTripTest, LoadsAtOnceIntoOneNewDirectoryAllLand) {

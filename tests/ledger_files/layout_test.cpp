@@ -6,6 +6,7 @@
 #include "ledger_files/columns.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
+#include "ledger_files/summary_records.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -88,10 +89,28 @@ TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
       {BudgetRecord::Fields, "Account", "", true, ""},
       {AccountRecord::Fields, "AccountType", "GM", false, ""},
       {JournalLineRecord::Fields, "CreditAmount", "99", true, "99.00"},
+      {JournalLineRecord::Fields, "CreditAmount", "-0", true, "0.00"},
+      // The totals owed are as wide as the ledger writes them, every digit kept.
+      {SummaryDueRecord::Fields, "OtherDebits", "12345678901234567.5", true,
+       "12345678901234567.50"},
+      {SummaryDueRecord::Fields, "OtherDebits", "-1234567890123456.75", true,
+       "-1234567890123456.75"},
       {ActivityRecord::Fields, "MonthlyAmounts3", "-0.10", true, "-0.10"},
       {ActivityRecord::Fields, "MonthlyAmounts3", "", true, "0.00"},
       {ActivityRecord::Fields, "ForwardBalance", "1e3", false, ""},
       {ControlRecord::Fields, "LastSerialNumber", "17", true, "17"},
+      // A right-aligned number is kept as the ledger writes it; a left-aligned one as given.
+      {ControlRecord::Fields, "LastSerialNumber", "000237", true, "237"},
+      {ControlRecord::Fields, "LastSerialNumber", "1234567", false, ""},
+      {ControlRecord::Fields, "PostedMonthsKept", "06", true, "06"},
+      {ControlRecord::Fields, "PostedMonthsKept", "6", true, "6"},
+      {ControlRecord::Fields, "FiscalYearEndMonth", "00", false, ""},
+      {ControlRecord::Fields, "FiscalYearEndMonth", "7", false, ""},
+      {ControlRecord::Fields, "YearStartFlags", "000000000001", true, "000000000001"},
+      {JournalHeaderRecord::Fields, "EntryDate", "240229", true, "240229"},
+      {JournalHeaderRecord::Fields, "EntryDate", "250229", false, ""},
+      {JournalHeaderRecord::Fields, "EntryDate", "261200", false, ""},
+      {StatementLayoutRecord::Fields, "FirstMainAccount", "41A0", false, ""},
       // A left-aligned text keeps its leading blanks; a right-aligned one only loses its padding.
       {AccountRecord::Fields, "Description", "  Indented", true, "  Indented"},
       {StatementLayoutRecord::Fields, "LayoutCode", "2", true, "2"},

@@ -13,6 +13,7 @@ namespace kelto {
 namespace {
 
 namespace fs = std::filesystem;
+using journals_road::lines_of;
 using journals_road::read_file;
 
 // The tables whose contents make the books, with their records in key order.
@@ -110,6 +111,43 @@ TEST_F(HostileInputTest, RandomOptionsTextsAreRefusedWithoutTouchingTheBooks) {
       for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
       expect_refused("run " + program + " --options '" + quoted + "' --to printer --keys F9",
                      program + " '" + text + "'");
+    }
+  }
+}
+
+// An account description holding an ESC sequence and a line feed, written into the database from
+// outside (a load refuses both): the chart list and the balance sheet print a blank in place of
+// each, on standard output, in the report file and on the printer, exactly as they print the
+// description with blanks there.
+TEST_F(HostileInputTest, ControlCharactersInARecordPrintAsBlanks) {
+  // "Cash", ESC "[2J", a line feed, "on hand": 16 characters of the 30.
+  const auto reports = [&](const std::string& middle_1, const std::string& middle_2) {
+    data = root / ("data-" + std::to_string(middle_1.size() + middle_2.size()));
+    load_sample_books();
+    sql("UPDATE GLACCTNN SET rec = CAST(substr(rec, 1, 7) || 'Cash' || " + middle_1 +
+        " || '[2J' || " + middle_2 + " || 'on hand' || printf('%14s', '') || substr(rec, 38) " +
+        "AS BLOB) WHERE k0 = CAST('1010.00' AS BLOB)");
+    std::vector<std::string> printed;
+    for (const char* run : {"run LDRCHART", "run LDRPOSIT --options '1226NNNY'"}) {
+      const auto shown = kelto_limited(run);
+      EXPECT_EQ(shown.status, 0) << run << "\n" << shown.err;
+      printed.push_back(shown.out);
+      printed.push_back(read_file(data / "REPORT.001"));
+      EXPECT_EQ(kelto_limited(std::string(run) + " --to printer").status, 0) << run;
+      const auto job = lines_of(read_file(data / "LASTJOB.001"));
+      printed.push_back(job.empty() ? "" : read_file(data / job[0]));
+    }
+    return printed;
+  };
+  const auto with_controls = reports("char(27)", "char(10)");
+  const auto with_blanks = reports("' '", "' '");
+  ASSERT_EQ(with_controls.size(), with_blanks.size());
+  for (std::size_t i = 0; i < with_controls.size(); ++i) {
+    EXPECT_NE(with_controls[i].find("Cash [2J on hand"), std::string::npos) << i;
+    EXPECT_EQ(with_controls[i], with_blanks[i]) << i;
+    for (const char c : with_controls[i]) {
+      const auto code = static_cast<unsigned char>(c);
+      EXPECT_FALSE((code < 32 && c != '\n' && c != '\f') || code == 127) << i << ": " << +code;
     }
   }
 }
