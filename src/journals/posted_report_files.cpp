@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "frame/errors.h"
-#include "ledger_files/line_protection.h"
 #include "ledger_files/required_files.h"
 
 namespace kelto::journals {
@@ -49,8 +48,8 @@ std::uint64_t packed(std::string_view bytes) {
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
 // Every record of a file in its key's order, each handed to `take` as its access routine gives
-// it: the first through the routine itself, the rest read on from there in one go, each line
-// unscrambled and verified as the routine does it.
+// it: the first through the routine itself, the rest read on from there in one go, each checked
+// as the routine checks a record it reads (its length; a line's scramble and checksum).
 template <typename File, typename Take>
 void read_whole_file(frame::Frame& frame, File& file, Take take) {
   file.record.clear();
@@ -63,9 +62,8 @@ void read_whole_file(frame::Frame& frame, File& file, Take take) {
   request.KeyNumber = 0;
   request.StateWord1 = file.state().word1;
   request.StateWord2 = file.state().word2;
-  const bool protected_lines = file.entry().protected_lines;
-  frame.files.read_onward(request, file.record.text, [&](std::string& text) {
-    if (protected_lines) unscramble_and_verify_line_record(platform::OP_GET_NEXT, text);
+  frame.files.read_onward(request, file.record.text, [&](std::string&) {
+    file.check_record_read(frame, platform::OP_GET_NEXT);
     take(file.record);
     return true;
   });
