@@ -20,25 +20,29 @@ using journals_road::read_file;
 
 struct Reader {
   std::string program;
-  std::string arguments;
+  std::string arguments;  // of kelto
 };
 
-const Reader LDUAPPLY{"LDUAPPLY", "--options 1226 --to printer --keys F9"};
-const Reader LDRCHECK{"LDRCHECK", "--to printer"};
-const Reader LDUNEWPD{"LDUNEWPD", "--keys F9"};
-const Reader LDRPOSIT{"LDRPOSIT", "--to printer"};
-const Reader LDREARNS{"LDREARNS", "--to printer"};
-const Reader LDRPLANS{"LDRPLANS", "--to printer"};
-const Reader LDRPRIOR{"LDRPRIOR", "--to printer"};
-const Reader LDRMONTH{"LDRMONTH", "--to printer"};
-const Reader LDRPLNYR{"LDRPLNYR", "--to printer"};
-const Reader LDRAPPLD{"LDRAPPLD", "--to printer"};
-const Reader LDRFEEDS{"LDRFEEDS", "--to printer --keys Y"};
-const Reader LDRPENDG{"LDRPENDG", "--to printer --keys Y"};
-const Reader LDRCHART{"LDRCHART", "--to printer"};
-const Reader LDRASSET{
+Reader program(const std::string& name, const std::string& arguments) {
+  return {name, "run " + name + " " + arguments};
+}
+
+const Reader LDUAPPLY = program("LDUAPPLY", "--options 1226 --to printer --keys F9");
+const Reader LDRCHECK = program("LDRCHECK", "--to printer");
+const Reader LDUNEWPD = program("LDUNEWPD", "--keys F9");
+const Reader LDRPOSIT = program("LDRPOSIT", "--to printer");
+const Reader LDREARNS = program("LDREARNS", "--to printer");
+const Reader LDRPLANS = program("LDRPLANS", "--to printer");
+const Reader LDRPRIOR = program("LDRPRIOR", "--to printer");
+const Reader LDRMONTH = program("LDRMONTH", "--to printer");
+const Reader LDRPLNYR = program("LDRPLNYR", "--to printer");
+const Reader LDRAPPLD = program("LDRAPPLD", "--to printer");
+const Reader LDRFEEDS = program("LDRFEEDS", "--to printer --keys Y");
+const Reader LDRPENDG = program("LDRPENDG", "--to printer --keys Y");
+const Reader LDRCHART = program("LDRCHART", "--to printer");
+const Reader LDRASSET = program(
     "LDRASSET",
-    "--options '123189Delivery van        06871987N1 5   10000.00    1000.00 6' --to printer"};
+    "--options '123189Delivery van        06871987N1 5   10000.00    1000.00 6' --to printer");
 
 const std::vector<Reader> STATEMENTS{LDRPOSIT, LDREARNS, LDRPLANS, LDRPRIOR, LDRMONTH};
 
@@ -100,7 +104,7 @@ const DamagedFile FILES[] = {
 struct Cell {
   std::string length;  // the SQL expression the record is cut or lengthened to
   int characters;
-  const Reader* reader;
+  Reader reader;
 };
 
 class DamagedRecordTest : public journals_road::JournalsRoad,
@@ -122,21 +126,24 @@ class DamagedRecordTest : public journals_road::JournalsRoad,
     const std::string where = " WHERE k0 = (SELECT " + which + "(k0) FROM " + file.name + ")";
     ASSERT_EQ(sql(books, "UPDATE " + file.name + " SET rec = " + cell.length + where), 0);
     const auto bin = std::getenv("KELTO_BIN");
-    const std::string command =
-        std::string("timeout 60 '") + (bin ? bin : "") + "/kelto' --data '" + books.string() +
-        "' --now 2026-12-30T09:15 run " + cell.reader->program + " " + cell.reader->arguments +
-        " >/dev/null 2>'" + (place / "err").string() + "' </dev/null";
+    const std::string command = std::string("timeout 60 '") + (bin ? bin : "") +
+                                "/kelto' --data '" + books.string() + "' --now 2026-12-30T09:15 " +
+                                cell.reader.arguments + " >/dev/null 2>'" +
+                                (place / "err").string() + "' </dev/null";
     const int raw = std::system(command.c_str());
     const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     const auto err = read_file(place / "err");
     const auto job = read_file(books / "printed" / "JOB-000001.txt");
     const std::string what = file.name + (file.first ? " (first)" : " (last)") + " of " +
                              std::to_string(cell.characters) + " characters under " +
-                             cell.reader->program + ": status " + std::to_string(status) + "\n" +
+                             cell.reader.program + ": status " + std::to_string(status) + "\n" +
                              err;
-    const bool passed_over = file.waiting_entry && cell.characters >= file.key_end;
+    // The posting and its proof list pass over a damaged waiting entry while its key holds.
+    const bool passed_over =
+        file.waiting_entry && cell.characters >= file.key_end &&
+        (cell.reader.program == "LDUAPPLY" || cell.reader.program == "LDRCHECK");
     std::lock_guard lock(report_);
-    if (passed_over && cell.reader->program == "LDUAPPLY") {
+    if (passed_over && cell.reader.program == "LDUAPPLY") {
       EXPECT_EQ(status, 1) << what;
       EXPECT_NE(err.find("passed over"), std::string::npos) << what;
       EXPECT_NE(
@@ -166,14 +173,15 @@ TEST_P(DamagedRecordTest, EveryProgramThatReadsTheRecordSaysItIsDamaged) {
     ASSERT_EQ(sql(data, file.setup), 0);
   }
   std::vector<Cell> cells;
+  // The dump reads every record of the file.
+  auto readers = file.readers;
+  readers.push_back({"kelto dump", "dump " + file.name});
   for (const int characters : {0, 1, 7, 20, file.length - 1}) {
-    for (const auto& reader : file.readers) {
-      cells.push_back({"substr(rec, 1, " + std::to_string(characters) + ")", characters, &reader});
+    for (const auto& reader : readers) {
+      cells.push_back({"substr(rec, 1, " + std::to_string(characters) + ")", characters, reader});
     }
   }
-  for (const auto& reader : file.readers) {
-    cells.push_back({"rec || 'X'", file.length + 1, &reader});
-  }
+  for (const auto& reader : readers) cells.push_back({"rec || 'X'", file.length + 1, reader});
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> workers;
   for (int worker = 0; worker < 4; ++worker) {
