@@ -11,6 +11,13 @@ namespace {
 using ledger_files::ControlRecord;
 
 constexpr int TEXT_ROW = 6;
+constexpr int REMOVALS_ROW = 19;
+
+// Where the rest of a removal stopped or left to another station goes.
+const std::vector<std::string> REMOVAL_LEFT_LINES{
+    "   The old budgets and posted entries not yet removed are removed the next time",
+    "   Open Accounting Period is started (menu choice C), before its plan is shown,",
+    "   whether or not it opens a period then."};
 
 std::string period_text(const ledger_files::ControlRecord& control,
                         const ledger_files::Field& field) {
@@ -70,9 +77,37 @@ std::vector<std::string> opening_plan_lines(const ControlRecord& control,
               format_period(limits.purge_period.value_or("0000")) + " will be removed."};
 }
 
+std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {
+  std::vector<std::string> lines;
+  if (removal.stopped) lines.push_back("   Removing old budgets and posted entries was stopped.");
+  if (removal.left_to_another_station) {
+    lines.push_back("   Another station was removing old records and did not finish in time.");
+  }
+  if (!lines.empty())
+    lines.insert(lines.end(), REMOVAL_LEFT_LINES.begin(), REMOVAL_LEFT_LINES.end());
+  return lines;
+}
+
+std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
+                                            const RemovalResult& removal) {
+  if (removal.stopped) return removal_outcome_lines(removal);
+  return {"   The old budgets and posted entries that the opening of " +
+          format_period(limits.period_to_open) + " left were removed."};
+}
+
+std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
+  return {"   REMOVAL.DUE, the note of removals owed, gives \"" + check.note_months_kept +
+              "\" months kept,",
+          "   not the control record's " + check.control_months_kept +
+              ": nothing was removed and the note is left in place.",
+          "   Opening the next period replaces it."};
+}
+
 bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,
-                            const PeriodLimits& limits, OpeningRefusal refusal) {
+                            const PeriodLimits& limits, OpeningRefusal refusal,
+                            const std::vector<std::string>& removals_at_start) {
   frame::clear_screen_with_frame(frame);
+  show_lines(frame, REMOVALS_ROW, removals_at_start);
   const bool allowed = refusal == OpeningRefusal::none;
   if (allowed) {
     show_lines(frame, TEXT_ROW, opening_plan_lines(control, limits));
