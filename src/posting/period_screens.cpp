@@ -12,6 +12,7 @@ using ledger_files::ControlRecord;
 
 constexpr int TEXT_ROW = 6;
 constexpr int REMOVALS_ROW = 19;
+constexpr std::size_t SHOWN_NOTE_WIDTH = 6;
 
 // Where the rest of a removal stopped or left to another station goes.
 const std::vector<std::string> REMOVAL_LEFT_LINES{
@@ -91,16 +92,20 @@ std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {
 std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
                                             const RemovalResult& removal) {
   if (removal.stopped) return removal_outcome_lines(removal);
-  return {"   The old budgets and posted entries that the opening of " +
-          format_period(limits.period_to_open) + " left were removed."};
+  return {"   Old budgets and posted entries left by the opening of " +
+          format_period(limits.period_to_open) + " were removed."};
 }
 
 std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
-  return {"   REMOVAL.DUE, the note of removals owed, gives \"" + check.note_months_kept +
-              "\" months kept,",
-          "   not the control record's " + check.control_months_kept +
-              ": nothing was removed and the note is left in place.",
-          "   Opening the next period replaces it."};
+  // The note is anyone's text: shown short, and without control characters.
+  std::string given = check.note_months_kept.substr(0, SHOWN_NOTE_WIDTH);
+  for (auto& c : given) {
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+  }
+  return {"   REMOVAL.DUE, the note of removals owed, gives \"" + given + "\" months kept, not the",
+          "   control record's " + check.control_months_kept +
+              ": nothing was removed, and the note is left in place until",
+          "   the next period is opened."};
 }
 
 bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,

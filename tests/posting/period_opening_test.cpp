@@ -233,10 +233,10 @@ TEST_F(PeriodOpeningTest, RemovalsStoppedWithEscAreFinishedAtTheNextStartWhileTh
   EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
   EXPECT_EQ(budget_periods().size(), 3u);
   EXPECT_EQ(platform::read_durable_note(removal_note()), "2701 13");
-  EXPECT_TRUE(noticed("   REMOVAL.DUE, the note of removals owed, gives \"13\" months kept,"));
   EXPECT_TRUE(
-      noticed("   not the control record's 24: nothing was removed and the note is left "
-              "in place."));
+      noticed("   REMOVAL.DUE, the note of removals owed, gives \"13\" months kept, not the"));
+  EXPECT_TRUE(
+      noticed("   control record's 24: nothing was removed, and the note is left in place until"));
 
   set_months_kept("13");
   fixture.terminal.keys = {platform::KEY_ESC};
@@ -244,8 +244,8 @@ TEST_F(PeriodOpeningTest, RemovalsStoppedWithEscAreFinishedAtTheNextStartWhileTh
   EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
   expect_old_records_removed();
   EXPECT_FALSE(std::filesystem::exists(removal_note()));
-  EXPECT_TRUE(noticed(
-      "   The old budgets and posted entries that the opening of 01-27 left were removed."));
+  EXPECT_TRUE(
+      noticed("   Old budgets and posted entries left by the opening of 01-27 were removed."));
 }
 
 // A note planted in the data directory removes nothing past what the control record's months
@@ -275,13 +275,12 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
     EXPECT_TRUE(books.noticed("   Accounting Period 01-27 will be opened and added to GL."));
     if (c.refused) {
       EXPECT_EQ(platform::read_durable_note(books.removal_note()), c.note);
-      EXPECT_TRUE(
-          books.noticed("   not the control record's 13: nothing was removed and the "
-                        "note is left in place."));
+      EXPECT_TRUE(books.noticed(
+          "   control record's 13: nothing was removed, and the note is left in place until"));
     } else {
       EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
       EXPECT_TRUE(books.noticed(
-          "   The old budgets and posted entries that the opening of 12-26 left were removed."));
+          "   Old budgets and posted entries left by the opening of 12-26 were removed."));
     }
   }
 }
