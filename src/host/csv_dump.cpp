@@ -34,9 +34,8 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     while (files.request(name, operation, record) == platform::STATUS_OK) {
       // A damaged record is not dumped padded: loaded back, it would pass for a sound one.
       if (record.size() != catalogue_entry->record_length) {
-        return "kelto: " + name + ": a record of " + std::to_string(record.size()) +
-               " characters, where the file's records have " +
-               std::to_string(catalogue_entry->record_length) + ": the file is damaged";
+        return "kelto: " + ledger_files::damaged_record_text(name, record.size(),
+                                                             catalogue_entry->record_length);
       }
       if (catalogue_entry->protected_lines) {
         ledger_files::unscramble_and_verify_line_record(operation, record);

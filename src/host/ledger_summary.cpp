@@ -40,9 +40,8 @@ ControlRead read_control_record(platform::KeyedFileManager& files, int network_t
       } else {
         // Cut short or too long, the record's fields cannot be told: it is not read padded.
         result.error_number = frame::ERROR_DAMAGED_RECORD;
-        result.problem = "GLCTL: a record of " + std::to_string(control.text.size()) +
-                         " characters, where the file's records have " +
-                         std::to_string(ControlRecord::Length) + ": the file is damaged";
+        result.problem =
+            ledger_files::damaged_record_text("GLCTL", control.text.size(), ControlRecord::Length);
       }
     }
     std::string ignored;

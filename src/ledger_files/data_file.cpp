@@ -101,9 +101,7 @@ void DataFileBase::check_record_read(Frame& frame, int operation) {
   }
   if (!take_damaged_) {
     throw RunTimeError(kelto::frame::ERROR_DAMAGED_RECORD,
-                       frame.request.FileName + ": a record of " + std::to_string(record.size()) +
-                           " characters, where the file's records have " + std::to_string(length) +
-                           ": the file is damaged");
+                       damaged_record_text(frame.request.FileName, record.size(), length));
   }
   record_damaged_ = true;
   ++damaged_reads_;

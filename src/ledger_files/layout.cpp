@@ -35,6 +35,12 @@ std::string_view field_slice(std::string_view record, const Field& field, int in
   return record.substr(start, width);
 }
 
+std::string damaged_record_text(std::string_view file, std::size_t found, std::size_t length) {
+  return std::string(file) + ": a record of " + std::to_string(found) +
+         " characters, where the file's records have " + std::to_string(length) +
+         ": the file is damaged";
+}
+
 std::string read_text(std::string_view record, const Field& field, int index) {
   auto slice = field_slice(record, field, index);
   if (right_aligned(field.kind)) {

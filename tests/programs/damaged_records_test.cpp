@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -192,6 +193,33 @@ TEST_P(DamagedRecordTest, EveryProgramThatReadsTheRecordSaysItIsDamaged) {
     });
   }
   for (auto& worker : workers) worker.join();
+}
+
+// A load that would merge its columns into a damaged record refuses it, naming the CSV's line,
+// and changes nothing; so does one that moves the serial of a damaged control record.
+TEST_F(DamagedRecordTest, ALoadIntoADamagedRecordIsRefused) {
+  load_sample_books();
+  ASSERT_EQ(sql(data, "UPDATE GLCTL SET rec = substr(rec, 1, 20)"), 0);
+  const auto csv = root / "csv";
+  fs::create_directories(csv);
+  std::ofstream(csv / "GLCTL.csv") << "YearStartFlags\n000000000001000000000001\n";
+  const auto merged = kelto("load '" + csv.string() + "'");
+  EXPECT_EQ(merged.status, 2) << merged.err;
+  EXPECT_NE(merged.err.find("GLCTL.csv:2: the record on file with this key is damaged (20 "
+                            "characters where GLCTL's records have 533)"),
+            std::string::npos)
+      << merged.err;
+  fs::remove(csv / "GLCTL.csv");
+  std::ofstream(csv / "GLWRKJE.csv")
+      << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind\n"
+      << "900000,0,ZZ01,2612,261230,\n";
+  const auto serial = kelto("load '" + csv.string() + "'");
+  EXPECT_EQ(serial.status, 2) << serial.err;
+  EXPECT_NE(serial.err.find("GLCTL: a record of 20 characters, where the file's records have "
+                            "533: the file is damaged"),
+            std::string::npos)
+      << serial.err;
+  EXPECT_EQ(kelto("dump GLWRKJE").out.find("900000"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, ::testing::ValuesIn(FILES),
