@@ -55,6 +55,8 @@ struct DamagedFile {
   std::string setup;  // statements run on the books before the cut, or none
   std::vector<Reader> readers;  // the programs that read the record cut
   bool waiting_entry = false;   // a record of an entry waiting to be posted
+  std::string loaded{};         // rows loaded into the file before the cut, or none
+  std::string job{};            // a job run on the books before the cut, or none
 };
 
 // Named in a failure by the file alone.
@@ -100,6 +102,18 @@ const DamagedFile FILES[] = {
     {"APACCTCN", 83, 1, true, "DELETE FROM PBCONTRL; DELETE FROM AR2GL", STATEMENTS},
     {"CB2GL", 35, 1, true, "DELETE FROM PBCONTRL; DELETE FROM AR2GL; DELETE FROM APACCTCN",
      STATEMENTS},
+    // A period summary owed, as a posting run cut short leaves it.
+    {"GLSUMDUE",
+     85,
+     5,
+     true,
+     "",
+     {LDUAPPLY},
+     false,
+     "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,OtherDebits\n"
+     "N,2612,10.00,10.00,0.00,0.00\n"},
+    // The station's report options, saved by the first statement printed.
+    {"GLRPO001", 60, 2, true, "", STATEMENTS, false, "", "run LDREARNS --to printer"},
 };
 
 struct Cell {
@@ -172,6 +186,15 @@ TEST_P(DamagedRecordTest, EveryProgramThatReadsTheRecordSaysItIsDamaged) {
   load_sample_books();
   if (!file.setup.empty()) {
     ASSERT_EQ(sql(data, file.setup), 0);
+  }
+  if (!file.loaded.empty()) {
+    const auto rows = root / "rows";
+    fs::create_directories(rows);
+    std::ofstream(rows / (file.name + ".csv")) << file.loaded;
+    ASSERT_EQ(kelto("load '" + rows.string() + "'").status, 0);
+  }
+  if (!file.job.empty()) {
+    ASSERT_EQ(kelto(file.job).status, 0);
   }
   std::vector<Cell> cells;
   // The dump reads every record of the file.
