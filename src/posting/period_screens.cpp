@@ -134,9 +134,14 @@ bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,
 }
 
 void show_roll_not_done(frame::Frame& frame, RollResult result) {
-  const std::string text = result == RollResult::period_moved
-                               ? "Another station opened a period meanwhile; nothing was changed."
-                               : "Opening the period was stopped; nothing was changed.";
+  std::string text = "Opening the period was stopped; nothing was changed.";
+  if (result == RollResult::period_moved) {
+    text = "Another station opened a period meanwhile; nothing was changed.";
+  } else if (result == RollResult::control_changed) {
+    text =
+        "The control record's open periods or months kept changed meanwhile; nothing was "
+        "changed.";
+  }
   frame::show_message_and_wait(frame, text, frame::MessageWaitEnd::keep_going);
 }
 

@@ -210,10 +210,15 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
   take_lock_set(frame, files, LockSetUse::roll, true);
   // Read again under the lock: another station may have opened a period since the plan was shown.
   read_control(frame, files);
-  if (ledger_files::month_index(
-          field_slice(files.control.record.text, ControlRecord::CurrentPeriod)) != limits.last) {
+  const auto& now = files.control.record.text;
+  if (ledger_files::month_index(field_slice(now, ControlRecord::CurrentPeriod)) != limits.last) {
     take_lock_set(frame, files, LockSetUse::roll, false);
     return RollResult::period_moved;
+  }
+  if (ledger_files::month_index(field_slice(now, ControlRecord::FirstOpenPeriod)) != limits.first ||
+      field_slice(now, ControlRecord::PostedMonthsKept) != months_kept) {
+    take_lock_set(frame, files, LockSetUse::roll, false);
+    return RollResult::control_changed;
   }
   const auto control = files.control.record;
   ProgressDisplay progress(frame, files.activity.record_count());

@@ -15,7 +15,10 @@ namespace kelto::posting {
 enum class RollResult {
   rolled,
   period_moved,  // another station opened a period since the plan was shown: nothing changed
-  stopped,       // Esc during the roll: nothing changed
+  // the first open period or the months kept changed since the plan: nothing changed, since the
+  // plan no longer says what the opening would remove
+  control_changed,
+  stopped,  // Esc during the roll: nothing changed
 };
 
 // Every activity record moves one month on (the month leaving the window goes into the carried

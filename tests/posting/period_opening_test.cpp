@@ -349,5 +349,23 @@ TEST_F(PeriodOpeningTest, APeriodOpenedByAnotherStationAfterThePlanIsNotOpenedAg
             "Another station opened a period meanwhile; nothing was changed.");
 }
 
+// Months kept lowered by another station after the plan was shown would remove more than the
+// plan said: nothing is opened and nothing removed.
+TEST_F(PeriodOpeningTest, MonthsKeptChangedAfterThePlanOpenNothing) {
+  add_old_records();
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    set_months_kept("03");
+  };
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2612");
+  EXPECT_EQ(balances(), posted_);
+  EXPECT_EQ(budget_periods().size(), 3u);
+  EXPECT_EQ(fixture.terminal.notices.back(),
+            "The control record's open periods or months kept changed meanwhile; nothing was "
+            "changed.");
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing
