@@ -245,6 +245,26 @@ TEST_F(DamagedRecordTest, ALoadIntoADamagedRecordIsRefused) {
   EXPECT_EQ(kelto("dump GLWRKJE").out.find("900000"), std::string::npos);
 }
 
+// The dump leaves out only the damaged record, naming it, so that the CSV can mend the file.
+TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
+  load_sample_books();
+  const auto sound = kelto("dump GLWRKJE");
+  ASSERT_EQ(sound.status, 0);
+  ASSERT_EQ(sql(data,
+                "UPDATE GLWRKJE SET rec = substr(rec, 1, 20) WHERE k0 = "
+                "(SELECT max(k0) FROM GLWRKJE)"),
+            0);
+  const auto dump = kelto("dump GLWRKJE");
+  EXPECT_EQ(dump.status, 2);
+  EXPECT_EQ(dump.err,
+            "kelto: GLWRKJE: a record of 20 characters, where the file's records have 90: the "
+            "file is damaged; the record filed under \"0002370\" is left out of the CSV\n");
+  auto rows = journals_road::lines_of(sound.out);
+  ASSERT_TRUE(rows.back().starts_with("000237,0,"));
+  rows.pop_back();
+  EXPECT_EQ(journals_road::lines_of(dump.out), rows);
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, ::testing::ValuesIn(FILES),
                          [](const ::testing::TestParamInfo<DamagedFile>& param) {
                            return param.param.name + (param.param.first ? "First" : "Last");
