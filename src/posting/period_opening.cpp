@@ -60,7 +60,8 @@ RemovalResult remove_for_period_opened(frame::Frame& frame, PeriodFiles& files,
                                        const PeriodLimits& limits, const std::string& months_kept) {
   auto claim = claim_removals(frame, ClaimWait::once);
   if (!claim) {
-    frame::show_text_at(frame, 5, 6, "Waiting for another station to finish removing old records");
+    frame::show_text_at(frame, 5, 6,
+                        "Waiting for another station to finish removing old records (Esc stops)");
     claim = claim_removals(frame, ClaimWait::bounded);
   }
   if (!claim) return {.left_to_another_station = true};

@@ -82,7 +82,7 @@ std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {
   std::vector<std::string> lines;
   if (removal.stopped) lines.push_back("   Removing old budgets and posted entries was stopped.");
   if (removal.left_to_another_station) {
-    lines.push_back("   Another station was removing old records and did not finish in time.");
+    lines.push_back("   Another station was removing old records; this one did not wait for it.");
   }
   if (!lines.empty())
     lines.insert(lines.end(), REMOVAL_LEFT_LINES.begin(), REMOVAL_LEFT_LINES.end());

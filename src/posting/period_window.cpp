@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "frame/errors.h"
 #include "frame/screen.h"
@@ -253,10 +254,17 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
 
 std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait wait) {
   const auto lock = std::filesystem::path(frame.hand_over.common.DataDirectory) / REMOVAL_LOCK;
+  const auto deadline = std::chrono::steady_clock::now() + REMOVAL_CLAIM_WAIT;
   try {
-    if (wait == ClaimWait::once) return platform::FileLock::try_take(lock);
-    return platform::FileLock::take_before(lock,
-                                           std::chrono::steady_clock::now() + REMOVAL_CLAIM_WAIT);
+    for (;;) {
+      auto claim = platform::FileLock::try_take(lock);
+      if (claim || wait == ClaimWait::once || std::chrono::steady_clock::now() > deadline) {
+        return claim;
+      }
+      // The operator may stop waiting: the removal stays owed.
+      if (escape_pressed(frame)) return std::nullopt;
+      std::this_thread::sleep_for(platform::LOCK_POLL_INTERVAL);
+    }
   } catch (const std::system_error& error) {
     throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
                               lock.string() + " could not be opened: " + error.what());

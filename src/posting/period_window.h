@@ -41,7 +41,8 @@ RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
 
 // Removals run on one station at a time: the one that holds the removal claim, a lock in the
 // data directory that goes with its process. `wait` waits a bounded time for another station's
-// removal to end; else the claim is tried once. Nullopt when another station holds it.
+// removal to end, or until Esc; else the claim is tried once. Nullopt when another station
+// holds it.
 enum class ClaimWait { once, bounded };
 std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait wait);
 

@@ -9,6 +9,7 @@
 
 #include "ledger_files/ledger_records.h"
 #include "platform/durable_note.h"
+#include "platform/file_lock.h"
 #include "platform/terminal.h"
 #include "posting/period_limits.h"
 #include "posting/period_window.h"
@@ -365,6 +366,36 @@ TEST_F(PeriodOpeningTest, MonthsKeptChangedAfterThePlanOpenNothing) {
   EXPECT_EQ(fixture.terminal.notices.back(),
             "The control record's open periods or months kept changed meanwhile; nothing was "
             "changed.");
+}
+
+// While another station holds the removals, this one waits for them (Esc stops the wait), and
+// leaves them owed; at its next start it finishes them once the other station is done.
+TEST_F(PeriodOpeningTest, RemovalsHeldByAnotherStationAreWaitedForOrLeftOwed) {
+  add_old_records();
+  auto held = platform::FileLock::try_take(fixture.directory / "removal.lock");
+  ASSERT_TRUE(held);
+  ledger_files::ActivityFile activity;
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.polled_keys.assign(records(activity).size(), "x");
+  fixture.terminal.polled_keys.push_back(platform::KEY_ESC);
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
+  EXPECT_EQ(budget_periods().size(), 3u);
+  EXPECT_TRUE(
+      noticed("   Another station was removing old records; this one did not wait for it."));
+  EXPECT_EQ(platform::read_durable_note(removal_note()), "2701 13");
+
+  fixture.terminal.keys = {platform::KEY_ESC};
+  fixture.terminal.notices.clear();
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_TRUE(noticed("   Another station is removing the old budgets and posted entries owed."));
+  EXPECT_EQ(budget_periods().size(), 3u);
+
+  held.reset();
+  fixture.terminal.keys = {platform::KEY_ESC};
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  expect_old_records_removed();
+  EXPECT_FALSE(std::filesystem::exists(removal_note()));
 }
 
 }  // namespace
