@@ -32,6 +32,7 @@ std::string describe_error(int number) {
       {ERROR_FILE_NOT_OPENED, "A data file that this job needs could not be opened."},
       {ERROR_CONTROL_RECORD_MISSING, "The ledger's control record GLCTL is missing."},
       {ERROR_BAD_NAME, "A station, file or program name is not a plain name."},
+      {ERROR_DAMAGED_RECORD, "A record of a data file is damaged: it is cut short or too long."},
       {ERROR_FILE_DEFINITION, "A file definition is missing or unusable."},
       {ERROR_NOT_STARTED_FROM_MENU, "This program must be started from the menu (run kelto)."},
       {ERROR_NO_FILE_NUMBER, "No file number was free, or the station record could not be saved."},

@@ -23,6 +23,8 @@ inline constexpr int ERROR_REPORT_FILE = 61;  // the report file could not be wr
 inline constexpr int ERR_INPUT_PAST_END = 62;
 inline constexpr int ERR_FILE_ACCESS = 75;  // a file that is there could not be read or removed
 inline constexpr int ERROR_HANDLE_TABLE = 111;
+// A record read from a data file is not as long as the file's records (cut short, or too long).
+inline constexpr int ERROR_DAMAGED_RECORD = 247;
 inline constexpr int ERROR_FILE_DEFINITION = 244;
 inline constexpr int ERROR_NOT_STARTED_FROM_MENU = 245;
 inline constexpr int ERROR_NO_FILE_NUMBER = 246;

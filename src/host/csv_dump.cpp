@@ -24,6 +24,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
   const auto columns = ledger_files::columns_of(catalogue_entry->fields);
   std::vector<std::string> values;
   for (const auto& column : columns) values.push_back(column.name);
+  std::string damaged;
   try {
     platform::KeyedFileManager manager({data_directory});
     DataFiles files(manager);
@@ -32,6 +33,18 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     std::string record;
     auto operation = platform::OP_GET_FIRST;
     while (files.request(name, operation, record) == platform::STATUS_OK) {
+      operation = platform::OP_GET_NEXT;
+      // A damaged record is left out, not dumped padded: loaded back, it would pass for a sound
+      // one. The sound ones are dumped, so that --replace can mend the file from the CSV.
+      if (record.size() != catalogue_entry->record_length) {
+        damaged +=
+            (damaged.empty() ? "kelto: " : "\nkelto: ") +
+            ledger_files::damaged_record_text(name, record.size(), catalogue_entry->record_length) +
+            "; the record filed under \"" +
+            platform::cp437_to_utf8(key_text(*catalogue_entry, record)) +
+            "\" is left out of the CSV";
+        continue;
+      }
       if (catalogue_entry->protected_lines) {
         ledger_files::unscramble_and_verify_line_record(operation, record);
       }
@@ -40,7 +53,6 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
         values.push_back(platform::cp437_to_utf8(ledger_files::column_value(record, column)));
       }
       write_csv_record(output, values);
-      operation = platform::OP_GET_NEXT;
     }
     files.close(name);
   } catch (const StorageFailure& failure) {
@@ -49,6 +61,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     return "kelto: " + name + " holds a line changed outside the ledger: " + error.what();
   }
   if (!output) return "kelto: the CSV could not be written";
+  if (!damaged.empty()) return damaged;
   return std::nullopt;
 }
 

@@ -340,6 +340,14 @@ void Writer::write_row(const Source& source, CsvTable& table) {
   if (!empty_at_start_[source.file_name]) {
     auto stored = record;
     if (files_.request(source.file_name, platform::OP_GET_EQUAL, stored) == platform::STATUS_OK) {
+      // A damaged record keeps no columns to merge with; --replace loads the file afresh.
+      if (stored.size() != source.catalogue_entry->record_length) {
+        throw LoadFault{table.where(), "the record on file with this key is damaged (" +
+                                           std::to_string(stored.size()) + " characters where " +
+                                           source.file_name + "'s records have " +
+                                           std::to_string(source.catalogue_entry->record_length) +
+                                           "); --replace loads the file afresh"};
+      }
       if (source.catalogue_entry->protected_lines) {
         try {
           ledger_files::unscramble_and_verify_line_record(platform::OP_GET_EQUAL, stored);
@@ -375,6 +383,10 @@ void Writer::raise_last_serial(long highest) {
   if (read == platform::STATUS_END_OF_FILE) return;
   if (read != platform::STATUS_OK) {
     throw StorageFailure{"the control record cannot be read (status " + std::to_string(read) + ")"};
+  }
+  if (control.text.size() != ControlRecord::Length) {
+    throw StorageFailure{
+        ledger_files::damaged_record_text("GLCTL", control.text.size(), ControlRecord::Length)};
   }
   if (serial_value(control.get(ControlRecord::LastSerialNumber)) < highest) {
     control.set(ControlRecord::LastSerialNumber, std::to_string(highest));

@@ -3,6 +3,8 @@
 
 #include <system_error>
 
+#include "frame/errors.h"
+
 namespace kelto::host {
 namespace {
 
@@ -33,8 +35,14 @@ ControlRead read_control_record(platform::KeyedFileManager& files, int network_t
   if (file_request.ErrorNumber == 0 && file_request.Status == platform::STATUS_OK) {
     request(files, file_request, platform::OP_GET_FIRST, control.text);
     if (file_request.ErrorNumber == 0 && file_request.Status == platform::STATUS_OK) {
-      control.text.resize(ControlRecord::Length, ' ');
-      result.record = control;
+      if (control.text.size() == ControlRecord::Length) {
+        result.record = control;
+      } else {
+        // Cut short or too long, the record's fields cannot be told: it is not read padded.
+        result.error_number = frame::ERROR_DAMAGED_RECORD;
+        result.problem =
+            ledger_files::damaged_record_text("GLCTL", control.text.size(), ControlRecord::Length);
+      }
     }
     std::string ignored;
     if (file_request.ErrorNumber == 0) request(files, file_request, platform::OP_CLOSE, ignored);
@@ -44,6 +52,7 @@ ControlRead read_control_record(platform::KeyedFileManager& files, int network_t
     result.error_number = file_request.ErrorNumber;
     result.problem = files.last_failure();
   }
+  if (result.error_number != 0) result.record.reset();
   return result;
 }
 

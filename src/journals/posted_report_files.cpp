@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "frame/errors.h"
-#include "ledger_files/line_protection.h"
 #include "ledger_files/required_files.h"
 
 namespace kelto::journals {
@@ -51,8 +50,9 @@ bool found(const frame::Frame& frame) { return frame.request.Status == platform:
 // The records of a file in its key's order, each handed to `take` as its access routine gives
 // it, until `take` answers false: the first through the routine itself with `operation` (from
 // the first record, or from the key in the record's buffer), the rest read on from there in one
-// go, each line unscrambled and verified as the routine does it. OP_GET_NEXT goes on after the
-// record a walk before stopped at. False once the file has no more records.
+// go, each checked as the routine checks a record it reads (its length; a line's scramble and
+// checksum). OP_GET_NEXT goes on after the record a walk before stopped at. False once the file
+// has no more records.
 template <typename File, typename Take>
 bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take take) {
   auto& request = frame.request;
@@ -67,10 +67,9 @@ bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take 
   request.KeyNumber = 0;
   request.StateWord1 = file.state().word1;
   request.StateWord2 = file.state().word2;
-  const bool protected_lines = file.entry().protected_lines;
   bool stopped = false;
-  frame.files.read_onward(request, file.record.text, [&](std::string& text) {
-    if (protected_lines) unscramble_and_verify_line_record(platform::OP_GET_NEXT, text);
+  frame.files.read_onward(request, file.record.text, [&](std::string&) {
+    file.check_record_read(frame, platform::OP_GET_NEXT);
     stopped = !take(file.record);
     return !stopped;
   });

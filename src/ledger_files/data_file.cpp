@@ -15,6 +15,20 @@ bool opens(int operation) {
   return operation == platform::OP_OPEN || operation == platform::OP_CREATE;
 }
 
+bool reads(int operation) {
+  switch (operation) {
+    case platform::OP_GET_EQUAL:
+    case platform::OP_GET_NEXT:
+    case platform::OP_GET_PREVIOUS:
+    case platform::OP_GET_GREATER_OR_EQUAL:
+    case platform::OP_GET_FIRST:
+    case platform::OP_GET_LAST:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 DataFileBase::DataFileBase(const DataFileSpec& entry)
@@ -41,7 +55,12 @@ void DataFileBase::apply(Frame& frame, StationRegistry* lock_set_registry) {
   const auto operation = request.Operation;
   request_with_protection(frame, lock_set_registry);
   if (opens(operation) && request.Status == platform::STATUS_OK) bind(request);
-  if (entry_->protected_lines) unscramble_and_verify_line_record(operation, buffer());
+  if (reads(operation)) record_damaged_ = false;
+  if (reads(operation) && request.Status == platform::STATUS_OK) {
+    check_record_read(frame, operation);
+  } else if (entry_->protected_lines) {
+    unscramble_and_verify_line_record(operation, buffer());
+  }
   if (operation == platform::OP_GET_EQUAL && request.Status != platform::STATUS_OK &&
       entry_->not_in_file != nullptr) {
     write_text(buffer(), *entry_->not_in_file, NOT_IN_FILE);
@@ -69,6 +88,26 @@ void DataFileBase::request_with_protection(Frame& frame, StationRegistry* lock_s
     throw;
   }
   state_ = {request.StateWord1, request.StateWord2};
+}
+
+// A record found is as long as the file's records, or it is damaged. A damaged line taken by
+// the caller is unscrambled as far as it was read; its checksum cannot hold and is not tried.
+void DataFileBase::check_record_read(Frame& frame, int operation) {
+  auto& record = buffer();
+  const auto length = static_cast<std::size_t>(binding_.record_length);
+  if (length == 0 || record.size() == length) {
+    if (entry_->protected_lines) unscramble_and_verify_line_record(operation, record);
+    return;
+  }
+  if (!take_damaged_) {
+    throw RunTimeError(kelto::frame::ERROR_DAMAGED_RECORD,
+                       damaged_record_text(frame.request.FileName, record.size(), length));
+  }
+  record_damaged_ = true;
+  ++damaged_reads_;
+  if (record.size() > length) record.resize(length);
+  if (entry_->protected_lines) kelto::frame::unscramble_record_text(record, LINE_SCRAMBLE_START);
+  record.resize(length, ' ');
 }
 
 void DataFileBase::bind(const platform::FileRequest& request) {

@@ -51,6 +51,18 @@ class DataFileBase {
   // The file's name for this station; ERROR_BAD_NAME when it is not a plain name.
   std::string name(const Frame& frame) const;
 
+  // A record read that is not as long as the file's records is damaged. As a rule reading one
+  // raises ERROR_DAMAGED_RECORD naming the file. A caller that passes over what it cannot use
+  // (the entries waiting to be posted) takes such records instead: cut or blank-padded to the
+  // file's length, with record_damaged() true until the next get.
+  void take_damaged_records() { take_damaged_ = true; }
+  bool record_damaged() const { return record_damaged_; }
+  // How many damaged records the gets have read so far.
+  std::int64_t damaged_reads() const { return damaged_reads_; }
+  // What every get does with the record it found; for a walk that reads on past the access
+  // routine (KeyedFileManager::read_onward), once for each record.
+  void check_record_read(Frame& frame, int operation);
+
  protected:
   virtual std::string& buffer() = 0;
 
@@ -62,6 +74,9 @@ class DataFileBase {
   FileState state_;
   FileBinding binding_;
   std::int64_t record_count_ = 0;
+  bool take_damaged_ = false;
+  bool record_damaged_ = false;
+  std::int64_t damaged_reads_ = 0;
   std::minstd_rand line_keys_;  // draws the key byte of protected lines
 };
 

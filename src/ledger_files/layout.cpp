@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "frame/errors.h"
 #include "ledger_files/account_number.h"
 #include "ledger_files/period.h"
 
@@ -27,8 +28,19 @@ bool right_aligned(Kind kind) {
 
 std::string_view field_slice(std::string_view record, const Field& field, int index) {
   const auto start = start_of(field, index);
-  if (start >= record.size()) return {};
-  return record.substr(start, static_cast<std::size_t>(field.width));
+  const auto width = static_cast<std::size_t>(field.width);
+  if (record.size() < start + width) {
+    throw frame::RunTimeError(frame::ERROR_DAMAGED_RECORD,
+                              "a record of " + std::to_string(record.size()) +
+                                  " characters ends before its field " + std::string(field.name));
+  }
+  return record.substr(start, width);
+}
+
+std::string damaged_record_text(std::string_view file, std::size_t found, std::size_t length) {
+  return std::string(file) + ": a record of " + std::to_string(found) +
+         " characters, where the file's records have " + std::to_string(length) +
+         ": the file is damaged";
 }
 
 std::string read_text(std::string_view record, const Field& field, int index) {
@@ -55,7 +67,7 @@ void write_text(std::string& record, const Field& field, std::string_view value,
 double read_double(std::string_view record, const Field& field, int index) {
   const auto slice = field_slice(record, field, index);
   std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 8 && i < slice.size(); ++i) {
+  for (std::size_t i = 0; i < 8; ++i) {
     bits |= static_cast<std::uint64_t>(static_cast<unsigned char>(slice[i])) << (8 * i);
   }
   return std::bit_cast<double>(bits);

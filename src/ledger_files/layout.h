@@ -75,10 +75,12 @@ consteval bool layout_fits(const std::array<Field, M>& fields, std::size_t lengt
 }
 
 // Field access on a bare record text. `index` picks the element of a repeated field (from 1); an
-// index outside 1..count is a fault of the caller and throws std::out_of_range. A record shorter
-// than the field holds only the part inside it (blanks, or zero bytes for a number, when read);
-// a write lengthens it with blanks first.
+// index outside 1..count is a fault of the caller and throws std::out_of_range. Reading a field
+// that runs past the end of the record reads a damaged record: it raises ERROR_DAMAGED_RECORD,
+// so no field is ever read short or empty. A write lengthens the record with blanks first.
 std::string_view field_slice(std::string_view record, const Field& field, int index = 1);
+// What is said of a record read from `file` whose length is not the file's records' `length`.
+std::string damaged_record_text(std::string_view file, std::size_t found, std::size_t length);
 // The value without its padding: trailing blanks of left-aligned fields, leading blanks of
 // right-aligned ones.
 std::string read_text(std::string_view record, const Field& field, int index = 1);

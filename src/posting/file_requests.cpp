@@ -39,7 +39,11 @@ bool found(Frame& frame, DataFileBase& file, std::int16_t operation) {
 void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation,
                    std::string_view what) {
   const auto status = request(frame, file, operation);
-  if (status == platform::STATUS_OK) return;
+  if (status != platform::STATUS_OK) fail_write(frame, file, operation, what, status);
+}
+
+void fail_write(Frame& frame, DataFileBase& file, std::int16_t operation, std::string_view what,
+                std::int16_t status) {
   throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
                             file.name(frame) + ": " + std::string(what) + " could not be " +
                                 std::string(operation_words(operation)) + " (status " +

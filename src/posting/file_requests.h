@@ -23,13 +23,35 @@ std::int16_t request(Frame& frame, DataFileBase& file, std::int16_t operation);
 bool found(Frame& frame, DataFileBase& file, std::int16_t operation);
 // Performs the write; any status but 0 raises an error naming the file and `what`.
 void write_or_fail(Frame& frame, DataFileBase& file, std::int16_t operation, std::string_view what);
+// The error of a write answered with `status`.
+[[noreturn]] void fail_write(Frame& frame, DataFileBase& file, std::int16_t operation,
+                             std::string_view what, std::int16_t status);
 
-// Deletes the record read last and reads the one after it, by searching again from the deleted
-// record's key; true when there is one.
+// How often a delete is tried again on a record that other stations keep changing.
+inline constexpr int DELETE_CONFLICT_RETRIES = 100;
+
+// Deletes the record read last. One that another station deleted since counts as deleted; one
+// it changed is read again by its key and deleted as it stands now.
+template <typename File>
+void delete_as_read(Frame& frame, File& file, std::string_view what) {
+  const auto image = file.record;
+  for (int attempt = 1;; ++attempt) {
+    const auto status = request(frame, file, platform::OP_DELETE);
+    if (status == platform::STATUS_OK) return;
+    if (status != platform::STATUS_CONFLICT || attempt == DELETE_CONFLICT_RETRIES) {
+      fail_write(frame, file, platform::OP_DELETE, what, status);
+    }
+    file.record = image;
+    if (!found(frame, file, platform::OP_GET_EQUAL)) return;
+  }
+}
+
+// Deletes the record read last, as delete_as_read does, and reads the one after it by searching
+// again from the deleted record's key; true when there is one.
 template <typename File>
 bool delete_and_read_on(Frame& frame, File& file, std::string_view what) {
   const auto image = file.record;
-  write_or_fail(frame, file, platform::OP_DELETE, what);
+  delete_as_read(frame, file, what);
   file.record = image;
   return found(frame, file, platform::OP_GET_GREATER_OR_EQUAL);
 }

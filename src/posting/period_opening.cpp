@@ -33,7 +33,7 @@ void show_completion(frame::Frame& frame, const PeriodLimits& limits,
   frame.terminal.move_cursor(11, 1);
   frame::show_status_message(frame, text);
   frame.terminal.notice(text);
-  if (removal.stopped) show_lines(frame, 13, {std::string(REMOVAL_STOPPED_TEXT)});
+  show_lines(frame, 13, removal_outcome_lines(removal));
   frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
   frame.terminal.beep();
   frame::wait_for_any_key(frame);
@@ -45,23 +45,43 @@ void sync_or_fail(frame::Frame& frame) {
   }
 }
 
-// The removals, on disk; the note of them goes once they are done whole.
+// The removals, on disk, by the station that holds the removal claim; the note of them goes
+// once they are done whole.
 RemovalResult finish_removal(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
                              const std::string& months_kept) {
   const auto removal = remove_old_records(frame, files, limits, months_kept);
   sync_or_fail(frame);
-  if (!removal.stopped) removal_done(frame);
+  if (!removal.stopped) removal_done(frame, files, limits.period_to_open);
   return removal;
 }
 
+// The removals of the period just opened: after another station's removal, which may still run.
+RemovalResult remove_for_period_opened(frame::Frame& frame, PeriodFiles& files,
+                                       const PeriodLimits& limits, const std::string& months_kept) {
+  auto claim = claim_removals(frame, ClaimWait::once);
+  if (!claim) {
+    frame::show_text_at(frame, 5, 6,
+                        "Waiting for another station to finish removing old records (Esc stops)");
+    claim = claim_removals(frame, ClaimWait::bounded);
+  }
+  if (!claim) return {.left_to_another_station = true};
+  return finish_removal(frame, files, limits, months_kept);
+}
+
 // The removals of the opening that made the current period current, when they were stopped or
-// cut off: done first, whether or not another period can be opened.
-void finish_earlier_removals(frame::Frame& frame, PeriodFiles& files) {
-  const auto owed = owed_removal(frame, files);
-  if (!owed) return;
+// cut off: done first, whether or not another period can be opened, unless another station is
+// doing them. What was done is said on the screen that follows.
+std::vector<std::string> finish_earlier_removals(frame::Frame& frame, PeriodFiles& files) {
+  if (!removal_noted(frame)) return {};
+  const auto claim = claim_removals(frame, ClaimWait::once);
+  if (!claim) return {std::string(REMOVAL_ELSEWHERE_TEXT)};
+  const auto check = owed_removal(frame, files);
+  if (check.refused) return refused_removal_note_lines(check);
+  if (!check.owed) return {};
   frame::clear_screen(frame);
   frame::clear_screen_with_frame(frame);
-  finish_removal(frame, files, owed->limits, owed->months_kept);
+  const auto removal = finish_removal(frame, files, check.owed->limits, check.owed->months_kept);
+  return owed_removal_lines(check.owed->limits, removal);
 }
 
 }  // namespace
@@ -77,7 +97,7 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
   frame.close_list = [state](frame::Frame& f) { close_period_files(f, state->files); };
   auto& files = state->files;
   open_period_files(frame, files);
-  finish_earlier_removals(frame, files);
+  const auto earlier_removals = finish_earlier_removals(frame, files);
   const auto& control = files.control.record;
   const auto limits =
       compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),
@@ -85,13 +105,13 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
                             field_slice(control.text, ControlRecord::PostedMonthsKept));
   const auto months_kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
   const auto refusal = opening_refusal(limits);
-  const bool confirmed = confirm_period_opening(frame, control, limits, refusal);
+  const bool confirmed = confirm_period_opening(frame, control, limits, refusal, earlier_removals);
   if (refusal == OpeningRefusal::none && confirmed) {
     frame::clear_screen(frame);
     frame::clear_screen_with_frame(frame);
     const auto roll = roll_activity_window(frame, files, limits, months_kept);
     if (roll == RollResult::rolled) {
-      show_completion(frame, limits, finish_removal(frame, files, limits, months_kept));
+      show_completion(frame, limits, remove_for_period_opened(frame, files, limits, months_kept));
     } else {
       show_roll_not_done(frame, roll);
       frame::note_outcome(frame, frame::OUTCOME_REFUSED);

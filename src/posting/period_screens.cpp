@@ -11,6 +11,14 @@ namespace {
 using ledger_files::ControlRecord;
 
 constexpr int TEXT_ROW = 6;
+constexpr int REMOVALS_ROW = 19;
+constexpr std::size_t SHOWN_NOTE_WIDTH = 6;
+
+// Where the rest of a removal stopped or left to another station goes.
+const std::vector<std::string> REMOVAL_LEFT_LINES{
+    "   The old budgets and posted entries not yet removed are removed the next time",
+    "   Open Accounting Period is started (menu choice C), before its plan is shown,",
+    "   whether or not it opens a period then."};
 
 std::string period_text(const ledger_files::ControlRecord& control,
                         const ledger_files::Field& field) {
@@ -75,9 +83,41 @@ std::vector<std::string> opening_plan_lines(const ControlRecord& control,
               format_period(limits.purge_period.value_or("0000")) + " will be removed."};
 }
 
+std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {
+  std::vector<std::string> lines;
+  if (removal.stopped) lines.push_back("   Removing old budgets and posted entries was stopped.");
+  if (removal.left_to_another_station) {
+    lines.push_back("   Another station was removing old records; this one did not wait for it.");
+  }
+  if (!lines.empty())
+    lines.insert(lines.end(), REMOVAL_LEFT_LINES.begin(), REMOVAL_LEFT_LINES.end());
+  return lines;
+}
+
+std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
+                                            const RemovalResult& removal) {
+  if (removal.stopped) return removal_outcome_lines(removal);
+  return {"   Old budgets and posted entries left by the opening of " +
+          format_period(limits.period_to_open) + " were removed."};
+}
+
+std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
+  // The note is anyone's text: shown short, and without control characters.
+  std::string given = check.note_months_kept.substr(0, SHOWN_NOTE_WIDTH);
+  for (auto& c : given) {
+    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+  }
+  return {"   REMOVAL.DUE, the note of removals owed, gives \"" + given + "\" months kept, not the",
+          "   control record's " + check.control_months_kept +
+              ": nothing was removed, and the note is left in place until",
+          "   the next period is opened."};
+}
+
 bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,
-                            const PeriodLimits& limits, OpeningRefusal refusal) {
+                            const PeriodLimits& limits, OpeningRefusal refusal,
+                            const std::vector<std::string>& removals_at_start) {
   frame::clear_screen_with_frame(frame);
+  show_lines(frame, REMOVALS_ROW, removals_at_start);
   const bool allowed = refusal == OpeningRefusal::none;
   if (allowed) {
     show_lines(frame, TEXT_ROW, opening_plan_lines(control, limits));
@@ -99,9 +139,14 @@ bool confirm_period_opening(frame::Frame& frame, const ControlRecord& control,
 }
 
 void show_roll_not_done(frame::Frame& frame, RollResult result) {
-  const std::string text = result == RollResult::period_moved
-                               ? "Another station opened a period meanwhile; nothing was changed."
-                               : "Opening the period was stopped; nothing was changed.";
+  std::string text = "Opening the period was stopped; nothing was changed.";
+  if (result == RollResult::period_moved) {
+    text = "Another station opened a period meanwhile; nothing was changed.";
+  } else if (result == RollResult::control_changed) {
+    text =
+        "The control record's open periods or months kept changed meanwhile; nothing was "
+        "changed.";
+  }
   frame::show_message_and_wait(frame, text, frame::MessageWaitEnd::keep_going);
 }
 

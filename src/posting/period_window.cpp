@@ -1,6 +1,12 @@
 // Rolling the activity window and removing old records.
 #include "posting/period_window.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <system_error>
+#include <thread>
+
 #include "frame/errors.h"
 #include "frame/screen.h"
 #include "ledger_files/required_files.h"
@@ -24,10 +30,28 @@ constexpr int STEP_COLUMN = 6;
 constexpr int RECORD_COLUMN = 68;
 // One line: the period opened (YYMM), a blank, and the two characters of months kept.
 constexpr std::string_view REMOVAL_DUE_NOTE = "REMOVAL.DUE";
+constexpr std::size_t NOTE_PERIOD_LENGTH = 4;
 constexpr std::size_t NOTE_LENGTH = 7;
+constexpr std::string_view REMOVAL_LOCK = "removal.lock";
+// Long enough for another station's removal of many old records.
+constexpr auto REMOVAL_CLAIM_WAIT = std::chrono::seconds(120);
 
 std::filesystem::path removal_due_note(const frame::Frame& frame) {
   return std::filesystem::path(frame.hand_over.common.DataDirectory) / REMOVAL_DUE_NOTE;
+}
+
+void remove_note(frame::Frame& frame) {
+  const auto note = removal_due_note(frame);
+  if (!platform::remove_durable_note(note)) {
+    throw frame::RunTimeError(
+        platform::ERROR_STORAGE_FAILED,
+        "The note of the removals owed (" + note.string() + ") could not be removed.");
+  }
+}
+
+bool is_two_digits(std::string_view text) {
+  return text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
+         std::isdigit(static_cast<unsigned char>(text[1]));
 }
 
 void note_removal_due(frame::Frame& frame, const PeriodLimits& limits,
@@ -142,7 +166,7 @@ bool remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
          more && entry_key(files.posted_lines.record) == key;
          more = delete_and_read_on(frame, files.posted_lines, "an old posted line")) {
     }
-    write_or_fail(frame, files.posted_headers, platform::OP_DELETE, "an old posted entry");
+    delete_as_read(frame, files.posted_headers, "an old posted entry");
   }
   take_lock_set(frame, files, LockSetUse::removal, false);
   return removed;
@@ -187,10 +211,15 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
   take_lock_set(frame, files, LockSetUse::roll, true);
   // Read again under the lock: another station may have opened a period since the plan was shown.
   read_control(frame, files);
-  if (ledger_files::month_index(
-          field_slice(files.control.record.text, ControlRecord::CurrentPeriod)) != limits.last) {
+  const auto& now = files.control.record.text;
+  if (ledger_files::month_index(field_slice(now, ControlRecord::CurrentPeriod)) != limits.last) {
     take_lock_set(frame, files, LockSetUse::roll, false);
     return RollResult::period_moved;
+  }
+  if (ledger_files::month_index(field_slice(now, ControlRecord::FirstOpenPeriod)) != limits.first ||
+      field_slice(now, ControlRecord::PostedMonthsKept) != months_kept) {
+    take_lock_set(frame, files, LockSetUse::roll, false);
+    return RollResult::control_changed;
   }
   const auto control = files.control.record;
   ProgressDisplay progress(frame, files.activity.record_count());
@@ -223,35 +252,69 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
   return RollResult::rolled;
 }
 
-std::optional<OwedRemoval> owed_removal(frame::Frame& frame, PeriodFiles& files) {
-  const auto line = platform::read_durable_note(removal_due_note(frame));
-  if (!line) return std::nullopt;
-  // Judged under the roll's lock set, so that a roll about to commit is waited for.
-  take_lock_set(frame, files, LockSetUse::roll, true);
-  read_control(frame, files);
-  take_lock_set(frame, files, LockSetUse::roll, false);
-  const auto& control = files.control.record;
-  const auto current = field_slice(control.text, ControlRecord::CurrentPeriod);
-  const auto previous = period_of_month(ledger_files::month_index(current) - 1);
-  if (line->size() != NOTE_LENGTH || line->substr(0, 4) != current || !previous) {
-    // Left by a roll that never committed.
-    removal_done(frame);
-    return std::nullopt;
+std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait wait) {
+  const auto lock = std::filesystem::path(frame.hand_over.common.DataDirectory) / REMOVAL_LOCK;
+  const auto deadline = std::chrono::steady_clock::now() + REMOVAL_CLAIM_WAIT;
+  try {
+    for (;;) {
+      auto claim = platform::FileLock::try_take(lock);
+      if (claim || wait == ClaimWait::once || std::chrono::steady_clock::now() > deadline) {
+        return claim;
+      }
+      // The operator may stop waiting: the removal stays owed.
+      if (escape_pressed(frame)) return std::nullopt;
+      std::this_thread::sleep_for(platform::LOCK_POLL_INTERVAL);
+    }
+  } catch (const std::system_error& error) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              lock.string() + " could not be opened: " + error.what());
   }
-  OwedRemoval owed;
-  owed.months_kept = line->substr(5);
-  owed.limits = compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),
-                                      *previous, owed.months_kept);
-  return owed;
 }
 
-void removal_done(frame::Frame& frame) {
-  const auto note = removal_due_note(frame);
-  if (!platform::remove_durable_note(note)) {
-    throw frame::RunTimeError(
-        platform::ERROR_STORAGE_FAILED,
-        "The note of the removals owed (" + note.string() + ") could not be removed.");
+bool removal_noted(const frame::Frame& frame) {
+  return platform::read_durable_note(removal_due_note(frame)).has_value();
+}
+
+OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files) {
+  // Judged under the roll's lock set, so that a roll about to commit is waited for.
+  take_lock_set(frame, files, LockSetUse::roll, true);
+  const auto line = platform::read_durable_note(removal_due_note(frame));
+  read_control(frame, files);
+  const auto& control = files.control.record;
+  const auto current = std::string(field_slice(control.text, ControlRecord::CurrentPeriod));
+  const auto previous = period_of_month(ledger_files::month_index(current) - 1);
+  OwedRemovalCheck check;
+  if (line && (line->size() < NOTE_PERIOD_LENGTH || line->substr(0, 4) != current || !previous)) {
+    // Left by a roll that never committed.
+    remove_note(frame);
+  } else if (line) {
+    // After the period, a blank and the two digits of the months kept.
+    const auto rest = std::string_view(*line).substr(NOTE_PERIOD_LENGTH);
+    check.note_months_kept = std::string(rest.substr(std::min<std::size_t>(rest.size(), 1)));
+    check.control_months_kept =
+        std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+    check.refused = line->size() != NOTE_LENGTH || rest.front() != ' ' ||
+                    !is_two_digits(check.note_months_kept) ||
+                    check.note_months_kept != check.control_months_kept;
+    if (!check.refused) {
+      check.owed = OwedRemoval{
+          compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),
+                                *previous, check.control_months_kept),
+          check.control_months_kept};
+    }
   }
+  take_lock_set(frame, files, LockSetUse::roll, false);
+  return check;
+}
+
+void removal_done(frame::Frame& frame, PeriodFiles& files, const std::string& period_opened) {
+  // Under the roll's lock set: a roll of another station writes its own note under it.
+  take_lock_set(frame, files, LockSetUse::roll, true);
+  const auto line = platform::read_durable_note(removal_due_note(frame));
+  if (line && line->substr(0, std::min(line->size(), NOTE_PERIOD_LENGTH)) == period_opened) {
+    remove_note(frame);
+  }
+  take_lock_set(frame, files, LockSetUse::roll, false);
 }
 
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "posting/period_files.h"
 #include "posting/period_limits.h"
 
@@ -14,7 +15,10 @@ namespace kelto::posting {
 enum class RollResult {
   rolled,
   period_moved,  // another station opened a period since the plan was shown: nothing changed
-  stopped,       // Esc during the roll: nothing changed
+  // the first open period or the months kept changed since the plan: nothing changed, since the
+  // plan no longer says what the opening would remove
+  control_changed,
+  stopped,  // Esc during the roll: nothing changed
 };
 
 // Every activity record moves one month on (the month leaving the window goes into the carried
@@ -29,20 +33,39 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
                               char slot_24_year_start, double carried, double slot_24);
 
 struct RemovalResult {
-  bool stopped = false;  // Esc stopped the removals; the next opening finishes them
+  bool stopped = false;  // Esc stopped the removals; the next start of the opening finishes them
+  bool left_to_another_station = false;  // another station's removal did not end in time
 };
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
                                  const PeriodLimits& limits, const std::string& months_kept);
 
+// Removals run on one station at a time: the one that holds the removal claim, a lock in the
+// data directory that goes with its process. `wait` waits a bounded time for another station's
+// removal to end, or until Esc; else the claim is tried once. Nullopt when another station
+// holds it.
+enum class ClaimWait { once, bounded };
+std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait wait);
+
+// Whether a note of removals owed is in the data directory.
+bool removal_noted(const frame::Frame& frame);
+
 // The removals noted by the opening that made the current period current, with its limits and
 // months kept; none when there is no note. A note naming another period was left by a roll that
-// never committed: it is removed.
+// never committed: it is removed. A note whose months kept are not two digits, or not the
+// control record's, is refused and left in place: a removal never goes past what the control
+// record keeps.
 struct OwedRemoval {
   PeriodLimits limits;
   std::string months_kept;
 };
-std::optional<OwedRemoval> owed_removal(frame::Frame& frame, PeriodFiles& files);
-// Removes the note once the removals it names are done whole and on disk.
-void removal_done(frame::Frame& frame);
+struct OwedRemovalCheck {
+  std::optional<OwedRemoval> owed;
+  std::string note_months_kept, control_months_kept;  // of a note refused
+  bool refused = false;
+};
+OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files);
+// Removes the note once the removals of the opening of `period_opened` are done whole and on
+// disk; a note that another station's opening has written since stays.
+void removal_done(frame::Frame& frame, PeriodFiles& files, const std::string& period_opened);
 
 }  // namespace kelto::posting

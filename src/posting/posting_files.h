@@ -17,6 +17,12 @@ using frame::Frame;
 using SummaryDueFile = ledger_files::CatalogueFile<ledger_files::SummaryDueRecord, "GLSUMDUE">;
 
 struct PostingFiles {
+  // A damaged waiting entry is passed over with its reason, not an error that stops every run.
+  PostingFiles() {
+    work_headers.take_damaged_records();
+    work_lines.take_damaged_records();
+  }
+
   ledger_files::WorkHeaderFile work_headers;
   ledger_files::WorkLineFile work_lines;
   ledger_files::PostedHeaderFile posted_headers;

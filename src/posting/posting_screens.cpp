@@ -40,6 +40,8 @@ std::string_view reason_text(EntryVerdict reason) {
       return "its debits and credits differ";
     case EntryVerdict::unknown_account:
       return "a line names an account not in the chart";
+    case EntryVerdict::damaged:
+      return "its record is damaged (cut short or too long)";
     case EntryVerdict::sound:
       break;
   }

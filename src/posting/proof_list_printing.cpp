@@ -39,7 +39,7 @@ constexpr std::string_view BANNER = " PRINTING JOURNAL ENTRY PROOF LIST";
 
 std::string caption_of(const JournalHeaderRecord& header) {
   std::string caption;
-  switch (ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind)[0])) {
+  switch (ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind).front())) {
     case EntryKindValue::year_to_date:
       caption = "YEAR TO DATE ENTRY BY ";
       break;
@@ -81,11 +81,13 @@ class ProofList {
     for (bool more = found(frame_, files_.headers, platform::OP_GET_FIRST); more;
          more = found(frame_, files_.headers, platform::OP_GET_NEXT)) {
       if (stopped_by_operator()) break;
-      if (!listed(files_.headers.record)) continue;
-      const bool in_error = print_entry(files_.headers.record);
+      const bool damaged = files_.headers.record_damaged();
+      if (!listed(files_.headers.record, damaged)) continue;
+      const bool in_error = print_entry(files_.headers.record, damaged);
       ++result_.listed;
       if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
-      rewrite_flag(in_error);
+      // A damaged header is not written back: blank-padded, it would pass for a sound one.
+      if (!damaged) rewrite_flag(in_error);
     }
     end_list();
     return result_;
@@ -99,8 +101,10 @@ class ProofList {
     return result_.aborted;
   }
 
-  bool listed(const JournalHeaderRecord& header) const {
+  // A damaged header whose period was cut away is listed whatever the periods asked for.
+  bool listed(const JournalHeaderRecord& header, bool damaged) const {
     const auto period = entry_period(header);
+    if (damaged && header.get(header.EntryPeriod).empty()) return true;
     if (period < request_.from_period || period > request_.to_period) return false;
     return request_.list_memo_entries || header.get(header.EntryKind) != "M";
   }
@@ -116,7 +120,7 @@ class ProofList {
   }
 
   // Prints one entry; true when it is in error.
-  bool print_entry(const JournalHeaderRecord& header) {
+  bool print_entry(const JournalHeaderRecord& header, bool header_damaged) {
     pages_.keep_together(ENTRY_LINES_NEEDED);
     pages_.print_entry_line(journal_entry_line(
         field_slice(header.text, header.EntryNumber), field_slice(header.text, header.SerialNumber),
@@ -125,7 +129,9 @@ class ProofList {
     const auto caption = caption_of(header);
     bool unknown_account = false;
     std::string debits, credits;
+    const auto damaged_lines_before = files_.lines.damaged_reads();
     print_lines(header, memo, unknown_account, debits, credits);
+    const bool damaged = header_damaged || files_.lines.damaged_reads() != damaged_lines_before;
     if (!memo) {
       pages_.reserve_line();
       pages_.print_totals_rule();
@@ -142,6 +148,12 @@ class ProofList {
     }
     print_descriptions(header);
     bool in_error = false;
+    if (damaged) {
+      print_error_block(
+          {" This journal entry is damaged: its header or a line is cut short or too long.",
+           " This entry cannot be posted until it is entered again."});
+      in_error = true;
+    }
     if (credits != debits) {
       print_error_block(
           {" This journal entry is out of balance.  This entry cannot be posted until",

@@ -11,6 +11,12 @@
 namespace kelto::posting {
 
 struct ProofListFiles {
+  // A damaged entry is listed as in error, so that the list goes on and posting passes it over.
+  ProofListFiles() {
+    headers.take_damaged_records();
+    lines.take_damaged_records();
+  }
+
   ledger_files::WorkHeaderFile headers;
   ledger_files::WorkLineFile lines;
   ledger_files::ControlFile control;

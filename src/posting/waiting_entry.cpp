@@ -58,6 +58,18 @@ bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord
   return found(frame, files.posted_headers, platform::OP_GET_EQUAL);
 }
 
+// Whether the entry's header was damaged as the work headers' file read it. The scan checks
+// each header as it reads it, so the file's last read is that header; should it not be, the
+// header is read again.
+bool header_damaged(Frame& frame, PostingFiles& files, const JournalHeaderRecord& header) {
+  auto& file = files.work_headers;
+  if (file.record != header) {
+    file.record = header;
+    if (!found(frame, file, platform::OP_GET_EQUAL)) return false;
+  }
+  return file.record_damaged();
+}
+
 // Moves one line: into the posted lines and the activity, out of the work lines.
 void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line, char kind,
                std::optional<ActivitySlot> slot) {
@@ -81,15 +93,18 @@ std::string entry_period(const JournalHeaderRecord& header) {
 EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
                                  WaitingEntry& entry) {
   const auto& header = entry.header;
+  if (header_damaged(frame, files, header)) return EntryVerdict::damaged;
   if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged;
-  const auto kind = ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind)[0]);
+  const auto kind = ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind).front());
   const auto period = entry_period(header);
   if (kind != EntryKindValue::year_to_date &&
       (period < control.first_open_period || !slot_of(control, period))) {
     return EntryVerdict::outside_window;
   }
   if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
+  const auto damaged_before = files.work_lines.damaged_reads();
   read_entry_lines(frame, files.work_lines, header, entry.lines);
+  if (files.work_lines.damaged_reads() != damaged_before) return EntryVerdict::damaged;
   if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
   if (kind != EntryKindValue::memo && !balanced(entry.lines)) return EntryVerdict::unbalanced;
   return EntryVerdict::sound;
@@ -98,7 +113,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
 void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
                         const WaitingEntry& entry) {
   const auto& header = entry.header;
-  const char kind_code = field_slice(header.text, header.EntryKind)[0];
+  const char kind_code = field_slice(header.text, header.EntryKind).front();
   const auto kind = ledger_files::entry_kind_of(kind_code);
   const auto period = entry_period(header);
   const auto slot = slot_of(control, period);

@@ -24,6 +24,7 @@ enum class EntryVerdict {
   outside_window,   // before the first open period, or without a month in the activity window
   unbalanced,       // debits differ from credits
   unknown_account,  // a line names an account missing from the chart
+  damaged,          // its header or a line is not as long as the file's records
 };
 
 std::string entry_period(const ledger_files::JournalHeaderRecord& header);

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "frame/errors.h"
 #include "ledger_files/columns.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
@@ -54,6 +55,22 @@ TEST(RecordLayout, ReadingDropsOnlyThePadding) {
   EXPECT_EQ(line.get(JournalLineRecord::DebitAmount), "12.00");
   EXPECT_EQ(line.get(JournalLineRecord::Account), "1200.00");
   EXPECT_EQ(line.get(JournalLineRecord::CreditAmount), "");
+}
+
+// A field that runs past the end of a record cut short is read as damage, never short or empty.
+TEST(RecordLayout, AFieldPastTheEndOfARecordReadsAsDamage) {
+  const std::string cut = JournalHeaderRecord().text.substr(0, 21);
+  EXPECT_EQ(field_slice(cut, JournalHeaderRecord::EntryDate).size(), 6u);  // ends at 21
+  for (const auto* field : {&JournalHeaderRecord::EntryKind, &JournalHeaderRecord::EnteredBy}) {
+    try {
+      (void)field_slice(cut, *field);
+      ADD_FAILURE() << field->name << " was read from a record of 21 characters";
+    } catch (const frame::RunTimeError& error) {
+      EXPECT_EQ(error.number(), frame::ERROR_DAMAGED_RECORD);
+    }
+  }
+  EXPECT_THROW(read_double(std::string(12, ' '), ActivityRecord::ForwardBalance),
+               frame::RunTimeError);
 }
 
 TEST(Columns, RepeatedFieldsAreNumberedAndProtectionIsNoColumn) {

@@ -3,10 +3,13 @@
 // changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "ledger_files/ledger_records.h"
+#include "platform/durable_note.h"
+#include "platform/file_lock.h"
 #include "platform/terminal.h"
 #include "posting/period_limits.h"
 #include "posting/period_window.h"
@@ -137,6 +140,10 @@ struct OpeningBooks : PostingBooks {
   void write_removal_note(const std::string& line) {
     std::ofstream(removal_note()) << line << '\n';
   }
+  bool noticed(const std::string& line) const {
+    const auto& notices = fixture.terminal.notices;
+    return std::find(notices.begin(), notices.end(), line) != notices.end();
+  }
   void set_months_kept(const std::string& months_kept) {
     ledger_files::ControlFile control;
     rewrite_record(control, platform::OP_GET_FIRST,
@@ -203,9 +210,10 @@ TEST(PeriodOpeningCutOffTest, TheNextRunFinishesTheRemovalsOfAnOpeningCutOffAfte
   EXPECT_GT(cut_after_roll, 4) << "the removals were never cut off";
 }
 
-// Removals stopped with Esc are finished by the next run with the months kept of the opening
-// that owed them: 24 kept since would leave the entries of 2512 and 2601.
-TEST_F(PeriodOpeningTest, RemovalsStoppedWithEscAreFinishedAsTheirOpeningOwedThem) {
+// Removals stopped with Esc are finished at the next start of the opening, which says so, while
+// the months kept are those they were owed by. Kept 24 since, the note is refused and left:
+// removing by 13 would take the entries of 2512 and 2601 that the ledger now keeps.
+TEST_F(PeriodOpeningTest, RemovalsStoppedWithEscAreFinishedAtTheNextStartWhileTheirMonthsHold) {
   add_old_records();
   ledger_files::ActivityFile activity;
   fixture.terminal.keys = {platform::function_key(9)};
@@ -214,13 +222,68 @@ TEST_F(PeriodOpeningTest, RemovalsStoppedWithEscAreFinishedAsTheirOpeningOwedThe
   run("LDUNEWPD");
   ASSERT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
   ASSERT_EQ(budget_periods().size(), 3u) << "the removals were not stopped";
-  EXPECT_TRUE(std::filesystem::exists(removal_note()));
+  EXPECT_TRUE(noticed("   Removing old budgets and posted entries was stopped."));
+  EXPECT_TRUE(
+      noticed("   Open Accounting Period is started (menu choice C), before its plan is "
+              "shown,"));
+  ASSERT_EQ(platform::read_durable_note(removal_note()), "2701 13");
 
   set_months_kept("24");
   fixture.terminal.keys = {platform::KEY_ESC};
+  fixture.terminal.notices.clear();
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(budget_periods().size(), 3u);
+  EXPECT_EQ(platform::read_durable_note(removal_note()), "2701 13");
+  EXPECT_TRUE(
+      noticed("   REMOVAL.DUE, the note of removals owed, gives \"13\" months kept, not the"));
+  EXPECT_TRUE(
+      noticed("   control record's 24: nothing was removed, and the note is left in place until"));
+
+  set_months_kept("13");
+  fixture.terminal.keys = {platform::KEY_ESC};
+  fixture.terminal.notices.clear();
   EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
   expect_old_records_removed();
   EXPECT_FALSE(std::filesystem::exists(removal_note()));
+  EXPECT_TRUE(
+      noticed("   Old budgets and posted entries left by the opening of 01-27 were removed."));
+}
+
+// A note planted in the data directory removes nothing past what the control record's months
+// kept give, before the plan or after Esc: one whose months kept are not two digits, or not the
+// control record's 13, is refused and left; one that holds them takes only what the opening of
+// the current period 2612 removed: the budget of 2412 that left the window then.
+TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
+  struct Case {
+    std::string note;
+    bool refused;
+  };
+  for (const auto& c :
+       {Case{"2612 00", true}, Case{"2612 ab", true}, Case{"2612 24", true}, Case{"2612 13 ", true},
+        Case{"2612  3", true}, Case{"2612", true}, Case{"2612 13", false}}) {
+    SCOPED_TRACE("\"" + c.note + "\"");
+    OpeningBooks books;
+    books.add_old_records();
+    books.write_removal_note(c.note);
+    const auto budgets = books.budget_periods();
+    const auto posted = books.posted_keys();
+    books.fixture.terminal.keys = {platform::KEY_ESC};
+    EXPECT_EQ(books.run("LDUNEWPD"), "GLMENU");
+    const std::vector<std::string> left{"2501", "2502"};
+    EXPECT_EQ(books.budget_periods(), c.refused ? budgets : left);
+    EXPECT_EQ(books.posted_keys(), posted);
+    EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2612");
+    EXPECT_TRUE(books.noticed("   Accounting Period 01-27 will be opened and added to GL."));
+    if (c.refused) {
+      EXPECT_EQ(platform::read_durable_note(books.removal_note()), c.note);
+      EXPECT_TRUE(books.noticed(
+          "   control record's 13: nothing was removed, and the note is left in place until"));
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
+      EXPECT_TRUE(books.noticed(
+          "   Old budgets and posted entries left by the opening of 12-26 were removed."));
+    }
+  }
 }
 
 // Books whose last opening finished its removals keep every record at start, whatever the months
@@ -285,6 +348,54 @@ TEST_F(PeriodOpeningTest, APeriodOpenedByAnotherStationAfterThePlanIsNotOpenedAg
   EXPECT_EQ(balances(), rolled_once());
   EXPECT_EQ(fixture.terminal.notices.back(),
             "Another station opened a period meanwhile; nothing was changed.");
+}
+
+// Months kept lowered by another station after the plan was shown would remove more than the
+// plan said: nothing is opened and nothing removed.
+TEST_F(PeriodOpeningTest, MonthsKeptChangedAfterThePlanOpenNothing) {
+  add_old_records();
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    set_months_kept("03");
+  };
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2612");
+  EXPECT_EQ(balances(), posted_);
+  EXPECT_EQ(budget_periods().size(), 3u);
+  EXPECT_EQ(fixture.terminal.notices.back(),
+            "The control record's open periods or months kept changed meanwhile; nothing was "
+            "changed.");
+}
+
+// While another station holds the removals, this one waits for them (Esc stops the wait), and
+// leaves them owed; at its next start it finishes them once the other station is done.
+TEST_F(PeriodOpeningTest, RemovalsHeldByAnotherStationAreWaitedForOrLeftOwed) {
+  add_old_records();
+  auto held = platform::FileLock::try_take(fixture.directory / "removal.lock");
+  ASSERT_TRUE(held);
+  ledger_files::ActivityFile activity;
+  fixture.terminal.keys = {platform::function_key(9)};
+  fixture.terminal.polled_keys.assign(records(activity).size(), "x");
+  fixture.terminal.polled_keys.push_back(platform::KEY_ESC);
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_EQ(control_record().get(ControlRecord::CurrentPeriod), "2701");
+  EXPECT_EQ(budget_periods().size(), 3u);
+  EXPECT_TRUE(
+      noticed("   Another station was removing old records; this one did not wait for it."));
+  EXPECT_EQ(platform::read_durable_note(removal_note()), "2701 13");
+
+  fixture.terminal.keys = {platform::KEY_ESC};
+  fixture.terminal.notices.clear();
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  EXPECT_TRUE(noticed("   Another station is removing the old budgets and posted entries owed."));
+  EXPECT_EQ(budget_periods().size(), 3u);
+
+  held.reset();
+  fixture.terminal.keys = {platform::KEY_ESC};
+  EXPECT_EQ(run("LDUNEWPD"), "GLMENU");
+  expect_old_records_removed();
+  EXPECT_FALSE(std::filesystem::exists(removal_note()));
 }
 
 }  // namespace

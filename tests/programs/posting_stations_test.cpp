@@ -19,6 +19,7 @@
 namespace kelto::posting::testing {
 namespace {
 
+using ledger_files::ControlRecord;
 using ledger_files::JournalHeaderRecord;
 
 // Starts the ledger's executable with the hand-over, as the program before it would.
@@ -42,11 +43,11 @@ pid_t start_station(const std::string& program, const frame::HandOver& hand_over
   _exit(98);
 }
 
-// The child's wait status.
+// The child's exit status, or -1 when a signal ended it.
 int wait_for(pid_t child) {
   int status = 0;
   waitpid(child, &status, 0);
-  return status;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Many entries over two periods, and one of each other kind, for a run that takes a while.
@@ -107,7 +108,7 @@ TEST(PostingStationsTest, ThreeStationsPostingAtOnceShareTheEntriesBetweenThem) 
       stations.push_back(start_station(
           "LDUAPPLY", station_hand_over(books, "00" + std::to_string(s), s, network)));
     }
-    for (const auto station : stations) EXPECT_TRUE(WIFEXITED(wait_for(station)));
+    for (const auto station : stations) EXPECT_GE(wait_for(station), 0);
     finish_posting(books);
     EXPECT_TRUE(books.waiting_headers().empty());
     EXPECT_TRUE(books.summaries_due().empty());
@@ -125,8 +126,7 @@ TEST(PostingStationsTest, APostingKilledAtAnyMomentIsMadeGoodByTheNextRun) {
     PostingBooks books;
     add_books(books, ENTRIES);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(
-        WIFEXITED(wait_for(start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0)))));
+    ASSERT_GE(wait_for(start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0))), 0);
     whole = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(books.balances(), expected);
   }
@@ -140,9 +140,7 @@ TEST(PostingStationsTest, APostingKilledAtAnyMomentIsMadeGoodByTheNextRun) {
       const auto station = start_station("LDUAPPLY", station_hand_over(books, "001", 1, 0));
       std::this_thread::sleep_for(delay);
       kill(station, SIGKILL);
-      const int status = wait_for(station);
-      if (!WIFSIGNALED(status)) continue;
-      ASSERT_EQ(WTERMSIG(status), SIGKILL);
+      if (wait_for(station) != -1) continue;  // not ended by the kill
       books.expect_books_sound();
       finish_posting(books);
       EXPECT_TRUE(books.waiting_headers().empty());
@@ -151,6 +149,69 @@ TEST(PostingStationsTest, APostingKilledAtAnyMomentIsMadeGoodByTheNextRun) {
       books.expect_books_sound();
       break;
     }
+  }
+}
+
+// Books whose next opening (2701) removes many old budgets (up to 2501) and posted entries (up
+// to 2512, with 13 months kept), and keeps some of each.
+void add_old_records(PostingBooks& books, int budgets, int posted) {
+  Control control;
+  control.first_open = "2612";
+  control.months_kept = "13";
+  books.write_control(control);
+  books.add_standard_chart();
+  for (int b = 0; b < budgets; ++b) {
+    ledger_files::BudgetFile file;
+    file.record.set(ledger_files::BudgetRecord::Account,
+                    std::to_string(1000 + b / 2) + (b % 2 ? ".01" : ".00"));
+    file.record.set(ledger_files::BudgetRecord::BudgetPeriod, b < budgets - 4 ? "2401" : "2502");
+    file.record.set(ledger_files::BudgetRecord::BudgetAmount, "1.00");
+    ASSERT_EQ(books.insert_record(file), 0);
+  }
+  for (int e = 1; e <= posted; ++e) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%06d", e);
+    ledger_files::PostedHeaderFile headers;
+    headers.record.set(JournalHeaderRecord::SerialNumber, serial);
+    headers.record.set(JournalHeaderRecord::SerialSuffix, "0");
+    headers.record.set(JournalHeaderRecord::EntryPeriod, e <= posted - 4 ? "2512" : "2601");
+    ASSERT_EQ(books.insert_record(headers), 0);
+    for (const char* number : {"001", "002"}) {
+      ledger_files::PostedLineFile lines;
+      lines.record.set(ledger_files::JournalLineRecord::SerialNumber, serial);
+      lines.record.set(ledger_files::JournalLineRecord::SerialSuffix, "0");
+      lines.record.set(ledger_files::JournalLineRecord::LineNumber, number);
+      lines.record.set(ledger_files::JournalLineRecord::Account, "1100.00");
+      ASSERT_EQ(books.insert_record(lines), 0);
+    }
+  }
+}
+
+// A second station that only starts the opening (and leaves at its plan) while the first still
+// removes old records neither removes them beside it nor makes it fail: the first ends with its
+// completion, status 0, and every old record is gone, whenever the second comes in.
+TEST(PostingStationsTest, AnOpeningIsNotDisturbedByAnotherStationStartingTheOpening) {
+  constexpr int BUDGETS = 1500, POSTED = 300;
+  std::chrono::duration<double> whole{};
+  for (int tenth = 0; tenth <= 8; ++tenth) {
+    SCOPED_TRACE("the second station started after " + std::to_string(tenth) + " tenths");
+    PostingBooks books;
+    add_old_records(books, BUDGETS, POSTED);
+    auto second = station_hand_over(books, "002", 2, 1);
+    second.station.keys = {platform::KEY_ESC};
+    const auto start = std::chrono::steady_clock::now();
+    const auto first = start_station("LDUNEWPD", station_hand_over(books, "001", 1, 1));
+    std::this_thread::sleep_for(whole * tenth / 10);
+    const auto other = start_station("LDUNEWPD", second);
+    EXPECT_EQ(wait_for(first), 0);
+    if (tenth == 0) whole = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(wait_for(other), 1);
+    EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
+    ledger_files::BudgetFile budgets;
+    EXPECT_EQ(books.records(budgets).size(), 4u);
+    EXPECT_EQ(books.posted_entries().size(), 4u);
+    EXPECT_FALSE(std::filesystem::exists(books.fixture.directory / "REMOVAL.DUE"));
+    books.expect_books_sound();
   }
 }
 

@@ -1,0 +1,274 @@
+// Records cut short or made too long, written straight into the database, under every program
+// that reads them. A program stops at the error screen that names the file as damaged; an entry
+// waiting to be posted is listed in error by the proof list and passed over by the posting. No
+// run ends by a signal or hangs.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "journals_road.h"
+
+namespace kelto {
+namespace {
+
+namespace fs = std::filesystem;
+using journals_road::read_file;
+
+struct Reader {
+  std::string program;
+  std::string arguments;  // of kelto
+};
+
+Reader program(const std::string& name, const std::string& arguments) {
+  return {name, "run " + name + " " + arguments};
+}
+
+const Reader LDUAPPLY = program("LDUAPPLY", "--options 1226 --to printer --keys F9");
+const Reader LDRCHECK = program("LDRCHECK", "--to printer");
+const Reader LDUNEWPD = program("LDUNEWPD", "--keys F9");
+const Reader LDRPOSIT = program("LDRPOSIT", "--to printer");
+const Reader LDREARNS = program("LDREARNS", "--to printer");
+const Reader LDRPLANS = program("LDRPLANS", "--to printer");
+const Reader LDRPRIOR = program("LDRPRIOR", "--to printer");
+const Reader LDRMONTH = program("LDRMONTH", "--to printer");
+const Reader LDRPLNYR = program("LDRPLNYR", "--to printer");
+const Reader LDRAPPLD = program("LDRAPPLD", "--to printer");
+const Reader LDRFEEDS = program("LDRFEEDS", "--to printer --keys Y");
+const Reader LDRPENDG = program("LDRPENDG", "--to printer --keys Y");
+const Reader LDRCHART = program("LDRCHART", "--to printer");
+const Reader LDRASSET = program(
+    "LDRASSET",
+    "--options '123189Delivery van        06871987N1 5   10000.00    1000.00 6' --to printer");
+
+const std::vector<Reader> STATEMENTS{LDRPOSIT, LDREARNS, LDRPLANS, LDRPRIOR, LDRMONTH};
+
+struct DamagedFile {
+  std::string name;
+  int length;         // of the file's records
+  int key_end;        // the last position of key 0: a record cut before it no longer gives its key
+  bool first;         // the record cut is the first in key order, else the last
+  std::string setup;  // statements run on the books before the cut, or none
+  std::vector<Reader> readers;  // the programs that read the record cut
+  bool waiting_entry = false;   // a record of an entry waiting to be posted
+  std::string loaded{};         // rows loaded into the file before the cut, or none
+  std::string job{};            // a job run on the books before the cut, or none
+};
+
+// Named in a failure by the file alone.
+void PrintTo(const DamagedFile& file, std::ostream* out) { *out << file.name; }
+
+std::vector<Reader> plus(std::vector<Reader> readers, std::initializer_list<Reader> more) {
+  readers.insert(readers.end(), more);
+  return readers;
+}
+
+// The statements' warnings read the first record of each other module's file in turn and stop
+// at the first that shows activity: the files in front are emptied to reach the one cut.
+const DamagedFile FILES[] = {
+    {"GLCTL", 533, 0, true, "",
+     plus(STATEMENTS, {LDUAPPLY, LDRCHECK, LDUNEWPD, LDRPLNYR, LDRAPPLD, LDRFEEDS, LDRPENDG,
+                       LDRCHART, LDRASSET})},
+    {"GLACCTNN",
+     45,
+     7,
+     false,
+     "",
+     {LDREARNS, LDRPLANS, LDRPRIOR, LDRMONTH, LDRPLNYR, LDRAPPLD, LDRCHART}},
+    {"GLRANGE", 647, 2, false, "", {LDREARNS, LDRPLANS, LDRPRIOR, LDRMONTH, LDRCHART}},
+    {"GLACTVTY",
+     250,
+     8,
+     false,
+     "",
+     {LDREARNS, LDRPLANS, LDRPRIOR, LDRMONTH, LDRAPPLD, LDUAPPLY, LDUNEWPD}},
+    {"GLBUDGET", 40, 20, false, "", {LDRPLNYR, LDUNEWPD}},
+    {"ZNOFFICE", 34, 4, false, "", {LDRCHART}},
+    {"ZNDEPT", 31, 3, false, "", {LDRCHART}},
+    {"GLWRKJE", 90, 7, false, "", {LDUAPPLY, LDRCHECK}, true},
+    {"GLWRKJE", 90, 7, true, "", STATEMENTS},
+    {"GLWRKAMT", 90, 19, false, "", {LDUAPPLY, LDRCHECK}, true},
+    {"GLPSTJE", 100, 7, false, "", {LDRAPPLD, LDUNEWPD}},
+    {"GLPSTAMT", 90, 19, false, "", {LDRAPPLD}},
+    {"GLTJE001", 100, 7, false, "", {LDRFEEDS}},
+    {"GLTAM001", 90, 10, false, "", {LDRFEEDS}},
+    {"ZNIDX", 379, 8, false, "", {LDRFEEDS}},
+    {"PBCONTRL", 496, 1, true, "", STATEMENTS},
+    {"AR2GL", 35, 1, true, "DELETE FROM PBCONTRL", STATEMENTS},
+    {"APACCTCN", 83, 1, true, "DELETE FROM PBCONTRL; DELETE FROM AR2GL", STATEMENTS},
+    {"CB2GL", 35, 1, true, "DELETE FROM PBCONTRL; DELETE FROM AR2GL; DELETE FROM APACCTCN",
+     STATEMENTS},
+    // A period summary owed, as a posting run cut short leaves it.
+    {"GLSUMDUE",
+     85,
+     5,
+     true,
+     "",
+     {LDUAPPLY},
+     false,
+     "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,OtherDebits\n"
+     "N,2612,10.00,10.00,0.00,0.00\n"},
+    // The station's report options, saved by the first statement printed.
+    {"GLRPO001", 60, 2, true, "", STATEMENTS, false, "", "run LDREARNS --to printer"},
+};
+
+struct Cell {
+  std::string length;  // the SQL expression the record is cut or lengthened to
+  int characters;
+  Reader reader;
+};
+
+class DamagedRecordTest : public journals_road::JournalsRoad,
+                          public ::testing::WithParamInterface<DamagedFile> {
+ protected:
+  static int sql(const fs::path& directory, const std::string& statement) {
+    const std::string command =
+        "sqlite3 '" + (directory / "kelto.db").string() + "' \"" + statement + "\" >/dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+
+  // One program on a copy of the books with the record damaged; what it says is checked.
+  void run_cell(const DamagedFile& file, const Cell& cell, int number) {
+    const auto place = root / ("cell" + std::to_string(number));
+    const auto books = place / "data";
+    fs::create_directories(place);
+    fs::copy(data, books, fs::copy_options::recursive);
+    const std::string which = file.first ? "min" : "max";
+    const std::string where = " WHERE k0 = (SELECT " + which + "(k0) FROM " + file.name + ")";
+    ASSERT_EQ(sql(books, "UPDATE " + file.name + " SET rec = " + cell.length + where), 0);
+    const auto bin = std::getenv("KELTO_BIN");
+    const std::string command = std::string("timeout 60 '") + (bin ? bin : "") +
+                                "/kelto' --data '" + books.string() + "' --now 2026-12-30T09:15 " +
+                                cell.reader.arguments + " >/dev/null 2>'" +
+                                (place / "err").string() + "' </dev/null";
+    const int raw = std::system(command.c_str());
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    const auto err = read_file(place / "err");
+    const auto job = read_file(books / "printed" / "JOB-000001.txt");
+    const std::string what = file.name + (file.first ? " (first)" : " (last)") + " of " +
+                             std::to_string(cell.characters) + " characters under " +
+                             cell.reader.program + ": status " + std::to_string(status) + "\n" +
+                             err;
+    // The posting and its proof list pass over a damaged waiting entry while its key holds.
+    const bool passed_over =
+        file.waiting_entry && cell.characters >= file.key_end &&
+        (cell.reader.program == "LDUAPPLY" || cell.reader.program == "LDRCHECK");
+    std::lock_guard lock(report_);
+    if (passed_over && cell.reader.program == "LDUAPPLY") {
+      EXPECT_EQ(status, 1) << what;
+      EXPECT_NE(err.find("passed over"), std::string::npos) << what;
+      EXPECT_NE(
+          err.find(file.name == "GLWRKJE" ? "its record is damaged" : "in error on the proof list"),
+          std::string::npos)
+          << what;
+    } else if (passed_over) {
+      EXPECT_EQ(status, 0) << what;
+    } else {
+      EXPECT_EQ(status, 2) << what;
+      EXPECT_NE(err.find(file.name + ": "), std::string::npos) << what;
+      EXPECT_NE(err.find("the file is damaged"), std::string::npos) << what;
+    }
+    if (passed_over) {
+      EXPECT_NE(job.find("This journal entry is damaged"), std::string::npos) << what << job;
+    }
+    std::error_code ignored;
+    fs::remove_all(place, ignored);
+  }
+  std::mutex report_;
+};
+
+TEST_P(DamagedRecordTest, EveryProgramThatReadsTheRecordSaysItIsDamaged) {
+  const auto& file = GetParam();
+  load_sample_books();
+  if (!file.setup.empty()) {
+    ASSERT_EQ(sql(data, file.setup), 0);
+  }
+  if (!file.loaded.empty()) {
+    const auto rows = root / "rows";
+    fs::create_directories(rows);
+    std::ofstream(rows / (file.name + ".csv")) << file.loaded;
+    ASSERT_EQ(kelto("load '" + rows.string() + "'").status, 0);
+  }
+  if (!file.job.empty()) {
+    ASSERT_EQ(kelto(file.job).status, 0);
+  }
+  std::vector<Cell> cells;
+  // The dump reads every record of the file.
+  auto readers = file.readers;
+  readers.push_back({"kelto dump", "dump " + file.name});
+  for (const int characters : {0, 1, 7, 20, file.length - 1}) {
+    for (const auto& reader : readers) {
+      cells.push_back({"substr(rec, 1, " + std::to_string(characters) + ")", characters, reader});
+    }
+  }
+  for (const auto& reader : readers) cells.push_back({"rec || 'X'", file.length + 1, reader});
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> workers;
+  for (int worker = 0; worker < 4; ++worker) {
+    workers.emplace_back([&] {
+      for (auto i = next++; i < cells.size(); i = next++) {
+        run_cell(file, cells[i], static_cast<int>(i));
+      }
+    });
+  }
+  for (auto& worker : workers) worker.join();
+}
+
+// A load that would merge its columns into a damaged record refuses it, naming the CSV's line,
+// and changes nothing; so does one that moves the serial of a damaged control record.
+TEST_F(DamagedRecordTest, ALoadIntoADamagedRecordIsRefused) {
+  load_sample_books();
+  ASSERT_EQ(sql(data, "UPDATE GLCTL SET rec = substr(rec, 1, 20)"), 0);
+  const auto csv = root / "csv";
+  fs::create_directories(csv);
+  std::ofstream(csv / "GLCTL.csv") << "YearStartFlags\n000000000001000000000001\n";
+  const auto merged = kelto("load '" + csv.string() + "'");
+  EXPECT_EQ(merged.status, 2) << merged.err;
+  EXPECT_NE(merged.err.find("GLCTL.csv:2: the record on file with this key is damaged (20 "
+                            "characters where GLCTL's records have 533)"),
+            std::string::npos)
+      << merged.err;
+  fs::remove(csv / "GLCTL.csv");
+  std::ofstream(csv / "GLWRKJE.csv")
+      << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind\n"
+      << "900000,0,ZZ01,2612,261230,\n";
+  const auto serial = kelto("load '" + csv.string() + "'");
+  EXPECT_EQ(serial.status, 2) << serial.err;
+  EXPECT_NE(serial.err.find("GLCTL: a record of 20 characters, where the file's records have "
+                            "533: the file is damaged"),
+            std::string::npos)
+      << serial.err;
+  EXPECT_EQ(kelto("dump GLWRKJE").out.find("900000"), std::string::npos);
+}
+
+// The dump leaves out only the damaged record, naming it, so that the CSV can mend the file.
+TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
+  load_sample_books();
+  const auto sound = kelto("dump GLWRKJE");
+  ASSERT_EQ(sound.status, 0);
+  ASSERT_EQ(sql(data,
+                "UPDATE GLWRKJE SET rec = substr(rec, 1, 20) WHERE k0 = "
+                "(SELECT max(k0) FROM GLWRKJE)"),
+            0);
+  const auto dump = kelto("dump GLWRKJE");
+  EXPECT_EQ(dump.status, 2);
+  EXPECT_EQ(dump.err,
+            "kelto: GLWRKJE: a record of 20 characters, where the file's records have 90: the "
+            "file is damaged; the record filed under \"0002370\" is left out of the CSV\n");
+  auto rows = journals_road::lines_of(sound.out);
+  ASSERT_TRUE(rows.back().starts_with("000237,0,"));
+  rows.pop_back();
+  EXPECT_EQ(journals_road::lines_of(dump.out), rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, ::testing::ValuesIn(FILES),
+                         [](const ::testing::TestParamInfo<DamagedFile>& param) {
+                           return param.param.name + (param.param.first ? "First" : "Last");
+                         });
+
+}  // namespace
+}  // namespace kelto
