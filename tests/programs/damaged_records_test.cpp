@@ -96,7 +96,9 @@ const DamagedFile FILES[] = {
     {"GLPSTAMT", 90, 19, false, "", {LDRAPPLD}},
     {"GLTJE001", 100, 7, false, "", {LDRFEEDS}},
     {"GLTAM001", 90, 10, false, "", {LDRFEEDS}},
-    {"ZNIDX", 379, 8, false, "", {LDRFEEDS}},
+    // The file dictionary is read only where a station's report options file is made, which
+    // these books never need, and by the dump.
+    {"ZNIDX", 379, 8, false, "", {}},
     {"PBCONTRL", 496, 1, true, "", STATEMENTS},
     {"AR2GL", 35, 1, true, "DELETE FROM PBCONTRL", STATEMENTS},
     {"APACCTCN", 83, 1, true, "DELETE FROM PBCONTRL; DELETE FROM AR2GL", STATEMENTS},
