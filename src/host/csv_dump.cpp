@@ -48,6 +48,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
   } catch (const frame::RunTimeError& error) {
     return "kelto: " + name + " holds a line changed outside the ledger: " + error.what();
   }
+  output.flush();
   if (!output) return "kelto: the CSV could not be written";
   return std::nullopt;
 }
@@ -61,7 +62,6 @@ int dump_command(const Command& command) {
     std::cerr << *problem << '\n';
     return frame::OUTCOME_ERROR;
   }
-  std::cout.flush();
   return frame::OUTCOME_DONE;
 }
 
