@@ -157,7 +157,13 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       // "173" would be an entry of its own beside the posted 000173.
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n173,0,2612\n",
        "GLWRKJE.csv:2: SerialNumber: \"173\" is not 6 digits"},
-      {"GLNOPE.csv", "Account\n", "GLNOPE.csv:1: the ledger has no data file GLNOPE"},
+      {"GLNOPE.csv", "Account\n", "GLNOPE.csv: no data file of the ledger is named \"GLNOPE\""},
+      {"GLTJE 01.csv", "SerialNumber\n",
+       "GLTJE 01.csv: no data file of the ledger is named \"GLTJE 01\" (a station's file is GLTJE "
+       "followed by the station's three letters or digits: GLTJE001)"},
+      {"GLTJE%_1.csv", "SerialNumber\n",
+       "GLTJE%_1.csv: no data file of the ledger is named \"GLTJE%_1\" (a station's file is GLTJE "
+       "followed by the station's three letters or digits: GLTJE001)"},
       // A key and every number, period and account must be there, given or on file.
       {"GLWRKAMT.csv",
        "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod\n,0,001,1020.00,2612\n",
@@ -191,6 +197,30 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
     EXPECT_EQ(files_in(data), files_before) << c.text;
     fs::remove(faulty);
   }
+}
+
+// A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
+// so, and makes no data directory, let alone an empty company.
+TEST_F(LoadDumpTest, AFolderWithNothingToLoadIsRefusedAndMakesNothing) {
+  const auto empty = root / "empty", above = root / "above";
+  fs::create_directories(empty);
+  fs::create_directories(above / "books");
+  fs::create_directories(above / "notes");
+  fs::copy(SAMPLE / "GLCTL.csv", above / "books");
+  std::ofstream(above / "README.txt") << "The books are in the folder below.\n";
+  EXPECT_EQ(load({empty}), empty.string() +
+                               ": nothing to load was found here: no CSV file and "
+                               "no unposted entries report");
+  EXPECT_EQ(load({above}), above.string() +
+                               ": nothing to load was found here: no CSV file and no unposted "
+                               "entries report; the folder books holds some: name it instead");
+  EXPECT_FALSE(fs::exists(data));
+  const auto run = testing::run_kelto(data, root, "load '" + empty.string() + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, empty.string() +
+                         ": nothing to load was found here: no CSV file and no unposted entries "
+                         "report\n");
+  EXPECT_FALSE(fs::exists(data));
 }
 
 TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {
