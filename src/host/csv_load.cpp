@@ -6,22 +6,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
 #include <system_error>
-#include <unordered_map>
 
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "host/csv_table.h"
 #include "host/data_files.h"
+#include "host/given_keys.h"
 #include "host/ledger_summary.h"
 #include "host/load_sources.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/line_protection.h"
+#include "platform/code_page.h"
 #include "platform/file_lock.h"
 
 namespace kelto::host {
@@ -46,48 +48,87 @@ long serial_value(std::string_view serial) {
 }
 
 // What the first pass learnt: every key loaded, by file, and where it was given.
-struct Where {
-  std::size_t source = 0;
-  long line = 0;
-};
 struct Plan {
-  std::map<std::string, std::unordered_map<std::string, Where>> keys;
+  GivenKeys keys;
+  std::vector<std::string> files;  // the file of a key by its number
+  std::vector<bool> one_record;    // by file number: a control record's file
   long highest_serial = 0;
+
+  std::uint16_t number_for(const Source& source) {
+    if (const auto known = number_of(source.file_name)) return *known;
+    files.push_back(source.file_name);
+    const auto& catalogue_entry = *source.catalogue_entry;
+    // A control record's key lies over characters that no column sets.
+    one_record.push_back(
+        !catalogue_entry.keys.empty() &&
+        ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty());
+    return static_cast<std::uint16_t>(files.size() - 1);
+  }
+  std::optional<std::uint16_t> number_of(std::string_view name) const {
+    const auto found = std::find(files.begin(), files.end(), name);
+    if (found == files.end()) return std::nullopt;
+    return static_cast<std::uint16_t>(found - files.begin());
+  }
 };
 
-std::string where_of(const Sources& sources, const Where& where) {
-  return sources.tables[where.source].path.string() + ":" + std::to_string(where.line);
+std::string where_of(const Sources& sources, const KeyPlace& place) {
+  return sources.tables[place.source].path.string() + ":" + std::to_string(place.line);
 }
 
-// The first pass: every row checked, every key given once. A row of a file that is not there
-// yet, or that the load empties first, is a new record, whole as the row makes it.
-Plan check_rows(const Sources& sources, const fs::path& data_directory, bool replace) {
-  Plan plan;
+// The fault that comes first in the load's order, of those a walk meets in another order.
+class FirstFault {
+ public:
+  void note(const KeyPlace& place, const std::function<std::string()>& what) {
+    if (fault_ && !(place < place_)) return;
+    place_ = place;
+    fault_ = what();
+  }
+  void raise(const Sources& sources) const {
+    if (fault_) throw LoadFault{where_of(sources, place_), *fault_};
+  }
+
+ private:
+  KeyPlace place_;
+  std::optional<std::string> fault_;
+};
+
+// A key given twice: the walk meets its places together, the first given first.
+void refuse_repeated_keys(Plan& plan, const Sources& sources) {
+  FirstFault first;
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey given, earliest;
+  bool any = false;
+  while (walk.next(given)) {
+    if (!any || given.file != earliest.file || given.key != earliest.key) {
+      std::swap(given, earliest);
+      any = true;
+      continue;
+    }
+    first.note(given.place, [&] {
+      const auto before = where_of(sources, earliest.place);
+      if (plan.one_record[given.file]) {
+        return plan.files[given.file] + " holds one record, which was given before, at " + before;
+      }
+      return "the key \"" + platform::cp437_to_utf8(given.key) + "\" was given before, at " +
+             before;
+    });
+  }
+  first.raise(sources);
+}
+
+// Every row of every file read and checked, its key kept.
+void read_rows(Plan& plan, const Sources& sources, const fs::path& data_directory, bool replace) {
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
     const auto& source = sources.tables[i];
     const bool all_new = replace || !data_file_exists(data_directory, source.file_name);
     CsvTable table(source.path, *source.catalogue_entry);
-    auto& keys = plan.keys[source.file_name];
-    const auto& catalogue_entry = *source.catalogue_entry;
-    // A control record's key lies over characters that no column sets.
-    const bool one_record =
-        !catalogue_entry.keys.empty() &&
-        ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty();
+    const auto file = plan.number_for(source);
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
       if (all_new) table.check_filled(record);
-      auto key = key_text(*source.catalogue_entry, record);
-      const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
-      if (!added) {
-        const auto earlier = where_of(sources, found->second);
-        if (one_record) {
-          throw LoadFault{
-              table.where(),
-              source.file_name + " holds one record, which was given before, at " + earlier};
-        }
-        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " + earlier};
-      }
+      plan.keys.add(file, key_text(*source.catalogue_entry, record),
+                    KeyPlace{static_cast<std::uint32_t>(i), table.line()});
       if (source.file_name == WORK_HEADERS) {
         const auto serial =
             ledger_files::read_text(record, ledger_files::JournalHeaderRecord::SerialNumber);
@@ -95,7 +136,19 @@ Plan check_rows(const Sources& sources, const fs::path& data_directory, bool rep
       }
     }
   }
-  return plan;
+}
+
+// The first pass: every row checked, every key given once. A row of a file that is not there
+// yet, or that the load empties first, is a new record, whole as the row makes it. A key given
+// twice before a row that is refused is the load's first fault.
+void check_rows(Plan& plan, const Sources& sources, const fs::path& data_directory, bool replace) {
+  try {
+    read_rows(plan, sources, data_directory, replace);
+  } catch (const LoadFault&) {
+    refuse_repeated_keys(plan, sources);
+    throw;
+  }
+  refuse_repeated_keys(plan, sources);
 }
 
 bool named(const Sources& sources, std::string_view file_name) {
@@ -150,23 +203,34 @@ class HeadersOnFile {
 };
 
 // Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
-// must find its header among the headers loaded.
+// must find its header among the headers loaded. Both come in key order, so one walk of each
+// meets them.
 void check_lines_kept(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                      const Plan& plan, bool replace) {
+                      Plan& plan, bool replace) {
   const std::string lines(WORK_LINES);
   if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) ||
       !data_file_exists(data_directory, lines)) {
     return;
   }
   if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
-  const auto& headers = plan.keys.at(std::string(WORK_HEADERS));
+  const auto headers = plan.number_of(WORK_HEADERS);
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey header;
+  bool more = true;
+  const auto next_header = [&] {
+    do {
+      more = walk.next(header);
+    } while (more && header.file != headers);
+  };
+  next_header();
   const auto& layout = *ledger_files::find_data_file(lines);
   auto record = blank_record(layout);
   for (auto status = files.request(lines, platform::OP_GET_FIRST, record);
        status == platform::STATUS_OK;
        status = files.request(lines, platform::OP_GET_NEXT, record)) {
     const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
-    if (headers.contains(entry)) continue;
+    while (more && header.key < entry) next_header();
+    if (more && header.key == entry) continue;
     const auto source = std::find_if(sources.tables.begin(), sources.tables.end(),
                                      [](const Source& s) { return s.file_name == WORK_HEADERS; });
     throw LoadFault{source->path.string() + ":1",
@@ -177,47 +241,73 @@ void check_lines_kept(DataFiles& files, const fs::path& data_directory, const So
 
 // What the load gives beside what the journal files hold: no serial and suffix both waiting and
 // posted (given in both, the waiting header is refused), and no waiting line without its waiting
-// header. The first fault in the load's order is refused.
+// header. The first fault in the load's order is refused. The walk meets an entry's headers
+// before its lines: their keys are its serial and suffix alone.
 void check_against_journal(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                           const Plan& plan, bool replace) {
+                           Plan& plan, bool replace) {
   check_lines_kept(files, data_directory, sources, plan, replace);
-  struct Given {
-    Where where;
-    std::string_view file;
-    std::string_view key;
-  };
-  std::vector<Given> given;
-  for (const auto file : {WORK_HEADERS, POSTED_HEADERS, WORK_LINES}) {
-    const auto keys = plan.keys.find(std::string(file));
-    if (keys == plan.keys.end()) continue;
-    for (const auto& [key, where] : keys->second) given.push_back({where, file, key});
-  }
-  if (given.empty()) return;
-  std::sort(given.begin(), given.end(), [](const Given& a, const Given& b) {
-    return std::tie(a.where.source, a.where.line) < std::tie(b.where.source, b.where.line);
-  });
+  const auto waiting = plan.number_of(WORK_HEADERS), posted = plan.number_of(POSTED_HEADERS),
+             lines = plan.number_of(WORK_LINES);
+  if (!waiting && !posted && !lines) return;
   HeadersOnFile on_file(files, data_directory, sources, replace);
-  const auto held = [&](std::string_view file, std::string_view entry) {
-    const auto loaded = plan.keys.find(std::string(file));
-    return (loaded != plan.keys.end() && loaded->second.contains(std::string(entry))) ||
-           on_file.hold(file, entry);
+  FirstFault first;
+  // The entry the walk is in: its headers given, and what the files hold, looked up once.
+  struct Entry {
+    std::string key;
+    std::optional<KeyPlace> waiting, posted;
+    std::optional<bool> waiting_on_file, posted_on_file;
+  } entry;
+  const auto on_file_once = [&](std::optional<bool>& known, std::string_view file) {
+    if (!known) known = on_file.hold(file, entry.key);
+    return *known;
   };
-  for (const auto& [where, file, key] : given) {
-    const auto entry = key.substr(0, ENTRY_KEY_LENGTH);
-    const auto name = "entry " + entry_name(entry);
-    std::string fault;
-    if (file == WORK_HEADERS && held(POSTED_HEADERS, entry)) {
-      fault = name + " is already posted";
-    } else if (file == POSTED_HEADERS && on_file.hold(WORK_HEADERS, entry)) {
-      fault = name + " is still waiting to be posted";
-    } else if (file == WORK_LINES && !held(WORK_HEADERS, entry)) {
-      const auto line = "line " + std::string(key.substr(ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
-      fault = held(POSTED_HEADERS, entry)
-                  ? name + " is already posted: its " + line + " cannot wait to be posted"
-                  : name + " has no waiting header for its " + line + ", on file or in this load";
+  const auto name = [&] { return "entry " + entry_name(entry.key); };
+  const auto held_posted = [&] {
+    return entry.posted || on_file_once(entry.posted_on_file, POSTED_HEADERS);
+  };
+  const auto finish_headers = [&] {
+    if (entry.waiting && held_posted()) {
+      first.note(*entry.waiting, [&] { return name() + " is already posted"; });
     }
-    if (!fault.empty()) throw LoadFault{where_of(sources, where), fault};
+    if (entry.posted && on_file_once(entry.waiting_on_file, WORK_HEADERS)) {
+      first.note(*entry.posted, [&] { return name() + " is still waiting to be posted"; });
+    }
+  };
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey given;
+  bool headers_done = true;
+  while (walk.next(given)) {
+    if (given.file != waiting && given.file != posted && given.file != lines) continue;
+    const auto key = std::string_view(given.key).substr(0, ENTRY_KEY_LENGTH);
+    if (key != entry.key) {
+      if (!headers_done) finish_headers();
+      entry = Entry{};
+      entry.key = key;
+      headers_done = false;
+    }
+    if (given.file == waiting) {
+      entry.waiting = given.place;
+      continue;
+    }
+    if (given.file == posted) {
+      entry.posted = given.place;
+      continue;
+    }
+    if (!headers_done) {
+      finish_headers();
+      headers_done = true;
+    }
+    if (entry.waiting || on_file_once(entry.waiting_on_file, WORK_HEADERS)) continue;
+    first.note(given.place, [&] {
+      const auto line = "line " + std::string(std::string_view(given.key).substr(
+                                      ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
+      return held_posted()
+                 ? name() + " is already posted: its " + line + " cannot wait to be posted"
+                 : name() + " has no waiting header for its " + line + ", on file or in this load";
+    });
   }
+  if (!headers_done) finish_headers();
+  first.raise(sources);
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -384,7 +474,7 @@ void Writer::raise_last_serial(long highest) {
   }
 }
 
-void write_sources(const fs::path& data_directory, const Sources& sources, const Plan& plan,
+void write_sources(const fs::path& data_directory, const Sources& sources, Plan& plan,
                    bool replace) {
   platform::KeyedFileManager manager(
       {.data_directory = data_directory, .may_create_database = true});
@@ -420,7 +510,8 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
                                            const std::vector<fs::path>& paths, bool replace) {
   try {
     const auto sources = collect_sources(paths);
-    const auto plan = check_rows(sources, data_directory, replace);
+    Plan plan;
+    check_rows(plan, sources, data_directory, replace);
     std::error_code error;
     fs::create_directories(data_directory, error);
     if (error) {
@@ -433,6 +524,9 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
   } catch (const StorageFailure& failure) {
     return "kelto: the data files in " + data_directory.string() +
            " cannot be written, nothing was loaded: " + failure.what;
+  } catch (const platform::ScratchFailure& failure) {
+    return "kelto: the keys of the load cannot be kept for its checks, nothing was loaded: " +
+           failure.what;
   }
   return std::nullopt;
 }

@@ -149,6 +149,10 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLBUDGET.csv:2: Account: malformed account number \"410.00\""},
       {"GLACCTNN.csv", accounts + "1000.00,One\n\n1000.00,Two\n",
        "GLACCTNN.csv:4: the key \"1000.00\" was given before, at " + in + "GLACCTNN.csv:2"},
+      // The keys are checked after the rows, but a key given twice comes first all the same.
+      {"GLACCTNN.csv",
+       accounts + "1000.00,One\n1000.00,Two\n1000.00,A description longer than 30\n",
+       "GLACCTNN.csv:3: the key \"1000.00\" was given before, at " + in + "GLACCTNN.csv:2"},
       {"GLACCTNN.csv", accounts + "1000.00\n", "GLACCTNN.csv:2: 1 values for 2 columns"},
       {"GLACCTNN.csv", accounts + "\"1000.00,One\n",
        "GLACCTNN.csv:2: a quoted field is not closed"},
