@@ -71,6 +71,24 @@ struct Plan {
   }
 };
 
+// The data directory as the load finds it. Its files are there when its database is: the
+// definitions that a database removed leaves behind define nothing, and the load then makes the
+// files afresh, as a first load does.
+class Target {
+ public:
+  explicit Target(fs::path directory)
+      : directory_(std::move(directory)), fresh_(!platform::holds_database(directory_)) {}
+  const fs::path& directory() const { return directory_; }
+  // No database stood there when the load began, and none has been made since.
+  bool fresh() const { return fresh_; }
+  void found_database() { fresh_ = false; }
+  bool holds(std::string_view name) const { return !fresh_ && data_file_exists(directory_, name); }
+
+ private:
+  fs::path directory_;
+  bool fresh_;
+};
+
 std::string where_of(const Sources& sources, const KeyPlace& place) {
   return sources.tables[place.source].path.string() + ":" + std::to_string(place.line);
 }
@@ -117,10 +135,10 @@ void refuse_repeated_keys(Plan& plan, const Sources& sources) {
 }
 
 // Every row of every file read and checked, its key kept.
-void read_rows(Plan& plan, const Sources& sources, const fs::path& data_directory, bool replace) {
+void read_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
     const auto& source = sources.tables[i];
-    const bool all_new = replace || !data_file_exists(data_directory, source.file_name);
+    const bool all_new = replace || !target.holds(source.file_name);
     CsvTable table(source.path, *source.catalogue_entry);
     const auto file = plan.number_for(source);
     while (table.next_row()) {
@@ -141,9 +159,9 @@ void read_rows(Plan& plan, const Sources& sources, const fs::path& data_director
 // The first pass: every row checked, every key given once. A row of a file that is not there
 // yet, or that the load empties first, is a new record, whole as the row makes it. A key given
 // twice before a row that is refused is the load's first fault.
-void check_rows(Plan& plan, const Sources& sources, const fs::path& data_directory, bool replace) {
+void check_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
   try {
-    read_rows(plan, sources, data_directory, replace);
+    read_rows(plan, sources, target, replace);
   } catch (const LoadFault&) {
     refuse_repeated_keys(plan, sources);
     throw;
@@ -169,9 +187,8 @@ std::string entry_name(std::string_view entry_key) {
 // replaces holds only what the load gives; a file not made yet holds nothing.
 class HeadersOnFile {
  public:
-  HeadersOnFile(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                bool replace)
-      : files_(files), data_directory_(data_directory), sources_(sources), replace_(replace) {}
+  HeadersOnFile(DataFiles& files, const Target& target, const Sources& sources, bool replace)
+      : files_(files), target_(target), sources_(sources), replace_(replace) {}
 
   bool hold(std::string_view file_name, std::string_view entry_key) {
     if (!any_in(std::string(file_name))) return false;
@@ -185,7 +202,7 @@ class HeadersOnFile {
   // Opened at the first look and kept open: closing a file would end the lock set.
   bool any_in(const std::string& name) {
     const auto [known, added] = any_.try_emplace(name, false);
-    if (added && !(replace_ && named(sources_, name)) && data_file_exists(data_directory_, name)) {
+    if (added && !(replace_ && named(sources_, name)) && target_.holds(name)) {
       std::int64_t count = 0;
       if (files_.open(name, &count) != platform::STATUS_OK) {
         throw StorageFailure{name + " cannot be opened"};
@@ -196,7 +213,7 @@ class HeadersOnFile {
   }
 
   DataFiles& files_;
-  const fs::path& data_directory_;
+  const Target& target_;
   const Sources& sources_;
   bool replace_;
   std::map<std::string, bool> any_;
@@ -205,11 +222,10 @@ class HeadersOnFile {
 // Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
 // must find its header among the headers loaded. Both come in key order, so one walk of each
 // meets them.
-void check_lines_kept(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                      Plan& plan, bool replace) {
+void check_lines_kept(DataFiles& files, const Target& target, const Sources& sources, Plan& plan,
+                      bool replace) {
   const std::string lines(WORK_LINES);
-  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) ||
-      !data_file_exists(data_directory, lines)) {
+  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) || !target.holds(lines)) {
     return;
   }
   if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
@@ -243,13 +259,13 @@ void check_lines_kept(DataFiles& files, const fs::path& data_directory, const So
 // posted (given in both, the waiting header is refused), and no waiting line without its waiting
 // header. The first fault in the load's order is refused. The walk meets an entry's headers
 // before its lines: their keys are its serial and suffix alone.
-void check_against_journal(DataFiles& files, const fs::path& data_directory, const Sources& sources,
+void check_against_journal(DataFiles& files, const Target& target, const Sources& sources,
                            Plan& plan, bool replace) {
-  check_lines_kept(files, data_directory, sources, plan, replace);
+  check_lines_kept(files, target, sources, plan, replace);
   const auto waiting = plan.number_of(WORK_HEADERS), posted = plan.number_of(POSTED_HEADERS),
              lines = plan.number_of(WORK_LINES);
   if (!waiting && !posted && !lines) return;
-  HeadersOnFile on_file(files, data_directory, sources, replace);
+  HeadersOnFile on_file(files, target, sources, replace);
   FirstFault first;
   // The entry the walk is in: its headers given, and what the files hold, looked up once.
   struct Entry {
@@ -315,9 +331,9 @@ bool is_other_module_file(std::string_view name) {
          std::end(OTHER_MODULE_FILES);
 }
 
-void create_file(DataFiles& files, const fs::path& data_directory,
-                 const DataFileSpec& catalogue_entry, const std::string& name) {
-  if (data_file_exists(data_directory, name)) return;
+void create_file(DataFiles& files, const Target& target, const DataFileSpec& catalogue_entry,
+                 const std::string& name) {
+  if (target.holds(name)) return;
   if (files.create(name, ledger_files::file_definition(catalogue_entry)) != platform::STATUS_OK) {
     throw StorageFailure{name + " cannot be created"};
   }
@@ -329,12 +345,39 @@ void create_file(DataFiles& files, const fs::path& data_directory,
 constexpr std::string_view CREATION_LOCK = "load.lock";
 constexpr auto CREATION_WAIT = std::chrono::seconds(60);
 
-// Every ledger file that is missing is made empty, and every file the load names.
-void create_missing_files(DataFiles& files, const fs::path& data_directory,
-                          const Sources& sources) {
+// The definitions a database that is gone left behind: the files they define went with it.
+void remove_definitions_left(const fs::path& directory, std::vector<std::string>& warnings) {
+  std::vector<fs::path> left;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    const auto& path = entry.path();
+    if (path.extension() == ".IDX" && ledger_files::find_data_file(path.stem().string())) {
+      left.push_back(path);
+    }
+  }
+  if (error) throw StorageFailure{"the directory cannot be read: " + error.message()};
+  for (const auto& path : left) {
+    if (!fs::remove(path, error) && error) {
+      throw StorageFailure{path.filename().string() + " cannot be removed: " + error.message()};
+    }
+  }
+  if (!left.empty()) {
+    warnings.push_back("kelto: " + directory.string() + " held no database (" +
+                       std::string(platform::DATABASE_FILE_NAME) + ") beside the definitions of " +
+                       std::to_string(left.size()) +
+                       " data files: the data files were made afresh, as a first load makes "
+                       "them, and hold what this load gave");
+  }
+}
+
+// Every ledger file that is missing is made empty, and every file the load names. A directory
+// without its database is loaded as a first load is; one whose database went while this load
+// ran is refused, so that no empty database stands in for it.
+void create_missing_files(DataFiles& files, Target& target, const Sources& sources,
+                          std::vector<std::string>& warnings) {
   std::optional<platform::FileLock> creating;
   try {
-    creating = platform::FileLock::take_before(data_directory / CREATION_LOCK,
+    creating = platform::FileLock::take_before(target.directory() / CREATION_LOCK,
                                                std::chrono::steady_clock::now() + CREATION_WAIT);
   } catch (const std::system_error& error) {
     throw StorageFailure{std::string(CREATION_LOCK) + " cannot be made: " + error.what()};
@@ -342,13 +385,23 @@ void create_missing_files(DataFiles& files, const fs::path& data_directory,
   if (!creating) {
     throw StorageFailure{"another load has been making the ledger files for a minute"};
   }
+  // Under the lock, where no other load makes or finds the database meanwhile.
+  const bool fresh = !platform::holds_database(target.directory());
+  if (fresh && !target.fresh()) {
+    throw StorageFailure{"the data directory holds no database (" +
+                         std::string(platform::DATABASE_FILE_NAME) +
+                         "): it was removed while the load ran"};
+  }
+  if (!fresh) target.found_database();
+  if (target.fresh()) remove_definitions_left(target.directory(), warnings);
   for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
     if (catalogue_entry.per_station || is_other_module_file(catalogue_entry.name)) continue;
-    create_file(files, data_directory, catalogue_entry, std::string(catalogue_entry.name));
+    create_file(files, target, catalogue_entry, std::string(catalogue_entry.name));
   }
   for (const auto& source : sources.tables) {
-    create_file(files, data_directory, *source.catalogue_entry, source.file_name);
+    create_file(files, target, *source.catalogue_entry, source.file_name);
   }
+  target.found_database();
 }
 
 constexpr std::string_view DICTIONARY = "ZNIDX";
@@ -474,21 +527,23 @@ void Writer::raise_last_serial(long highest) {
   }
 }
 
-void write_sources(const fs::path& data_directory, const Sources& sources, Plan& plan,
-                   bool replace) {
+void write_sources(Target& target, const Sources& sources, Plan& plan, bool replace,
+                   std::vector<std::string>& warnings) {
+  // A load makes a database only where none stood when it began: one that goes while it runs
+  // is not made again empty under the files it had.
   platform::KeyedFileManager manager(
-      {.data_directory = data_directory, .may_create_database = true});
+      {.data_directory = target.directory(), .may_create_database = target.fresh()});
   DataFiles files(manager);
   std::vector<fs::path> staged;
   try {
     // Checked first so that a refused load makes no file, and again inside the lock set, where
     // the check and the writes are one unit: no posting run can post an entry or take a serial
     // between them.
-    check_against_journal(files, data_directory, sources, plan, replace);
-    staged = stage_reports(data_directory, sources);
-    create_missing_files(files, data_directory, sources);
+    check_against_journal(files, target, sources, plan, replace);
+    staged = stage_reports(target.directory(), sources);
+    create_missing_files(files, target, sources, warnings);
     files.begin_lock_set();
-    check_against_journal(files, data_directory, sources, plan, replace);
+    check_against_journal(files, target, sources, plan, replace);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
@@ -507,18 +562,22 @@ void write_sources(const fs::path& data_directory, const Sources& sources, Plan&
 }  // namespace
 
 std::optional<std::string> load_data_files(const fs::path& data_directory,
-                                           const std::vector<fs::path>& paths, bool replace) {
+                                           const std::vector<fs::path>& paths, bool replace,
+                                           std::vector<std::string>* warnings) {
+  std::vector<std::string> warned;
   try {
     const auto sources = collect_sources(paths);
+    Target target(data_directory);
     Plan plan;
-    check_rows(plan, sources, data_directory, replace);
+    check_rows(plan, sources, target, replace);
     std::error_code error;
     fs::create_directories(data_directory, error);
     if (error) {
       return "kelto: the data directory " + data_directory.string() +
              " cannot be made: " + error.message();
     }
-    write_sources(data_directory, sources, plan, replace);
+    write_sources(target, sources, plan, replace, warned);
+    if (warnings) *warnings = std::move(warned);
   } catch (const LoadFault& fault) {
     return fault.line();
   } catch (const StorageFailure& failure) {
@@ -533,10 +592,12 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
 
 int load_command(const Command& command) {
   const std::vector<fs::path> paths(command.paths.begin(), command.paths.end());
-  if (auto refusal = load_data_files(command.data, paths, command.replace)) {
+  std::vector<std::string> warnings;
+  if (auto refusal = load_data_files(command.data, paths, command.replace, &warnings)) {
     std::cerr << *refusal << '\n';
     return frame::OUTCOME_ERROR;
   }
+  for (const auto& warning : warnings) std::cerr << warning << '\n';
   return frame::OUTCOME_DONE;
 }
 
