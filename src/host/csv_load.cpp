@@ -33,6 +33,9 @@ namespace fs = std::filesystem;
 using ledger_files::DataFileSpec;
 
 constexpr std::string_view WORK_HEADERS = "GLWRKJE";
+constexpr std::string_view CONTROL = "GLCTL";
+constexpr std::string_view CHART = "GLACCTNN";
+constexpr std::string_view ACTIVITY = "GLACTVTY";
 constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
 // The other modules' files belong to them: a load makes one only when it is given.
 constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
@@ -53,6 +56,8 @@ struct Plan {
   std::vector<std::string> files;  // the file of a key by its number
   std::vector<bool> one_record;    // by file number: a control record's file
   long highest_serial = 0;
+  std::optional<KeyPlace> control_row;  // where the control record was given
+  bool forward_balances_given = false;  // GLACTVTY's ForwardBalance is among the columns
 
   std::uint16_t number_for(const Source& source) {
     if (const auto known = number_of(source.file_name)) return *known;
@@ -141,12 +146,18 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
     const bool all_new = replace || !target.holds(source.file_name);
     CsvTable table(source.path, *source.catalogue_entry);
     const auto file = plan.number_for(source);
+    if (source.file_name == ACTIVITY && table.gives("ForwardBalance")) {
+      plan.forward_balances_given = true;
+    }
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
       if (all_new) table.check_filled(record);
       plan.keys.add(file, key_text(*source.catalogue_entry, record),
                     KeyPlace{static_cast<std::uint32_t>(i), table.line()});
+      if (source.file_name == CONTROL) {
+        plan.control_row = KeyPlace{static_cast<std::uint32_t>(i), table.line()};
+      }
       if (source.file_name == WORK_HEADERS) {
         const auto serial =
             ledger_files::read_text(record, ledger_files::JournalHeaderRecord::SerialNumber);
@@ -326,6 +337,142 @@ void check_against_journal(DataFiles& files, const Target& target, const Sources
   first.raise(sources);
 }
 
+using ledger_files::ControlRecord;
+
+// The first record of a file on file; none when the file is not there or holds none.
+std::optional<std::string> first_record_on_file(DataFiles& files, const Target& target,
+                                                std::string_view name) {
+  const std::string file(name);
+  if (!target.holds(file) || files.open(file) != platform::STATUS_OK) return std::nullopt;
+  std::string record;
+  if (files.request(file, platform::OP_GET_FIRST, record) != platform::STATUS_OK) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+bool on_file_holds(DataFiles& files, const Target& target, std::string_view name,
+                   std::string_view key) {
+  const std::string file(name);
+  if (!target.holds(file) || files.open(file) != platform::STATUS_OK) return false;
+  auto probe = blank_record(*ledger_files::find_data_file(file));
+  probe.replace(0, key.size(), key);
+  return files.request(file, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
+}
+
+// The control record as the load will leave it: the record on file, unless the load empties
+// the file, with the columns the load gives.
+std::optional<std::string> control_as_loaded(DataFiles& files, const Target& target,
+                                             const Sources& sources, bool replace) {
+  const bool given = named(sources, CONTROL);
+  std::optional<std::string> record;
+  if (!(given && replace)) record = first_record_on_file(files, target, CONTROL);
+  for (const auto& source : sources.tables) {
+    if (source.file_name != CONTROL) continue;
+    CsvTable table(source.path, *source.catalogue_entry);
+    while (table.next_row()) {
+      if (!record) record = blank_record(*source.catalogue_entry);
+      table.apply_to(*record);
+    }
+  }
+  return record;
+}
+
+// The accounts of the control record that the ledger posts to or moves a result to: the period
+// summaries' current earnings, the prior year's result on the balance sheet, and the other
+// modules' lines that find no account of their own. (The last balance-sheet account only
+// divides the chart: it need not be an account.)
+constexpr const ledger_files::Field* CONTROL_ACCOUNTS[] = {&ControlRecord::CurrentEarningsAccount,
+                                                           &ControlRecord::RetainedEarningsAccount,
+                                                           &ControlRecord::PostDumpAccount};
+
+// Every account of the control record is in the chart as the load leaves it, whichever of the
+// two the load gives and in whatever order. Before anything is written the load's own chart rows
+// count beside the chart on file; once it is written the files alone tell.
+void check_control_accounts(DataFiles& files, const Target& target, const Sources& sources,
+                            Plan& plan, bool replace, bool written) {
+  const bool chart_replaced = replace && named(sources, CHART);
+  if (!named(sources, CONTROL) && !chart_replaced) return;
+  const auto control = written ? first_record_on_file(files, target, CONTROL)
+                               : control_as_loaded(files, target, sources, replace);
+  if (!control) return;
+  std::vector<std::pair<const ledger_files::Field*, std::string>> accounts;
+  for (const auto* field : CONTROL_ACCOUNTS) {
+    if (ledger_files::read_text(*control, *field).empty()) continue;
+    accounts.emplace_back(field, std::string(ledger_files::field_slice(*control, *field)));
+  }
+  std::vector<bool> loaded(accounts.size(), false);
+  if (const auto chart = plan.number_of(CHART); chart && !written) {
+    GivenKeys::Walk walk(plan.keys);
+    GivenKey given;
+    while (walk.next(given)) {
+      if (given.file != *chart) continue;
+      for (std::size_t i = 0; i < accounts.size(); ++i) {
+        if (accounts[i].second == given.key) loaded[i] = true;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const auto& [field, account] = accounts[i];
+    if (loaded[i] ||
+        ((written || !chart_replaced) && on_file_holds(files, target, CHART, account))) {
+      continue;
+    }
+    const std::string name(field->name);
+    if (plan.control_row) {
+      throw LoadFault{where_of(sources, *plan.control_row),
+                      name + ": " + account + " is not in the chart of accounts (" +
+                          std::string(CHART) + ") as this load leaves it"};
+    }
+    const auto chart = std::find_if(sources.tables.begin(), sources.tables.end(),
+                                    [](const Source& source) { return source.file_name == CHART; });
+    throw LoadFault{chart->path.string(),
+                    "the control record's " + name + " " + account +
+                        " would no longer be in the chart of accounts: keep it in the chart, or "
+                        "load GLCTL with another"};
+  }
+}
+
+// A month YYMM as the operator reads it, MM-YY, and the month before it.
+std::string month_shown(std::string_view yymm) {
+  return std::string(yymm.substr(2, 2)) + "-" + std::string(yymm.substr(0, 2));
+}
+std::string month_before(std::string_view yymm) {
+  int year = std::stoi(std::string(yymm.substr(0, 2)));
+  int month = std::stoi(std::string(yymm.substr(2, 2))) - 1;
+  if (month < 1) {
+    month = 12;
+    year = (year + 99) % 100;
+  }
+  const auto two = [](int value) {
+    return std::string(value < 10 ? "0" : "") + std::to_string(value);
+  };
+  return two(year) + two(month);
+}
+
+bool is_period(std::string_view text) {
+  return text.size() == 4 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The statements add the open months to each account's forward balance: months closed by a
+// later first open period drop out of them unless the forward balances carry them.
+std::optional<std::string> closed_months_warning(const std::optional<std::string>& before,
+                                                 const std::optional<std::string>& after,
+                                                 const Plan& plan) {
+  if (!before || !after || plan.forward_balances_given) return std::nullopt;
+  const auto from = ledger_files::read_text(*before, ControlRecord::FirstOpenPeriod);
+  const auto to = ledger_files::read_text(*after, ControlRecord::FirstOpenPeriod);
+  if (!is_period(from) || !is_period(to) || !(from < to)) return std::nullopt;
+  const auto last = month_before(to);
+  const auto months = from == last ? "the month " + month_shown(from)
+                                   : "the months " + month_shown(from) + " to " + month_shown(last);
+  return "kelto: FirstOpenPeriod moved from " + from + " to " + to +
+         " without GLACTVTY's ForwardBalance: the statements leave out what " + months +
+         " brought until each account's ForwardBalance carries it (the README tells how months "
+         "are closed)";
+}
+
 bool is_other_module_file(std::string_view name) {
   return std::find(std::begin(OTHER_MODULE_FILES), std::end(OTHER_MODULE_FILES), name) !=
          std::end(OTHER_MODULE_FILES);
@@ -375,6 +522,8 @@ void remove_definitions_left(const fs::path& directory, std::vector<std::string>
 // ran is refused, so that no empty database stands in for it.
 void create_missing_files(DataFiles& files, Target& target, const Sources& sources,
                           std::vector<std::string>& warnings) {
+  // A load that holds the creation lock may checkpoint, which waits for every reader.
+  files.end_shared_read();
   std::optional<platform::FileLock> creating;
   try {
     creating = platform::FileLock::take_before(target.directory() / CREATION_LOCK,
@@ -504,7 +653,6 @@ void Writer::write_row(const Source& source, CsvTable& table) {
 // Waiting entries loaded above the control record's last serial number move it up to theirs.
 void Writer::raise_last_serial(long highest) {
   if (highest == 0) return;
-  using ledger_files::ControlRecord;
   const std::string name = "GLCTL";
   // Books without a control record have no serial number to move.
   const auto opened = files_.open(name);
@@ -527,6 +675,16 @@ void Writer::raise_last_serial(long highest) {
   }
 }
 
+// Made only once the load is found sound, so that a refused first load leaves nothing.
+void make_directory(const fs::path& directory) {
+  std::error_code error;
+  fs::create_directories(directory, error);
+  if (error) {
+    throw LoadFault{"kelto", "the data directory " + directory.string() +
+                                 " cannot be made: " + error.message()};
+  }
+}
+
 void write_sources(Target& target, const Sources& sources, Plan& plan, bool replace,
                    std::vector<std::string>& warnings) {
   // A load makes a database only where none stood when it began: one that goes while it runs
@@ -540,13 +698,21 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     // the check and the writes are one unit: no posting run can post an entry or take a serial
     // between them.
     check_against_journal(files, target, sources, plan, replace);
+    check_control_accounts(files, target, sources, plan, replace, false);
+    make_directory(target.directory());
     staged = stage_reports(target.directory(), sources);
     create_missing_files(files, target, sources, warnings);
     files.begin_lock_set();
     check_against_journal(files, target, sources, plan, replace);
+    const auto control_before = first_record_on_file(files, target, CONTROL);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
+    check_control_accounts(files, target, sources, plan, replace, true);
+    const auto control_after = first_record_on_file(files, target, CONTROL);
+    if (auto warning = closed_months_warning(control_before, control_after, plan)) {
+      warnings.push_back(std::move(*warning));
+    }
     complete_dictionary(files);
     files.commit(DICTIONARY);
     manager.close_all_files();
@@ -570,12 +736,6 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
     Target target(data_directory);
     Plan plan;
     check_rows(plan, sources, target, replace);
-    std::error_code error;
-    fs::create_directories(data_directory, error);
-    if (error) {
-      return "kelto: the data directory " + data_directory.string() +
-             " cannot be made: " + error.message();
-    }
     write_sources(target, sources, plan, replace, warned);
     if (warnings) *warnings = std::move(warned);
   } catch (const LoadFault& fault) {
