@@ -40,6 +40,8 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
         values.push_back(platform::cp437_to_utf8(ledger_files::column_value(record, column)));
       }
       write_csv_record(output, values);
+      // Output that cannot be written stops the dump: the rest would go nowhere.
+      if (!output) return "kelto: the CSV could not be written";
       operation = platform::OP_GET_NEXT;
     }
     files.close(name);

@@ -1,7 +1,9 @@
 // Loading CSV files into the data files. The load runs in two passes over the files: the first
-// checks every row and every key without touching the data files, the second writes them all
+// checks every row and every key without touching the data files, keeping the keys in sorted
+// runs so that its memory does not follow the size of the files; the second writes them all
 // inside one lock set, so that a refused load changes nothing. What the load gives is checked
-// against the journal files on file inside that lock set too.
+// against the journal files and the chart on file before any file is made, and again inside
+// that lock set.
 #include "host/csv_load.h"
 
 #include <algorithm>
@@ -33,10 +35,10 @@ namespace fs = std::filesystem;
 using ledger_files::DataFileSpec;
 
 constexpr std::string_view WORK_HEADERS = "GLWRKJE";
+constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
 constexpr std::string_view CONTROL = "GLCTL";
 constexpr std::string_view CHART = "GLACCTNN";
 constexpr std::string_view ACTIVITY = "GLACTVTY";
-constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
 // The other modules' files belong to them: a load makes one only when it is given.
 constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
                                                    "APACCTCN", "PBCONTRL", "MBCTL"};
