@@ -22,8 +22,18 @@ std::string upper(std::string text) {
 constexpr std::size_t REPORT_NAME_LENGTH = 12;  // UNPSTnnn.RPT
 constexpr int STAGING_ATTEMPTS = 8;
 
+constexpr std::string_view REPORT_PREFIX = "UNPST", REPORT_ENDING = ".RPT";
+
+// Any name a report might have been given, UNPST...RPT; only one with a plain station code
+// between is a station's report.
+bool looks_like_report(const std::string& name) {
+  return name.starts_with(REPORT_PREFIX) && name.ends_with(REPORT_ENDING);
+}
 bool is_report_name(const std::string& name) {
-  return name.size() == REPORT_NAME_LENGTH && name.starts_with("UNPST") && name.ends_with(".RPT");
+  return name.size() == REPORT_NAME_LENGTH && looks_like_report(name) &&
+         ledger_files::is_plain_station_code(
+             name.substr(REPORT_PREFIX.size(),
+                         REPORT_NAME_LENGTH - REPORT_PREFIX.size() - REPORT_ENDING.size()));
 }
 
 // A name that begins as a station's file does, for the refusal to say how such a name goes on.
@@ -44,6 +54,11 @@ void add_source(const fs::path& path, Sources& sources) {
     sources.reports.push_back(path);
     return;
   }
+  if (looks_like_report(name)) {
+    throw LoadFault{path.string(), "no station's unposted entries report is named \"" + name +
+                                       "\" (it is UNPST, the station's three letters or digits "
+                                       "and .RPT: UNPST001.RPT)"};
+  }
   if (!name.ends_with(".CSV")) {
     throw LoadFault{path.string(), "neither a CSV file nor an unposted entries report"};
   }
@@ -57,7 +72,7 @@ void add_source(const fs::path& path, Sources& sources) {
 }
 
 bool is_load_file_name(const std::string& upper_name) {
-  return upper_name.ends_with(".CSV") || is_report_name(upper_name);
+  return upper_name.ends_with(".CSV") || looks_like_report(upper_name);
 }
 
 // The files of a folder that a load takes, in name order.

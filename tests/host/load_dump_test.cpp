@@ -169,6 +169,9 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       {"GLTJE 01.csv", "SerialNumber\n",
        "GLTJE 01.csv: no data file of the ledger is named \"GLTJE 01\" (a station's file is GLTJE "
        "followed by the station's three letters or digits: GLTJE001)"},
+      {"UNPST 01.RPT", "$$END\r\n",
+       "UNPST 01.RPT: no station's unposted entries report is named \"UNPST 01.RPT\" (it is UNPST, "
+       "the station's three letters or digits and .RPT: UNPST001.RPT)"},
       {"GLTJE%_1.csv", "SerialNumber\n",
        "GLTJE%_1.csv: no data file of the ledger is named \"GLTJE%_1\" (a station's file is GLTJE "
        "followed by the station's three letters or digits: GLTJE001)"},
