@@ -393,8 +393,9 @@ constexpr const ledger_files::Field* CONTROL_ACCOUNTS[] = {&ControlRecord::Curre
 // count beside the chart on file; once it is written the files alone tell.
 void check_control_accounts(DataFiles& files, const Target& target, const Sources& sources,
                             Plan& plan, bool replace, bool written) {
+  // Only a control record given, or a chart emptied first, can leave an account out.
   const bool chart_replaced = replace && named(sources, CHART);
-  if (!named(sources, CONTROL) && !chart_replaced) return;
+  if (!plan.control_row && !chart_replaced) return;
   const auto control = written ? first_record_on_file(files, target, CONTROL)
                                : control_as_loaded(files, target, sources, replace);
   if (!control) return;

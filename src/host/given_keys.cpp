@@ -55,6 +55,8 @@ GivenKeys::GivenKeys(std::size_t run_bytes) : run_bytes_(run_bytes) {}
 GivenKeys::~GivenKeys() = default;
 
 void GivenKeys::add(std::uint16_t file, std::string_view key, KeyPlace place) {
+  // Room for a whole run at once: grown by doubling, the run's text would take twice its bound.
+  if (memory_.empty()) memory_.reserve(run_bytes_ + 1 + 255 + TAIL);
   const auto at = static_cast<std::uint32_t>(memory_.size());
   memory_.push_back(static_cast<char>(key.size()));
   memory_.append(key.substr(0, 255));
