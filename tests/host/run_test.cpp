@@ -120,6 +120,10 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDRAMORT --options 'Caf\xE2\x82\xAC'",
        "kelto: --options: character 4, \"\xE2\x82\xAC\" (U+20AC), has no place in the ledger's "
        "code page (kelto --help tells more)\n"},
+      // A refusal quotes the value as it was typed.
+      {"run LDRAMORT --options '" + std::string(92, ' ') + "         0 6.0\xC3\xA9'",
+       "kelto: --options: Annual interest rate (positions 103-108): \"6.0\xC3\xA9\" is not a "
+       "rate: digits and a point, 3 decimals at most (kelto --help tells more)\n"},
       {"run LDRAMORT --options 'Caf\xFF'",
        "kelto: --options: character 4 is not UTF-8 (it begins with the byte 0xFF) (kelto --help "
        "tells more)\n"},
