@@ -353,13 +353,12 @@ std::optional<std::string> first_record_on_file(DataFiles& files, const Target& 
   return record;
 }
 
-bool on_file_holds(DataFiles& files, const Target& target, std::string_view name,
-                   std::string_view key) {
-  const std::string file(name);
-  if (!target.holds(file) || files.open(file) != platform::STATUS_OK) return false;
-  auto probe = blank_record(*ledger_files::find_data_file(file));
-  probe.replace(0, key.size(), key);
-  return files.request(file, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
+bool chart_on_file_holds(DataFiles& files, const Target& target, std::string_view account) {
+  const std::string chart(CHART);
+  if (!target.holds(chart) || files.open(chart) != platform::STATUS_OK) return false;
+  auto probe = blank_record(*ledger_files::find_data_file(chart));
+  ledger_files::write_text(probe, ledger_files::AccountRecord::Account, account);
+  return files.request(chart, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
 }
 
 // The control record as the load will leave it: the record on file, unless the load empties
@@ -418,7 +417,7 @@ void check_control_accounts(DataFiles& files, const Target& target, const Source
   for (std::size_t i = 0; i < accounts.size(); ++i) {
     const auto& [field, account] = accounts[i];
     if (loaded[i] ||
-        ((written || !chart_replaced) && on_file_holds(files, target, CHART, account))) {
+        ((written || !chart_replaced) && chart_on_file_holds(files, target, account))) {
       continue;
     }
     const std::string name(field->name);
