@@ -7,6 +7,7 @@
 
 #include "host/jobs.h"
 #include "host/option_values.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
 
@@ -58,6 +59,22 @@ std::optional<std::string> parse_keys(const std::string& list, std::vector<std::
     if (comma == std::string::npos) return std::nullopt;
     start = comma + 1;
   }
+}
+
+// The options text is typed in UTF-8 and read by the programs in the code page, one character a
+// position, as the form takes it: a character the code page lacks, or one no field can be
+// typed with (a control character), is refused.
+std::optional<std::string> options_text_problem(const std::string& utf8) {
+  if (auto problem = platform::utf8_to_cp437_problem(utf8)) return problem;
+  const auto text = *platform::utf8_to_cp437(utf8);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    if (code < 32 || code == 127) {
+      return "character " + std::to_string(i + 1) + " is a control character (code " +
+             std::to_string(code) + "), which no field holds";
+    }
+  }
+  return std::nullopt;
 }
 
 class Parser {
@@ -134,7 +151,8 @@ std::optional<std::string> Parser::flag(const std::string& argument, std::size_t
        }},
       {"--options",
        [&]() -> std::optional<std::string> {
-         command_.options = value;
+         if (auto problem = options_text_problem(value)) return "--options: " + *problem;
+         command_.options = platform::utf8_to_cp437(value);
          options_flags_ = true;
          return std::nullopt;
        }},
@@ -215,7 +233,7 @@ std::optional<std::string> Parser::finish() {
   }
   if (command_.options) {
     if (auto problem = check_options_text(*layout, *command_.options)) {
-      return "--options: " + problem->what;
+      return "--options: " + platform::cp437_to_utf8(problem->what);
     }
   }
   return std::nullopt;

@@ -53,6 +53,8 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
         values.push_back(platform::cp437_to_utf8(ledger_files::column_value(record, column)));
       }
       write_csv_record(output, values);
+      // Output that cannot be written stops the dump: the rest would go nowhere.
+      if (!output) return "kelto: the CSV could not be written";
     }
     files.close(name);
   } catch (const StorageFailure& failure) {
@@ -60,6 +62,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
   } catch (const frame::RunTimeError& error) {
     return "kelto: " + name + " holds a line changed outside the ledger: " + error.what();
   }
+  output.flush();
   if (!output) return "kelto: the CSV could not be written";
   if (!damaged.empty()) return damaged;
   return std::nullopt;
@@ -74,7 +77,6 @@ int dump_command(const Command& command) {
     std::cerr << *problem << '\n';
     return frame::OUTCOME_ERROR;
   }
-  std::cout.flush();
   return frame::OUTCOME_DONE;
 }
 

@@ -1,27 +1,31 @@
 // Loading CSV files into the data files. The load runs in two passes over the files: the first
-// checks every row and every key without touching the data files, the second writes them all
+// checks every row and every key without touching the data files, keeping the keys in sorted
+// runs so that its memory does not follow the size of the files; the second writes them all
 // inside one lock set, so that a refused load changes nothing. What the load gives is checked
-// against the journal files on file inside that lock set too.
+// against the journal files and the chart on file before any file is made, and again inside
+// that lock set.
 #include "host/csv_load.h"
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <random>
 #include <system_error>
-#include <unordered_map>
 
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "host/csv_table.h"
 #include "host/data_files.h"
+#include "host/given_keys.h"
 #include "host/ledger_summary.h"
 #include "host/load_sources.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/line_protection.h"
+#include "platform/code_page.h"
 #include "platform/file_lock.h"
 
 namespace kelto::host {
@@ -32,6 +36,9 @@ using ledger_files::DataFileSpec;
 
 constexpr std::string_view WORK_HEADERS = "GLWRKJE";
 constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
+constexpr std::string_view CONTROL = "GLCTL";
+constexpr std::string_view CHART = "GLACCTNN";
+constexpr std::string_view ACTIVITY = "GLACTVTY";
 // The other modules' files belong to them: a load makes one only when it is given.
 constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
                                                    "APACCTCN", "PBCONTRL", "MBCTL"};
@@ -46,47 +53,112 @@ long serial_value(std::string_view serial) {
 }
 
 // What the first pass learnt: every key loaded, by file, and where it was given.
-struct Where {
-  std::size_t source = 0;
-  long line = 0;
-};
 struct Plan {
-  std::map<std::string, std::unordered_map<std::string, Where>> keys;
+  GivenKeys keys;
+  std::vector<std::string> files;  // the file of a key by its number
+  std::vector<bool> one_record;    // by file number: a control record's file
   long highest_serial = 0;
-};
+  std::optional<KeyPlace> control_row;  // where the control record was given
+  bool forward_balances_given = false;  // GLACTVTY's ForwardBalance is among the columns
 
-std::string where_of(const Sources& sources, const Where& where) {
-  return sources.tables[where.source].path.string() + ":" + std::to_string(where.line);
-}
-
-// The first pass: every row checked, every key given once. A row of a file that is not there
-// yet, or that the load empties first, is a new record, whole as the row makes it.
-Plan check_rows(const Sources& sources, const fs::path& data_directory, bool replace) {
-  Plan plan;
-  for (std::size_t i = 0; i < sources.tables.size(); ++i) {
-    const auto& source = sources.tables[i];
-    const bool all_new = replace || !data_file_exists(data_directory, source.file_name);
-    CsvTable table(source.path, *source.catalogue_entry);
-    auto& keys = plan.keys[source.file_name];
+  std::uint16_t number_for(const Source& source) {
+    if (const auto known = number_of(source.file_name)) return *known;
+    files.push_back(source.file_name);
     const auto& catalogue_entry = *source.catalogue_entry;
     // A control record's key lies over characters that no column sets.
-    const bool one_record =
+    one_record.push_back(
         !catalogue_entry.keys.empty() &&
-        ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty();
+        ledger_files::key_fields(catalogue_entry.fields, catalogue_entry.keys[0]).empty());
+    return static_cast<std::uint16_t>(files.size() - 1);
+  }
+  std::optional<std::uint16_t> number_of(std::string_view name) const {
+    const auto found = std::find(files.begin(), files.end(), name);
+    if (found == files.end()) return std::nullopt;
+    return static_cast<std::uint16_t>(found - files.begin());
+  }
+};
+
+// The data directory as the load finds it. Its files are there when its database is: the
+// definitions that a database removed leaves behind define nothing, and the load then makes the
+// files afresh, as a first load does.
+class Target {
+ public:
+  explicit Target(fs::path directory)
+      : directory_(std::move(directory)), fresh_(!platform::holds_database(directory_)) {}
+  const fs::path& directory() const { return directory_; }
+  // No database stood there when the load began, and none has been made since.
+  bool fresh() const { return fresh_; }
+  void found_database() { fresh_ = false; }
+  bool holds(std::string_view name) const { return !fresh_ && data_file_exists(directory_, name); }
+
+ private:
+  fs::path directory_;
+  bool fresh_;
+};
+
+std::string where_of(const Sources& sources, const KeyPlace& place) {
+  return sources.tables[place.source].path.string() + ":" + std::to_string(place.line);
+}
+
+// The fault that comes first in the load's order, of those a walk meets in another order.
+class FirstFault {
+ public:
+  void note(const KeyPlace& place, const std::function<std::string()>& what) {
+    if (fault_ && !(place < place_)) return;
+    place_ = place;
+    fault_ = what();
+  }
+  void raise(const Sources& sources) const {
+    if (fault_) throw LoadFault{where_of(sources, place_), *fault_};
+  }
+
+ private:
+  KeyPlace place_;
+  std::optional<std::string> fault_;
+};
+
+// A key given twice: the walk meets its places together, the first given first.
+void refuse_repeated_keys(Plan& plan, const Sources& sources) {
+  FirstFault first;
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey given, earliest;
+  bool any = false;
+  while (walk.next(given)) {
+    if (!any || given.file != earliest.file || given.key != earliest.key) {
+      std::swap(given, earliest);
+      any = true;
+      continue;
+    }
+    first.note(given.place, [&] {
+      const auto before = where_of(sources, earliest.place);
+      if (plan.one_record[given.file]) {
+        return plan.files[given.file] + " holds one record, which was given before, at " + before;
+      }
+      return "the key \"" + platform::cp437_to_utf8(given.key) + "\" was given before, at " +
+             before;
+    });
+  }
+  first.raise(sources);
+}
+
+// Every row of every file read and checked, its key kept.
+void read_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
+  for (std::size_t i = 0; i < sources.tables.size(); ++i) {
+    const auto& source = sources.tables[i];
+    const bool all_new = replace || !target.holds(source.file_name);
+    CsvTable table(source.path, *source.catalogue_entry);
+    const auto file = plan.number_for(source);
+    if (source.file_name == ACTIVITY && table.gives("ForwardBalance")) {
+      plan.forward_balances_given = true;
+    }
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
       if (all_new) table.check_filled(record);
-      auto key = key_text(*source.catalogue_entry, record);
-      const auto [found, added] = keys.try_emplace(key, Where{i, table.line()});
-      if (!added) {
-        const auto earlier = where_of(sources, found->second);
-        if (one_record) {
-          throw LoadFault{
-              table.where(),
-              source.file_name + " holds one record, which was given before, at " + earlier};
-        }
-        throw LoadFault{table.where(), "the key \"" + key + "\" was given before, at " + earlier};
+      plan.keys.add(file, key_text(*source.catalogue_entry, record),
+                    KeyPlace{static_cast<std::uint32_t>(i), table.line()});
+      if (source.file_name == CONTROL) {
+        plan.control_row = KeyPlace{static_cast<std::uint32_t>(i), table.line()};
       }
       if (source.file_name == WORK_HEADERS) {
         const auto serial =
@@ -95,7 +167,19 @@ Plan check_rows(const Sources& sources, const fs::path& data_directory, bool rep
       }
     }
   }
-  return plan;
+}
+
+// The first pass: every row checked, every key given once. A row of a file that is not there
+// yet, or that the load empties first, is a new record, whole as the row makes it. A key given
+// twice before a row that is refused is the load's first fault.
+void check_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
+  try {
+    read_rows(plan, sources, target, replace);
+  } catch (const LoadFault&) {
+    refuse_repeated_keys(plan, sources);
+    throw;
+  }
+  refuse_repeated_keys(plan, sources);
 }
 
 bool named(const Sources& sources, std::string_view file_name) {
@@ -116,9 +200,8 @@ std::string entry_name(std::string_view entry_key) {
 // replaces holds only what the load gives; a file not made yet holds nothing.
 class HeadersOnFile {
  public:
-  HeadersOnFile(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                bool replace)
-      : files_(files), data_directory_(data_directory), sources_(sources), replace_(replace) {}
+  HeadersOnFile(DataFiles& files, const Target& target, const Sources& sources, bool replace)
+      : files_(files), target_(target), sources_(sources), replace_(replace) {}
 
   bool hold(std::string_view file_name, std::string_view entry_key) {
     if (!any_in(std::string(file_name))) return false;
@@ -132,7 +215,7 @@ class HeadersOnFile {
   // Opened at the first look and kept open: closing a file would end the lock set.
   bool any_in(const std::string& name) {
     const auto [known, added] = any_.try_emplace(name, false);
-    if (added && !(replace_ && named(sources_, name)) && data_file_exists(data_directory_, name)) {
+    if (added && !(replace_ && named(sources_, name)) && target_.holds(name)) {
       std::int64_t count = 0;
       if (files_.open(name, &count) != platform::STATUS_OK) {
         throw StorageFailure{name + " cannot be opened"};
@@ -143,30 +226,40 @@ class HeadersOnFile {
   }
 
   DataFiles& files_;
-  const fs::path& data_directory_;
+  const Target& target_;
   const Sources& sources_;
   bool replace_;
   std::map<std::string, bool> any_;
 };
 
 // Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
-// must find its header among the headers loaded.
-void check_lines_kept(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                      const Plan& plan, bool replace) {
+// must find its header among the headers loaded. Both come in key order, so one walk of each
+// meets them.
+void check_lines_kept(DataFiles& files, const Target& target, const Sources& sources, Plan& plan,
+                      bool replace) {
   const std::string lines(WORK_LINES);
-  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) ||
-      !data_file_exists(data_directory, lines)) {
+  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) || !target.holds(lines)) {
     return;
   }
   if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
-  const auto& headers = plan.keys.at(std::string(WORK_HEADERS));
+  const auto headers = plan.number_of(WORK_HEADERS);
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey header;
+  bool more = true;
+  const auto next_header = [&] {
+    do {
+      more = walk.next(header);
+    } while (more && header.file != headers);
+  };
+  next_header();
   const auto& layout = *ledger_files::find_data_file(lines);
   auto record = blank_record(layout);
   for (auto status = files.request(lines, platform::OP_GET_FIRST, record);
        status == platform::STATUS_OK;
        status = files.request(lines, platform::OP_GET_NEXT, record)) {
     const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
-    if (headers.contains(entry)) continue;
+    while (more && header.key < entry) next_header();
+    if (more && header.key == entry) continue;
     const auto source = std::find_if(sources.tables.begin(), sources.tables.end(),
                                      [](const Source& s) { return s.file_name == WORK_HEADERS; });
     throw LoadFault{source->path.string() + ":1",
@@ -177,47 +270,209 @@ void check_lines_kept(DataFiles& files, const fs::path& data_directory, const So
 
 // What the load gives beside what the journal files hold: no serial and suffix both waiting and
 // posted (given in both, the waiting header is refused), and no waiting line without its waiting
-// header. The first fault in the load's order is refused.
-void check_against_journal(DataFiles& files, const fs::path& data_directory, const Sources& sources,
-                           const Plan& plan, bool replace) {
-  check_lines_kept(files, data_directory, sources, plan, replace);
-  struct Given {
-    Where where;
-    std::string_view file;
-    std::string_view key;
+// header. The first fault in the load's order is refused. The walk meets an entry's headers
+// before its lines: their keys are its serial and suffix alone.
+void check_against_journal(DataFiles& files, const Target& target, const Sources& sources,
+                           Plan& plan, bool replace) {
+  check_lines_kept(files, target, sources, plan, replace);
+  const auto waiting = plan.number_of(WORK_HEADERS), posted = plan.number_of(POSTED_HEADERS),
+             lines = plan.number_of(WORK_LINES);
+  if (!waiting && !posted && !lines) return;
+  HeadersOnFile on_file(files, target, sources, replace);
+  FirstFault first;
+  // The entry the walk is in: its headers given, and what the files hold, looked up once.
+  struct Entry {
+    std::string key;
+    std::optional<KeyPlace> waiting, posted;
+    std::optional<bool> waiting_on_file, posted_on_file;
+  } entry;
+  const auto on_file_once = [&](std::optional<bool>& known, std::string_view file) {
+    if (!known) known = on_file.hold(file, entry.key);
+    return *known;
   };
-  std::vector<Given> given;
-  for (const auto file : {WORK_HEADERS, POSTED_HEADERS, WORK_LINES}) {
-    const auto keys = plan.keys.find(std::string(file));
-    if (keys == plan.keys.end()) continue;
-    for (const auto& [key, where] : keys->second) given.push_back({where, file, key});
-  }
-  if (given.empty()) return;
-  std::sort(given.begin(), given.end(), [](const Given& a, const Given& b) {
-    return std::tie(a.where.source, a.where.line) < std::tie(b.where.source, b.where.line);
-  });
-  HeadersOnFile on_file(files, data_directory, sources, replace);
-  const auto held = [&](std::string_view file, std::string_view entry) {
-    const auto loaded = plan.keys.find(std::string(file));
-    return (loaded != plan.keys.end() && loaded->second.contains(std::string(entry))) ||
-           on_file.hold(file, entry);
+  const auto name = [&] { return "entry " + entry_name(entry.key); };
+  const auto held_posted = [&] {
+    return entry.posted || on_file_once(entry.posted_on_file, POSTED_HEADERS);
   };
-  for (const auto& [where, file, key] : given) {
-    const auto entry = key.substr(0, ENTRY_KEY_LENGTH);
-    const auto name = "entry " + entry_name(entry);
-    std::string fault;
-    if (file == WORK_HEADERS && held(POSTED_HEADERS, entry)) {
-      fault = name + " is already posted";
-    } else if (file == POSTED_HEADERS && on_file.hold(WORK_HEADERS, entry)) {
-      fault = name + " is still waiting to be posted";
-    } else if (file == WORK_LINES && !held(WORK_HEADERS, entry)) {
-      const auto line = "line " + std::string(key.substr(ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
-      fault = held(POSTED_HEADERS, entry)
-                  ? name + " is already posted: its " + line + " cannot wait to be posted"
-                  : name + " has no waiting header for its " + line + ", on file or in this load";
+  const auto finish_headers = [&] {
+    if (entry.waiting && held_posted()) {
+      first.note(*entry.waiting, [&] { return name() + " is already posted"; });
     }
-    if (!fault.empty()) throw LoadFault{where_of(sources, where), fault};
+    if (entry.posted && on_file_once(entry.waiting_on_file, WORK_HEADERS)) {
+      first.note(*entry.posted, [&] { return name() + " is still waiting to be posted"; });
+    }
+  };
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey given;
+  bool headers_done = true;
+  while (walk.next(given)) {
+    if (given.file != waiting && given.file != posted && given.file != lines) continue;
+    const auto key = std::string_view(given.key).substr(0, ENTRY_KEY_LENGTH);
+    if (key != entry.key) {
+      if (!headers_done) finish_headers();
+      entry = Entry{};
+      entry.key = key;
+      headers_done = false;
+    }
+    if (given.file == waiting) {
+      entry.waiting = given.place;
+      continue;
+    }
+    if (given.file == posted) {
+      entry.posted = given.place;
+      continue;
+    }
+    if (!headers_done) {
+      finish_headers();
+      headers_done = true;
+    }
+    if (entry.waiting || on_file_once(entry.waiting_on_file, WORK_HEADERS)) continue;
+    first.note(given.place, [&] {
+      const auto line = "line " + std::string(std::string_view(given.key).substr(
+                                      ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
+      return held_posted()
+                 ? name() + " is already posted: its " + line + " cannot wait to be posted"
+                 : name() + " has no waiting header for its " + line + ", on file or in this load";
+    });
   }
+  if (!headers_done) finish_headers();
+  first.raise(sources);
+}
+
+using ledger_files::ControlRecord;
+
+// The first record of a file on file; none when the file is not there or holds none.
+std::optional<std::string> first_record_on_file(DataFiles& files, const Target& target,
+                                                std::string_view name) {
+  const std::string file(name);
+  if (!target.holds(file) || files.open(file) != platform::STATUS_OK) return std::nullopt;
+  std::string record;
+  if (files.request(file, platform::OP_GET_FIRST, record) != platform::STATUS_OK) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+bool chart_on_file_holds(DataFiles& files, const Target& target, std::string_view account) {
+  const std::string chart(CHART);
+  if (!target.holds(chart) || files.open(chart) != platform::STATUS_OK) return false;
+  auto probe = blank_record(*ledger_files::find_data_file(chart));
+  ledger_files::write_text(probe, ledger_files::AccountRecord::Account, account);
+  return files.request(chart, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
+}
+
+// The control record as the load will leave it: the record on file, unless the load empties
+// the file, with the columns the load gives.
+std::optional<std::string> control_as_loaded(DataFiles& files, const Target& target,
+                                             const Sources& sources, bool replace) {
+  const bool given = named(sources, CONTROL);
+  std::optional<std::string> record;
+  if (!(given && replace)) record = first_record_on_file(files, target, CONTROL);
+  for (const auto& source : sources.tables) {
+    if (source.file_name != CONTROL) continue;
+    CsvTable table(source.path, *source.catalogue_entry);
+    while (table.next_row()) {
+      if (!record) record = blank_record(*source.catalogue_entry);
+      table.apply_to(*record);
+    }
+  }
+  return record;
+}
+
+// The accounts of the control record that the ledger posts to or moves a result to: the period
+// summaries' current earnings, the prior year's result on the balance sheet, and the other
+// modules' lines that find no account of their own. (The last balance-sheet account only
+// divides the chart: it need not be an account.)
+constexpr const ledger_files::Field* CONTROL_ACCOUNTS[] = {&ControlRecord::CurrentEarningsAccount,
+                                                           &ControlRecord::RetainedEarningsAccount,
+                                                           &ControlRecord::PostDumpAccount};
+
+// Every account of the control record is in the chart as the load leaves it, whichever of the
+// two the load gives and in whatever order. Before anything is written the load's own chart rows
+// count beside the chart on file; once it is written the files alone tell.
+void check_control_accounts(DataFiles& files, const Target& target, const Sources& sources,
+                            Plan& plan, bool replace, bool written) {
+  // Only a control record given, or a chart emptied first, can leave an account out.
+  const bool chart_replaced = replace && named(sources, CHART);
+  if (!plan.control_row && !chart_replaced) return;
+  const auto control = written ? first_record_on_file(files, target, CONTROL)
+                               : control_as_loaded(files, target, sources, replace);
+  if (!control) return;
+  std::vector<std::pair<const ledger_files::Field*, std::string>> accounts;
+  for (const auto* field : CONTROL_ACCOUNTS) {
+    if (ledger_files::read_text(*control, *field).empty()) continue;
+    accounts.emplace_back(field, std::string(ledger_files::field_slice(*control, *field)));
+  }
+  std::vector<bool> loaded(accounts.size(), false);
+  if (const auto chart = plan.number_of(CHART); chart && !written) {
+    GivenKeys::Walk walk(plan.keys);
+    GivenKey given;
+    while (walk.next(given)) {
+      if (given.file != *chart) continue;
+      for (std::size_t i = 0; i < accounts.size(); ++i) {
+        if (accounts[i].second == given.key) loaded[i] = true;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < accounts.size(); ++i) {
+    const auto& [field, account] = accounts[i];
+    if (loaded[i] ||
+        ((written || !chart_replaced) && chart_on_file_holds(files, target, account))) {
+      continue;
+    }
+    const std::string name(field->name);
+    if (plan.control_row) {
+      throw LoadFault{where_of(sources, *plan.control_row),
+                      name + ": " + account + " is not in the chart of accounts (" +
+                          std::string(CHART) + ") as this load leaves it"};
+    }
+    const auto chart = std::find_if(sources.tables.begin(), sources.tables.end(),
+                                    [](const Source& source) { return source.file_name == CHART; });
+    throw LoadFault{chart->path.string(),
+                    "the control record's " + name + " " + account +
+                        " would no longer be in the chart of accounts: keep it in the chart, or "
+                        "load GLCTL with another"};
+  }
+}
+
+// A month YYMM as the operator reads it, MM-YY, and the month before it.
+std::string month_shown(std::string_view yymm) {
+  return std::string(yymm.substr(2, 2)) + "-" + std::string(yymm.substr(0, 2));
+}
+std::string month_before(std::string_view yymm) {
+  int year = std::stoi(std::string(yymm.substr(0, 2)));
+  int month = std::stoi(std::string(yymm.substr(2, 2))) - 1;
+  if (month < 1) {
+    month = 12;
+    year = (year + 99) % 100;
+  }
+  const auto two = [](int value) {
+    return std::string(value < 10 ? "0" : "") + std::to_string(value);
+  };
+  return two(year) + two(month);
+}
+
+bool is_period(std::string_view text) {
+  return text.size() == 4 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The statements add the open months to each account's forward balance: months closed by a
+// later first open period drop out of them unless the forward balances carry them.
+std::optional<std::string> closed_months_warning(const std::optional<std::string>& before,
+                                                 const std::optional<std::string>& after,
+                                                 const Plan& plan) {
+  if (!before || !after || plan.forward_balances_given) return std::nullopt;
+  const auto from = ledger_files::read_text(*before, ControlRecord::FirstOpenPeriod);
+  const auto to = ledger_files::read_text(*after, ControlRecord::FirstOpenPeriod);
+  if (!is_period(from) || !is_period(to) || !(from < to)) return std::nullopt;
+  const auto last = month_before(to);
+  const auto months = from == last ? "the month " + month_shown(from)
+                                   : "the months " + month_shown(from) + " to " + month_shown(last);
+  return "kelto: FirstOpenPeriod moved from " + from + " to " + to +
+         " without GLACTVTY's ForwardBalance: the statements leave out what " + months +
+         " brought until each account's ForwardBalance carries it (the README tells how months "
+         "are closed)";
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -225,9 +480,9 @@ bool is_other_module_file(std::string_view name) {
          std::end(OTHER_MODULE_FILES);
 }
 
-void create_file(DataFiles& files, const fs::path& data_directory,
-                 const DataFileSpec& catalogue_entry, const std::string& name) {
-  if (data_file_exists(data_directory, name)) return;
+void create_file(DataFiles& files, const Target& target, const DataFileSpec& catalogue_entry,
+                 const std::string& name) {
+  if (target.holds(name)) return;
   if (files.create(name, ledger_files::file_definition(catalogue_entry)) != platform::STATUS_OK) {
     throw StorageFailure{name + " cannot be created"};
   }
@@ -239,12 +494,41 @@ void create_file(DataFiles& files, const fs::path& data_directory,
 constexpr std::string_view CREATION_LOCK = "load.lock";
 constexpr auto CREATION_WAIT = std::chrono::seconds(60);
 
-// Every ledger file that is missing is made empty, and every file the load names.
-void create_missing_files(DataFiles& files, const fs::path& data_directory,
-                          const Sources& sources) {
+// The definitions a database that is gone left behind: the files they define went with it.
+void remove_definitions_left(const fs::path& directory, std::vector<std::string>& warnings) {
+  std::vector<fs::path> left;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    const auto& path = entry.path();
+    if (path.extension() == ".IDX" && ledger_files::find_data_file(path.stem().string())) {
+      left.push_back(path);
+    }
+  }
+  if (error) throw StorageFailure{"the directory cannot be read: " + error.message()};
+  for (const auto& path : left) {
+    if (!fs::remove(path, error) && error) {
+      throw StorageFailure{path.filename().string() + " cannot be removed: " + error.message()};
+    }
+  }
+  if (!left.empty()) {
+    warnings.push_back("kelto: " + directory.string() + " held no database (" +
+                       std::string(platform::DATABASE_FILE_NAME) + ") beside the definitions of " +
+                       std::to_string(left.size()) +
+                       " data files: the data files were made afresh, as a first load makes "
+                       "them, and hold what this load gave");
+  }
+}
+
+// Every ledger file that is missing is made empty, and every file the load names. A directory
+// without its database is loaded as a first load is; one whose database went while this load
+// ran is refused, so that no empty database stands in for it.
+void create_missing_files(DataFiles& files, Target& target, const Sources& sources,
+                          std::vector<std::string>& warnings) {
+  // A load that holds the creation lock may checkpoint, which waits for every reader.
+  files.end_shared_read();
   std::optional<platform::FileLock> creating;
   try {
-    creating = platform::FileLock::take_before(data_directory / CREATION_LOCK,
+    creating = platform::FileLock::take_before(target.directory() / CREATION_LOCK,
                                                std::chrono::steady_clock::now() + CREATION_WAIT);
   } catch (const std::system_error& error) {
     throw StorageFailure{std::string(CREATION_LOCK) + " cannot be made: " + error.what()};
@@ -252,13 +536,23 @@ void create_missing_files(DataFiles& files, const fs::path& data_directory,
   if (!creating) {
     throw StorageFailure{"another load has been making the ledger files for a minute"};
   }
+  // Under the lock, where no other load makes or finds the database meanwhile.
+  const bool fresh = !platform::holds_database(target.directory());
+  if (fresh && !target.fresh()) {
+    throw StorageFailure{"the data directory holds no database (" +
+                         std::string(platform::DATABASE_FILE_NAME) +
+                         "): it was removed while the load ran"};
+  }
+  if (!fresh) target.found_database();
+  if (target.fresh()) remove_definitions_left(target.directory(), warnings);
   for (const auto& catalogue_entry : ledger_files::data_file_catalogue()) {
     if (catalogue_entry.per_station || is_other_module_file(catalogue_entry.name)) continue;
-    create_file(files, data_directory, catalogue_entry, std::string(catalogue_entry.name));
+    create_file(files, target, catalogue_entry, std::string(catalogue_entry.name));
   }
   for (const auto& source : sources.tables) {
-    create_file(files, data_directory, *source.catalogue_entry, source.file_name);
+    create_file(files, target, *source.catalogue_entry, source.file_name);
   }
+  target.found_database();
 }
 
 constexpr std::string_view DICTIONARY = "ZNIDX";
@@ -369,7 +663,6 @@ void Writer::write_row(const Source& source, CsvTable& table) {
 // Waiting entries loaded above the control record's last serial number move it up to theirs.
 void Writer::raise_last_serial(long highest) {
   if (highest == 0) return;
-  using ledger_files::ControlRecord;
   const std::string name = "GLCTL";
   // Books without a control record have no serial number to move.
   const auto opened = files_.open(name);
@@ -396,24 +689,44 @@ void Writer::raise_last_serial(long highest) {
   }
 }
 
-void write_sources(const fs::path& data_directory, const Sources& sources, const Plan& plan,
-                   bool replace) {
+// Made only once the load is found sound, so that a refused first load leaves nothing.
+void make_directory(const fs::path& directory) {
+  std::error_code error;
+  fs::create_directories(directory, error);
+  if (error) {
+    throw LoadFault{"kelto", "the data directory " + directory.string() +
+                                 " cannot be made: " + error.message()};
+  }
+}
+
+void write_sources(Target& target, const Sources& sources, Plan& plan, bool replace,
+                   std::vector<std::string>& warnings) {
+  // A load makes a database only where none stood when it began: one that goes while it runs
+  // is not made again empty under the files it had.
   platform::KeyedFileManager manager(
-      {.data_directory = data_directory, .may_create_database = true});
+      {.data_directory = target.directory(), .may_create_database = target.fresh()});
   DataFiles files(manager);
   std::vector<fs::path> staged;
   try {
     // Checked first so that a refused load makes no file, and again inside the lock set, where
     // the check and the writes are one unit: no posting run can post an entry or take a serial
     // between them.
-    check_against_journal(files, data_directory, sources, plan, replace);
-    staged = stage_reports(data_directory, sources);
-    create_missing_files(files, data_directory, sources);
+    check_against_journal(files, target, sources, plan, replace);
+    check_control_accounts(files, target, sources, plan, replace, false);
+    make_directory(target.directory());
+    staged = stage_reports(target.directory(), sources);
+    create_missing_files(files, target, sources, warnings);
     files.begin_lock_set();
-    check_against_journal(files, data_directory, sources, plan, replace);
+    check_against_journal(files, target, sources, plan, replace);
+    const auto control_before = first_record_on_file(files, target, CONTROL);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
+    check_control_accounts(files, target, sources, plan, replace, true);
+    const auto control_after = first_record_on_file(files, target, CONTROL);
+    if (auto warning = closed_months_warning(control_before, control_after, plan)) {
+      warnings.push_back(std::move(*warning));
+    }
     complete_dictionary(files);
     files.commit(DICTIONARY);
     manager.close_all_files();
@@ -429,32 +742,36 @@ void write_sources(const fs::path& data_directory, const Sources& sources, const
 }  // namespace
 
 std::optional<std::string> load_data_files(const fs::path& data_directory,
-                                           const std::vector<fs::path>& paths, bool replace) {
+                                           const std::vector<fs::path>& paths, bool replace,
+                                           std::vector<std::string>* warnings) {
+  std::vector<std::string> warned;
   try {
     const auto sources = collect_sources(paths);
-    const auto plan = check_rows(sources, data_directory, replace);
-    std::error_code error;
-    fs::create_directories(data_directory, error);
-    if (error) {
-      return "kelto: the data directory " + data_directory.string() +
-             " cannot be made: " + error.message();
-    }
-    write_sources(data_directory, sources, plan, replace);
+    Target target(data_directory);
+    Plan plan;
+    check_rows(plan, sources, target, replace);
+    write_sources(target, sources, plan, replace, warned);
+    if (warnings) *warnings = std::move(warned);
   } catch (const LoadFault& fault) {
     return fault.line();
   } catch (const StorageFailure& failure) {
     return "kelto: the data files in " + data_directory.string() +
            " cannot be written, nothing was loaded: " + failure.what;
+  } catch (const platform::ScratchFailure& failure) {
+    return "kelto: the keys of the load cannot be kept for its checks, nothing was loaded: " +
+           failure.what;
   }
   return std::nullopt;
 }
 
 int load_command(const Command& command) {
   const std::vector<fs::path> paths(command.paths.begin(), command.paths.end());
-  if (auto refusal = load_data_files(command.data, paths, command.replace)) {
+  std::vector<std::string> warnings;
+  if (auto refusal = load_data_files(command.data, paths, command.replace, &warnings)) {
     std::cerr << *refusal << '\n';
     return frame::OUTCOME_ERROR;
   }
+  for (const auto& warning : warnings) std::cerr << warning << '\n';
   return frame::OUTCOME_DONE;
 }
 

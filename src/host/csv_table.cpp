@@ -53,6 +53,11 @@ CsvTable::CsvTable(const std::filesystem::path& path,
   }
 }
 
+bool CsvTable::gives(std::string_view column_name) const {
+  return std::any_of(columns_.begin(), columns_.end(),
+                     [&](const auto& column) { return column.name == column_name; });
+}
+
 std::string CsvTable::where() const { return path_.string() + ":" + std::to_string(line()); }
 
 bool CsvTable::next_row() {

@@ -28,6 +28,8 @@ class CsvTable {
   // The next row that holds anything; false at the end.
   bool next_row();
   long line() const { return reader_.line(); }
+  // Whether the header names the column.
+  bool gives(std::string_view column_name) const;
   std::string where() const;
 
   // Writes the row's columns into the record; a refused value is a LoadFault, and so is a blank

@@ -24,6 +24,9 @@ class DataFiles {
   // From here every request belongs to one lock set; commit() ends it. Without a commit the
   // manager rolls the work back when it is abandoned.
   void begin_lock_set() { lock_state_ = 1; }
+  // Lets go of the snapshot that reads outside a lock set share, before any wait: a writer's
+  // checkpoint waits for it.
+  void end_shared_read() { manager_.end_shared_read(); }
   void commit(std::string_view any_open_file);
 
   // Each returns the request's status; an error number from the manager throws.

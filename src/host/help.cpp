@@ -29,9 +29,10 @@ in a data directory; a second one is refused.
 
 kelto run takes the operator's road to PROGRAM without a terminal and ends when control comes
 back to the menu or to the options form.
-  --options   the program's options text without its output block; it is padded with blanks
-              up to the block and checked as the form checks it. Left out (or empty), the
-              form's own values are used: the options handed back, else the defaults.
+  --options   the program's options text without its output block, one character a position
+              (UTF-8, as typed); it is padded with blanks up to the block and checked as the
+              form checks it. Left out (or empty), the form's own values are used: the options
+              handed back, else the defaults.
   --to        where the report goes (default screen: written to standard output; LDRFEEDS
               and LDRPENDG always print, to the printer unless a network printer is given)
   --keys      each wait for a key takes the next one: F1 to F10, Enter, Esc, Tab, Up, Down,
@@ -49,8 +50,11 @@ is on file changes only the columns it gives, and --replace empties each named f
 Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear and
 FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. The first load
 creates every ledger file, empty, and the file dictionary. Loading waiting entries moves
-LastSerialNumber up to the highest serial loaded. A load is all or nothing: a fault is shown as
-FILE:LINE: what is wrong, with exit status 2.
+LastSerialNumber up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
+RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves. A directory
+whose database (kelto.db) is gone is loaded as a first load is. A load is all or nothing: a
+fault is shown as FILE:LINE: what is wrong, with exit status 2; a folder with nothing to load
+in it is a fault too.
 kelto dump NAME writes the file with the same columns, amounts with two decimals; a binary
 amount that is not whole cents gets the digits it needs to load back as the same number.
 )";

@@ -22,6 +22,18 @@ int complain(const std::string& line, int status) {
   return status;
 }
 
+// What went to standard output is written only once it is flushed and closed: a full disk or a
+// descriptor closed by the caller shows there, and the command is then not done.
+int finish_standard_output(int status, const std::string& what) {
+  std::cout.flush();
+  std::optional<std::string> reason;
+  if (!std::cout) reason = "";
+  if (auto closed = platform::close_standard_output(); closed && !reason) reason = closed;
+  if (!reason || status != frame::OUTCOME_DONE) return status;
+  return complain(what + " could not be written" + (reason->empty() ? "" : " (" + *reason + ")"),
+                  frame::OUTCOME_ERROR);
+}
+
 std::filesystem::path absolute_directory(const std::string& directory) {
   std::error_code error;
   auto path = std::filesystem::absolute(directory, error);
@@ -88,11 +100,11 @@ int kelto_main(std::span<const std::string> arguments) {
   switch (command.verb) {
     case Verb::help:
       std::cout << help_text();
-      return frame::OUTCOME_DONE;
+      return finish_standard_output(frame::OUTCOME_DONE, "the help");
     case Verb::load:
       return load_command(command);
     case Verb::dump:
-      return dump_command(command);
+      return finish_standard_output(dump_command(command), "the CSV");
     case Verb::menu:
     case Verb::run:
       return start_station(command);

@@ -22,8 +22,30 @@ std::string upper(std::string text) {
 constexpr std::size_t REPORT_NAME_LENGTH = 12;  // UNPSTnnn.RPT
 constexpr int STAGING_ATTEMPTS = 8;
 
+constexpr std::string_view REPORT_PREFIX = "UNPST", REPORT_ENDING = ".RPT";
+
+// Any name a report might have been given, UNPST...RPT; only one with a plain station code
+// between is a station's report.
+bool looks_like_report(const std::string& name) {
+  return name.starts_with(REPORT_PREFIX) && name.ends_with(REPORT_ENDING);
+}
 bool is_report_name(const std::string& name) {
-  return name.size() == REPORT_NAME_LENGTH && name.starts_with("UNPST") && name.ends_with(".RPT");
+  return name.size() == REPORT_NAME_LENGTH && looks_like_report(name) &&
+         ledger_files::is_plain_station_code(
+             name.substr(REPORT_PREFIX.size(),
+                         REPORT_NAME_LENGTH - REPORT_PREFIX.size() - REPORT_ENDING.size()));
+}
+
+// A name that begins as a station's file does, for the refusal to say how such a name goes on.
+std::string station_file_hint(const std::string& file_name) {
+  for (const auto& entry : ledger_files::data_file_catalogue()) {
+    if (entry.per_station && file_name.starts_with(entry.name)) {
+      return " (a station's file is " + std::string(entry.name) +
+             " followed by the station's three letters or digits: " + std::string(entry.name) +
+             "001)";
+    }
+  }
+  return "";
 }
 
 void add_source(const fs::path& path, Sources& sources) {
@@ -32,14 +54,59 @@ void add_source(const fs::path& path, Sources& sources) {
     sources.reports.push_back(path);
     return;
   }
+  if (looks_like_report(name)) {
+    throw LoadFault{path.string(), "no station's unposted entries report is named \"" + name +
+                                       "\" (it is UNPST, the station's three letters or digits "
+                                       "and .RPT: UNPST001.RPT)"};
+  }
   if (!name.ends_with(".CSV")) {
     throw LoadFault{path.string(), "neither a CSV file nor an unposted entries report"};
   }
   const auto file_name = name.substr(0, name.size() - 4);
   const auto* catalogue_entry = ledger_files::find_data_file(file_name);
-  if (!catalogue_entry)
-    throw LoadFault{path.string() + ":1", "the ledger has no data file " + file_name};
+  if (!catalogue_entry) {
+    throw LoadFault{path.string(), "no data file of the ledger is named \"" + file_name + "\"" +
+                                       station_file_hint(file_name)};
+  }
   sources.tables.push_back({path, catalogue_entry, file_name});
+}
+
+bool is_load_file_name(const std::string& upper_name) {
+  return upper_name.ends_with(".CSV") || looks_like_report(upper_name);
+}
+
+// The files of a folder that a load takes, in name order.
+std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& error) {
+  std::vector<fs::path> entries;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && is_load_file_name(upper(entry.path().filename().string()))) {
+      entries.push_back(entry.path());
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// A folder that gives nothing to load is a mistake: a wrong folder, or one a level too high.
+[[noreturn]] void refuse_empty_folder(const fs::path& folder) {
+  std::vector<std::string> below;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    std::error_code inner;
+    if (entry.is_directory(inner) && !load_files_in(entry.path(), inner).empty()) {
+      below.push_back(entry.path().filename().string());
+    }
+  }
+  std::sort(below.begin(), below.end());
+  std::string what = "nothing to load was found here: no CSV file and no unposted entries report";
+  if (!below.empty()) {
+    std::string names;
+    for (const auto& name : below) names += (names.empty() ? "" : ", ") + name;
+    what += "; the folder" + std::string(below.size() == 1 ? " " : "s ") + names +
+            (below.size() == 1 ? " holds" : " hold") + " some: name " +
+            (below.size() == 1 ? "it" : "them") + " instead";
+  }
+  throw LoadFault{folder.string(), what};
 }
 
 // The report's own name, from the name of its staged copy.
@@ -54,14 +121,9 @@ Sources collect_sources(const std::vector<fs::path>& paths) {
   for (const auto& path : paths) {
     std::error_code error;
     if (fs::is_directory(path, error)) {
-      std::vector<fs::path> entries;
-      for (const auto& entry : fs::directory_iterator(path, error)) {
-        const auto name = upper(entry.path().filename().string());
-        if (entry.is_regular_file() && (name.ends_with(".CSV") || is_report_name(name))) {
-          entries.push_back(entry.path());
-        }
-      }
-      std::sort(entries.begin(), entries.end());
+      const auto entries = load_files_in(path, error);
+      if (error) throw LoadFault{path.string(), "cannot be read: " + error.message()};
+      if (entries.empty()) refuse_empty_folder(path);
       for (const auto& entry : entries) add_source(entry, sources);
     } else if (fs::is_regular_file(path, error)) {
       add_source(path, sources);

@@ -23,7 +23,8 @@ struct Sources {
 };
 
 // Files as named, folders by their CSV files and reports in name order. A path that is neither,
-// or a CSV file the ledger has no data file for, is a LoadFault.
+// a CSV file whose name is no data file's, or a folder that holds nothing to load, is a
+// LoadFault.
 Sources collect_sources(const std::vector<std::filesystem::path>& paths);
 
 // The reports copied into the data directory under names of their own, then put in place once

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/errors.h"
 #include "host/keys.h"
 #include "platform/terminal.h"
 
@@ -291,6 +292,11 @@ void show_report(frame::Frame& frame, const std::filesystem::path& path, std::st
   }
   if (!frame.terminal.attended()) {
     write_report_utf8(path, std::cout);
+    // A report that did not reach standard output in full was not shown.
+    if (!std::cout) {
+      throw frame::RunTimeError(frame::ERROR_REPORT_FILE,
+                                "the report could not be written to standard output");
+    }
     return;
   }
   Pager(frame, read_report(path), title).run();

@@ -136,7 +136,8 @@ const DataFileSpec* find_data_file(std::string_view file_name) {
   for (const auto& entry : CATALOGUE) {
     if (!entry.per_station && file_name == entry.name) return &entry;
     if (entry.per_station && file_name.size() == entry.name.size() + STATION_CODE_WIDTH &&
-        file_name.starts_with(entry.name)) {
+        file_name.starts_with(entry.name) &&
+        is_plain_station_code(file_name.substr(entry.name.size()))) {
       return &entry;
     }
   }

@@ -47,7 +47,7 @@ struct DataFileSpec {
 // Every file of the catalogue, in a fixed order.
 std::span<const DataFileSpec> data_file_catalogue();
 // The entry for a file name as it lies in the data directory: "GLACCTNN", or a station file's
-// prefix followed by a station code ("GLTJE001"). None when the ledger has no such file.
+// prefix followed by a plain station code ("GLTJE001"). None when the ledger has no such file.
 const DataFileSpec* find_data_file(std::string_view file_name);
 // The entry whose file is made from the dictionary definition `dictionary_name` ("GLTMPJE").
 const DataFileSpec* find_by_dictionary_name(std::string_view dictionary_name);

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -377,6 +378,27 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
     out.push_back(static_cast<char>(*code));
   }
   return out;
+}
+
+std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
+  int position = 1;
+  for (std::size_t at = 0; at < text.size(); ++position) {
+    const auto start = at;
+    const auto character = next_utf8(text, at);
+    char code[16];
+    if (!character) {
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned char>(text[start]));
+      return "character " + std::to_string(position) + " is not UTF-8 (it begins with the byte " +
+             code + ")";
+    }
+    if (!cp437_from_unicode(*character)) {
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*character));
+      return "character " + std::to_string(position) + ", \"" +
+             std::string(text.substr(start, at - start)) + "\" (" + code +
+             "), has no place in the ledger's code page";
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace kelto::platform

@@ -12,6 +12,10 @@ namespace kelto::platform {
 // that is not UTF-8 or holds a character the code page lacks.
 std::string cp437_to_utf8(std::string_view text);
 std::optional<std::string> utf8_to_cp437(std::string_view text);
+// Why utf8_to_cp437 refuses the text, in words for the operator: the first character the code
+// page lacks, by name and position ("character 4, \"€\" (U+20AC), has no place in the code
+// page"), or the first byte that is not UTF-8; none when the text converts.
+std::optional<std::string> utf8_to_cp437_problem(std::string_view text);
 // The Unicode character a code page 437 code stands for; codes 1 to 31 and 127 as the glyphs a
 // PC screen shows for them, code 0 as a blank.
 char32_t cp437_glyph(unsigned char code);

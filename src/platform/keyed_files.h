@@ -104,6 +104,11 @@ struct FileManagerSettings {
   bool may_create_database = false;
 };
 
+// The database's file in the data directory, and whether one stands there (a file of no bytes
+// is none: it is made afresh on opening).
+inline constexpr std::string_view DATABASE_FILE_NAME = "kelto.db";
+bool holds_database(const std::filesystem::path& data_directory);
+
 // A data file name is a plain name: upper-case letters and digits, 1 to 11 characters.
 bool is_plain_file_name(std::string_view name);
 

@@ -13,7 +13,7 @@
 namespace kelto::platform {
 namespace {
 
-constexpr const char* DATABASE_NAME = "kelto.db";
+constexpr const char* DATABASE_NAME = DATABASE_FILE_NAME.data();
 constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
 // A checkpoint once the log holds this many pages (about 470 MB at most) keeps the log bounded
 // between syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of
@@ -44,6 +44,12 @@ void remove_log_files(const std::filesystem::path& database) {
 }
 
 }  // namespace
+
+bool holds_database(const std::filesystem::path& data_directory) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(data_directory / DATABASE_NAME, error);
+  return !error && size > 0;
+}
 
 RequestFailure from_storage(const StorageFailure& failure) {
   const int primary = failure.code & 0xFF;

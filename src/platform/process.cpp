@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -103,6 +104,12 @@ bool program_installed(std::string_view name) {
 
 bool directory_can_be_written(const std::filesystem::path& directory) {
   return ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
+std::optional<std::string> close_standard_output() {
+  if (std::fflush(stdout) != 0) return reason(errno);
+  if (::close(STDOUT_FILENO) != 0) return reason(errno);
+  return std::nullopt;
 }
 
 std::filesystem::path own_directory() {

@@ -30,6 +30,11 @@ bool program_installed(std::string_view name);
 // not.
 bool write_all(int descriptor, std::string_view bytes);
 
+// Closes standard output, where a file system reports what it could not write (once the C++
+// and C streams are flushed); the reason when the close failed, else none. Nothing may be written
+// to standard output after it.
+std::optional<std::string> close_standard_output();
+
 // The directory of the running executable.
 std::filesystem::path own_directory();
 

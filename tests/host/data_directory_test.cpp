@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
 
 #include "host/kelto_command.h"
 #include "support/other_user.h"
@@ -67,6 +71,97 @@ TEST_F(DataDirectoryTest, OnlyALoadMakesADataDirectoryOrItsDatabase) {
               std::string::npos)
         << command << ": " << run.err;
     EXPECT_FALSE(fs::exists(data / "kelto.db")) << command;
+  }
+}
+
+// Every data file of the directory as its definitions name them, dumped.
+std::map<std::string, std::string> dump_every_file(const fs::path& data, const fs::path& root) {
+  std::map<std::string, std::string> dumps;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    if (entry.path().extension() != ".IDX") continue;
+    const auto name = entry.path().stem().string();
+    const auto run = testing::run_kelto(data, root, "dump " + name);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    dumps[name] = run.out;
+  }
+  return dumps;
+}
+
+void remove_database(const fs::path& data) {
+  for (const char* name : {"kelto.db", "kelto.db-wal", "kelto.db-shm"}) fs::remove(data / name);
+}
+
+// With its database gone, a directory holds only the definitions of files that went with it: a
+// load makes the files afresh, as a first load does, and says so; a restore of the directory's
+// own backup then gives back every file.
+TEST_F(DataDirectoryTest, ALoadWhereTheDatabaseIsGoneMakesTheFilesAfresh) {
+  ASSERT_EQ(kelto("load '" + SAMPLE.string() + "'").status, 0);
+  const auto before = dump_every_file(data, root);
+  const auto backup = root / "backup";
+  fs::create_directories(backup);
+  for (const auto& [name, text] : before) std::ofstream(backup / (name + ".csv")) << text;
+
+  remove_database(data);
+  const auto chart = kelto("load '" + (backup / "GLACCTNN.csv").string() + "'");
+  EXPECT_EQ(chart.status, 0) << chart.err;
+  EXPECT_EQ(chart.err, "kelto: " + data.string() +
+                           " held no database (kelto.db) beside the definitions of " +
+                           std::to_string(before.size()) +
+                           " data files: the data files were made afresh, as a first load makes "
+                           "them, and hold what this load gave\n");
+  const auto afresh = dump_every_file(data, root);
+  EXPECT_EQ(afresh.at("GLACCTNN"), before.at("GLACCTNN"));
+  EXPECT_EQ(afresh.at("GLCTL"), before.at("GLCTL").substr(0, before.at("GLCTL").find('\n') + 1));
+  // The station's and the other modules' files are made only when they are given.
+  EXPECT_FALSE(afresh.contains("GLTJE001"));
+  EXPECT_FALSE(afresh.contains("APACCTCN"));
+
+  remove_database(data);
+  const auto restored = kelto("--replace load '" + backup.string() + "'");
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(dump_every_file(data, root), before);
+}
+
+// A database removed at any moment of a load: the load is done, or refused as the database
+// being gone, and never leaves an empty database in its place; the next load makes the files
+// afresh.
+TEST_F(DataDirectoryTest, ADatabaseRemovedWhileALoadRunsIsNeverMadeAgainEmpty) {
+  const auto books = root / "books";
+  fs::create_directories(books);
+  {
+    std::ofstream headers(books / "GLWRKJE.csv"), lines(books / "GLWRKAMT.csv");
+    headers << "SerialNumber,SerialSuffix,EntryPeriod\n";
+    lines << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount\n";
+    for (int entry = 1; entry <= 3000; ++entry) {
+      const auto serial = std::to_string(500000 + entry);
+      headers << serial << ",0,2612\n";
+      for (int line = 1; line <= 4; ++line)
+        lines << serial << ",0,00" << line << ",1020.00,2612,1\n";
+    }
+  }
+  for (const int delay_ms : {0, 5, 20, 40, 80, 160}) {
+    SCOPED_TRACE("removed after " + std::to_string(delay_ms) + " ms");
+    fs::remove_all(data);
+    ASSERT_EQ(kelto("load '" + SAMPLE.string() + "'").status, 0);
+    std::thread remover([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+      remove_database(data);
+    });
+    const auto load = kelto("load '" + books.string() + "'");
+    remover.join();
+    if (load.status != 0) {
+      EXPECT_EQ(load.status, 2);
+      EXPECT_TRUE(load.err.find("holds no database (kelto.db)") != std::string::npos ||
+                  load.err.find("the database was removed or replaced while the program ran") !=
+                      std::string::npos)
+          << load.err;
+      EXPECT_FALSE(fs::exists(data / "kelto.db"));
+    }
+    const auto dump = kelto("dump GLCTL");
+    EXPECT_EQ(dump.err.find("missing from the database"), std::string::npos) << dump.err;
+    const auto again = kelto("load '" + SAMPLE.string() + "'");
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(kelto("dump GLCTL").status, 0);
   }
 }
 

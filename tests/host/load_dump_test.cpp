@@ -103,9 +103,13 @@ TEST_F(LoadDumpTest, ARowWhoseKeyIsOnFileChangesOnlyItsColumns) {
   EXPECT_NE(accounts.find("\r\n1010.00,Petty cash,N,0001,PRD\r\n"), std::string::npos);
   EXPECT_NE(accounts.find("\r\n1020.00,Bank - current account,N,0001,PRD\r\n"), std::string::npos);
 
-  ASSERT_EQ(load({write_input("GLACCTNN.csv", "Account\n1010.00\n")}, true), std::nullopt);
+  // The control record's accounts stay in the chart that replaces the old one.
+  ASSERT_EQ(
+      load({write_input("GLACCTNN.csv", "Account\n1010.00\n2490.00\n3800.00\n3900.00\n")}, true),
+      std::nullopt);
   EXPECT_EQ(dump(data, "GLACCTNN"),
-            "Account,Description,AccountType,OfficeCode,DepartmentCode\r\n1010.00,,,,\r\n");
+            "Account,Description,AccountType,OfficeCode,DepartmentCode\r\n1010.00,,,,\r\n"
+            "2490.00,,,,\r\n3800.00,,,,\r\n3900.00,,,,\r\n");
 }
 
 TEST_F(LoadDumpTest, WaitingEntriesMoveTheLastSerialNumberUp) {
@@ -152,12 +156,25 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLBUDGET.csv:2: BudgetAmount: malformed amount \"1e3\""},
       {"GLACCTNN.csv", accounts + "1000.00,One\n\n1000.00,Two\n",
        "GLACCTNN.csv:4: the key \"1000.00\" was given before, at " + in + "GLACCTNN.csv:2"},
+      // The keys are checked after the rows, but a key given twice comes first all the same.
+      {"GLACCTNN.csv",
+       accounts + "1000.00,One\n1000.00,Two\n1000.00,A description longer than 30\n",
+       "GLACCTNN.csv:3: the key \"1000.00\" was given before, at " + in + "GLACCTNN.csv:2"},
       {"GLACCTNN.csv", accounts + "1000.00\n", "GLACCTNN.csv:2: 1 values for 2 columns"},
       {"GLACCTNN.csv", accounts + "\"1000.00,One\n",
        "GLACCTNN.csv:2: a quoted field is not closed"},
       {"GLWRKJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000500,0,2612\n000173,0,2607\n",
        "GLWRKJE.csv:3: entry 000173/0 is already posted"},
-      {"GLNOPE.csv", "Account\n", "GLNOPE.csv:1: the ledger has no data file GLNOPE"},
+      {"GLNOPE.csv", "Account\n", "GLNOPE.csv: no data file of the ledger is named \"GLNOPE\""},
+      {"GLTJE 01.csv", "SerialNumber\n",
+       "GLTJE 01.csv: no data file of the ledger is named \"GLTJE 01\" (a station's file is GLTJE "
+       "followed by the station's three letters or digits: GLTJE001)"},
+      {"UNPST 01.RPT", "$$END\r\n",
+       "UNPST 01.RPT: no station's unposted entries report is named \"UNPST 01.RPT\" (it is UNPST, "
+       "the station's three letters or digits and .RPT: UNPST001.RPT)"},
+      {"GLTJE%_1.csv", "SerialNumber\n",
+       "GLTJE%_1.csv: no data file of the ledger is named \"GLTJE%_1\" (a station's file is GLTJE "
+       "followed by the station's three letters or digits: GLTJE001)"},
       // A key and every number, period and account must be there, given or on file.
       {"GLWRKAMT.csv",
        "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod\n,0,001,1020.00,2612\n",
@@ -260,6 +277,123 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
     EXPECT_EQ(dump_all(data), before) << c.text;
     fs::remove(input);
   }
+// A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
+// so, and makes no data directory, let alone an empty company.
+TEST_F(LoadDumpTest, AFolderWithNothingToLoadIsRefusedAndMakesNothing) {
+  const auto empty = root / "empty", above = root / "above";
+  fs::create_directories(empty);
+  fs::create_directories(above / "books");
+  fs::create_directories(above / "notes");
+  fs::copy(SAMPLE / "GLCTL.csv", above / "books");
+  std::ofstream(above / "README.txt") << "The books are in the folder below.\n";
+  EXPECT_EQ(load({empty}), empty.string() +
+                               ": nothing to load was found here: no CSV file and "
+                               "no unposted entries report");
+  EXPECT_EQ(load({above}), above.string() +
+                               ": nothing to load was found here: no CSV file and no unposted "
+                               "entries report; the folder books holds some: name it instead");
+  EXPECT_FALSE(fs::exists(data));
+  const auto run = testing::run_kelto(data, root, "load '" + empty.string() + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, empty.string() +
+                         ": nothing to load was found here: no CSV file and no unposted entries "
+                         "report\n");
+  EXPECT_FALSE(fs::exists(data));
+}
+
+// The control record's accounts that the ledger posts to or moves a result to are in the chart
+// as the whole load leaves it: a control record and a chart given together count as one, in
+// either order, and a chart replaced must keep them.
+TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto before = dump_all(data);
+  const auto in = (root / "in").string() + "/";
+  const auto control = [&](const std::string& column, const std::string& account) {
+    return write_input("GLCTL.csv", column + "\n" + account + "\n");
+  };
+  const auto chart = [&](const std::string& rows) {
+    return write_input("GLACCTNN.csv", "Account,Description\n" + rows);
+  };
+  const std::string not_in_chart =
+      " is not in the chart of accounts (GLACCTNN) as this load leaves it";
+  for (const auto* column :
+       {"CurrentEarningsAccount", "RetainedEarningsAccount", "PostDumpAccount"}) {
+    EXPECT_EQ(load({control(column, "3870.00")}),
+              in + "GLCTL.csv:2: " + column + ": 3870.00" + not_in_chart);
+    EXPECT_EQ(dump_all(data), before) << column;
+  }
+  // A chart that replaces the old one keeps the control record's accounts.
+  EXPECT_EQ(load({chart("1010.00,Cash\n2490.00,Suspense\n3800.00,Retained\n")}, true),
+            in + "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00 would no "
+                 "longer be in the chart of accounts: keep it in the chart, or load GLCTL with "
+                 "another");
+  EXPECT_EQ(dump_all(data), before);
+
+  // Given together, in either order, the two agree.
+  for (const bool chart_first : {true, false}) {
+    const auto accounts = chart("3870.00,Reserve\n");
+    const auto retained = control("RetainedEarningsAccount", "3870.00");
+    EXPECT_EQ(load(chart_first ? std::vector{accounts, retained} : std::vector{retained, accounts}),
+              std::nullopt);
+    EXPECT_NE(dump(data, "GLCTL").find(",3870.00,"), std::string::npos);
+    ASSERT_EQ(load({control("RetainedEarningsAccount", "3800.00")}), std::nullopt);
+  }
+  // A new company's control record and chart, loaded at once; the control record alone makes
+  // nothing.
+  const auto new_control = [&] {
+    return write_input("GLCTL.csv",
+                       "CompanyName,CurrentEarningsAccount,FirstOpenPeriod,CurrentPeriod,"
+                       "LastBalanceSheetAccount\nNew Books Ltd,3900.00,2612,2612,3999.99\n");
+  };
+  const auto alone = root / "alone";
+  EXPECT_EQ(load({new_control()}, false, alone),
+            in + "GLCTL.csv:2: CurrentEarningsAccount: 3900.00" + not_in_chart);
+  EXPECT_FALSE(fs::exists(alone));
+  EXPECT_EQ(load({new_control(), chart("3900.00,Current earnings\n")}, false, root / "fresh"),
+            std::nullopt);
+}
+
+// A first open period moved later closes months: without the forward balances that carry them,
+// the statements leave them out, and the load says so (it is still done).
+TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodOnWithoutForwardBalancesWarns) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // first open period 2609
+  const std::string closing = " without GLACTVTY's ForwardBalance: the statements leave out what ";
+  const std::string until =
+      " brought until each account's ForwardBalance carries it (the README tells how months are "
+      "closed)";
+  struct Case {
+    std::string period;
+    bool forward_balances;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {"2611",
+       false,
+       {"kelto: FirstOpenPeriod moved from 2609 to 2611" + closing + "the months 09-26 to 10-26" +
+        until}},
+      {"2610", false, {}},  // moved back: nothing drops out
+      {"2611",
+       false,
+       {"kelto: FirstOpenPeriod moved from 2610 to 2611" + closing + "the month 10-26" + until}},
+      {"2612", true, {}},
+      {"2610", false, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<fs::path> paths{write_input("GLCTL.csv", "FirstOpenPeriod\n" + c.period + "\n")};
+    if (c.forward_balances) {
+      paths.push_back(
+          write_input("GLACTVTY.csv", "Account,ActivityKind,ForwardBalance\n1010.00,0,350.00\n"));
+    }
+    std::vector<std::string> warnings{"not cleared"};
+    EXPECT_EQ(load_data_files(data, paths, false, &warnings), std::nullopt) << c.period;
+    EXPECT_EQ(warnings, c.warnings) << c.period;
+  }
+  // The operator reads it on standard error; the load is done.
+  const auto later = write_input("GLCTL.csv", "FirstOpenPeriod\n2612\n");
+  const auto run = testing::run_kelto(data, root, "load '" + later.string() + "'");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "kelto: FirstOpenPeriod moved from 2610 to 2612" + closing +
+                         "the months 10-26 to 11-26" + until + "\n");
 }
 
 TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {

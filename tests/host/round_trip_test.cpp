@@ -278,6 +278,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     files.begin_lock_set();
     std::minstd_rand line_keys(7);
     std::vector<std::pair<std::string, std::string>> waiting_lines;
+    std::vector<std::string> control_accounts;
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -290,6 +291,13 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
         if (name == "GLCTL") {
           // Above every serial, as the control record is in sound books.
           ledger_files::write_text(record, ledger_files::ControlRecord::LastSerialNumber, "999999");
+          // Its accounts are in the chart, as they are in sound books.
+          using ledger_files::ControlRecord;
+          for (const auto* field :
+               {&ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount,
+                &ControlRecord::PostDumpAccount}) {
+            control_accounts.push_back(ledger_files::read_text(record, *field));
+          }
         }
         if (name == "GLWRKJE" || name == "GLPSTJE") {
           // Waiting and posted entries never share a serial: posted ones begin with 0.
@@ -320,6 +328,14 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
       ledger_files::write_text(record, JournalHeaderRecord::SerialNumber, serial);
       ledger_files::write_text(record, JournalHeaderRecord::SerialSuffix, suffix);
       const auto status = files.request("GLWRKJE", platform::OP_INSERT, record);
+      ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+    }
+    const auto& chart = *ledger_files::find_data_file("GLACCTNN");
+    for (const auto& account : control_accounts) {
+      if (account.empty()) continue;
+      auto record = random.record(chart);
+      ledger_files::write_text(record, ledger_files::AccountRecord::Account, account);
+      const auto status = files.request("GLACCTNN", platform::OP_INSERT, record);
       ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
     }
     files.commit("GLCTL");

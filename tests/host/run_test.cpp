@@ -116,6 +116,20 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
        "kelto: --now: the time 24:00 does not exist (kelto --help tells more)\n"},
       {"--now 2026-12-30 run LDRCHART",
        "kelto: --now: \"2026-12-30\" is not YYYY-MM-DDTHH:MM (kelto --help tells more)\n"},
+      // The options text is UTF-8, each character one position of the code page.
+      {"run LDRAMORT --options 'Caf\xE2\x82\xAC'",
+       "kelto: --options: character 4, \"\xE2\x82\xAC\" (U+20AC), has no place in the ledger's "
+       "code page (kelto --help tells more)\n"},
+      // A refusal quotes the value as it was typed.
+      {"run LDRAMORT --options '" + std::string(92, ' ') + "         0 6.0\xC3\xA9'",
+       "kelto: --options: Annual interest rate (positions 103-108): \"6.0\xC3\xA9\" is not a "
+       "rate: digits and a point, 3 decimals at most (kelto --help tells more)\n"},
+      {"run LDRAMORT --options 'Caf\xFF'",
+       "kelto: --options: character 4 is not UTF-8 (it begins with the byte 0xFF) (kelto --help "
+       "tells more)\n"},
+      {"run LDRAMORT --options \"$(printf 'Caf\\033')\"",
+       "kelto: --options: character 4 is a control character (code 27), which no field holds "
+       "(kelto --help tells more)\n"},
   };
   for (const auto& c : cases) {
     const auto run = kelto(c.arguments);
@@ -124,6 +138,53 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
     EXPECT_EQ(run.out, "") << c.arguments;
   }
   EXPECT_FALSE(fs::exists(data));
+}
+
+// A title in UTF-8 prints as it was typed, and a text as long as its field in characters fits
+// whatever its bytes.
+TEST_F(KeltoRunTest, AnOptionsTextInUtf8IsOneCharacterAPosition) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  const auto loan = [](const std::string& title, std::size_t characters) {
+    return "'" + title + std::string(40 - characters, ' ') + "Ellerby Cross" +
+           std::string(27, ' ') + "    12000.00         0  6.00 1212010127'";
+  };
+  const auto plain = kelto("run LDRAMORT --to screen --options " + loan("Caf\xC3\xA9 \xC2\xA3", 6));
+  EXPECT_EQ(plain.status, 0) << plain.err;
+  EXPECT_NE(plain.out.find("  Caf\xC3\xA9 \xC2\xA3\n"), std::string::npos) << plain.out;
+  std::string full;
+  for (int i = 0; i < 40; ++i) full += "\xC3\xA9";
+  const auto whole = kelto("run LDRAMORT --to screen --options " + loan(full, 40));
+  EXPECT_EQ(whole.status, 0) << whole.err;
+  EXPECT_NE(whole.out.find(" " + full + "\n"), std::string::npos) << whole.out;
+}
+
+// What cannot reach standard output in full (a full disk, a descriptor closed by the caller)
+// is status 2 with its reason, never a silent success.
+TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  const auto bin = std::getenv("KELTO_BIN");
+  struct Case {
+    std::string arguments, redirection, error;
+  };
+  const Case cases[] = {
+      {"dump GLCTL", ">/dev/full", "kelto: the CSV could not be written\n"},
+      {"dump GLCTL", ">&-", "kelto: the CSV could not be written\n"},
+      {"dump GLPSTAMT", ">/dev/full", "kelto: the CSV could not be written\n"},
+      {"--help", ">/dev/full", "kelto: the help could not be written\n"},
+      {"run LDRCHART --options '       Y' --to screen", ">/dev/full",
+       "KVXSHOWR has stopped: error 61.\nThe report file could not be written in full (is the disk "
+       "full?).\nthe report could not be written to standard output\n"},
+  };
+  for (const auto& c : cases) {
+    const std::string command = "'" + std::string(bin ? bin : "") + "/kelto' --data '" +
+                                data.string() + "' " + c.arguments + " " + c.redirection + " 2>'" +
+                                (root / "err").string() + "' </dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.arguments << c.redirection;
+    const auto err = read(root / "err");
+    EXPECT_NE(err.find(c.error), std::string::npos) << c.arguments << c.redirection << "\n" << err;
+  }
 }
 
 TEST_F(KeltoRunTest, AKeyRefusedIsAnsweredWithEveryKeyTheHelpNames) {

@@ -30,6 +30,10 @@ TEST(Catalogue, StationFilesAreFoundByTheirPrefixAndACode) {
   EXPECT_EQ(find_data_file("GLRPOA7B"), &data_file("GLRPO"));
   EXPECT_EQ(find_data_file("GLTJE"), nullptr);
   EXPECT_EQ(find_data_file("GLTJE0012"), nullptr);
+  // A code of other characters names no station's file.
+  for (const auto* name : {"GLTJE 01", "GLTJE%_1", "GLTJEa01", "GLRPO-01"}) {
+    EXPECT_EQ(find_data_file(name), nullptr) << name;
+  }
   EXPECT_EQ(find_data_file("GLACCTNN"), &data_file("GLACCTNN"));
   EXPECT_EQ(find_data_file("ZNTRANS"), nullptr);
   EXPECT_EQ(file_name_for(data_file("GLTAM"), "001"), "GLTAM001");
