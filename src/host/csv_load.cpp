@@ -368,6 +368,10 @@ std::optional<std::string> control_as_loaded(DataFiles& files, const Target& tar
   const bool given = named(sources, CONTROL);
   std::optional<std::string> record;
   if (!(given && replace)) record = first_record_on_file(files, target, CONTROL);
+  // A damaged record on file is refused where the load would write into it.
+  if (record && record->size() != ledger_files::find_data_file(CONTROL)->record_length) {
+    return std::nullopt;
+  }
   for (const auto& source : sources.tables) {
     if (source.file_name != CONTROL) continue;
     CsvTable table(source.path, *source.catalogue_entry);

@@ -277,6 +277,8 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
     EXPECT_EQ(dump_all(data), before) << c.text;
     fs::remove(input);
   }
+}
+
 // A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
 // so, and makes no data directory, let alone an empty company.
 TEST_F(LoadDumpTest, AFolderWithNothingToLoadIsRefusedAndMakesNothing) {
@@ -342,8 +344,9 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
   // nothing.
   const auto new_control = [&] {
     return write_input("GLCTL.csv",
-                       "CompanyName,CurrentEarningsAccount,FirstOpenPeriod,CurrentPeriod,"
-                       "LastBalanceSheetAccount\nNew Books Ltd,3900.00,2612,2612,3999.99\n");
+                       "CompanyName,FiscalYearEndMonth,PostedMonthsKept,CurrentEarningsAccount,"
+                       "FirstOpenPeriod,CurrentPeriod,LastBalanceSheetAccount\n"
+                       "New Books Ltd,12,24,3900.00,2612,2612,3999.99\n");
   };
   const auto alone = root / "alone";
   EXPECT_EQ(load({new_control()}, false, alone),

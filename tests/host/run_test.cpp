@@ -123,7 +123,7 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       // A refusal quotes the value as it was typed.
       {"run LDRAMORT --options '" + std::string(92, ' ') + "         0 6.0\xC3\xA9'",
        "kelto: --options: Annual interest rate (positions 103-108): \"6.0\xC3\xA9\" is not a "
-       "rate: digits and a point, 3 decimals at most (kelto --help tells more)\n"},
+       "rate: digits and a point (kelto --help tells more)\n"},
       {"run LDRAMORT --options 'Caf\xFF'",
        "kelto: --options: character 4 is not UTF-8 (it begins with the byte 0xFF) (kelto --help "
        "tells more)\n"},
