@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -15,13 +16,17 @@ namespace {
 
 constexpr const char* DATABASE_NAME = "kelto.db";
 constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
-// A checkpoint once the log holds this many pages (about 470 MB at most) keeps the log bounded
-// between syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of
-// them reaches the database file once: fewer, longer checkpoints write much less, and large books
-// (whose indexes are rewritten all over) gain most. The last station to close empties the log.
-constexpr int CHECKPOINT_PAGES = 120000;
-// How long the reads outside a lock set may go on in one snapshot.
-constexpr auto SHARED_READ_SPAN = std::chrono::milliseconds(5);
+// The log is copied into the database once it holds this many bytes, or this many times the
+// database's size when that is more, and is then cut back to that size when it starts afresh. Each
+// checkpoint costs two syncs, and a page rewritten many times between two of them reaches the
+// database file once: a bound that grows with the books keeps the checkpoints few where the
+// indexes are rewritten all over, and keeps the log a small multiple of the database. The last
+// station to close empties the log.
+constexpr std::int64_t LEAST_LOG_BOUND_BYTES = 48LL * 1024 * 1024;
+constexpr std::int64_t LOG_BOUND_TIMES_DATABASE = 3;
+// While a reader's snapshot keeps a checkpoint from reaching the end of the log, the next one is
+// tried after this share of the bound more, rather than after every commit.
+constexpr std::int64_t RETRY_SHARE_OF_BOUND = 4;
 
 constexpr const char* CANNOT_BE_WRITTEN = "the data directory cannot be written";
 constexpr const char* REMOVED = "the database was removed or replaced while the program ran";
@@ -147,15 +152,9 @@ void KeyedStorage::check_database_in_place() const {
 }
 
 void KeyedStorage::begin_shared_read() {
-  if (lock_set_open_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (shared_read_open_) {
-    if (now - shared_read_start_ < SHARED_READ_SPAN) return;
-    end_shared_read();
-  }
+  if (lock_set_open_ || shared_read_open_) return;
   database().begin_deferred();
   shared_read_open_ = true;
-  shared_read_start_ = now;
 }
 
 void KeyedStorage::end_shared_read() noexcept {
@@ -163,6 +162,17 @@ void KeyedStorage::end_shared_read() noexcept {
   shared_read_open_ = false;
   // Nothing was written in it: rolling back only lets the snapshot go.
   connection_->rollback();
+}
+
+void KeyedStorage::end_idle_read() noexcept {
+  if (snapshot_holds_ == 0) end_shared_read();
+}
+
+void KeyedStorage::hold_snapshot() { ++snapshot_holds_; }
+
+void KeyedStorage::release_snapshot() noexcept {
+  if (snapshot_holds_ == 0) return;
+  if (--snapshot_holds_ == 0) end_shared_read();
 }
 
 void KeyedStorage::begin_under_lock() {
@@ -178,13 +188,37 @@ void KeyedStorage::begin_under_lock() {
   }
 }
 
-// Under the write lock, after a commit. A checkpoint that fails leaves the log longer; the work
-// is safe in it, and sync_to_disk() reports what keeps it from the database file.
+// The bound follows the database as it grows; the log is cut back to it whenever it starts
+// afresh, so that a log that once grew past it (beside a long reader) gives the room back.
+void KeyedStorage::set_log_bound() {
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(directory_ / DATABASE_NAME, error);
+  const auto database_bytes = error ? 0 : static_cast<std::int64_t>(bytes);
+  const auto bound = std::max(LEAST_LOG_BOUND_BYTES, LOG_BOUND_TIMES_DATABASE * database_bytes);
+  if (bound == log_bound_bytes_) return;
+  log_bound_bytes_ = bound;
+  connection_->limit_log_size(bound);
+}
+
+// Under the write lock, after a commit. A passive checkpoint never waits: it copies the log up to
+// the oldest snapshot a reader still holds, and the log starts afresh at the next commit once it
+// was copied whole and no reader is still in it. A checkpoint that fails leaves the log longer;
+// the work is safe in it, and sync_to_disk() reports what keeps it from the database file.
 void KeyedStorage::checkpoint_when_log_is_long() {
-  if (connection_->log_pages() < CHECKPOINT_PAGES) return;
+  const std::int64_t pages = connection_->log_pages();
+  if (pages < last_log_pages_) retry_at_pages_ = 0;  // the log started afresh
+  last_log_pages_ = pages;
+  if (log_bound_bytes_ == 0) set_log_bound();
+  const auto bound_pages = log_bound_bytes_ / connection_->frame_bytes();
+  if (pages < bound_pages || pages < retry_at_pages_) return;
   try {
-    connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    const auto done = connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    retry_at_pages_ = done.copied_pages < done.log_pages
+                          ? done.log_pages + bound_pages / RETRY_SHARE_OF_BOUND
+                          : 0;
+    set_log_bound();
   } catch (const StorageFailure&) {
+    retry_at_pages_ = pages + bound_pages / RETRY_SHARE_OF_BOUND;
   }
 }
 
@@ -217,7 +251,10 @@ void KeyedStorage::sync_to_disk() {
   take_write_lock();
   try {
     check_database_in_place();
-    connection_->checkpoint(SqliteConnection::Checkpoint::full);
+    // What a reader's snapshot keeps from the database file is made durable in the log instead:
+    // the sync never waits for a reader.
+    connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    connection_->sync_log();
   } catch (...) {
     write_lock_.release();
     throw;
