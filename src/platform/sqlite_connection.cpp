@@ -168,8 +168,7 @@ bool Statement::run(std::span<const std::string_view> values) {
 int Statement::changes() const { return sqlite3_changes(database_); }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
-                                   std::chrono::milliseconds busy_timeout,
-                                   DatabaseOpening opening)
+                                   std::chrono::milliseconds busy_timeout, DatabaseOpening opening)
     : path_(database) {
   configure_library();
   const bool read_only =
