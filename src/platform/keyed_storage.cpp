@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,9 @@ constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
 // station to close empties the log.
 constexpr std::int64_t LEAST_LOG_BOUND_BYTES = 48LL * 1024 * 1024;
 constexpr std::int64_t LOG_BOUND_TIMES_DATABASE = 3;
+// On a disk with less room than that, the log is kept to half the room it may take (what is free
+// and what it holds already), so that the run does not fill the disk.
+constexpr std::int64_t LEAST_ROOM_BOUND_BYTES = 1024 * 1024;
 // While a reader's snapshot keeps a checkpoint from reaching the end of the log, the next one is
 // tried after this share of the bound more, rather than after every commit.
 constexpr std::int64_t RETRY_SHARE_OF_BOUND = 4;
@@ -191,10 +195,21 @@ void KeyedStorage::begin_under_lock() {
 // The bound follows the database as it grows; the log is cut back to it whenever it starts
 // afresh, so that a log that once grew past it (beside a long reader) gives the room back.
 void KeyedStorage::set_log_bound() {
-  std::error_code error;
-  const auto bytes = std::filesystem::file_size(directory_ / DATABASE_NAME, error);
-  const auto database_bytes = error ? 0 : static_cast<std::int64_t>(bytes);
-  const auto bound = std::max(LEAST_LOG_BOUND_BYTES, LOG_BOUND_TIMES_DATABASE * database_bytes);
+  const auto size_of = [](const std::filesystem::path& path) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    return error ? std::int64_t{0} : static_cast<std::int64_t>(bytes);
+  };
+  const auto database = directory_ / DATABASE_NAME;
+  auto log = database;
+  log += "-wal";
+  auto bound = std::max(LEAST_LOG_BOUND_BYTES, LOG_BOUND_TIMES_DATABASE * size_of(database));
+  struct statvfs disk {};
+  if (::statvfs(directory_.c_str(), &disk) == 0) {
+    const auto free_bytes = static_cast<std::int64_t>(disk.f_bavail) *
+                            static_cast<std::int64_t>(disk.f_frsize);
+    bound = std::min(bound, std::max(LEAST_ROOM_BOUND_BYTES, (free_bytes + size_of(log)) / 2));
+  }
   if (bound == log_bound_bytes_) return;
   log_bound_bytes_ = bound;
   connection_->limit_log_size(bound);
