@@ -206,8 +206,8 @@ void KeyedStorage::set_log_bound() {
   auto bound = std::max(LEAST_LOG_BOUND_BYTES, LOG_BOUND_TIMES_DATABASE * size_of(database));
   struct statvfs disk {};
   if (::statvfs(directory_.c_str(), &disk) == 0) {
-    const auto free_bytes = static_cast<std::int64_t>(disk.f_bavail) *
-                            static_cast<std::int64_t>(disk.f_frsize);
+    const auto free_bytes =
+        static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
     bound = std::min(bound, std::max(LEAST_ROOM_BOUND_BYTES, (free_bytes + size_of(log)) / 2));
   }
   if (bound == log_bound_bytes_) return;

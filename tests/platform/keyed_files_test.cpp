@@ -380,6 +380,38 @@ TEST_F(LockSetTest, IsRolledBackByAFailedRequest) {
   EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("B001", "  ")), "status 10");
 }
 
+// Work far larger than the bound of the log (48 MiB for small books) leaves a log no larger
+// than the bound and one commit: it is copied into the database as it grows.
+TEST_F(KeyedFilesTest, TheLogStaysWithinItsBoundThroughLongWork) {
+  constexpr int RECORD_BYTES = 2000;
+  constexpr int RECORDS = 2000;
+  constexpr std::uintmax_t MOST_LOG_BYTES = 48u * 1024 * 1024 + 2 * RECORDS * 4096;
+  KeyedFile large(manager, "GLLARGE");
+  large.create = write_create_block({RECORD_BYTES, {{{1, 8}}}});
+  ASSERT_EQ(large.run(OP_CREATE), STATUS_OK);
+  const auto log = directory.path() / "kelto.db-wal";
+  std::uintmax_t longest = 0;
+  large.lock_state = 1;
+  // Each round rewrites every record in one lock set: 4,000 pages or so, 16 MB of log.
+  for (char round = 'a'; round < 'a' + 8; ++round) {
+    for (int record = 0; record < RECORDS; ++record) {
+      auto text = std::to_string(10000000 + record);
+      text.resize(RECORD_BYTES, round);
+      if (round == 'a') {
+        ASSERT_EQ(large.put(OP_INSERT, text), STATUS_OK);
+      } else {
+        ASSERT_EQ(large.get(OP_GET_EQUAL, 0, text), text.substr(0, 4));
+        ASSERT_EQ(large.put(OP_UPDATE, text), STATUS_OK);
+      }
+    }
+    ASSERT_EQ(large.run(OP_END_LOCK), STATUS_OK);
+    longest = std::max(longest, std::filesystem::file_size(log));
+  }
+  EXPECT_LT(std::filesystem::file_size(directory.path() / "kelto.db"), 16u * 1024 * 1024);
+  EXPECT_GT(longest, 16u * 1024 * 1024);
+  EXPECT_LE(longest, MOST_LOG_BYTES);
+}
+
 TEST_F(KeyedFilesTest, ADamagedDatabaseIsAnErrorWithSqlitesCode) {
   {
     std::ofstream garbage(directory.path() / "kelto.db", std::ios::binary);
