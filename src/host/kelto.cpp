@@ -43,13 +43,18 @@ int start_station(const Command& command) {
     }
     control = read.record;
   }
-  const auto node = platform::claim_station(choice.data_directory, choice.station_code);
-  if (!node) {
+  const auto claim = platform::claim_station(choice.data_directory, choice.station_code);
+  if (claim.in_use) {
     return complain("station " + choice.station_code + " is already in use in " +
                         choice.data_directory.string(),
                     frame::OUTCOME_REFUSED);
   }
-  auto hand_over = make_hand_over(choice, summarise_ledger(choice.data_directory, control), *node);
+  if (!claim.node) {
+    return complain("station " + choice.station_code + " cannot be claimed: " + claim.problem,
+                    frame::OUTCOME_ERROR);
+  }
+  auto hand_over =
+      make_hand_over(choice, summarise_ledger(choice.data_directory, control), *claim.node);
   if (command.verb == Verb::run) {
     auto& station = hand_over.station;
     station.unattended = true;

@@ -1,12 +1,15 @@
 // The database behind the keyed files, its write lock, its transactions and its checkpoints.
 #include "platform/keyed_storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -40,6 +43,19 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                       static_cast<std::uint64_t>(status.st_ino)};
+}
+
+void make_empty_file(const std::filesystem::path& path) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+        path.filename().string() + " cannot be made (" + std::strerror(errno) + ")"};
+  }
+  ::close(descriptor);
 }
 
 void remove_log_files(const std::filesystem::path& database) {
@@ -77,21 +93,23 @@ KeyedStorage::~KeyedStorage() {
   } catch (const std::system_error&) {
   }
   const bool in_place = identity_of(directory_ / DATABASE_NAME) == opened_;
-  if (!in_place && write_lock_.held()) connection_->empty_log_now();
-  if (!in_place || !write_lock_.held()) connection_->forgo_checkpoint_on_close();
+  // A reader of the database file itself keeps it as it stands until it is done.
+  const bool may_copy = write_lock_.held() && !write_lock_.read_marked();
+  if (!in_place && may_copy) connection_->empty_log_now();
+  if (!in_place || !may_copy) connection_->forgo_checkpoint_on_close();
   connection_.reset();
   write_lock_.release();
 }
 
 void KeyedStorage::take_write_lock() {
   if (write_lock_.held()) return;
-  if (read_only_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  if (read_only_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, read_only_reason_};
   const auto deadline = std::chrono::steady_clock::now() + lock_timeout_;
   bool taken = false;
   try {
     taken = write_lock_.take_before(directory_ / WRITE_LOCK_NAME, deadline);
-  } catch (const std::system_error&) {
-    throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  } catch (const std::system_error& failure) {
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0, failure.what()};
   }
   if (!taken) {
     throw RequestFailure{ERROR_STORAGE_BUSY, SQLITE_BUSY,
@@ -112,29 +130,59 @@ SqliteConnection& KeyedStorage::database() {
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
         "the data directory holds no database (" + std::string(DATABASE_NAME) + ")"};
   }
+  auto log = path, index = path;
+  log += "-wal";
+  index += "-shm";
+  read_only_reason_ = CANNOT_BE_WRITTEN;
   read_only_ = ::access(directory_.c_str(), W_OK) != 0;
   if (read_only_ && is_new) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  if (!is_new && !read_only_) {
+    // Another login's database, or its log, that this one may read but not write is read as a
+    // directory that cannot be written is: nothing is made beside it that its owner could not
+    // write in turn.
+    for (const auto& file : {path, log, index}) {
+      if (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) continue;
+      read_only_ = true;
+      read_only_reason_ = file.filename().string() + " may not be written by this login (" +
+                          std::strerror(errno) + ")";
+      break;
+    }
+  }
+  if (!is_new && ::access(path.c_str(), R_OK) != 0) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+        std::string(DATABASE_NAME) + " cannot be read (" + std::strerror(errno) + ")"};
+  }
   auto opening = DatabaseOpening::existing;
   if (is_new) opening = DatabaseOpening::create;
   if (read_only_) {
+    // Marked before the log is looked at: from here on no station copies its log into the
+    // database file, which may then be read as it stands.
+    try {
+      read_mark_.emplace(directory_ / WRITE_LOCK_NAME);
+    } catch (const std::system_error&) {
+      // No writer has ever locked a directory without its lock file, nor can one here.
+    }
     // A log left by a station that was still working holds committed work: it is read through
     // its index, which cannot be made afresh here.
-    auto log = path, index = path;
-    log += "-wal";
-    index += "-shm";
     const bool has_log = std::filesystem::file_size(log, error) > 0 && !error;
     if (has_log && !std::filesystem::exists(index, error)) {
-      throw RequestFailure{ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
-                           std::string(CANNOT_BE_WRITTEN) + " and its kelto.db-wal cannot be " +
-                               "read without its kelto.db-shm"};
+      throw RequestFailure{
+          ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+          read_only_reason_ + " and its kelto.db-wal cannot be " + "read without its kelto.db-shm"};
     }
     opening = has_log ? DatabaseOpening::read_only_with_log : DatabaseOpening::read_only;
   }
   const bool take_lock = is_new && !write_lock_.held();
   if (take_lock) take_write_lock();
   try {
-    // A log and its index left without their database would be read into the new one.
-    if (is_new) remove_log_files(path);
+    // A log and its index left without their database would be read into the new one. The
+    // database is made here as the shell makes a file, with the creator's umask; its log and
+    // index take its mode when they are made.
+    if (is_new) {
+      remove_log_files(path);
+      make_empty_file(path);
+    }
     connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
     const auto opened = identity_of(path);
     if (!opened) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
@@ -226,6 +274,10 @@ void KeyedStorage::checkpoint_when_log_is_long() {
   if (log_bound_bytes_ == 0) set_log_bound();
   const auto bound_pages = log_bound_bytes_ / connection_->frame_bytes();
   if (pages < bound_pages || pages < retry_at_pages_) return;
+  if (write_lock_.read_marked()) {
+    retry_at_pages_ = pages + bound_pages / RETRY_SHARE_OF_BOUND;
+    return;
+  }
   try {
     const auto done = connection_->checkpoint(SqliteConnection::Checkpoint::passive);
     retry_at_pages_ = done.copied_pages < done.log_pages
@@ -268,7 +320,7 @@ void KeyedStorage::sync_to_disk() {
     check_database_in_place();
     // What a reader's snapshot keeps from the database file is made durable in the log instead:
     // the sync never waits for a reader.
-    connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    if (!write_lock_.read_marked()) connection_->checkpoint(SqliteConnection::Checkpoint::passive);
     connection_->sync_log();
   } catch (...) {
     write_lock_.release();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_lock.h"
@@ -98,7 +99,10 @@ class KeyedStorage {
   std::filesystem::path directory_;
   std::chrono::milliseconds lock_timeout_;
   bool may_create_ = false;
-  bool read_only_ = false;  // the data directory cannot be written
+  bool read_only_ = false;  // the data directory, or the database in it, cannot be written
+  std::string read_only_reason_;
+  // Held while the database file is read without its log, by a login that may not write it.
+  std::optional<ReadMark> read_mark_;
   FileIdentity opened_{};
   std::unique_ptr<SqliteConnection> connection_;
   ReusableFileLock write_lock_;
