@@ -22,16 +22,31 @@ int complain(const std::string& line, int status) {
   return status;
 }
 
-std::filesystem::path absolute_directory(const std::string& directory) {
+// One directory, however it is spelt ("//srv/books", "books/", "./books", "link/../books"): the
+// path the system resolves, its links and ".." followed as an open would follow them.
+std::string resolved_directory(const std::string& directory) {
   std::error_code error;
   auto path = std::filesystem::absolute(directory, error);
-  return error ? std::filesystem::path(directory) : path.lexically_normal();
+  if (error) return directory;
+  auto resolved = std::filesystem::weakly_canonical(path, error);
+  return error ? path.lexically_normal().string() : resolved.string();
+}
+
+// A folder holds books once a load has made its database or a file's definition; any other
+// folder is no data directory, and nothing is made in it but by a load.
+bool holds_books(const std::filesystem::path& directory) {
+  std::error_code error;
+  if (std::filesystem::exists(directory / "kelto.db", error)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (entry.path().extension() == ".IDX") return true;
+  }
+  return false;
 }
 
 // The menu, or an unattended road to one job: fills the hand-over and starts GLMENU.
 int start_station(const Command& command) {
-  StationChoice choice{absolute_directory(command.data), command.station, command.network,
-                       command.printer, command.now};
+  StationChoice choice{command.data, command.station, command.network, command.printer,
+                       command.now};
   std::optional<ledger_files::ControlRecord> control;
   if (data_file_exists(choice.data_directory, "GLCTL")) {
     platform::KeyedFileManager files({choice.data_directory});
@@ -75,14 +90,16 @@ int kelto_main(std::span<const std::string> arguments) {
   if (!parsed.command) {
     return complain(parsed.error + " (kelto --help tells more)", frame::OUTCOME_ERROR);
   }
-  const auto& command = *parsed.command;
-  // Only a load makes a data directory: a mistyped one is said to be missing. A dump only reads
-  // it; everything else writes there.
+  auto command = *parsed.command;
+  // Only a load makes a data directory: a mistyped one, or a folder without books, is said to be
+  // missing. A dump only reads it; everything else writes there.
   if (command.verb != Verb::help) {
+    const auto typed = command.data;
+    command.data = resolved_directory(typed);
     std::error_code error;
     const bool there = std::filesystem::is_directory(command.data, error);
-    if (!there && command.verb != Verb::load) {
-      return complain("no data directory " + command.data, frame::OUTCOME_ERROR);
+    if (command.verb != Verb::load && !(there && holds_books(command.data))) {
+      return complain("no data directory " + typed, frame::OUTCOME_ERROR);
     }
     if (there && command.verb != Verb::dump && !platform::directory_can_be_written(command.data)) {
       return complain(

@@ -30,10 +30,12 @@ void configure_library() {
   (void)configured;
 }
 
-// A path as an SQLite file URI: every byte but the plain ones written as %XX.
+// A path as an SQLite file URI: every byte but the plain ones written as %XX ('%', '?' and '#'
+// among them). An absolute path follows an empty authority, so that one that starts with "//" is
+// never read as naming a host.
 std::string file_uri(const std::filesystem::path& path) {
   constexpr char HEX[] = "0123456789ABCDEF";
-  std::string uri = "file:";
+  std::string uri = path.is_absolute() ? "file://" : "file:";
   for (const unsigned char c : path.native()) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
