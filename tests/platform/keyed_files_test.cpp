@@ -412,6 +412,25 @@ TEST_F(KeyedFilesTest, TheLogStaysWithinItsBoundThroughLongWork) {
   EXPECT_LE(longest, MOST_LOG_BYTES);
 }
 
+// The database's name goes to SQLite as a file URI: a path that starts with "//", and one with
+// the characters a URI gives a meaning to, name the directory they name for the system.
+TEST(KeyedFilesPathTest, TheDatabaseIsFoundWhateverThePathsSpellingAndCharacters) {
+  testing::TemporaryDirectory scratch;
+  const auto odd = scratch.path() / "odd %41 ?x #y";
+  std::filesystem::create_directory(odd);
+  {
+    KeyedFileManager writer{{"/" + odd.string(), std::chrono::milliseconds(1000), true}};
+    KeyedFile file{writer};
+    ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+    ASSERT_EQ(file.put(OP_INSERT, record("A001", "G1")), STATUS_OK);
+  }
+  EXPECT_TRUE(std::filesystem::exists(odd / "kelto.db"));
+  KeyedFileManager reader{testing::settings_for(odd)};
+  KeyedFile file{reader};
+  ASSERT_EQ(file.run(OP_OPEN), STATUS_OK);
+  EXPECT_EQ(file.request.RecordCount, 1);
+}
+
 TEST_F(KeyedFilesTest, ADamagedDatabaseIsAnErrorWithSqlitesCode) {
   {
     std::ofstream garbage(directory.path() / "kelto.db", std::ios::binary);
