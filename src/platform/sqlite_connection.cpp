@@ -54,7 +54,7 @@ std::string file_uri(const std::filesystem::path& path) {
 void sync_file(const std::filesystem::path& path, int flags) {
   int descriptor = -1;
   do {
-    descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW);
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
     if (errno == ENOENT) return;
@@ -284,7 +284,7 @@ void SqliteConnection::limit_log_size(std::int64_t bytes) {
 void SqliteConnection::sync_log() {
   auto log = path_;
   log += "-wal";
-  sync_file(log, O_RDONLY);
+  sync_file(log, O_RDONLY | O_NOFOLLOW);
   sync_file(path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path(),
             O_RDONLY | O_DIRECTORY);
 }
