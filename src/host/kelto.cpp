@@ -22,14 +22,20 @@ int complain(const std::string& line, int status) {
   return status;
 }
 
-// One directory, however it is spelt ("//srv/books", "books/", "./books", "link/../books"): the
-// path the system resolves, its links and ".." followed as an open would follow them.
-std::string resolved_directory(const std::string& directory) {
+// One directory, however it is spelt ("//srv/books", "books/", "./books", "link/../books"): made
+// absolute, with each run of slashes as one and none at its end, and otherwise as typed, so that
+// its links and ".." are followed as the system follows them in every open.
+std::string one_directory(const std::string& directory) {
   std::error_code error;
-  auto path = std::filesystem::absolute(directory, error);
-  if (error) return directory;
-  auto resolved = std::filesystem::weakly_canonical(path, error);
-  return error ? path.lexically_normal().string() : resolved.string();
+  const auto absolute = std::filesystem::absolute(directory, error);
+  const auto& text = error ? directory : absolute.native();
+  std::string path;
+  for (const char c : text) {
+    if (c == '/' && !path.empty() && path.back() == '/') continue;
+    path += c;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
 }
 
 // A folder holds books once a load has made its database or a file's definition; any other
@@ -95,7 +101,7 @@ int kelto_main(std::span<const std::string> arguments) {
   // missing. A dump only reads it; everything else writes there.
   if (command.verb != Verb::help) {
     const auto typed = command.data;
-    command.data = resolved_directory(typed);
+    command.data = one_directory(typed);
     std::error_code error;
     const bool there = std::filesystem::is_directory(command.data, error);
     if (command.verb != Verb::load && !(there && holds_books(command.data))) {

@@ -85,6 +85,9 @@ TEST_F(DataDirectoryTest, OneDirectoryWhateverItsSpelling) {
   const auto odd = root / "odd %41 ?x #y";
   fs::create_directories(root / "real");
   fs::create_symlink(root / "real", root / "linked");
+  // Through this link, ".." is the link's target's parent, not the folder the link stands in.
+  fs::create_directories(root / "deep");
+  fs::create_symlink(root / "real", root / "deep" / "link");
   const auto books = odd.string();
   ASSERT_EQ(testing::run_kelto("/" + books, root, "load '" + SAMPLE.string() + "'").status, 0);
   const auto control = testing::run_kelto(odd, root, "dump GLCTL");
@@ -93,7 +96,8 @@ TEST_F(DataDirectoryTest, OneDirectoryWhateverItsSpelling) {
   for (const auto& spelling :
        {"/" + (root / "real" / "books").string(), (root / "real" / "books/").string(),
         (root / "real" / "." / "books").string(),
-        (root / "real" / ".." / "real" / "books").string(), (root / "linked" / "books").string()}) {
+        (root / "real" / ".." / "real" / "books").string(), (root / "linked" / "books").string(),
+        (root / "deep" / "link" / ".." / "real" / "books").string()}) {
     const auto dump = testing::run_kelto(spelling, root, "dump GLCTL");
     EXPECT_EQ(dump.status, 0) << spelling << ": " << dump.err;
     EXPECT_EQ(dump.out, control.out) << spelling;
