@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,24 +71,40 @@ pid_t start_shell(const std::string& command) {
   return child;
 }
 
-TEST(ReportBesideWriterTest, AStatementHeldMidwayShowsTheBooksAsTheyStoodWhenItBegan) {
-  const auto root = testing::make_scratch_directory("snapshot");
+// The scratch directory goes, and a statement left behind by a failed check is ended, whatever
+// the test met.
+class ReportBesideWriterTest : public ::testing::Test {
+ protected:
+  ~ReportBesideWriterTest() override {
+    if (statement > 0 && ::waitpid(statement, nullptr, WNOHANG) == 0) {
+      ::kill(statement, SIGKILL);
+      ::waitpid(statement, nullptr, 0);
+    }
+    if (lines >= 0) ::close(lines);
+    std::error_code ignored;
+    fs::remove_all(root, ignored);
+  }
+  fs::path root = testing::make_scratch_directory("snapshot");
+  pid_t statement = -1;
+  int lines = -1;  // the reading end of the statement's printer
+};
+
+TEST_F(ReportBesideWriterTest, AStatementHeldMidwayShowsTheBooksAsTheyStoodWhenItBegan) {
   const auto data = root / "data";
   write_books(root / "books");
   ASSERT_EQ(testing::run_kelto(data, root, "load '" + (root / "books").string() + "'").status, 0);
 
   const auto fifo = root / "printer";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const int lines = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  lines = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(lines, 0);
   ASSERT_GE(::fcntl(lines, F_SETPIPE_SZ, PIPE_BYTES), 0);
 
   const auto bin = std::getenv("KELTO_BIN");
-  const pid_t statement =
-      start_shell("'" + std::string(bin ? bin : "") + "/kelto' --data '" + data.string() +
-                  "' --station 001 --printer '" + fifo.string() +
-                  "' run LDREARNS --options '1226N       NY' --to printer >/dev/null 2>'" +
-                  (root / "statement.err").string() + "' </dev/null");
+  statement = start_shell("'" + std::string(bin ? bin : "") + "/kelto' --data '" + data.string() +
+                          "' --station 001 --printer '" + fifo.string() +
+                          "' run LDREARNS --options '1226N       NY' --to printer >/dev/null 2>'" +
+                          (root / "statement.err").string() + "' </dev/null");
   ASSERT_GT(statement, 0);
 
   // The statement has read its first accounts and waits for its printer.
@@ -118,7 +135,7 @@ TEST(ReportBesideWriterTest, AStatementHeldMidwayShowsTheBooksAsTheyStoodWhenItB
     if (ended) break;
     ended = ::waitpid(statement, &status, WNOHANG) == statement;
   }
-  ::close(lines);
+  if (WIFEXITED(status)) statement = -1;
   ASSERT_TRUE(WIFEXITED(status)) << "the statement did not end";
   EXPECT_EQ(WEXITSTATUS(status), 0) << testing::read_file(root / "statement.err");
 
@@ -128,9 +145,6 @@ TEST(ReportBesideWriterTest, AStatementHeldMidwayShowsTheBooksAsTheyStoodWhenItB
       << "the total was read before the hold";
   const auto line = printed.substr(total, printed.find('\n', total) - total);
   EXPECT_NE(line.find("40,000.00   100.00      40,000.00   100.00"), std::string::npos) << line;
-
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 }  // namespace
