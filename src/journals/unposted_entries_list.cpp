@@ -182,7 +182,11 @@ frame::NextProgram run_unposted_entries_printout(frame::Frame& frame) {
   };
 
   while (printout->print_again) {
-    print_stored_report(frame, *printout);
+    {
+      // Each printout reads the books as they stood at its first read.
+      const auto snapshot = frame.files.hold_snapshot();
+      print_stored_report(frame, *printout);
+    }
     confirm_printout_and_delete(frame, *printout);
   }
   return {common.ReturnProgramName};

@@ -168,9 +168,12 @@ void KeyedFileManager::Impl::enter_transaction(const FileRequest& request, bool 
   if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
     storage.begin_lock_set();
   }
-  if (is_read(request.Operation) && request.LockState != 1) {
+  // Opening and closing a file read nothing that another station changes in a snapshot: they
+  // keep it.
+  const bool reads = is_read(request.Operation) || request.Operation == OP_OPEN;
+  if (reads && request.LockState != 1) {
     storage.begin_shared_read();
-  } else {
+  } else if (request.Operation != OP_CLOSE) {
     storage.end_shared_read();
   }
 }
@@ -273,13 +276,27 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, std::string_view na
   storage.check_database_in_place();
   auto table = table_for(name, *definition);
   std::int64_t count = 0;
-  try {
-    count = table->count();
-  } catch (const StorageFailure& sqlite_failure) {
-    // Its table is gone while its definition stands: say so rather than make an empty one.
-    if (sqlite_failure.code != SQLITE_ERROR) throw;
-    throw RequestFailure{ERROR_STORAGE_FAILED, sqlite_failure.code,
-                         "the file is missing from the database"};
+  for (bool again = storage.shared_read_open();; again = false) {
+    try {
+      count = table->count();
+      break;
+    } catch (const StorageFailure& sqlite_failure) {
+      if (sqlite_failure.code != SQLITE_ERROR) throw;
+      // A file made by another station after the snapshot was taken: a report that holds its
+      // snapshot reads the books as they stood, without it; any other reader looks again.
+      if (again && storage.snapshot_held()) {
+        request.Status = STATUS_FILE_MISSING;
+        return;
+      }
+      if (again) {
+        storage.end_shared_read();
+        storage.begin_shared_read();
+        continue;
+      }
+      // Its table is gone while its definition stands: say so rather than make an empty one.
+      throw RequestFailure{ERROR_STORAGE_FAILED, sqlite_failure.code,
+                           "the file is missing from the database"};
+    }
   }
   // Opening again through the same state starts afresh in the same slot.
   std::size_t slot = files.size();
@@ -320,7 +337,7 @@ void KeyedFileManager::Impl::create_file(FileRequest& request, std::string_view 
 }
 
 void KeyedFileManager::Impl::close_file(FileRequest& request, std::string_view name) {
-  storage.roll_back_lock_set();
+  if (storage.lock_set_open()) storage.roll_back_lock_set();
   if (find_open(request, name)) files[static_cast<std::size_t>(request.StateWord2 - 1)].reset();
   request.StateWord1 = 0;
   request.StateWord2 = 0;
@@ -436,7 +453,13 @@ void KeyedFileManager::abandon_open_work() {
   impl_->logical.release_all();
 }
 
-void KeyedFileManager::end_shared_read() { impl_->storage.end_shared_read(); }
+void KeyedFileManager::end_shared_read() { impl_->storage.end_idle_read(); }
+
+KeyedFileManager::SnapshotHold::SnapshotHold(KeyedFileManager& manager) : manager_(manager) {
+  manager_.impl_->storage.hold_snapshot();
+}
+
+KeyedFileManager::SnapshotHold::~SnapshotHold() { manager_.impl_->storage.release_snapshot(); }
 
 void KeyedFileManager::close_all_files() {
   abandon_open_work();

@@ -47,10 +47,13 @@ bool is_station_code(std::string_view code);
 
 // A station code is in use by one process at a time in a data directory. The claim is held by
 // a descriptor that survives starting the next program and dies with the process chain.
-// Returns the node number (1..999) given to the station, or nullopt when the code is in use (or
-// is not three upper-case letters or digits).
-std::optional<int> claim_station(const std::filesystem::path& data_directory,
-                                 std::string_view station_code);
+struct StationClaim {
+  std::optional<int> node;  // the node number (1..999) given to the station, when claimed
+  bool in_use = false;      // another process holds the code
+  std::string problem;      // else why the claim could not be made (a lock file's real reason)
+};
+StationClaim claim_station(const std::filesystem::path& data_directory,
+                           std::string_view station_code);
 
 // The clock: the system's, or a fixed one for reproducible reports ("YYYY-MM-DDTHH:MM").
 struct LocalTime {

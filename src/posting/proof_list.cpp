@@ -88,6 +88,9 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
   frame.close_list = [state](Frame& f) { close_proof_list_files(f, *state); };
   frame.end_of_report_step = [state](Frame& f) { finish_proof_list_request(f, *state); };
 
+  // The list reads the books as they stood at its first read, and again after each flag it
+  // writes.
+  const auto snapshot = frame.files.hold_snapshot();
   open_proof_list_files(frame, state->files);
   const auto& control = state->files.control.record.text;
   const auto request = read_proof_list_request(block.OptionsString,

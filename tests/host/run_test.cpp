@@ -75,7 +75,7 @@ TEST_F(KeltoRunTest, AClosingRunWhoseStatementsAreRefusedShowsNoEarlierReport) {
 
 TEST_F(KeltoRunTest, ASecondKeltoOnTheSameStationIsRefusedWithOneLine) {
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
-  ASSERT_TRUE(platform::claim_station(data, "001"));
+  ASSERT_TRUE(platform::claim_station(data, "001").node);
   const auto refused = kelto("run LDUDROPS");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "kelto: station 001 is already in use in " + data.string() + "\n");
