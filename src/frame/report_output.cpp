@@ -134,9 +134,11 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     if (fault == platform::PrinterFault::none) return;
     const int number = printer_error_number(fault);
     // Without the program's printer step, or once an error screen has been shown, a printer
-    // that is not ready is an error like any other.
-    if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown) {
-      throw RunTimeError(number);
+    // that is not ready is an error like any other; so is a file planted in the jobs' way, which
+    // no retry mends.
+    if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
+        !frame_.printer.problem().empty()) {
+      throw RunTimeError(number, frame_.printer.problem());
     }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText);
     if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp();

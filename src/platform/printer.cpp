@@ -39,9 +39,11 @@ int open_retrying(const std::filesystem::path& path, int flags) {
   return descriptor;
 }
 
-// A job file of the data directory, taken over from its opening: -1 with errno when refused.
-int take_descriptor(OpenedFile opened) {
+// A job file of the data directory, taken over from its opening: -1 with errno when refused, and
+// the refusal's words kept.
+int take_descriptor(OpenedFile opened, std::string& problem) {
   if (!opened) {
+    problem = opened.problem->text();
     errno = opened.problem->error;
     return -1;
   }
@@ -143,6 +145,9 @@ struct Printer::Impl {
   PrinterFault write_to_job_file(std::string_view text);
   PrinterFault write_gathered();
   PrinterFault end_job();
+  // What stood in the way of the last fault, when it was more than its errno.
+  std::string problem;
+
   PrinterFault opened() {
     if (descriptor < 0) return fault_of(errno);
     guard_pipe = can_break_pipe(descriptor);
@@ -168,6 +173,16 @@ PrinterFault Printer::Impl::open_job_file() {
   std::error_code error;
   std::filesystem::create_directories(jobs_directory, error);
   if (error) return fault_of(error.value());
+  // The jobs go into the data directory's own folder, never through a link planted in its place.
+  struct stat status {};
+  if (::lstat(jobs_directory.c_str(), &status) != 0) return fault_of(errno);
+  if (!S_ISDIR(status.st_mode)) {
+    problem =
+        jobs_directory.string() +
+        (S_ISLNK(status.st_mode) ? " is a symbolic link, which the ledger does not write through"
+                                 : " is not a folder");
+    return PrinterFault::device_fault;
+  }
   int next = 1;
   for (const auto& entry : std::filesystem::directory_iterator(jobs_directory, error)) {
     next = std::max(next, sequence_of(entry.path().filename().string(), prefix) + 1);
@@ -176,7 +191,7 @@ PrinterFault Printer::Impl::open_job_file() {
   for (int tries = 0; tries < NAME_TRIES; ++tries, ++next) {
     job_file = jobs_directory / (prefix + "-" + sequence_text(next) + std::string(JOB_EXTENSION));
     // Made new, never through a link; the name is the job's own only once it is made.
-    descriptor = take_descriptor(create_new(unfinished()));
+    descriptor = take_descriptor(create_new(unfinished()), problem);
     if (descriptor < 0 && errno == EEXIST) continue;
     if (descriptor < 0) return fault_of(errno);
     if (!std::filesystem::exists(job_file, error)) return opened();
@@ -190,7 +205,7 @@ PrinterFault Printer::Impl::open_job_file() {
 PrinterFault Printer::Impl::reopen_if_closed() {
   if (descriptor >= 0) return PrinterFault::none;
   if (device) return open_device();
-  descriptor = take_descriptor(open_in_place(unfinished(), InPlace::append));
+  descriptor = take_descriptor(open_in_place(unfinished(), InPlace::append), problem);
   return opened();
 }
 
@@ -318,6 +333,7 @@ Printer::~Printer() { abandon_job(); }
 PrinterFault Printer::open_job() {
   auto& impl = *impl_;
   if (impl.job_open) return PrinterFault::none;
+  impl.problem.clear();
   const auto fault = impl.device ? impl.open_device() : impl.open_job_file();
   if (fault == PrinterFault::none) impl.job_open = true;
   return fault;
@@ -377,6 +393,8 @@ void Printer::note_spool_settings(const SpoolSettings& settings) {
 }
 
 std::filesystem::path Printer::last_job() const { return impl_->last; }
+
+const std::string& Printer::problem() const { return impl_->problem; }
 
 const PrintedJob& Printer::last_printed_job() const { return impl_->last_job; }
 

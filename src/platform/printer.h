@@ -67,6 +67,9 @@ class Printer {
   // Where the last finished job went, for the menu.
   std::filesystem::path last_job() const;
   const PrintedJob& last_printed_job() const;
+  // What refused the job when the fault was a file of the data directory in the way (a link
+  // planted for the jobs' folder, say); empty otherwise.
+  const std::string& problem() const;
 
   // True when the printer is a device (or a file or FIFO named as one), which a write may wait
   // for, rather than the job files.
