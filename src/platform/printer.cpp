@@ -170,19 +170,19 @@ PrinterFault Printer::Impl::open_device() {
 // Reserves the next free sequence number by creating its unfinished file exclusively; a number
 // whose finished file is already there is passed over.
 PrinterFault Printer::Impl::open_job_file() {
-  std::error_code error;
-  std::filesystem::create_directories(jobs_directory, error);
-  if (error) return fault_of(error.value());
-  // The jobs go into the data directory's own folder, never through a link planted in its place.
+  // The jobs go into the data directory's own folder, never through a link, a FIFO or a file
+  // planted in its place.
   struct stat status {};
-  if (::lstat(jobs_directory.c_str(), &status) != 0) return fault_of(errno);
-  if (!S_ISDIR(status.st_mode)) {
+  if (::lstat(jobs_directory.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
     problem =
         jobs_directory.string() +
         (S_ISLNK(status.st_mode) ? " is a symbolic link, which the ledger does not write through"
                                  : " is not a folder");
     return PrinterFault::device_fault;
   }
+  std::error_code error;
+  std::filesystem::create_directories(jobs_directory, error);
+  if (error) return fault_of(error.value());
   int next = 1;
   for (const auto& entry : std::filesystem::directory_iterator(jobs_directory, error)) {
     next = std::max(next, sequence_of(entry.path().filename().string(), prefix) + 1);
