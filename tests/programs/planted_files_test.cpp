@@ -56,20 +56,7 @@ class PlantedFilesTest : public JournalsRoad {
     if (plant == Plant::folder) fs::create_directory(path);
   }
   // Bounded: a program held by a FIFO would otherwise hold the suite.
-  Outcome bounded(const std::string& arguments) { return kelto_with("timeout 20 ", arguments); }
-  Outcome kelto_with(const std::string& prefix, const std::string& arguments) {
-    const auto bin = std::getenv("KELTO_BIN");
-    const std::string command = prefix + "'" + (bin ? bin : "") + "/kelto' --data '" +
-                                data.string() + "' --now 2026-12-30T09:15 " + arguments + " >'" +
-                                (root / "out").string() + "' 2>'" + (root / "err").string() +
-                                "' </dev/null";
-    Outcome run;
-    const int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = read_file(root / "out");
-    run.err = read_file(root / "err");
-    return run;
-  }
+  Outcome bounded(const std::string& arguments) { return kelto(arguments, "timeout 20 "); }
   // Any plain file of the data directory that holds the victim's words.
   std::string holder_of_secret() {
     for (const auto& entry : fs::recursive_directory_iterator(data)) {
@@ -139,8 +126,7 @@ TEST_F(PlantedFilesTest, ALoadedReportTakesTheUmaskAndOnlyAPlainFileIsItsSource)
   fs::permissions(report, static_cast<fs::perms>(06777));
   for (const auto& [mask, mode] : {std::pair{"077", 0600}, {"002", 0664}, {"022", 0644}}) {
     fs::remove_all(data);
-    const auto run =
-        kelto_with(std::string("umask ") + mask + "; ", "load '" + books.string() + "'");
+    const auto run = kelto("load '" + books.string() + "'", std::string("umask ") + mask + "; ");
     ASSERT_EQ(run.status, 0) << run.err;
     struct stat status {};
     ASSERT_EQ(stat((data / "UNPST001.RPT").c_str(), &status), 0);
@@ -152,7 +138,7 @@ TEST_F(PlantedFilesTest, ALoadedReportTakesTheUmaskAndOnlyAPlainFileIsItsSource)
   fs::remove(report);
   fs::create_symlink(victim, report);
   fs::remove_all(data);
-  auto run = kelto_with("", "load '" + books.string() + "'");
+  auto run = kelto("load '" + books.string() + "'");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(
       run.err.find(report.string() + ": is a symbolic link; name the report itself to load it"),
@@ -162,7 +148,7 @@ TEST_F(PlantedFilesTest, ALoadedReportTakesTheUmaskAndOnlyAPlainFileIsItsSource)
 
   fs::remove(report);
   ASSERT_EQ(mkfifo(report.c_str(), 0600), 0);
-  run = kelto_with("timeout 20 ", "load '" + report.string() + "'");
+  run = bounded("load '" + report.string() + "'");
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_NE(run.err.find(report.string() + ": is neither a plain file nor a folder"),
             std::string::npos)
@@ -172,7 +158,7 @@ TEST_F(PlantedFilesTest, ALoadedReportTakesTheUmaskAndOnlyAPlainFileIsItsSource)
   fs::remove(report);
   fs::copy_file(SAMPLE / "UNPST001.RPT", root / "elsewhere.RPT");
   fs::create_symlink(root / "elsewhere.RPT", report);
-  run = kelto_with("", "load '" + (books / "GLCTL.csv").string() + "' '" + report.string() + "'");
+  run = kelto("load '" + (books / "GLCTL.csv").string() + "' '" + report.string() + "'");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(fs::symlink_status(data / "UNPST001.RPT").type(), fs::file_type::regular);
   EXPECT_EQ(read_file(data / "UNPST001.RPT"), read_file(SAMPLE / "UNPST001.RPT"));
@@ -188,10 +174,9 @@ TEST_F(PlantedFilesTest, NoProgramIsStartedWhenTheLedgersOwnFolderCannotBeKnown)
   const auto planted = root / "GLMENU";
   std::ofstream(planted) << "#!/bin/sh\ntouch '" << (root / "PLANTED RAN").string() << "'\n";
   fs::permissions(planted, fs::perms::owner_all);
-  const auto run = kelto_with("cd '" + root.string() +
-                                  "' && unshare -m --propagation private sh -c 'mount -t tmpfs "
-                                  "none /proc && exec \"$0\" \"$@\"' ",
-                              "run LDRCHART");
+  const auto run = kelto("run LDRCHART", "cd '" + root.string() +
+                                             "' && unshare -m --propagation private sh -c "
+                                             "'mount -t tmpfs none /proc && exec \"$0\" \"$@\"' ");
   EXPECT_EQ(run.status, 2) << run.err;
   EXPECT_NE(run.err.find("GLMENU could not be started: the folder of the ledger's own programs "
                          "cannot be known"),
