@@ -40,10 +40,10 @@ int open_retrying(const std::filesystem::path& path, int flags) {
 }
 
 // A job file of the data directory, taken over from its opening: -1 with errno when refused, and
-// the refusal's words kept.
+// the refusal's words kept when something planted stood there (no retry mends that).
 int take_descriptor(OpenedFile opened, std::string& problem) {
   if (!opened) {
-    problem = opened.problem->text();
+    if (opened.problem->kind) problem = opened.problem->text();
     errno = opened.problem->error;
     return -1;
   }
@@ -138,6 +138,7 @@ struct Printer::Impl {
 
   PrinterFault open_device();
   PrinterFault open_job_file();
+  std::string planted_in_jobs_place() const;
   PrinterFault reopen_if_closed();
   PrinterFault wait_until_writable();
   PrinterFault finish_pending();
@@ -167,19 +168,21 @@ PrinterFault Printer::Impl::open_device() {
   return opened();
 }
 
+// The jobs go into the data directory's own folder, never through a link, a FIFO or a file
+// planted in its place: why not, or empty when nothing stands in the way.
+std::string Printer::Impl::planted_in_jobs_place() const {
+  struct stat status {};
+  if (::lstat(jobs_directory.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return {};
+  return jobs_directory.string() +
+         (S_ISLNK(status.st_mode) ? " is a symbolic link, which the ledger does not write through"
+                                  : " is not a folder");
+}
+
 // Reserves the next free sequence number by creating its unfinished file exclusively; a number
 // whose finished file is already there is passed over.
 PrinterFault Printer::Impl::open_job_file() {
-  // The jobs go into the data directory's own folder, never through a link, a FIFO or a file
-  // planted in its place.
-  struct stat status {};
-  if (::lstat(jobs_directory.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-    problem =
-        jobs_directory.string() +
-        (S_ISLNK(status.st_mode) ? " is a symbolic link, which the ledger does not write through"
-                                 : " is not a folder");
-    return PrinterFault::device_fault;
-  }
+  problem = planted_in_jobs_place();
+  if (!problem.empty()) return PrinterFault::device_fault;
   std::error_code error;
   std::filesystem::create_directories(jobs_directory, error);
   if (error) return fault_of(error.value());
@@ -192,7 +195,10 @@ PrinterFault Printer::Impl::open_job_file() {
     job_file = jobs_directory / (prefix + "-" + sequence_text(next) + std::string(JOB_EXTENSION));
     // Made new, never through a link; the name is the job's own only once it is made.
     descriptor = take_descriptor(create_new(unfinished()), problem);
-    if (descriptor < 0 && errno == EEXIST) continue;
+    if (descriptor < 0 && errno == EEXIST) {
+      problem.clear();  // whatever holds that name, the next one serves
+      continue;
+    }
     if (descriptor < 0) return fault_of(errno);
     if (!std::filesystem::exists(job_file, error)) return opened();
     ::close(descriptor);
@@ -379,6 +385,7 @@ void Printer::note_spool_settings(const SpoolSettings& settings) {
   } else {
     return;
   }
+  if (!impl.planted_in_jobs_place().empty()) return;
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
   const auto line = "printer=" + std::to_string(settings.printer) +
