@@ -40,24 +40,32 @@ struct MenuState {
 // knows it.
 std::string kept_nowhere(const std::filesystem::path& place) {
   std::error_code error;
-  return std::filesystem::status(place, error).type() == std::filesystem::file_type::fifo
-             ? "a FIFO"
-             : "a device";
+  switch (std::filesystem::status(place, error).type()) {
+    case std::filesystem::file_type::fifo:
+      return "a FIFO";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "a device";
+    default:
+      return "a FIFO or a device";
+  }
 }
 
 // Where the station's last job went, as the menu names it.
 std::string last_job_line(const frame::Frame& frame) {
   const auto job = frame::last_printed_job(frame.hand_over.station);
   const auto place = frame::job_place(frame, job.place);
+  std::error_code error;
+  const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(job.place, error));
   switch (job.kind) {
     case platform::PrintedJob::Kind::none:
       return "No job printed yet.";
-    case platform::PrintedJob::Kind::appended_file:
-      return "Last printed job: the end of " + place;
     case platform::PrintedJob::Kind::device:
       return "Last job went to " + place + " (" + kept_nowhere(job.place) + ").";
+    case platform::PrintedJob::Kind::appended_file:
+      return "Last printed job: the end of " + place + (gone ? " (no longer there)" : "");
     default:
-      return "Last printed job: " + place;
+      return "Last printed job: " + place + (gone ? " (no longer there)" : "");
   }
 }
 
