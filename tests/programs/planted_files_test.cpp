@@ -177,7 +177,13 @@ TEST_F(PlantedFilesTest, NoProgramIsStartedWhenTheLedgersOwnFolderCannotBeKnown)
   const auto run = kelto("run LDRCHART", "cd '" + root.string() +
                                              "' && unshare -m --propagation private sh -c "
                                              "'mount -t tmpfs none /proc && exec \"$0\" \"$@\"' ");
+#ifdef __SANITIZE_ADDRESS__
+  // The leak checker of a sanitized build reads its options and the threads from /proc too, and
+  // ends the run its own way when they are not there.
+  EXPECT_NE(run.status, 0) << run.err;
+#else
   EXPECT_EQ(run.status, 2) << run.err;
+#endif
   EXPECT_NE(run.err.find("GLMENU could not be started: the folder of the ledger's own programs "
                          "cannot be known"),
             std::string::npos)
