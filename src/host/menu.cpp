@@ -162,7 +162,9 @@ void recall_last_job(frame::Frame& frame, MenuState& state) {
     frame::set_last_printed_job(frame.station(),
                                 platform::noted_last_job(frame::last_job_note(frame)));
   } catch (const platform::FileRefused& refused) {
-    state.message = "The note of the last printed job is not read: " + std::string(refused.what());
+    const auto& problem = refused.problem();
+    state.message = "The note of the last printed job cannot be read: " +
+                    problem.text(problem.path.filename().string()) + ".";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "host/keys.h"
 #include "platform/terminal.h"
@@ -323,7 +324,8 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
     const auto why =
         opened.problem->missing()
             ? "There is no report to show: " + path.filename().string() + " is not there."
-            : "The report cannot be shown: " + opened.problem->text() + ".";
+            : "The report cannot be shown: " + opened.problem->text(frame::job_place(frame, path)) +
+                  ".";
     frame.terminal.notice(why);
     return why;
   }

@@ -30,12 +30,12 @@ struct FileProblem {
 // Thrown where a file of the data directory is there but cannot be taken; its text names it.
 class FileRefused : public std::runtime_error {
  public:
-  explicit FileRefused(const FileProblem& problem)
-      : std::runtime_error(problem.text()), error_(problem.error) {}
-  int error() const { return error_; }
+  explicit FileRefused(FileProblem problem)
+      : std::runtime_error(problem.text()), problem_(std::move(problem)) {}
+  const FileProblem& problem() const { return problem_; }
 
  private:
-  int error_;
+  FileProblem problem_;
 };
 
 // An open file of the data directory; closed with its owner.

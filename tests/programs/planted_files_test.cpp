@@ -29,6 +29,7 @@ const PlantedName PLANTED_NAMES[] = {
     {"UNPST001.RPT", "run LDRPENDG --to printer --keys Y"},  // the stored report, read
     {"printed", "run LDRCHART --to printer"},                // the jobs' folder
     {"LASTJOB.001", "run LDRCHART --to printer", false},     // the job's note, put in place
+    {"printed/JOB-000001.spool", "--network run LDRCHART --to 1", false},  // a hand-off's note
 };
 
 std::string kind_words(Plant plant, const std::string& file) {
@@ -49,6 +50,7 @@ class PlantedFilesTest : public JournalsRoad {
  protected:
   void put_in_place(Plant plant, const fs::path& path) {
     fs::remove_all(path);
+    fs::create_directories(path.parent_path());
     if (plant == Plant::link) fs::create_symlink(victim, path);
     if (plant == Plant::fifo) {
       ASSERT_EQ(mkfifo(path.c_str(), 0666), 0);

@@ -86,16 +86,28 @@ TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
 }
 
 // A note of the last job that is not a plain file holds nothing up: the menu draws and says why.
-TEST_P(LastJobWalk, ANoteOfTheLastJobThatIsAFifoIsSaidSoAndTheMenuDraws) {
-  ASSERT_EQ(::mkfifo((data / "LASTJOB.001").c_str(), 0600), 0);
-  start_menu();
-  const auto shown = screen_with(MENU_SHOWN);
-  EXPECT_NE(shown.find("No job printed yet."), std::string::npos) << shown;
-  EXPECT_NE(shown.find("The note of the last printed job is not read:"), std::string::npos)
-      << shown;
-  EXPECT_NE(shown.find("a FIFO, not a plain file"), std::string::npos) << shown;
-  leave_the_ledger();
-  expect_terminal_given_back("0");
+TEST_P(LastJobWalk, ANoteOfTheLastJobThatIsNotAPlainFileIsSaidSoAndTheMenuDraws) {
+  const auto note = data / "LASTJOB.001";
+  const std::pair<std::function<void()>, std::string> plants[] = {
+      {[&] { ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0); }, "a FIFO, not a plain file"},
+      {[&] { std::filesystem::create_symlink("/dev/zero", note); }, "a symbolic link"},
+      {[&] { std::filesystem::create_directory(note); }, "a folder, not a plain file"},
+  };
+  for (const auto& [plant, said] : plants) {
+    std::filesystem::remove_all(note);
+    plant();
+    start_menu();
+    auto shown = screen_with(MENU_SHOWN);
+    for (auto at = shown.find("\n  "); at != std::string::npos; at = shown.find("\n  ", at)) {
+      shown.replace(at, 3, " ");
+    }
+    EXPECT_NE(shown.find("No job printed yet."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The note of the last printed job cannot be read: LASTJOB.001 is " + said),
+              std::string::npos)
+        << shown;
+    leave_the_ledger();
+    expect_terminal_given_back("0");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LastJobWalk, ::testing::Values(25));
