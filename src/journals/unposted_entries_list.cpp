@@ -1,15 +1,17 @@
 // Printing the stored unposted entries report and confirming it.
 #include "journals/unposted_entries_list.h"
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 
 #include "frame/errors.h"
 #include "frame/report_output.h"
 #include "frame/screen.h"
 #include "frame/services.h"
 #include "journals/journal_screen.h"
+#include "platform/data_directory_files.h"
 #include "posting/number_value.h"
 
 namespace kelto::journals {
@@ -30,7 +32,8 @@ constexpr std::string_view ANSWERS =
 struct UnpostedPrintout {
   std::filesystem::path report_file;
   frame::OutputBlock block;
-  std::ifstream input;
+  platform::DataFile input;
+  std::optional<platform::LineReader> lines;
   int input_number = 0;
   std::unique_ptr<frame::ReportOutput> output;
   std::string job;  // where the last printing went; empty when it did not finish
@@ -39,20 +42,26 @@ struct UnpostedPrintout {
 
 void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.input_number = frame::get_free_file_number(frame);
-  printout.input.open(printout.report_file, std::ios::binary);
-  if (!printout.input) {
-    std::error_code ignored;
-    const bool there = std::filesystem::exists(printout.report_file, ignored);
-    throw RunTimeError(there ? frame::ERR_FILE_ACCESS : frame::ERR_FILE_NOT_FOUND,
-                       printout.report_file.string());
+  // Never through a link, nor waiting on a FIFO: only the plain file the load put there.
+  auto opened = platform::open_for_reading(printout.report_file);
+  if (!opened) {
+    const bool missing = opened.problem->missing();
+    throw RunTimeError(missing ? frame::ERR_FILE_NOT_FOUND : frame::ERR_FILE_ACCESS,
+                       missing ? printout.report_file.string() : opened.problem->text());
   }
+  printout.input = std::move(opened.file);
+  printout.lines.emplace(printout.input);
   frame.CancelFlag = false;
 }
 
 // A line of the report file without its line end (CR LF or LF); past the last line is an error.
 std::string read_report_line(UnpostedPrintout& printout) {
   std::string line;
-  if (!std::getline(printout.input, line)) {
+  if (!printout.lines->next(line)) {
+    if (printout.lines->error() != 0) {
+      throw RunTimeError(frame::ERR_FILE_ACCESS, printout.report_file.string() + ": " +
+                                                     std::strerror(printout.lines->error()));
+    }
     throw RunTimeError(frame::ERR_INPUT_PAST_END,
                        printout.report_file.string() + " ends without a \"$$END\" line");
   }
@@ -65,7 +74,8 @@ void close_unposted_report_files(frame::Frame& frame, UnpostedPrintout& printout
     auto closing = std::move(printout.output);
     closing->close();
   }
-  if (printout.input.is_open()) printout.input.close();
+  printout.lines.reset();
+  (void)printout.input.close();
   if (printout.input_number != 0) {
     frame::release_file_number(frame, printout.input_number);
     printout.input_number = 0;

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 
+#include "platform/data_directory_files.h"
 #include "platform/keyed_storage.h"
 #include "platform/keyed_table.h"
 #include "platform/logical_records.h"
@@ -29,47 +29,37 @@ struct OpenFile {
 };
 
 // A file is missing only when its definition is not there; one that is there but cannot be read
-// (no permission, a folder in its place) says so, with the reason.
-[[noreturn]] void refuse_unreadable_index(const std::filesystem::path& path, int reason) {
-  throw RequestFailure{ERROR_STORAGE_FAILED, 0,
-                       "the file is there but cannot be read (" + path.filename().string() + ": " +
-                           std::strerror(reason) + ")"};
-}
-
+// (no permission, a folder or a FIFO in its place) says so, with the reason.
 std::optional<CreateBlock> read_index_file(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    const int reason = errno;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    refuse_unreadable_index(path, reason != 0 ? reason : EACCES);
-  }
   CreateBlock block{};
-  errno = 0;
-  file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
-  if (file.bad()) refuse_unreadable_index(path, errno != 0 ? errno : EIO);
-  if (file.gcount() != static_cast<std::streamsize>(block.size()) || file.peek() != EOF) {
+  // One byte past the definition's size tells a longer file from one of the right size.
+  auto text = read_whole_file(path, block.size());
+  if (!text) {
+    if (text.problem->missing()) return std::nullopt;
+    if (text.problem->error == EFBIG) {
+      throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
+    }
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0,
+                         "the file is there but cannot be read (" +
+                             text.problem->text(path.filename().string()) + ")"};
+  }
+  if (text.bytes.size() != block.size()) {
     throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
   }
+  std::copy(text.bytes.begin(), text.bytes.end(), reinterpret_cast<char*>(block.data()));
   return block;
 }
 
-// Written beside and then renamed, so that a reader finds the old definition or the new one.
+// Put in place whole and synced, so that a reader finds the old definition or the new one, and a
+// power cut after the load never leaves an empty one.
 void write_index_file(const std::filesystem::path& path, const CreateBlock& block) {
-  auto temporary = path;
-  temporary += ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(block.data()),
-               static_cast<std::streamsize>(block.size()));
-    file.close();
-    if (!file) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "its definition could not be written"};
+  const auto problem = write_whole_file(
+      path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+  if (problem) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, 0,
+        "its definition could not be written (" + problem->text(path.filename().string()) + ")"};
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "its definition could not be written"};
 }
 
 }  // namespace

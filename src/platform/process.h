@@ -35,8 +35,10 @@ bool write_all(int descriptor, std::string_view bytes);
 // to standard output after it.
 std::optional<std::string> close_standard_output();
 
-// The directory of the running executable.
-std::filesystem::path own_directory();
+// The directory of the running executable; empty when it cannot be known (no /proc in a container
+// or a chroot), and `why`, when given, says why. Then no program is started, rather than one
+// found somewhere else.
+std::filesystem::path own_directory(std::string* why = nullptr);
 
 // Whether this process may make and change files in the directory (false too when it is not
 // there).

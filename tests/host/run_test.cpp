@@ -173,8 +173,8 @@ TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
       {"dump GLPSTAMT", ">/dev/full", "kelto: the CSV could not be written\n"},
       {"--help", ">/dev/full", "kelto: the help could not be written\n"},
       {"run LDRCHART --options '       Y' --to screen", ">/dev/full",
-       "KVXSHOWR has stopped: error 61.\nThe report file could not be written in full (is the disk "
-       "full?).\nthe report could not be written to standard output\n"},
+       "KVXSHOWR has stopped: error 61.\nThe report file could not be written, or not in "
+       "full.\nthe report could not be written to standard output\n"},
   };
   for (const auto& c : cases) {
     const std::string command = "'" + std::string(bin ? bin : "") + "/kelto' --data '" +

@@ -117,7 +117,7 @@ TEST_F(ErrorScreensTest, AReportOutputThatCannotBeWrittenIsTheFileNamed) {
     EXPECT_EQ(run.status, 2) << program;
     EXPECT_NE(run.err.find(program + " has stopped: error 61."), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\nFile: " + report.string() + "\n"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(report.string() + " is a symbolic link"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("done"), std::string::npos) << run.err;
   }
 }
@@ -162,8 +162,8 @@ TEST_F(ErrorScreensTest, ADataFileThatIsThereButCannotBeReadSaysWhy) {
   fs::create_directory(definition);  // a folder where the file's definition stands
   const auto in_the_way = kelto("run LDRCHART");
   EXPECT_EQ(in_the_way.status, 2);
-  EXPECT_NE(in_the_way.err.find("GLACCTNN: the file is there but cannot be read (GLACCTNN.IDX: "
-                                "Is a directory)"),
+  EXPECT_NE(in_the_way.err.find("GLACCTNN: the file is there but cannot be read (GLACCTNN.IDX is "
+                                "a folder, not a plain file)"),
             std::string::npos)
       << in_the_way.err;
   EXPECT_EQ(in_the_way.err.find("missing"), std::string::npos) << in_the_way.err;
