@@ -33,6 +33,8 @@ struct UnpostedPrintout {
   std::filesystem::path report_file;
   frame::OutputBlock block;
   platform::DataFile input;
+  // The report as it was printed: only that one is deleted.
+  std::optional<platform::FileVersion> printed;
   std::optional<platform::LineReader> lines;
   int input_number = 0;
   std::unique_ptr<frame::ReportOutput> output;
@@ -50,6 +52,7 @@ void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) 
                        missing ? printout.report_file.string() : opened.problem->text());
   }
   printout.input = std::move(opened.file);
+  printout.printed = printout.input.version();
   printout.lines.emplace(printout.input);
   frame.CancelFlag = false;
 }
@@ -122,6 +125,31 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.job = printed_job(frame);
 }
 
+// Y deletes the report that was printed and no other: a load may have put a new one in its
+// place while the question waited, and that one waits for a printing of its own.
+void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout) {
+  const auto name = printout.report_file.filename().string();
+  {
+    auto now = platform::open_for_reading(printout.report_file);
+    if (!now) {
+      if (now.problem->missing()) return;
+      throw RunTimeError(frame::ERR_FILE_ACCESS, now.problem->text());
+    }
+    if (!printout.printed || now.file.version() != printout.printed) {
+      frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+      frame::show_message_and_wait(frame, name + " changed while the question waited: it is kept.",
+                                   frame::MessageWaitEnd::keep_going);
+      return;
+    }
+  }
+  std::error_code error;
+  std::filesystem::remove(printout.report_file, error);
+  if (error) {
+    throw RunTimeError(frame::ERR_FILE_ACCESS,
+                       printout.report_file.string() + ": " + error.message());
+  }
+}
+
 // After every printing, and after an error: the print job handed off, then the question. Only
 // "Y" deletes the report file, whether the printing went well or not.
 void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout) {
@@ -136,15 +164,9 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
       "Y deletes the stored report " + printout.report_file.filename().string() + " for good.",
       ANSWERS};
   switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH, question)) {
-    case PrintedAnswer::yes: {
-      std::error_code error;
-      std::filesystem::remove(printout.report_file, error);
-      if (error) {
-        throw RunTimeError(frame::ERR_FILE_ACCESS,
-                           printout.report_file.string() + ": " + error.message());
-      }
+    case PrintedAnswer::yes:
+      delete_printed_report(frame, printout);
       break;
-    }
     case PrintedAnswer::no:
       printout.print_again = true;
       break;

@@ -148,6 +148,15 @@ std::optional<std::uint64_t> DataFile::size() const {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+std::optional<FileVersion> DataFile::version() const {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) return std::nullopt;
+  return FileVersion{
+      static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+      static_cast<std::uint64_t>(status.st_size),
+      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 bool DataFile::truncate(std::uint64_t size) {
   return ::ftruncate(descriptor_, static_cast<off_t>(size)) == 0;
 }

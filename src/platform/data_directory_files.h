@@ -38,6 +38,13 @@ class FileRefused : public std::runtime_error {
   FileProblem problem_;
 };
 
+// Which file, as it stood: another put under its name since, or its bytes changed, differ.
+struct FileVersion {
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t changed_ns = 0;  // the last change of its bytes
+  bool operator==(const FileVersion&) const = default;
+};
+
 // An open file of the data directory; closed with its owner.
 class DataFile {
  public:
@@ -60,6 +67,7 @@ class DataFile {
   bool write(std::string_view bytes);
   bool write_at(std::uint64_t offset, std::string_view bytes);
   std::optional<std::uint64_t> size() const;
+  std::optional<FileVersion> version() const;
   bool truncate(std::uint64_t size);
   bool sync();
   // False with errno when the close reported a fault (a write that never reached the disk).
