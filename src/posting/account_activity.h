@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_file_access.h"
@@ -18,5 +19,15 @@ using frame::Frame;
 void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const ledger_files::JournalLineRecord& line, char entry_kind,
                           std::optional<ledger_files::ActivitySlot> slot);
+
+// Below this size a double's step is less than a cent (2 to the 46th), so every amount of whole
+// cents reads back as itself; an activity amount never reaches it.
+inline constexpr double ACTIVITY_AMOUNT_LIMIT = 70'368'744'177'664.0;
+
+// True when the lines' nets, added to the amounts that `add_line_to_activity` would change, keep
+// each below the limit.
+bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
+                          const std::vector<ledger_files::JournalLineRecord>& lines,
+                          char entry_kind, std::optional<ledger_files::ActivitySlot> slot);
 
 }  // namespace kelto::posting

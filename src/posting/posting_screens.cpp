@@ -20,16 +20,23 @@ constexpr int NO_ENTRIES_POLLS = 20000;
 constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
 
 constexpr int COMPLETE_ROW = 11;
-constexpr std::size_t PASSED_OVER_ROWS = 7;
+constexpr int LAST_TEXT_ROW = 23;
 constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
 constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
 constexpr std::string_view STOPPED_TEXT =
     "POSTING WAS STOPPED: Esc was pressed between two entries.";
+constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page.";
 constexpr std::string_view STOP_KEY_TEXT =
     "Press <Esc> to stop posting after the entry being posted.";
 
 std::string_view reason_text(EntryVerdict reason) {
   switch (reason) {
+    case EntryVerdict::not_listed:
+      return "not on the proof list";
+    case EntryVerdict::changed:
+      return "changed since the proof list printed it";
+    case EntryVerdict::too_large:
+      return "its amounts would pass what the ledger can keep";
     case EntryVerdict::flagged:
       return "in error on the proof list";
     case EntryVerdict::already_posted:
@@ -137,9 +144,12 @@ std::vector<std::string> confirmation_lines(long long errors_in_list) {
 }
 
 ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
-                              const std::string& proof_list_job) {
+                              const std::string& proof_list_job,
+                              const std::vector<std::string>& warnings) {
   frame::clear_screen_with_frame(frame);
   auto lines = confirmation_lines(errors_in_list);
+  if (!warnings.empty()) lines.push_back("");
+  lines.insert(lines.end(), warnings.begin(), warnings.end());
   const bool view_offered = !proof_list_job.empty();
   if (view_offered) {
     lines.push_back("");
@@ -162,46 +172,87 @@ void show_posting_counter(frame::Frame& frame) {
   frame::clear_and_show_status_message(frame, STOP_KEY_TEXT);
 }
 
-std::vector<std::string> completion_lines(const PostingOutcome& outcome) {
+CompletionScreen completion_screen(const PostingOutcome& outcome) {
   const auto count = [](int n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
   };
-  std::vector<std::string> lines{
+  CompletionScreen screen;
+  screen.summary.push_back(
       "   " + count(outcome.posted, "journal entry was posted", "journal entries were posted") +
-      ", " + count(outcome.bad, "was passed over.", "were passed over.")};
+      ", " + count(outcome.bad, "was passed over.", "were passed over."));
   if (outcome.stopped) {
-    lines.push_back("   The entries still waiting are posted by the next posting run.");
+    screen.summary.push_back("   The entries still waiting are posted by the next posting run.");
   }
+  for (const auto& line : outcome.unplaced_summaries) screen.summary.push_back(line);
   auto passed_over = outcome.passed_over;
   std::stable_partition(passed_over.begin(), passed_over.end(), [](const PassedOver& entry) {
     return entry.reason != EntryVerdict::flagged;
   });
-  if (passed_over.empty()) return lines;
-  lines.push_back("");
-  lines.push_back("   Passed over and still waiting:");
-  const std::size_t room =
-      passed_over.size() <= PASSED_OVER_ROWS ? passed_over.size() : PASSED_OVER_ROWS - 1;
-  for (std::size_t i = 0; i < room; ++i) {
-    const auto& entry = passed_over[i];
+  for (const auto& entry : passed_over) {
     auto number = entry.entry_number;
     number.resize(ENTRY_NUMBER_WIDTH, ' ');
-    lines.push_back("     " + entry.entry + "  " + number + "  " +
-                    std::string(reason_text(entry.reason)));
+    screen.passed_over.push_back("     " + entry.entry + "  " + number + "  " +
+                                 std::string(reason_text(entry.reason)));
   }
-  if (room < passed_over.size()) {
-    lines.push_back("     and " + std::to_string(passed_over.size() - room) +
-                    " more still waiting");
+  return screen;
+}
+
+std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen) {
+  constexpr int FIRST_ROW = COMPLETE_ROW + 2;
+  constexpr auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - FIRST_ROW + 1);
+  const auto heading = [](std::size_t page, std::size_t pages) {
+    std::string text = "   Passed over and still waiting";
+    if (pages > 1) text += ", page " + std::to_string(page) + " of " + std::to_string(pages);
+    return text + ":";
+  };
+  std::vector<std::vector<std::string>> pages{screen.summary};
+  if (screen.passed_over.empty()) return pages;
+  // The summary, a blank line and the heading take the first page's top; later pages begin with
+  // the heading alone.
+  const auto first_room = rows > screen.summary.size() + 2 ? rows - screen.summary.size() - 2 : 1;
+  const auto later_room = rows - 1;
+  std::size_t page_count = 1;
+  if (screen.passed_over.size() > first_room) {
+    page_count += (screen.passed_over.size() - first_room + later_room - 1) / later_room;
   }
-  return lines;
+  std::size_t next = 0;
+  for (std::size_t page = 1; page <= page_count; ++page) {
+    if (page > 1) pages.emplace_back();
+    auto& lines = pages.back();
+    if (page == 1) lines.push_back("");
+    lines.push_back(heading(page, page_count));
+    const auto room = page == 1 ? first_room : later_room;
+    for (std::size_t i = 0; i < room && next < screen.passed_over.size(); ++i) {
+      lines.push_back(screen.passed_over[next++]);
+    }
+  }
+  return pages;
 }
 
 void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {
-  frame::clear_screen(frame);
-  frame::clear_screen_with_frame(frame);
   const std::string_view heading = outcome.stopped ? STOPPED_TEXT : COMPLETE_TEXT;
-  show_on_row(frame, COMPLETE_ROW, heading);
+  const auto pages = completion_pages(completion_screen(outcome));
+  const auto show_page = [&](const std::vector<std::string>& lines) {
+    frame::clear_screen(frame);
+    frame::clear_screen_with_frame(frame);
+    show_on_row(frame, COMPLETE_ROW, heading);
+    show_lines(frame, COMPLETE_ROW + 2, lines);
+  };
   frame.terminal.notice(heading);
-  show_lines(frame, COMPLETE_ROW + 2, completion_lines(outcome));
+  if (frame.terminal.attended()) {
+    for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
+      show_page(pages[page]);
+      frame::clear_and_show_status_message(frame, NEXT_PAGE_TEXT);
+      frame::wait_for_any_key(frame);
+    }
+    show_page(pages.back());
+  } else {
+    // Unattended, no one turns a page: the first is shown, and every line is a notice at once.
+    show_page(pages.front());
+    for (std::size_t page = 1; page < pages.size(); ++page) {
+      for (const auto& line : pages[page]) frame.terminal.notice(line);
+    }
+  }
   frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
   sound_tone(frame);
   frame::wait_for_any_key(frame);

@@ -83,6 +83,7 @@ class ProofList {
       if (stopped_by_operator()) break;
       if (!listed(files_.headers.record)) continue;
       const bool in_error = print_entry(files_.headers.record);
+      note_listed(files_.headers.record, in_error);
       ++result_.listed;
       if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
       rewrite_flag(in_error);
@@ -103,6 +104,12 @@ class ProofList {
     const auto period = entry_period(header);
     if (period < request_.from_period || period > request_.to_period) return false;
     return request_.list_memo_entries || header.get(header.EntryKind) != "M";
+  }
+
+  // What posting compares the entry with: the header and the lines just printed.
+  void note_listed(const JournalHeaderRecord& header, bool in_error) {
+    result_.entries[entry_key(header)] = {entry_fingerprint(header, lines_), !in_error,
+                                          entry_period(header), entry_kind_code(header)};
   }
 
   // The flag decides whether posting takes the entry; another station's change of the header

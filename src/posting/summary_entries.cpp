@@ -63,6 +63,13 @@ void write_summary_line(Frame& frame, PostingFiles& files, const std::string& se
   add_line_to_activity(frame, files.activity, posted, summary_kind, slot);
 }
 
+// A period summary is written for its period, the year-to-date summary for the first open period.
+std::string summary_period(Frame& frame, PostingFiles& files, char summary_kind,
+                           std::string_view period) {
+  return summary_kind == YEAR_TO_DATE_SUMMARY ? read_ledger_control(frame, files).first_open_period
+                                              : std::string(period);
+}
+
 }  // namespace
 
 LedgerControl read_ledger_control(Frame& frame, PostingFiles& files) {
@@ -140,7 +147,11 @@ void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   set_summary_key(record, summary_kind, period);
   if (found(frame, files.summaries_due, platform::OP_GET_EQUAL)) {
     auto owed = SummaryTotals::read(record);
-    owed.add(totals);
+    if (!owed.add(totals)) {
+      write_period_summary_entry(frame, files, summary_kind,
+                                 summary_period(frame, files, summary_kind, period), owed);
+      owed = totals;
+    }
     owed.write(record);
     write_or_fail(frame, files.summaries_due, platform::OP_UPDATE, "the totals owed");
     return;
@@ -161,24 +172,60 @@ bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   set_summary_key(record, summary_kind, period);
   if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return false;
   const auto totals = SummaryTotals::read(record);
-  const auto summary_period = summary_kind == YEAR_TO_DATE_SUMMARY
-                                  ? read_ledger_control(frame, files).first_open_period
-                                  : std::string(period);
-  write_period_summary_entry(frame, files, summary_kind, summary_period, totals);
+  write_period_summary_entry(frame, files, summary_kind,
+                             summary_period(frame, files, summary_kind, period), totals);
   write_or_fail(frame, files.summaries_due, platform::OP_DELETE, "the totals owed");
   return true;
 }
 
-void write_summaries_due(Frame& frame, PostingFiles& files, std::string_view last_period) {
-  if (last_period > NO_SUMMARY_PERIOD) close_summary_due(frame, files, PERIOD_SUMMARY, last_period);
-  // Left by a run that was interrupted, or by another station's run: each pass clears one.
-  while (summaries_owed(frame, files)) {
+std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
+                                        const LedgerControl& control) {
+  std::vector<OwedSummary> owed;
+  const auto current = ledger_files::Period::from_yymm(control.current_period);
+  files.summaries_due.record.clear();
+  for (bool more = found(frame, files.summaries_due, platform::OP_GET_FIRST); more;
+       more = found(frame, files.summaries_due, platform::OP_GET_NEXT)) {
     const auto& record = files.summaries_due.record;
-    if (record.get(SummaryDueRecord::SummaryKind) != std::string(1, PERIOD_SUMMARY)) break;
-    const auto period = std::string(field_slice(record.text, SummaryDueRecord::SummaryPeriod));
-    if (!close_summary_due(frame, files, PERIOD_SUMMARY, period)) break;
+    OwedSummary summary{std::string(field_slice(record.text, SummaryDueRecord::SummaryKind)),
+                        std::string(field_slice(record.text, SummaryDueRecord::SummaryPeriod))};
+    if (summary.kind == std::string(1, PERIOD_SUMMARY)) {
+      const auto month = ledger_files::Period::from_yymm(summary.period);
+      summary.placed = current && month && ledger_files::ActivitySlot::of_period(*current, *month);
+    } else if (summary.kind == std::string(1, YEAR_TO_DATE_SUMMARY)) {
+      summary.placed = summary.period.find_first_not_of(' ') == std::string::npos;
+    }
+    owed.push_back(std::move(summary));
   }
-  close_summary_due(frame, files, YEAR_TO_DATE_SUMMARY, "");
+  return owed;
+}
+
+std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& owed,
+                                                const LedgerControl& control) {
+  std::vector<std::string> lines;
+  for (const auto& summary : owed) {
+    if (summary.placed) continue;
+    const bool period_kind = summary.kind == std::string(1, PERIOD_SUMMARY);
+    const auto current = ledger_files::Period::from_yymm(control.current_period);
+    if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
+      const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
+      lines.push_back("   A summary owed for " + summary.period +
+                      " cannot be written: the activity records keep " + oldest.yymm() + " to " +
+                      current->yymm() + ".");
+    } else {
+      lines.push_back("   A summary owed (GLSUMDUE \"" + summary.kind + summary.period +
+                      "\") cannot be written: that is no period.");
+    }
+  }
+  if (!lines.empty()) {
+    lines.push_back("   It stays owed; the statements of its months leave it out.");
+  }
+  return lines;
+}
+
+void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control) {
+  for (const auto& summary : owed_summaries(frame, files, control)) {
+    if (summary.placed) close_summary_due(frame, files, summary.kind.front(), summary.period);
+  }
 }
 
 }  // namespace kelto::posting

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "posting/posting_files.h"
 #include "posting/summary_totals.h"
@@ -36,15 +37,29 @@ void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_
                                 std::string_view period, const SummaryTotals& totals);
 
 // The totals owed: added to in the unit that posts an entry, cleared in the unit that writes
-// their summary.
+// their summary. When what is owed would pass what can be kept, it is written out first, in the
+// same unit, and the entry's totals are owed alone.
 void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                         std::string_view period, const SummaryTotals& totals);
 bool summaries_owed(Frame& frame, PostingFiles& files);
 // Writes the summary owed for the kind and period, if one is, and clears it; false when none was.
 bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                        std::string_view period);
-// Writes every summary still owed: the given period's first, then any other period's in period
-// order, then the year-to-date summary.
-void write_summaries_due(Frame& frame, PostingFiles& files, std::string_view last_period);
+
+// A summary owed, by its record's key, and whether it has a place: a period summary needs a month
+// in the activity window, the year-to-date summary a blank period.
+struct OwedSummary {
+  std::string kind;
+  std::string period;
+  bool placed = false;
+};
+std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
+                                        const LedgerControl& control);
+// What the operator is told of each summary owed that has no place: it stays owed.
+std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& owed,
+                                                const LedgerControl& control);
+// Writes every summary owed that has a place, the periods' in period order, then the
+// year-to-date summary; those without a place stay owed.
+void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control);
 
 }  // namespace kelto::posting

@@ -99,7 +99,7 @@ TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
   expect_books_sound();
 }
 
-TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodSummarisesEachLaterEntryAlone) {
+TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodLeavesThatPeriodOneSummary) {
   // Out of balance: the proof list flags it, and each start of the scan meets its period first.
   add_entry({"000001", "2611", {{"1100.00", "5.00", ""}, {"4000.00", "", "4.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
@@ -108,64 +108,95 @@ TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodSummarisesEachLaterE
   fixture.terminal.keys = {platform::function_key(9)};
   EXPECT_EQ(run("LDUAPPLY", "1226L"), "GLMENU");
 
-  EXPECT_EQ(summaries(), (std::vector<std::string>{
-                             "000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
-                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00"}));
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
   ASSERT_EQ(waiting_headers().size(), 1u);
   EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::EntryErrorFlag), "1");
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
   expect_books_sound();
 }
 
-TEST_F(PostingRoadTest, EntriesAlternatingBetweenPeriodsAreSummarisedAtEveryChange) {
+TEST_F(PostingRoadTest, EachPeriodIsSummarisedOnceWithTheLastOfItsEntries) {
+  // 2612's only entry comes between two of 2611: its summary takes the first serial.
   add_entry({"000001", "2611", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
   add_entry({"000003", "2611", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+  // The run fails right after the unit of 000002: 2612's summary was written with it, and only
+  // 000001's 1.00 is owed to 2611.
+  int units = 0;
+  prepare_files = [&](platform::KeyedFileManager& files) {
+    if (hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+    files.inject_failure([&](const platform::FileRequest& request) {
+      if (units == 2) return true;
+      units += request.Operation == platform::OP_END_LOCK && request.FileName == "GLWRKJE";
+      return false;
+    });
+  };
+  post_through_december();
+  prepare_files = nullptr;
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00"}));
+  EXPECT_EQ(summaries_due().substr(0, 5), "N2611");
+  EXPECT_EQ(cents(summaries_due().substr(25, 20)), 100);
+  expect_books_sound();
 
+  hand_over.station.outcome = frame::OUTCOME_DONE;
   EXPECT_EQ(post_through_december(), "GLMENU");
-
   EXPECT_EQ(summaries(), (std::vector<std::string>{
-                             "000101 2611 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
-                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
+                             "000101 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
+                             "000102 2611 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
                              "000103 2611 N | 3900.00 C4.00 D0.00 | 9999.00 C0.00 D4.00"}));
+  EXPECT_TRUE(summaries_due().empty());
   expect_books_sound();
 }
 
-TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
-  // A serial already posted, a period before the first open one, and one the proof list never
-  // saw that changed since; the year-to-date entry before the first open period is posted.
+TEST_F(PostingRoadTest, EntriesThatCannotBePostedOrWereNotListedStayWaitingAndAreCountedOnce) {
+  // A serial already posted, a period before the first open one, a year-to-date entry of that
+  // closed month (which the proof list, starting at the first open period, never shows), one
+  // changed after the proof list printed it, and one loaded during the confirmation.
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2512", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
   add_entry({"000003", "2512", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'Y'});
   add_entry({"000004", "2612", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+  add_entry({"000005", "2612", {{"1100.00", "5.00", ""}, {"4000.00", "", "5.00"}}});
   ledger_files::PostedHeaderFile posted;
   posted.record.set(JournalHeaderRecord::SerialNumber, "000001");
   posted.record.set(JournalHeaderRecord::SerialSuffix, "0");
   posted.record.set(JournalHeaderRecord::EntryPeriod, "2611");
   ASSERT_EQ(insert_record(posted), 0);
-  // Between the proof list and the confirmation another station unbalances entry 000004.
+  // Between the proof list and the confirmation another station changes entry 000004's credit,
+  // balanced still, and loads 000006.
   fixture.terminal.on_wait = [this] {
     fixture.terminal.on_wait = nullptr;
     ledger_files::WorkLineFile lines;
-    lines.record.set(JournalLineRecord::SerialNumber, "000004");
-    lines.record.set(JournalLineRecord::SerialSuffix, "0");
-    lines.record.set(JournalLineRecord::LineNumber, "002");
-    rewrite_record(lines, platform::OP_GET_EQUAL,
-                   [&] { lines.record.set(JournalLineRecord::CreditAmount, "4.01"); });
+    for (const char* line : {"001", "002"}) {
+      lines.record.set(JournalLineRecord::SerialNumber, "000004");
+      lines.record.set(JournalLineRecord::SerialSuffix, "0");
+      lines.record.set(JournalLineRecord::LineNumber, line);
+      rewrite_record(lines, platform::OP_GET_EQUAL, [&] {
+        lines.record.set(std::string(line) == "001" ? JournalLineRecord::DebitAmount
+                                                    : JournalLineRecord::CreditAmount,
+                         "4.01");
+      });
+    }
+    add_entry({"000006", "2612", {{"1100.00", "6.00", ""}, {"4000.00", "", "6.00"}}});
   };
 
   EXPECT_EQ(post_through_december(), "GLMENU");
 
   std::vector<std::string> waiting;
   for (const auto& header : waiting_headers()) waiting.push_back(header.text.substr(0, 7));
-  EXPECT_EQ(waiting, (std::vector<std::string>{"0000010", "0000020", "0000040"}));
-  // 27 blanks and the label, then the count at column 51, three times over the run.
+  EXPECT_EQ(waiting,
+            (std::vector<std::string>{"0000010", "0000020", "0000030", "0000040", "0000060"}));
+  // 27 blanks and the label, then the count at column 51.
   bool counted = false;
-  for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 3 ";
+  for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 5 ";
   EXPECT_TRUE(counted);
   EXPECT_EQ(
       summaries(),
-      (std::vector<std::string>{"000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C5.00 D0.00 | 9999.00 C0.00 D5.00"}));
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
   // The completion screen names each entry left waiting, with its reason.
   const auto& notices = fixture.terminal.notices;
@@ -173,12 +204,15 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
   ASSERT_NE(complete, notices.end());
   EXPECT_EQ(
       std::vector<std::string>(complete + 1, notices.end()),
-      (std::vector<std::string>{"   1 journal entry was posted, 3 were passed over.", "",
+      (std::vector<std::string>{"   1 journal entry was posted, 5 were passed over.", "",
                                 "   Passed over and still waiting:",
                                 "     000001/0  0001  its serial and suffix are already posted",
                                 "     000002/0  0001  its period is not an open period",
-                                "     000004/0  0001  its debits and credits differ"}));
-  entries_added.erase(entries_added.begin());  // its posted twin has no lines
+                                "     000003/0  0001  not on the proof list",
+                                "     000004/0  0001  changed since the proof list printed it",
+                                "     000006/0  0001  not on the proof list"}));
+  entries_added.erase(entries_added.begin());      // its posted twin has no lines
+  entries_added.erase(entries_added.begin() + 2);  // changed since it was added
   expect_books_sound();
 }
 

@@ -3,36 +3,59 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <set>
+
 namespace kelto::posting {
 namespace {
 
-TEST(PostingScreensTest, TheCompletionNamesFirstWhatTheProofListDidNotAndSaysHowManyMoreWait) {
+PostingOutcome outcome_with(int passed_over, int flagged) {
   PostingOutcome outcome;
   outcome.posted = 12;
-  for (int i = 1; i <= 9; ++i) {
-    const auto reason = i <= 2 ? EntryVerdict::flagged : EntryVerdict::unknown_account;
-    outcome.passed_over.push_back({"00010" + std::to_string(i) + "/0", "AP1", reason});
+  for (int i = 1; i <= passed_over; ++i) {
+    const auto reason = i <= flagged ? EntryVerdict::flagged : EntryVerdict::not_listed;
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%06d/0", 100 + i);
+    outcome.passed_over.push_back({entry, "AP1", reason});
   }
-  outcome.bad = 9;
-  EXPECT_EQ(
-      completion_lines(outcome),
-      (std::vector<std::string>{"   12 journal entries were posted, 9 were passed over.", "",
-                                "   Passed over and still waiting:",
-                                "     000103/0  AP1   a line names an account not in the chart",
-                                "     000104/0  AP1   a line names an account not in the chart",
-                                "     000105/0  AP1   a line names an account not in the chart",
-                                "     000106/0  AP1   a line names an account not in the chart",
-                                "     000107/0  AP1   a line names an account not in the chart",
-                                "     000108/0  AP1   a line names an account not in the chart",
-                                "     and 3 more still waiting"}));
+  outcome.bad = passed_over;
+  return outcome;
+}
 
-  outcome.passed_over.resize(2);
-  outcome.bad = 2;
-  EXPECT_EQ(completion_lines(outcome),
-            (std::vector<std::string>{"   12 journal entries were posted, 2 were passed over.", "",
-                                      "   Passed over and still waiting:",
+TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitTheScreen) {
+  // 20 entries: eight under the summary on the first page, ten on the next, two on the last; the
+  // two the proof list named in error come last.
+  const auto pages = completion_pages(completion_screen(outcome_with(20, 2)));
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(pages[0].begin(), pages[0].begin() + 4),
+            (std::vector<std::string>{"   12 journal entries were posted, 20 were passed over.", "",
+                                      "   Passed over and still waiting, page 1 of 3:",
+                                      "     000103/0  AP1   not on the proof list"}));
+  EXPECT_EQ(pages[1].front(), "   Passed over and still waiting, page 2 of 3:");
+  EXPECT_EQ(pages[2],
+            (std::vector<std::string>{"   Passed over and still waiting, page 3 of 3:",
                                       "     000101/0  AP1   in error on the proof list",
                                       "     000102/0  AP1   in error on the proof list"}));
+  std::vector<std::string> named;
+  for (const auto& page : pages) {
+    // Rows 13 to 23, under the heading on row 11 and above the status lines.
+    EXPECT_LE(page.size(), 11u);
+    for (const auto& line : page) {
+      if (line.starts_with("     ")) named.push_back(line.substr(5, 6));
+    }
+  }
+  EXPECT_EQ(named.size(), 20u);
+  EXPECT_EQ(std::set<std::string>(named.begin(), named.end()).size(), 20u);
+
+  EXPECT_EQ(
+      completion_pages(completion_screen(outcome_with(2, 2))),
+      (std::vector<std::vector<std::string>>{
+          {"   12 journal entries were posted, 2 were passed over.", "",
+           "   Passed over and still waiting:", "     000101/0  AP1   in error on the proof list",
+           "     000102/0  AP1   in error on the proof list"}}));
+  EXPECT_EQ(completion_pages(completion_screen(outcome_with(0, 0))),
+            (std::vector<std::vector<std::string>>{
+                {"   12 journal entries were posted, 0 were passed over."}}));
 }
 
 }  // namespace
