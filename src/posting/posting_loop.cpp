@@ -57,8 +57,12 @@ class PostingScan {
 
   PostingOutcome run() {
     begin();
-    // What earlier runs left owed is written before anything is posted.
-    write_summaries_due(frame_, files_, control_);
+    // What earlier runs left owed is written before anything is posted, but for the summaries
+    // this run writes itself with the last of their entries.
+    write_summaries_due(frame_, files_, control_, [this](const OwedSummary& owed) {
+      const char kind = owed.kind.front();
+      return entries_left_.contains({kind, kind == PERIOD_SUMMARY ? owed.period : ""});
+    });
     bool more = read_first_header();
     for (;;) {
       while (more && !stop_asked()) more = step();

@@ -222,9 +222,11 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
   return lines;
 }
 
-void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control) {
+void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                         const std::function<bool(const OwedSummary&)>& left) {
   for (const auto& summary : owed_summaries(frame, files, control)) {
-    if (summary.placed) close_summary_due(frame, files, summary.kind.front(), summary.period);
+    if (!summary.placed || (left && left(summary))) continue;
+    close_summary_due(frame, files, summary.kind.front(), summary.period);
   }
 }
 

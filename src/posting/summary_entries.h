@@ -3,6 +3,7 @@
 // numbers they are given; and the totals they owe until they are written (GLSUMDUE).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,8 @@ std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
 std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& owed,
                                                 const LedgerControl& control);
 // Writes every summary owed that has a place, the periods' in period order, then the
-// year-to-date summary; those without a place stay owed.
-void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control);
+// year-to-date summary; those without a place stay owed, and so do those `left` picks.
+void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                         const std::function<bool(const OwedSummary&)>& left = {});
 
 }  // namespace kelto::posting

@@ -142,12 +142,12 @@ TEST_F(PostingRoadTest, EachPeriodIsSummarisedOnceWithTheLastOfItsEntries) {
   EXPECT_EQ(cents(summaries_due().substr(25, 20)), 100);
   expect_books_sound();
 
+  // The next run owes 2611 what was left, and writes it whole with the month's last entry.
   hand_over.station.outcome = frame::OUTCOME_DONE;
   EXPECT_EQ(post_through_december(), "GLMENU");
   EXPECT_EQ(summaries(), (std::vector<std::string>{
                              "000101 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
-                             "000102 2611 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
-                             "000103 2611 N | 3900.00 C4.00 D0.00 | 9999.00 C0.00 D4.00"}));
+                             "000102 2611 N | 3900.00 C5.00 D0.00 | 9999.00 C0.00 D5.00"}));
   EXPECT_TRUE(summaries_due().empty());
   expect_books_sound();
 }
@@ -348,6 +348,88 @@ TEST_F(PostingRoadTest, EscStopsTheRunBetweenEntriesAndTheNextRunGoesOn) {
   EXPECT_TRUE(waiting_headers().empty());
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
   expect_books_sound();
+}
+
+void owe(PostingBooks& books, const std::string& key, const std::string& balance_debits,
+         const std::string& other_credits) {
+  using ledger_files::SummaryDueRecord;
+  ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE"> due;
+  due.record.set(SummaryDueRecord::SummaryKind, key.substr(0, 1));
+  due.record.set(SummaryDueRecord::SummaryPeriod, key.substr(1));
+  due.record.set(SummaryDueRecord::BalanceSheetCredits, "0.00");
+  due.record.set(SummaryDueRecord::BalanceSheetDebits, balance_debits);
+  due.record.set(SummaryDueRecord::OtherCredits, other_credits);
+  due.record.set(SummaryDueRecord::OtherDebits, "0.00");
+  ASSERT_EQ(books.insert_record(due), 0);
+}
+
+TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNothingUp) {
+  // 2401 lies before the activity window (2501 to 2612), "26ab" is no period; 2611 is owed too.
+  owe(*this, "N2401", "7.00", "7.00");
+  owe(*this, "N26ab", "8.00", "8.00");
+  owe(*this, "N2611", "25.50", "25.50");
+  add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  std::vector<std::string> said_before_posting;
+  fixture.terminal.on_wait = [this, &said_before_posting] {
+    fixture.terminal.on_wait = nullptr;
+    said_before_posting = fixture.terminal.notices;
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  const std::vector<std::string> unplaced{
+      "   A summary owed for 2401 cannot be written: the activity records keep 2501 to 2612.",
+      "   A summary owed (GLSUMDUE \"N26ab\") cannot be written: that is no period.",
+      "   It stays owed; the statements of its months leave it out."};
+  EXPECT_TRUE(std::search(said_before_posting.begin(), said_before_posting.end(), unplaced.begin(),
+                          unplaced.end()) != said_before_posting.end());
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50",
+                             "000102 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00"}));
+  EXPECT_TRUE(waiting_headers().empty());
+  const auto owed = summaries_due();
+  EXPECT_EQ(owed.substr(0, 5) + owed.substr(owed.find('\n') + 1, 5), "N2401N26ab");
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  const auto& notices = fixture.terminal.notices;
+  const auto complete = std::find(notices.begin(), notices.end(), "POSTING IS COMPLETE.");
+  ASSERT_NE(complete, notices.end());
+  EXPECT_TRUE(std::search(complete, notices.end(), unplaced.begin(), unplaced.end()) !=
+              notices.end());
+}
+
+TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
+  // A run cut short left 2612 owing 99,999,999,999,999.00 on each side, a hair under what
+  // decimal text keeps, and 000001's 1.00 would carry it past. The owed totals go out first,
+  // spread over summary entries of 999,999,999.99 at most, and the 1.00 is owed alone, then
+  // written with the month's last entry.
+  const std::string near_limit = "99999999999999.00";
+  owe(*this, "N2612", near_limit, near_limit);
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_TRUE(waiting_headers().empty());
+  EXPECT_TRUE(summaries_due().empty());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
+  // 100,000 summary entries of 999,999,999.99 and one of 999.00 carry the owed totals, and the
+  // last the month's 3.00.
+  ledger_files::PostedLineFile posted_lines;
+  long long carried = 0;
+  std::size_t summary_lines = 0, widest = 0;
+  std::string last;
+  for (const auto& line : records(posted_lines)) {
+    if (line.get(JournalLineRecord::Account) != "3900.00") continue;
+    const auto credit = line.get(JournalLineRecord::CreditAmount);
+    carried += cents(credit);
+    widest = std::max(widest, credit.size());
+    ++summary_lines;
+    last = credit;
+  }
+  EXPECT_EQ(carried, cents(near_limit) + 300);
+  EXPECT_EQ(summary_lines, 100'002u);
+  EXPECT_EQ(widest, 12u);
+  EXPECT_EQ(last, "3.00");
 }
 
 }  // namespace
