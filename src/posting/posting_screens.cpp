@@ -20,7 +20,7 @@ constexpr int NO_ENTRIES_POLLS = 20000;
 constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
 
 constexpr int COMPLETE_ROW = 11;
-constexpr int LAST_TEXT_ROW = 23;
+constexpr int LAST_TEXT_ROW = 22;  // the rule above the status lines is row 23
 constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
 constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
 constexpr std::string_view STOPPED_TEXT =
@@ -184,6 +184,15 @@ CompletionScreen completion_screen(const PostingOutcome& outcome) {
     screen.summary.push_back("   The entries still waiting are posted by the next posting run.");
   }
   for (const auto& line : outcome.unplaced_summaries) screen.summary.push_back(line);
+  const bool unlisted = std::any_of(
+      outcome.passed_over.begin(), outcome.passed_over.end(), [](const PassedOver& entry) {
+        return entry.reason == EntryVerdict::not_listed || entry.reason == EntryVerdict::changed;
+      });
+  if (unlisted) {
+    screen.summary.push_back(
+        "   An entry the proof list did not show as it stands now is not posted;");
+    screen.summary.push_back("   the next posting lists it again if its month is open.");
+  }
   auto passed_over = outcome.passed_over;
   std::stable_partition(passed_over.begin(), passed_over.end(), [](const PassedOver& entry) {
     return entry.reason != EntryVerdict::flagged;

@@ -1,7 +1,8 @@
 // The proof listing's fingerprint and its note.
 #include "posting/proof_listing.h"
 
-#include "platform/durable_note.h"
+#include <fstream>
+#include <system_error>
 
 namespace kelto::posting {
 namespace {
@@ -130,17 +131,35 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
   return listing;
 }
 
+// The note lives from a proof list to the posting run it starts, so it needs no sync: what a
+// crash leaves of it is the old note, the new one or none, and the posting run checks that it
+// is its own list's.
 bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing) {
-  return platform::write_durable_note(note_path(frame), encode_proof_listing(listing));
+  const auto note = note_path(frame);
+  auto unfinished = note;
+  unfinished += ".part";
+  {
+    std::ofstream out(unfinished, std::ios::binary | std::ios::trunc);
+    out << encode_proof_listing(listing) << '\n';
+    out.close();
+    if (!out) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(unfinished, note, error);
+  return !error;
 }
 
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
-  const auto line = platform::read_durable_note(note_path(frame));
-  return line ? decode_proof_listing(*line) : std::nullopt;
+  std::ifstream in(note_path(frame), std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return std::nullopt;
+  return decode_proof_listing(line);
 }
 
 bool forget_proof_listing(const frame::Frame& frame) {
-  return platform::remove_durable_note(note_path(frame));
+  std::error_code error;
+  std::filesystem::remove(note_path(frame), error);
+  return !error;
 }
 
 }  // namespace kelto::posting

@@ -204,7 +204,10 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedOrWereNotListedStayWaitingAndAr
   ASSERT_NE(complete, notices.end());
   EXPECT_EQ(
       std::vector<std::string>(complete + 1, notices.end()),
-      (std::vector<std::string>{"   1 journal entry was posted, 5 were passed over.", "",
+      (std::vector<std::string>{"   1 journal entry was posted, 5 were passed over.",
+                                "   An entry the proof list did not show as it stands now is "
+                                "not posted;",
+                                "   the next posting lists it again if its month is open.", "",
                                 "   Passed over and still waiting:",
                                 "     000001/0  0001  its serial and suffix are already posted",
                                 "     000002/0  0001  its period is not an open period",
@@ -430,6 +433,30 @@ TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
   EXPECT_EQ(summary_lines, 100'002u);
   EXPECT_EQ(widest, 12u);
   EXPECT_EQ(last, "3.00");
+}
+
+TEST_F(PostingRoadTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverAlone) {
+  // 1100.00 holds 70,368,744,176,664.00 in December, 1,000.00 below the size from which a double
+  // no longer keeps every cent; 1,000.00 more would reach it, 999.99 does not.
+  ledger_files::ActivityFile activity;
+  activity.record.clear_to_zero_bytes();
+  activity.record.set(ledger_files::ActivityRecord::Account, "1100.00");
+  activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+  activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 70'368'744'176'664.0);
+  ASSERT_EQ(insert_record(activity), 0);
+  add_entry({"000001", "2612", {{"1100.00", "1000.00", ""}, {"4000.00", "", "1000.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "999.99", ""}, {"4000.00", "", "999.99"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+  EXPECT_EQ(balances().at("1100.00/0").months.at(1), 7'036'874'417'766'399);
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      "     000001/0  0001  its amounts would pass what the ledger can keep"),
+            notices.end());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
 }
 
 }  // namespace

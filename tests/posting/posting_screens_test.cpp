@@ -9,11 +9,12 @@
 namespace kelto::posting {
 namespace {
 
-PostingOutcome outcome_with(int passed_over, int flagged) {
+PostingOutcome outcome_with(int passed_over, int flagged,
+                            EntryVerdict others = EntryVerdict::unknown_account) {
   PostingOutcome outcome;
   outcome.posted = 12;
   for (int i = 1; i <= passed_over; ++i) {
-    const auto reason = i <= flagged ? EntryVerdict::flagged : EntryVerdict::not_listed;
+    const auto reason = i <= flagged ? EntryVerdict::flagged : others;
     char entry[16];
     std::snprintf(entry, sizeof entry, "%06d/0", 100 + i);
     outcome.passed_over.push_back({entry, "AP1", reason});
@@ -23,23 +24,26 @@ PostingOutcome outcome_with(int passed_over, int flagged) {
 }
 
 TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitTheScreen) {
-  // 20 entries: eight under the summary on the first page, ten on the next, two on the last; the
-  // two the proof list named in error come last.
+  // 20 entries: seven under the summary on the first page, nine on the next, four on the last;
+  // the two the proof list named in error come last.
   const auto pages = completion_pages(completion_screen(outcome_with(20, 2)));
   ASSERT_EQ(pages.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(pages[0].begin(), pages[0].begin() + 4),
-            (std::vector<std::string>{"   12 journal entries were posted, 20 were passed over.", "",
-                                      "   Passed over and still waiting, page 1 of 3:",
-                                      "     000103/0  AP1   not on the proof list"}));
+  EXPECT_EQ(
+      std::vector<std::string>(pages[0].begin(), pages[0].begin() + 4),
+      (std::vector<std::string>{"   12 journal entries were posted, 20 were passed over.", "",
+                                "   Passed over and still waiting, page 1 of 3:",
+                                "     000103/0  AP1   a line names an account not in the chart"}));
   EXPECT_EQ(pages[1].front(), "   Passed over and still waiting, page 2 of 3:");
-  EXPECT_EQ(pages[2],
-            (std::vector<std::string>{"   Passed over and still waiting, page 3 of 3:",
-                                      "     000101/0  AP1   in error on the proof list",
-                                      "     000102/0  AP1   in error on the proof list"}));
+  EXPECT_EQ(pages[2], (std::vector<std::string>{
+                          "   Passed over and still waiting, page 3 of 3:",
+                          "     000119/0  AP1   a line names an account not in the chart",
+                          "     000120/0  AP1   a line names an account not in the chart",
+                          "     000101/0  AP1   in error on the proof list",
+                          "     000102/0  AP1   in error on the proof list"}));
   std::vector<std::string> named;
   for (const auto& page : pages) {
-    // Rows 13 to 23, under the heading on row 11 and above the status lines.
-    EXPECT_LE(page.size(), 11u);
+    // Rows 13 to 22, under the heading on row 11 and above the rule and the status lines.
+    EXPECT_LE(page.size(), 10u);
     for (const auto& line : page) {
       if (line.starts_with("     ")) named.push_back(line.substr(5, 6));
     }
@@ -53,6 +57,14 @@ TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitThe
           {"   12 journal entries were posted, 2 were passed over.", "",
            "   Passed over and still waiting:", "     000101/0  AP1   in error on the proof list",
            "     000102/0  AP1   in error on the proof list"}}));
+  // Entries the proof list did not show as they stand: the summary says what becomes of them.
+  EXPECT_EQ(
+      completion_pages(completion_screen(outcome_with(1, 0, EntryVerdict::not_listed))),
+      (std::vector<std::vector<std::string>>{
+          {"   12 journal entries were posted, 1 was passed over.",
+           "   An entry the proof list did not show as it stands now is not posted;",
+           "   the next posting lists it again if its month is open.", "",
+           "   Passed over and still waiting:", "     000101/0  AP1   not on the proof list"}}));
   EXPECT_EQ(completion_pages(completion_screen(outcome_with(0, 0))),
             (std::vector<std::vector<std::string>>{
                 {"   12 journal entries were posted, 0 were passed over."}}));
