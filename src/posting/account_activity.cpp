@@ -34,18 +34,23 @@ void set_activity_key(ledger_files::ActivityFile& activity, std::string_view acc
 
 }  // namespace
 
+void add_line_nets(ActivityNets& nets, const std::vector<JournalLineRecord>& lines,
+                   char entry_kind) {
+  for (const auto& line : lines) {
+    nets[{line.get(JournalLineRecord::Account), entry_kind}] += net_amount(line);
+  }
+}
+
 bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
-                          const std::vector<JournalLineRecord>& lines, char entry_kind,
+                          const ActivityNets& nets,
                           std::optional<ledger_files::ActivitySlot> slot) {
-  const auto entry = ledger_files::entry_kind_of(entry_kind);
-  std::map<std::string, double> nets;
-  for (const auto& line : lines) nets[line.get(JournalLineRecord::Account)] += net_amount(line);
   const auto keeps = [](double amount) { return std::abs(amount) < ACTIVITY_AMOUNT_LIMIT; };
-  for (const auto& [account, net] : nets) {
-    set_activity_key(activity, account, entry);
+  for (const auto& [place, net] : nets) {
+    const auto entry = ledger_files::entry_kind_of(place.second);
+    set_activity_key(activity, place.first, entry);
     const bool on_file = found(frame, activity, platform::OP_GET_EQUAL);
+    const auto amount = [&](const auto& read) { return on_file ? read() : 0.0; };
     const auto& record = activity.record;
-    const auto amount = [&](auto read) { return on_file ? read() : 0.0; };
     if (entry == ledger_files::EntryKindValue::year_to_date) {
       if (!keeps(amount([&] { return record.number(ActivityRecord::ForwardBalance); }) + net) ||
           !keeps(amount([&] { return record.number(ActivityRecord::YearToDateEntries); }) + net)) {

@@ -15,7 +15,6 @@ namespace kelto::posting {
 
 inline constexpr char PERIOD_SUMMARY = 'N';
 inline constexpr char YEAR_TO_DATE_SUMMARY = 'Y';
-inline constexpr std::string_view NO_SUMMARY_PERIOD = "0000";
 inline constexpr std::string_view OTHER_SIDE_SUMMARY_ACCOUNT = "9999.00";
 inline constexpr int SERIAL_NUMBER_LIMIT = 999999;
 

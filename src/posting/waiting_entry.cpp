@@ -116,9 +116,11 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
       }
     }
   }
-  if (!activity_stays_exact(frame, files.activity, entry.lines, kind_code, slot)) {
-    return EntryVerdict::too_large;
-  }
+  // The accounts the entry names; the summary accounts take each month's net of a side, which
+  // the summary writes whatever it is.
+  ActivityNets nets;
+  add_line_nets(nets, entry.lines, kind_code);
+  if (!activity_stays_exact(frame, files.activity, nets, slot)) return EntryVerdict::too_large;
   return EntryVerdict::sound;
 }
 
