@@ -1,6 +1,8 @@
 // Writing period summary entries, issuing serial numbers and keeping the totals owed.
 #include "posting/summary_entries.h"
 
+#include <algorithm>
+
 #include "frame/errors.h"
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
@@ -209,15 +211,18 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
     if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
       lines.push_back("   A summary owed for " + summary.period +
-                      " cannot be written: the activity records keep " + oldest.yymm() + " to " +
-                      current->yymm() + ".");
+                      " cannot be written: the activity records keep");
+      lines.push_back("   only the months " + oldest.yymm() + " to " + current->yymm() + ".");
     } else {
       lines.push_back("   A summary owed (GLSUMDUE \"" + summary.kind + summary.period +
                       "\") cannot be written: that is no period.");
     }
   }
-  if (!lines.empty()) {
-    lines.push_back("   It stays owed; the statements of its months leave it out.");
+  const auto unplaced = std::count_if(owed.begin(), owed.end(),
+                                      [](const OwedSummary& summary) { return !summary.placed; });
+  if (unplaced == 1) lines.push_back("   It stays owed; the statements of its month leave it out.");
+  if (unplaced > 1) {
+    lines.push_back("   They stay owed; the statements of their months leave them out.");
   }
   return lines;
 }

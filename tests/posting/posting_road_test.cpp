@@ -381,9 +381,10 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
   EXPECT_EQ(post_through_december(), "GLMENU");
 
   const std::vector<std::string> unplaced{
-      "   A summary owed for 2401 cannot be written: the activity records keep 2501 to 2612.",
+      "   A summary owed for 2401 cannot be written: the activity records keep",
+      "   only the months 2501 to 2612.",
       "   A summary owed (GLSUMDUE \"N26ab\") cannot be written: that is no period.",
-      "   It stays owed; the statements of its months leave it out."};
+      "   They stay owed; the statements of their months leave them out."};
   EXPECT_TRUE(std::search(said_before_posting.begin(), said_before_posting.end(), unplaced.begin(),
                           unplaced.end()) != said_before_posting.end());
   EXPECT_EQ(summaries(), (std::vector<std::string>{
