@@ -2,9 +2,13 @@
 // with each kind of entry's effect on the activity records and the period summary entries.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/summary_records.h"
 #include "platform/terminal.h"
+#include "posting/proof_listing.h"
 #include "posting/support/books.h"
 
 namespace kelto::posting::testing {
@@ -217,6 +221,39 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedOrWereNotListedStayWaitingAndAr
   entries_added.erase(entries_added.begin());      // its posted twin has no lines
   entries_added.erase(entries_added.begin() + 2);  // changed since it was added
   expect_books_sound();
+}
+
+TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
+  // Before the posting's second pass, the station's listing is cut short, or is another list's
+  // (an older stamp).
+  const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> cases{
+      {"cut short", [](const std::string& note) { return note.substr(0, note.size() / 2); }},
+      {"another list's", [](const std::string& note) {
+         auto listing = *decode_proof_listing(note);
+         listing.stamp = "01-Dec-26 08:00";
+         return encode_proof_listing(listing);
+       }}};
+  for (const auto& [name, damage] : cases) {
+    SCOPED_TRACE(name);
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+    const auto note = books.fixture.directory / "PROOF.001";
+    books.prepare_files = [&](platform::KeyedFileManager&) {
+      if (books.hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+      std::ifstream in(note);
+      std::string line;
+      std::getline(in, line);
+      in.close();
+      std::ofstream(note) << damage(line) << "\n";
+    };
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    EXPECT_EQ(books.run("LDUAPPLY", "1226L"), "GLMENU");
+    EXPECT_EQ(books.waiting_headers().size(), 1u);
+    EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
+    EXPECT_FALSE(std::filesystem::exists(note));
+  }
 }
 
 TEST_F(PostingRoadTest, APeriodOpenedInTheMiddleOfAPostingSendsLaterEntriesToTheirOwnMonth) {
