@@ -148,7 +148,12 @@ void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   auto& record = files.summaries_due.record;
   set_summary_key(record, summary_kind, period);
   if (found(frame, files.summaries_due, platform::OP_GET_EQUAL)) {
-    auto owed = SummaryTotals::read(record);
+    const auto read = SummaryTotals::read(record);
+    // The checks before posting pass over an entry whose summary owes what cannot be read.
+    if (!read) {
+      throw frame::RunTimeError(frame::ERR_OVERFLOW, "GLSUMDUE: a total owed cannot be read");
+    }
+    auto owed = *read;
     if (!owed.add(totals)) {
       write_period_summary_entry(frame, files, summary_kind,
                                  summary_period(frame, files, summary_kind, period), owed);
@@ -174,10 +179,19 @@ bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   set_summary_key(record, summary_kind, period);
   if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return false;
   const auto totals = SummaryTotals::read(record);
+  if (!totals) return false;
   write_period_summary_entry(frame, files, summary_kind,
-                             summary_period(frame, files, summary_kind, period), totals);
+                             summary_period(frame, files, summary_kind, period), *totals);
   write_or_fail(frame, files.summaries_due, platform::OP_DELETE, "the totals owed");
   return true;
+}
+
+bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
+                          std::string_view period) {
+  auto& record = files.summaries_due.record;
+  set_summary_key(record, summary_kind, period);
+  return !found(frame, files.summaries_due, platform::OP_GET_EQUAL) ||
+         SummaryTotals::read(record).has_value();
 }
 
 std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
@@ -196,6 +210,8 @@ std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
     } else if (summary.kind == std::string(1, YEAR_TO_DATE_SUMMARY)) {
       summary.placed = summary.period.find_first_not_of(' ') == std::string::npos;
     }
+    summary.readable = SummaryTotals::read(record).has_value();
+    summary.placed = summary.placed && summary.readable;
     owed.push_back(std::move(summary));
   }
   return owed;
@@ -208,7 +224,11 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
     if (summary.placed) continue;
     const bool period_kind = summary.kind == std::string(1, PERIOD_SUMMARY);
     const auto current = ledger_files::Period::from_yymm(control.current_period);
-    if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
+    if (!summary.readable) {
+      lines.push_back("   A summary owed (GLSUMDUE \"" + summary.kind + summary.period +
+                      "\") cannot be written: its totals");
+      lines.push_back("   are past what the ledger can keep.");
+    } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
       lines.push_back("   A summary owed for " + summary.period +
                       " cannot be written: the activity records keep");

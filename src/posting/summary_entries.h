@@ -45,13 +45,18 @@ bool summaries_owed(Frame& frame, PostingFiles& files);
 // Writes the summary owed for the kind and period, if one is, and clears it; false when none was.
 bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                        std::string_view period);
+// False when the summary owes totals that cannot be read, so that nothing can be added to them.
+bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
+                          std::string_view period);
 
 // A summary owed, by its record's key, and whether it has a place: a period summary needs a month
-// in the activity window, the year-to-date summary a blank period.
+// in the activity window, the year-to-date summary a blank period, and both totals that can be
+// read.
 struct OwedSummary {
   std::string kind;
   std::string period;
   bool placed = false;
+  bool readable = true;  // its totals are within what decimal text keeps
 };
 std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
                                         const LedgerControl& control);

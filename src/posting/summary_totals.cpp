@@ -67,14 +67,11 @@ bool SummaryTotals::add(const SummaryTotals& other) {
   return true;
 }
 
-SummaryTotals SummaryTotals::read(const SummaryDueRecord& record) {
+std::optional<SummaryTotals> SummaryTotals::read(const SummaryDueRecord& record) {
   SummaryTotals totals;
   for (std::size_t i = 0; i < DUE_FIELDS.size(); ++i) {
     const auto amount = added("0.00", record.get(*DUE_FIELDS[i]));
-    // The ledger never writes a total it cannot read back; a record that holds one is damaged.
-    if (!amount) {
-      throw frame::RunTimeError(frame::ERR_OVERFLOW, "GLSUMDUE: a total owed is too large to read");
-    }
+    if (!amount) return std::nullopt;
     totals.amounts[i] = *amount;
   }
   return totals;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,9 @@ struct SummaryTotals {
   [[nodiscard]] bool add(const SummaryTotals& other);
   bool operator==(const SummaryTotals&) const = default;
 
-  static SummaryTotals read(const ledger_files::SummaryDueRecord& record);
+  // The totals owed in the record; none when one is past what decimal text keeps (books loaded
+  // so: the ledger never writes one).
+  static std::optional<SummaryTotals> read(const ledger_files::SummaryDueRecord& record);
   void write(ledger_files::SummaryDueRecord& record) const;
 };
 

@@ -116,6 +116,13 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
       }
     }
   }
+  if (kind != EntryKindValue::memo &&
+      !summary_due_readable(
+          frame, files,
+          kind == EntryKindValue::year_to_date ? YEAR_TO_DATE_SUMMARY : PERIOD_SUMMARY,
+          kind == EntryKindValue::year_to_date ? "" : period)) {
+    return EntryVerdict::too_large;
+  }
   // The accounts the entry names; the summary accounts take each month's net of a side, which
   // the summary writes whatever it is.
   ActivityNets nets;

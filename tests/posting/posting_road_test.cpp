@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/summary_records.h"
@@ -404,11 +405,14 @@ void owe(PostingBooks& books, const std::string& key, const std::string& balance
 }
 
 TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNothingUp) {
-  // 2401 lies before the activity window (2501 to 2612), "26ab" is no period; 2611 is owed too.
+  // 2401 lies before the activity window (2501 to 2612), "26ab" is no period, 2610 owes more
+  // than decimal text keeps, so its entry cannot add to it; 2611 is owed too.
   owe(*this, "N2401", "7.00", "7.00");
   owe(*this, "N26ab", "8.00", "8.00");
+  owe(*this, "N2610", "99999999999999999.99", "7.00");
   owe(*this, "N2611", "25.50", "25.50");
   add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  add_entry({"000002", "2610", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}});
   std::vector<std::string> said_before_posting;
   fixture.terminal.on_wait = [this, &said_before_posting] {
     fixture.terminal.on_wait = nullptr;
@@ -420,6 +424,8 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
   const std::vector<std::string> unplaced{
       "   A summary owed for 2401 cannot be written: the activity records keep",
       "   only the months 2501 to 2612.",
+      "   A summary owed (GLSUMDUE \"N2610\") cannot be written: its totals",
+      "   are past what the ledger can keep.",
       "   A summary owed (GLSUMDUE \"N26ab\") cannot be written: that is no period.",
       "   They stay owed; the statements of their months leave them out."};
   EXPECT_TRUE(std::search(said_before_posting.begin(), said_before_posting.end(), unplaced.begin(),
@@ -427,9 +433,12 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
   EXPECT_EQ(summaries(), (std::vector<std::string>{
                              "000101 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50",
                              "000102 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00"}));
-  EXPECT_TRUE(waiting_headers().empty());
-  const auto owed = summaries_due();
-  EXPECT_EQ(owed.substr(0, 5) + owed.substr(owed.find('\n') + 1, 5), "N2401N26ab");
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000002");
+  std::istringstream owed(summaries_due());
+  std::string keys;
+  for (std::string row; std::getline(owed, row);) keys += row.substr(0, 5);
+  EXPECT_EQ(keys, "N2401N2610N26ab");
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
   const auto& notices = fixture.terminal.notices;
   const auto complete = std::find(notices.begin(), notices.end(), "POSTING IS COMPLETE.");
