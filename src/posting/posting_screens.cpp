@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "frame/screen.h"
@@ -148,9 +149,19 @@ ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
                               const std::vector<std::string>& warnings) {
   frame::clear_screen_with_frame(frame);
   auto lines = confirmation_lines(errors_in_list);
-  if (!warnings.empty()) lines.push_back("");
-  lines.insert(lines.end(), warnings.begin(), warnings.end());
   const bool view_offered = !proof_list_job.empty();
+  if (!warnings.empty()) {
+    // What does not fit above the rule is named on the last screen, which pages.
+    const auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - TEXT_ROW + 1);
+    const auto room = rows - lines.size() - 1 - (view_offered ? 2 : 0);
+    lines.push_back("");
+    if (warnings.size() <= room) {
+      lines.insert(lines.end(), warnings.begin(), warnings.end());
+    } else {
+      lines.insert(lines.end(), warnings.begin(), warnings.begin() + (room - 1));
+      lines.push_back("   More summaries owed cannot be written; the last screen names each.");
+    }
+  }
   if (view_offered) {
     lines.push_back("");
     lines.push_back("   The proof list was printed to " + proof_list_job + ".");
@@ -207,35 +218,41 @@ CompletionScreen completion_screen(const PostingOutcome& outcome) {
 }
 
 std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen) {
-  constexpr int FIRST_ROW = COMPLETE_ROW + 2;
-  constexpr auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - FIRST_ROW + 1);
-  const auto heading = [](std::size_t page, std::size_t pages) {
-    std::string text = "   Passed over and still waiting";
-    if (pages > 1) text += ", page " + std::to_string(page) + " of " + std::to_string(pages);
-    return text + ":";
+  constexpr auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - (COMPLETE_ROW + 2) + 1);
+  // The lines run on from page to page; every page that holds entries begins them with the
+  // heading, numbered once the pages are counted.
+  struct Page {
+    std::vector<std::string> lines;
+    std::optional<std::size_t> heading;
   };
-  std::vector<std::vector<std::string>> pages{screen.summary};
-  if (screen.passed_over.empty()) return pages;
-  // The summary, a blank line and the heading take the first page's top; later pages begin with
-  // the heading alone.
-  const auto first_room = rows > screen.summary.size() + 2 ? rows - screen.summary.size() - 2 : 1;
-  const auto later_room = rows - 1;
-  std::size_t page_count = 1;
-  if (screen.passed_over.size() > first_room) {
-    page_count += (screen.passed_over.size() - first_room + later_room - 1) / later_room;
+  std::vector<Page> pages(1);
+  const auto room = [&] { return rows - pages.back().lines.size(); };
+  for (const auto& line : screen.summary) {
+    if (room() == 0) pages.emplace_back();
+    pages.back().lines.push_back(line);
   }
-  std::size_t next = 0;
-  for (std::size_t page = 1; page <= page_count; ++page) {
-    if (page > 1) pages.emplace_back();
-    auto& lines = pages.back();
-    if (page == 1) lines.push_back("");
-    lines.push_back(heading(page, page_count));
-    const auto room = page == 1 ? first_room : later_room;
-    for (std::size_t i = 0; i < room && next < screen.passed_over.size(); ++i) {
-      lines.push_back(screen.passed_over[next++]);
+  if (!screen.passed_over.empty() && room() >= 3) pages.back().lines.emplace_back();
+  for (const auto& line : screen.passed_over) {
+    if (room() == 0 || (!pages.back().heading && room() < 2)) pages.emplace_back();
+    if (!pages.back().heading) {
+      pages.back().heading = pages.back().lines.size();
+      pages.back().lines.emplace_back();
     }
+    pages.back().lines.push_back(line);
   }
-  return pages;
+  std::vector<std::vector<std::string>> result;
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    auto& lines = pages[page].lines;
+    if (const auto at = pages[page].heading) {
+      lines[*at] = "   Passed over and still waiting";
+      if (pages.size() > 1) {
+        lines[*at] += ", page " + std::to_string(page + 1) + " of " + std::to_string(pages.size());
+      }
+      lines[*at] += ":";
+    }
+    result.push_back(std::move(lines));
+  }
+  return result;
 }
 
 void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {

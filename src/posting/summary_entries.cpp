@@ -220,28 +220,27 @@ std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
 std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& owed,
                                                 const LedgerControl& control) {
   std::vector<std::string> lines;
+  const auto current = ledger_files::Period::from_yymm(control.current_period);
   for (const auto& summary : owed) {
     if (summary.placed) continue;
+    const auto key = "\"" + summary.kind + summary.period + "\"";
     const bool period_kind = summary.kind == std::string(1, PERIOD_SUMMARY);
-    const auto current = ledger_files::Period::from_yymm(control.current_period);
     if (!summary.readable) {
-      lines.push_back("   A summary owed (GLSUMDUE \"" + summary.kind + summary.period +
-                      "\") cannot be written: its totals");
-      lines.push_back("   are past what the ledger can keep.");
+      lines.push_back("   The summary owed under " + key +
+                      " cannot be written: its totals are too large.");
     } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
-      lines.push_back("   A summary owed for " + summary.period +
-                      " cannot be written: the activity records keep");
-      lines.push_back("   only the months " + oldest.yymm() + " to " + current->yymm() + ".");
+      lines.push_back("   The summary owed for " + summary.period +
+                      " cannot be written: it is outside " + oldest.yymm() + "-" + current->yymm() +
+                      ".");
     } else {
-      lines.push_back("   A summary owed (GLSUMDUE \"" + summary.kind + summary.period +
-                      "\") cannot be written: that is no period.");
+      lines.push_back("   The summary owed under " + key +
+                      " cannot be written: that is no period.");
     }
   }
-  const auto unplaced = std::count_if(owed.begin(), owed.end(),
-                                      [](const OwedSummary& summary) { return !summary.placed; });
-  if (unplaced == 1) lines.push_back("   It stays owed; the statements of its month leave it out.");
-  if (unplaced > 1) {
+  if (lines.size() == 1) {
+    lines.push_back("   It stays owed; the statements of its month leave it out.");
+  } else if (lines.size() > 1) {
     lines.push_back("   They stay owed; the statements of their months leave them out.");
   }
   return lines;

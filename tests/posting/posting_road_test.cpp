@@ -422,11 +422,9 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
   EXPECT_EQ(post_through_december(), "GLMENU");
 
   const std::vector<std::string> unplaced{
-      "   A summary owed for 2401 cannot be written: the activity records keep",
-      "   only the months 2501 to 2612.",
-      "   A summary owed (GLSUMDUE \"N2610\") cannot be written: its totals",
-      "   are past what the ledger can keep.",
-      "   A summary owed (GLSUMDUE \"N26ab\") cannot be written: that is no period.",
+      "   The summary owed for 2401 cannot be written: it is outside 2501-2612.",
+      "   The summary owed under \"N2610\" cannot be written: its totals are too large.",
+      "   The summary owed under \"N26ab\" cannot be written: that is no period.",
       "   They stay owed; the statements of their months leave them out."};
   EXPECT_TRUE(std::search(said_before_posting.begin(), said_before_posting.end(), unplaced.begin(),
                           unplaced.end()) != said_before_posting.end());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 
@@ -68,6 +69,30 @@ TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitThe
   EXPECT_EQ(completion_pages(completion_screen(outcome_with(0, 0))),
             (std::vector<std::vector<std::string>>{
                 {"   12 journal entries were posted, 0 were passed over."}}));
+}
+
+TEST(PostingScreensTest, ALongSummaryRunsOnToTheNextPageAndEachPageBeginsItsEntriesWithTheHeading) {
+  for (const int extra : {5, 6, 7, 8, 9, 10, 12}) {
+    SCOPED_TRACE(std::to_string(extra) + " summary lines more");
+    auto outcome = outcome_with(15, 0);
+    for (int i = 0; i < extra; ++i)
+      outcome.unplaced_summaries.push_back("   owed " + std::to_string(i));
+    const auto pages = completion_pages(completion_screen(outcome));
+    std::size_t entries = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      EXPECT_LE(pages[page].size(), 10u);
+      const auto first_entry =
+          std::find_if(pages[page].begin(), pages[page].end(),
+                       [](const std::string& line) { return line.starts_with("     0"); });
+      entries += static_cast<std::size_t>(pages[page].end() - first_entry);
+      if (first_entry == pages[page].end()) continue;
+      ASSERT_NE(first_entry, pages[page].begin());
+      EXPECT_EQ(*(first_entry - 1), "   Passed over and still waiting, page " +
+                                        std::to_string(page + 1) + " of " +
+                                        std::to_string(pages.size()) + ":");
+    }
+    EXPECT_EQ(entries, 15u);
+  }
 }
 
 }  // namespace
