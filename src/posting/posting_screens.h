@@ -36,8 +36,8 @@ struct CompletionScreen {
   std::vector<std::string> passed_over;
 };
 CompletionScreen completion_screen(const PostingOutcome& outcome);
-// The screen's pages: the first holds the summary and as many entries as fit under it, each
-// further page the next entries under its heading.
+// The screen's pages, ten rows each: the summary, then the entries, which every page that holds
+// some begins with their heading.
 std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen);
 // Pages through every entry passed over, a key for each page; unattended, every line is a
 // notice at once.
