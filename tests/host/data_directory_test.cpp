@@ -214,15 +214,11 @@ TEST_F(DataDirectoryTest, ADirectoryThatCannotBeWrittenIsDumpedAndRefusesTheRest
       GTEST_SKIP() << "run as root, where a directory's mode stops no write, and without "
                    << SETPRIV << " to run as another user";
     }
-    const auto reached = kelto::testing::scratch_directory_others_reach("directory");
-    bin = kelto::testing::executables_others_run();
-    if (reached.empty() || bin.empty()) {
-      std::error_code ignored;
-      fs::remove_all(reached, ignored);
-      GTEST_SKIP() << "run as root, and no place was found that another user can reach";
-    }
+    const auto place = kelto::testing::place_others_reach("directory");
+    if (!place.found()) GTEST_SKIP() << "run as root, and no place another user can reach";
     fs::remove_all(root);
-    root = reached;
+    root = place.root;
+    bin = place.bin;
     data = root / "data";
     reader = AS_OTHER_USER;
   }

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "host/kelto_command.h"
+#include "support/other_user.h"
 
 namespace kelto::host {
 namespace {
@@ -29,11 +30,6 @@ std::string as_login(int user, const char* umask) {
          "; exec \"$0\" \"$@\"' ";
 }
 
-bool other_login_reaches(const fs::path& path, const char* test) {
-  const auto command = as_login(COLLEAGUE, "002") + "test " + test + " '" + path.string() + "'";
-  return std::system(command.c_str()) == 0;
-}
-
 int mode_of(const fs::path& path) {
   struct stat status {};
   return ::lstat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
@@ -45,29 +41,12 @@ class SharedDirectoryTest : public ::testing::Test {
     if (::geteuid() != 0 || ::access(SETPRIV, X_OK) != 0) {
       GTEST_SKIP() << "acting as two logins needs root and " << SETPRIV;
     }
-    // A scratch directory both logins can reach, wherever the system's temporary one stands.
-    for (const fs::path& parent :
-         {fs::temp_directory_path(), fs::path("/tmp"), fs::path("/var/tmp")}) {
-      auto candidate = parent / ("kelto-shared-" + std::to_string(::getpid()));
-      std::error_code error;
-      fs::create_directories(candidate, error);
-      if (error) continue;
-      fs::permissions(candidate, fs::perms(0755), error);
-      if (other_login_reaches(candidate, "-x")) {
-        root = candidate;
-        break;
-      }
-      fs::remove_all(candidate, error);
-    }
-    if (root.empty()) GTEST_SKIP() << "no temporary directory another login can reach";
-    // The programs and the sample company, copied where the other logins reach them if they
-    // cannot reach them where they stand.
-    const auto* bin = std::getenv("KELTO_BIN");
-    programs = bin ? fs::path(bin) : fs::path();
-    if (!other_login_reaches(programs / "kelto", "-x")) {
-      fs::copy(programs, root / "bin", fs::copy_options::recursive);
-      programs = root / "bin";
-    }
+    // A scratch directory and the programs where both logins reach them, wherever the clone
+    // and the system's temporary directory stand.
+    const auto place = kelto::testing::place_others_reach("shared");
+    if (!place.found()) GTEST_SKIP() << "no place another login can reach";
+    root = place.root;
+    programs = place.bin;
     fs::copy(testing::SAMPLE, root / "sample", fs::copy_options::recursive);
     books = root / "books";
     fs::create_directory(books);

@@ -143,17 +143,12 @@ TEST_F(ErrorScreensTest, ADataFileThatIsThereButCannotBeReadSaysWhy) {
   const bool superuser = geteuid() == 0;
   auto kelto_path = executable("kelto");
   if (superuser) {
-    const auto reached = testing::scratch_directory_others_reach("journals");
-    const auto bin = testing::executables_others_run();
-    if (reached.empty() || bin.empty()) {
-      std::error_code ignored;
-      fs::remove_all(reached, ignored);
-      GTEST_SKIP() << "run as root, and no place was found that another user can reach";
-    }
+    const auto place = testing::place_others_reach("journals");
+    if (!place.found()) GTEST_SKIP() << "run as root, and no place another user can reach";
     fs::remove_all(root);
-    root = reached;
+    root = place.root;
     data = root / "data";
-    kelto_path = bin / "kelto";
+    kelto_path = place.bin / "kelto";
   }
   load_sample_books();
   const auto definition = data / "GLACCTNN.IDX";
