@@ -10,28 +10,10 @@
 #include "host/ledger_summary.h"
 #include "ledger_files/columns.h"
 #include "ledger_files/line_protection.h"
+#include "platform/code_page.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {
-namespace {
-
-// A control character that a record holds (the load refuses them, so it came in another way)
-// becomes a blank, as every report prints it, and trailing blanks go as the padding does: the
-// CSV loads back, and loaded it stores what the reports show. Gives the first code blanked.
-std::optional<int> blank_control_characters(std::string& value) {
-  std::optional<int> first;
-  for (auto& c : value) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code >= 32 && code != 127) continue;
-    if (!first) first = code;
-    c = ' ';
-  }
-  if (first) value.erase(value.find_last_not_of(' ') + 1);
-  return first;
-}
-
-}  // namespace
-
 std::optional<std::string> dump_data_file(const std::filesystem::path& data_directory,
                                           const std::string& name, std::ostream& output,
                                           std::vector<std::string>* blanked) {
@@ -57,11 +39,12 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
       // A damaged record is left out, not dumped padded: loaded back, it would pass for a sound
       // one. The sound ones are dumped, so that --replace can mend the file from the CSV.
       if (record.size() != catalogue_entry->record_length) {
+        auto key = key_text(*catalogue_entry, record);
+        platform::blank_control_characters(key);
         damaged +=
             (damaged.empty() ? "kelto: " : "\nkelto: ") +
             ledger_files::damaged_record_text(name, record.size(), catalogue_entry->record_length) +
-            "; the record filed under \"" +
-            platform::cp437_to_utf8(key_text(*catalogue_entry, record)) +
+            "; the record filed under \"" + platform::cp437_to_utf8(key) +
             "\" is left out of the CSV";
         continue;
       }
@@ -72,7 +55,12 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
       ++line;
       for (const auto& column : columns) {
         auto value = ledger_files::column_value(record, column);
-        if (const auto code = blank_control_characters(value); code && blanked) {
+        // A control character a record holds (the load refuses them, so it came in another way)
+        // is written as the reports print it, and trailing blanks go as the padding does: the
+        // CSV loads back, and loaded it stores what the reports show.
+        const auto code = platform::blank_control_characters(value);
+        if (code) value.erase(value.find_last_not_of(' ') + 1);
+        if (code && blanked) {
           blanked->push_back(name + " line " + std::to_string(line) + ": " + column.name +
                              ": a control character (code " + std::to_string(*code) +
                              ") is written as a blank");

@@ -165,9 +165,7 @@ class UnattendedTerminal final : public Terminal {
   // blank, as in a report line: it must not act on the operator's terminal nor split the line.
   void notice(std::string_view text) override {
     std::string line(text);
-    for (auto& c : line) {
-      if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-    }
+    blank_control_characters(line);
     messages_ << cp437_to_utf8(line) << '\n';
     messages_.flush();
     // Standard error is the last place to report to; a failed line must not stop the program.
