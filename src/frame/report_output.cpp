@@ -10,6 +10,7 @@
 #include "frame/recovery.h"
 #include "frame/screen.h"
 #include "frame/services.h"
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 
 namespace kelto::frame {
@@ -148,9 +149,7 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
 
 void ReportOutput::write_line(std::string_view text, bool line_end) {
   std::string line(text);
-  for (auto& c : line) {
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = ' ';
-  }
+  platform::blank_control_characters(line);
   write_piece(std::move(line), line_end);
 }
 

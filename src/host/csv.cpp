@@ -14,9 +14,11 @@ bool CsvReader::next(std::vector<std::string>& fields) {
   int c = get();
   if (c == std::char_traits<char>::eof()) return false;
   record_line_ = current_line_ - (c == '\n' ? 1 : 0);
+  blank_line_ = c == '\r' || c == '\n';
   std::string field;
   for (;;) {
     if (c == '"') {
+      blank_line_ = false;
       if (!field.empty()) throw CsvError{current_line_, "a quote inside an unquoted field"};
       for (;;) {
         c = get();
@@ -49,6 +51,10 @@ bool CsvReader::next(std::vector<std::string>& fields) {
 }
 
 void write_csv_record(std::ostream& output, const std::vector<std::string>& fields) {
+  if (fields.size() == 1 && fields[0].empty()) {
+    output << "\"\"\r\n";
+    return;
+  }
   bool first = true;
   for (const auto& field : fields) {
     if (!first) output << ',';

@@ -20,12 +20,16 @@ class CsvReader {
   bool next(std::vector<std::string>& fields);
   // The line on which the record last read began, from 1.
   long line() const { return record_line_; }
+  // True when the record last read was an empty line, nothing on it (a quoted empty field is
+  // a record of one empty field, not an empty line).
+  bool blank_line() const { return blank_line_; }
 
  private:
   int get();
   std::istream& input_;
   long current_line_ = 1;
   long record_line_ = 0;
+  bool blank_line_ = false;
 };
 
 struct CsvError {
@@ -33,7 +37,8 @@ struct CsvError {
   std::string what;
 };
 
-// Writes one record, quoting the fields that need it, ended by CR LF.
+// Writes one record, quoting the fields that need it, ended by CR LF; a record of one empty
+// field is written as "" so that it does not read back as an empty line.
 void write_csv_record(std::ostream& output, const std::vector<std::string>& fields);
 
 }  // namespace kelto::host

@@ -10,12 +10,13 @@
 #include "host/ledger_summary.h"
 #include "ledger_files/columns.h"
 #include "ledger_files/line_protection.h"
+#include "platform/code_page.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {
-
 std::optional<std::string> dump_data_file(const std::filesystem::path& data_directory,
-                                          const std::string& name, std::ostream& output) {
+                                          const std::string& name, std::ostream& output,
+                                          std::vector<std::string>* blanked) {
   const auto* catalogue_entry = ledger_files::find_data_file(name);
   if (!catalogue_entry) return "kelto: the ledger has no data file " + name;
   if (!data_file_exists(data_directory, name)) {
@@ -30,6 +31,7 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     DataFiles files(manager);
     if (files.open(name) != platform::STATUS_OK) return "kelto: " + name + " cannot be opened";
     write_csv_record(output, values);
+    int line = 1;
     std::string record;
     auto operation = platform::OP_GET_FIRST;
     while (files.request(name, operation, record) == platform::STATUS_OK) {
@@ -37,11 +39,12 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
       // A damaged record is left out, not dumped padded: loaded back, it would pass for a sound
       // one. The sound ones are dumped, so that --replace can mend the file from the CSV.
       if (record.size() != catalogue_entry->record_length) {
+        auto key = key_text(*catalogue_entry, record);
+        platform::blank_control_characters(key);
         damaged +=
             (damaged.empty() ? "kelto: " : "\nkelto: ") +
             ledger_files::damaged_record_text(name, record.size(), catalogue_entry->record_length) +
-            "; the record filed under \"" +
-            platform::cp437_to_utf8(key_text(*catalogue_entry, record)) +
+            "; the record filed under \"" + platform::cp437_to_utf8(key) +
             "\" is left out of the CSV";
         continue;
       }
@@ -49,8 +52,20 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
         ledger_files::unscramble_and_verify_line_record(operation, record);
       }
       values.clear();
+      ++line;
       for (const auto& column : columns) {
-        values.push_back(platform::cp437_to_utf8(ledger_files::column_value(record, column)));
+        auto value = ledger_files::column_value(record, column);
+        // A control character a record holds (the load refuses them, so it came in another way)
+        // is written as the reports print it, and trailing blanks go as the padding does: the
+        // CSV loads back, and loaded it stores what the reports show.
+        const auto code = platform::blank_control_characters(value);
+        if (code) value.erase(value.find_last_not_of(' ') + 1);
+        if (code && blanked) {
+          blanked->push_back(name + " line " + std::to_string(line) + ": " + column.name +
+                             ": a control character (code " + std::to_string(*code) +
+                             ") is written as a blank");
+        }
+        values.push_back(platform::cp437_to_utf8(value));
       }
       write_csv_record(output, values);
       // Output that cannot be written stops the dump: the rest would go nowhere.
@@ -73,11 +88,15 @@ int dump_command(const Command& command) {
   for (auto& c : name) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  if (auto problem = dump_data_file(command.data, name, std::cout)) {
+  std::vector<std::string> blanked;
+  const auto problem = dump_data_file(command.data, name, std::cout, &blanked);
+  for (const auto& note : blanked) std::cerr << "kelto: " << note << '\n';
+  if (problem) {
     std::cerr << *problem << '\n';
     return frame::OUTCOME_ERROR;
   }
-  return frame::OUTCOME_DONE;
+  // The CSV is whole and loads, but it is not the records byte for byte.
+  return blanked.empty() ? frame::OUTCOME_DONE : frame::OUTCOME_REFUSED;
 }
 
 }  // namespace kelto::host

@@ -63,7 +63,7 @@ std::string CsvTable::where() const { return path_.string() + ":" + std::to_stri
 bool CsvTable::next_row() {
   try {
     while (reader_.next(values_)) {
-      if (values_.size() == 1 && values_[0].empty()) continue;
+      if (reader_.blank_line()) continue;
       if (values_.size() != columns_.size()) {
         throw LoadFault{where(), std::to_string(values_.size()) + " values for " +
                                      std::to_string(columns_.size()) + " columns"};

@@ -56,7 +56,8 @@ whose database (kelto.db) is gone is loaded as a first load is. A load is all or
 fault is shown as FILE:LINE: what is wrong, with exit status 2; a folder with nothing to load
 in it is a fault too.
 kelto dump NAME writes the file with the same columns, amounts with two decimals; a binary
-amount that is not whole cents gets the digits it needs to load back as the same number.
+amount that is not whole cents gets the digits it needs to load back as the same number. A
+control character a record holds is written as a blank and named on standard error, status 1.
 )";
 
 // Of the output block, kelto run sets the destination alone; the rest stays as the form has it.

@@ -401,4 +401,15 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<int> blank_control_characters(std::string& text) {
+  std::optional<int> first;
+  for (auto& c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 32 && code != 127) continue;
+    if (!first) first = code;
+    c = ' ';
+  }
+  return first;
+}
+
 }  // namespace kelto::platform

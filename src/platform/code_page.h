@@ -21,5 +21,9 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text);
 char32_t cp437_glyph(unsigned char code);
 // The code for a Unicode character, nullopt when the code page has none.
 std::optional<unsigned char> cp437_from_unicode(char32_t character);
+// Makes each control character of the text (codes 0 to 31 and 127) a blank, so that a text a
+// record holds cannot act on a printer or a terminal, nor split a line; gives the first code so
+// replaced, nullopt when there was none.
+std::optional<int> blank_control_characters(std::string& text);
 
 }  // namespace kelto::platform

@@ -161,8 +161,12 @@ class UnattendedTerminal final : public Terminal {
   bool input_ended() const override { return keys_.empty(); }
   void flush_keyboard() override {}
 
+  // A control character in the text (one a record holds, quoted in a message) is written as a
+  // blank, as in a report line: it must not act on the operator's terminal nor split the line.
   void notice(std::string_view text) override {
-    messages_ << cp437_to_utf8(text) << '\n';
+    std::string line(text);
+    blank_control_characters(line);
+    messages_ << cp437_to_utf8(line) << '\n';
     messages_.flush();
     // Standard error is the last place to report to; a failed line must not stop the program.
     messages_.clear();

@@ -43,6 +43,22 @@ TEST(CsvTest, ARecordKnowsTheLineItBeganOn) {
   EXPECT_EQ(lines, (std::vector<long>{1, 2, 4}));
 }
 
+TEST(CsvTest, AnEmptyLineIsToldFromAQuotedEmptyField) {
+  std::istringstream input("h\n\n\"\"\n\r\n");
+  CsvReader reader(input);
+  std::vector<std::string> fields;
+  std::vector<bool> blank;
+  while (reader.next(fields)) {
+    EXPECT_EQ(fields, std::vector<std::string>{reader.line() == 1 ? "h" : ""});
+    blank.push_back(reader.blank_line());
+  }
+  EXPECT_EQ(blank, (std::vector<bool>{false, true, false, true}));
+  // Written, a record of one empty field stays one.
+  std::ostringstream output;
+  write_csv_record(output, {""});
+  EXPECT_EQ(output.str(), "\"\"\r\n");
+}
+
 TEST(CsvTest, MalformedQuotingIsRefusedWithItsLine) {
   for (const std::string text : {"a\n\"open,b\n", "a\nab\"c\n", "a\n\"x\"y\n"}) {
     try {

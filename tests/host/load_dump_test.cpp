@@ -112,6 +112,15 @@ TEST_F(LoadDumpTest, ARowWhoseKeyIsOnFileChangesOnlyItsColumns) {
             "2490.00,,,,\r\n3800.00,,,,\r\n3900.00,,,,\r\n");
 }
 
+// A file of one column blanks it with a quoted empty value; an empty line is no row at all.
+TEST_F(LoadDumpTest, AQuotedEmptyValueInAFileOfOneColumnIsARow) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  ASSERT_EQ(load({write_input("GLCTL.csv", "RetainedEarningsAccount\n\n")}), std::nullopt);
+  EXPECT_NE(dump(data, "GLCTL").find(",3900.00,3800.00,"), std::string::npos);
+  ASSERT_EQ(load({write_input("GLCTL.csv", "RetainedEarningsAccount\n\"\"\n")}), std::nullopt);
+  EXPECT_NE(dump(data, "GLCTL").find(",3900.00,,Management accounts"), std::string::npos);
+}
+
 TEST_F(LoadDumpTest, WaitingEntriesMoveTheLastSerialNumberUp) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // its last serial number is 237
   const auto header = std::string("SerialNumber,SerialSuffix,EntryPeriod\n");

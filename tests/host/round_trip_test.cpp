@@ -391,6 +391,53 @@ TEST_F(RoundTripTest, BooksLeftByAPostingCutShortComeBackRecordForRecord) {
   }
 }
 
+// A record that holds a control character (put there by no load, which refuses them) is dumped
+// with a blank in its place, as every report prints it, and each value so changed is named: the
+// dump loads back, and the books come back as the reports showed them.
+TEST_F(RoundTripTest, AControlCharacterARecordHoldsIsDumpedAsABlankAndNamed) {
+  const auto data = root / "data";
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  const auto damage = [&](const std::string& name, const ledger_files::Field& field,
+                          std::string_view raw) {
+    platform::KeyedFileManager manager({data});
+    DataFiles files(manager);
+    files.begin_lock_set();
+    std::string record;
+    ASSERT_EQ(files.open(name), platform::STATUS_OK);
+    ASSERT_EQ(files.request(name, platform::OP_GET_FIRST, record), platform::STATUS_OK);
+    record.replace(static_cast<std::size_t>(field.position - 1), raw.size(), raw);
+    ASSERT_EQ(files.request(name, platform::OP_UPDATE, record), platform::STATUS_OK);
+    files.commit(name);
+  };
+  // An escape sequence, a line feed and a bell inside a text, and a text padded with code 0.
+  damage("GLACCTNN", ledger_files::AccountRecord::Description, "Ca\x1b[2Jsh\non\x07hand");
+  damage("GLWRKJE", ledger_files::JournalHeaderRecord::EntryText1,
+         std::string("Credit\x7f", 7) + std::string(23, '\0'));
+  auto expected = records_of(data);
+  expected["GLACCTNN"][0].replace(7, 17, "Ca [2Jsh on hand ");
+  expected["GLWRKJE"][0].replace(22, 30, "Credit" + std::string(24, ' '));
+
+  const auto scratch = root / "run";
+  fs::create_directories(scratch);
+  const auto accounts = testing::run_kelto(data, scratch, "dump GLACCTNN");
+  EXPECT_EQ(accounts.status, 1);
+  EXPECT_EQ(accounts.err,
+            "kelto: GLACCTNN line 2: Description: a control character (code 27) is written as a "
+            "blank\n");
+  EXPECT_NE(accounts.out.find("\r\n1010.00,Ca [2Jsh on hand,N,"), std::string::npos);
+  const auto entries = testing::run_kelto(data, scratch, "dump GLWRKJE");
+  EXPECT_EQ(entries.status, 1);
+  EXPECT_EQ(entries.err,
+            "kelto: GLWRKJE line 2: EntryText1: a control character (code 127) is written as a "
+            "blank\n");
+  EXPECT_NE(entries.out.find(",N,Credit,"), std::string::npos);
+
+  auto restored = records_of(dump_and_load(data));
+  expected.erase("ZNIDX");
+  restored.erase("ZNIDX");
+  expect_same_records(expected, restored);
+}
+
 TEST_F(RoundTripTest, LoadsAtOnceIntoOneNewDirectoryAllLand) {
   const auto data = root / "data";
   const auto offices = root / "offices";

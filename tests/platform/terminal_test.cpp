@@ -49,6 +49,14 @@ TEST(UnattendedTerminal, OnlyNoticesReachTheMessageStreamAsUtf8) {
   EXPECT_EQ(messages.str(), "Café closed °\nPOSTING IS COMPLETE.\n");
 }
 
+TEST(UnattendedTerminal, ANoticeWritesEachControlCharacterAsABlank) {
+  std::ostringstream messages;
+  auto terminal = open_unattended_terminal({}, messages);
+  const char text[] = "Cash\x1b]0;X\x07 on\rhand\nnow\x00\x7f\x0c|";
+  terminal->notice(std::string_view(text, sizeof text - 1));
+  EXPECT_EQ(messages.str(), "Cash ]0;X  on hand now   |\n");
+}
+
 // What the screen terminal sends to a pseudo-terminal of 80 x 25 while a child process opens
 // it, notices a line, waits for a key when `key` is given (the key is typed once the screen has
 // been drawn), and closes it.
