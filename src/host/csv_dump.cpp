@@ -8,6 +8,7 @@
 #include "host/csv.h"
 #include "host/data_files.h"
 #include "host/ledger_summary.h"
+#include "host/messages.h"
 #include "ledger_files/columns.h"
 #include "ledger_files/line_protection.h"
 #include "platform/code_page.h"
@@ -90,9 +91,9 @@ int dump_command(const Command& command) {
   }
   std::vector<std::string> blanked;
   const auto problem = dump_data_file(command.data, name, std::cout, &blanked);
-  for (const auto& note : blanked) std::cerr << "kelto: " << note << '\n';
+  for (const auto& note : blanked) tell("kelto: " + note);
   if (problem) {
-    std::cerr << *problem << '\n';
+    tell(*problem);
     return frame::OUTCOME_ERROR;
   }
   // The CSV is whole and loads, but it is not the records byte for byte.

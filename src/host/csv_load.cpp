@@ -21,6 +21,7 @@
 #include "host/given_keys.h"
 #include "host/ledger_summary.h"
 #include "host/load_sources.h"
+#include "host/messages.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
@@ -772,10 +773,10 @@ int load_command(const Command& command) {
   const std::vector<fs::path> paths(command.paths.begin(), command.paths.end());
   std::vector<std::string> warnings;
   if (auto refusal = load_data_files(command.data, paths, command.replace, &warnings)) {
-    std::cerr << *refusal << '\n';
+    tell(*refusal);
     return frame::OUTCOME_ERROR;
   }
-  for (const auto& warning : warnings) std::cerr << warning << '\n';
+  for (const auto& warning : warnings) tell(warning);
   return frame::OUTCOME_DONE;
 }
 

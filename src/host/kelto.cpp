@@ -11,6 +11,7 @@
 #include "host/csv_dump.h"
 #include "host/csv_load.h"
 #include "host/ledger_summary.h"
+#include "host/messages.h"
 #include "host/station_setup.h"
 #include "platform/process.h"
 
@@ -18,7 +19,7 @@ namespace kelto::host {
 namespace {
 
 int complain(const std::string& line, int status) {
-  std::cerr << "kelto: " << line << '\n';
+  tell("kelto: " + line);
   return status;
 }
 

@@ -290,6 +290,18 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
 
 // A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
 // so, and makes no data directory, let alone an empty company.
+// A file name received with the books may hold control characters: the refusal that names it
+// writes them as blanks, so that it cannot retitle or clear the operator's terminal.
+TEST_F(LoadDumpTest, ARefusalNamingAFileWritesItsControlCharactersAsBlanks) {
+  const auto input = write_input("GL\x1b]0;owned\x07.csv", "Account\n");
+  const auto run = testing::run_kelto(data, root, "load '" + input.string() + "'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("GL ]0;owned .csv: no data file of the ledger is named"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
+}
+
 TEST_F(LoadDumpTest, AFolderWithNothingToLoadIsRefusedAndMakesNothing) {
   const auto empty = root / "empty", above = root / "above";
   fs::create_directories(empty);
