@@ -245,6 +245,12 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
   return sync_directory_of(path);
 }
 
+std::optional<FileProblem> planted_in_place(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;
+  return FileProblem{EINVAL, path, kind_of(status.st_mode), true};
+}
+
 std::string drawn_name_part() {
   std::uint64_t drawn = 0;
   auto* bytes = reinterpret_cast<char*>(&drawn);

@@ -112,6 +112,11 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
 // Syncs the directory that holds `path`, so that a rename or removal in it outlasts a power cut.
 std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path);
 
+// What stands under the name when it is something other than a plain file (a link, a FIFO, a
+// folder, a device), for files that another layer opens by their path; nullopt when a plain file
+// or nothing is there.
+std::optional<FileProblem> planted_in_place(const std::filesystem::path& path);
+
 // Sixteen hexadecimal digits drawn at random, for names nobody can guess.
 std::string drawn_name_part();
 

@@ -30,6 +30,11 @@ const PlantedName PLANTED_NAMES[] = {
     {"printed", "run LDRCHART --to printer"},                // the jobs' folder
     {"LASTJOB.001", "run LDRCHART --to printer", false},     // the job's note, put in place
     {"printed/JOB-000001.spool", "--network run LDRCHART --to 1", false},  // a hand-off's note
+    // The database's companions, which SQLite opens by their names: a FIFO as the journal
+    // would hold the first read of every program.
+    {"kelto.db-journal", "run LDRCHART"},
+    {"kelto.db-wal", "run LDRCHART"},
+    {"kelto.db-shm", "run LDRCHART"},
 };
 
 std::string kind_words(Plant plant, const std::string& file) {
