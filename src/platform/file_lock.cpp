@@ -72,6 +72,20 @@ struct flock first_byte(short type) {
 LockFileError::LockFileError(int code, std::string words)
     : std::system_error(code, std::generic_category()), words_(std::move(words)) {}
 
+void make_lock_folder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) throw LockFileError(error.value(), folder.string() + ": " + error.message());
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    const int reason = errno;
+    throw LockFileError(reason, folder.string() + ": " + std::strerror(reason));
+  }
+  if (S_ISLNK(status.st_mode)) {
+    throw LockFileError(ELOOP, folder.string() + " is a link, which is not used");
+  }
+}
+
 std::optional<FileLock> FileLock::try_take(const std::filesystem::path& path, OnExec on_exec) {
   const int descriptor = open_lock_file(path, on_exec == OnExec::close);
   if (const int error = try_flock(descriptor); error != 0) {

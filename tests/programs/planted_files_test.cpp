@@ -110,6 +110,36 @@ TEST_F(PlantedFilesTest, EveryFileOfTheDataDirectoryRefusesALinkAFifoAndAFolderB
   }
 }
 
+// A lock file or folder that cannot be used is named with why, never taken for another station's
+// hold (which the operator would wait out), and a folder of locks planted as a link to a folder
+// elsewhere gets no lock files made there.
+TEST_F(PlantedFilesTest, ALockFileOrFolderThatCannotBeUsedIsNamedNotTakenForAnotherStation) {
+  const auto elsewhere = root / "elsewhere";
+  const std::pair<std::string, Plant> planted[] = {
+      {"ZNTRANS.LCK", Plant::link}, {"ZNTRANS.LCK", Plant::fifo}, {"ZNTRANS.LCK", Plant::folder},
+      {"locks", Plant::link},       {"locks", Plant::fifo},       {"stations", Plant::link},
+  };
+  for (const auto& [file, plant] : planted) {
+    fs::remove_all(data);
+    fs::remove_all(elsewhere);
+    load_sample_books();
+    fs::create_directories(elsewhere);
+    const auto path = data / file;
+    fs::remove_all(path);
+    if (plant == Plant::link) {
+      fs::create_symlink(file == "ZNTRANS.LCK" ? victim : elsewhere, path);
+    } else {
+      put_in_place(plant, path);
+    }
+    const auto what = file + " planted: ";
+    const auto run = bounded("--network run LDUAPPLY --options 1226 --to printer --keys F9,F9");
+    EXPECT_EQ(run.status, 2) << what << run.err;
+    EXPECT_NE(run.err.find(path.string()), std::string::npos) << what << run.err;
+    EXPECT_EQ(run.err.find("another station"), std::string::npos) << what << run.err;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << what << "lock files were made through the link";
+  }
+}
+
 TEST_F(PlantedFilesTest, AFifoAsTheStoredReportIsRefusedWithoutAJobOrAWait) {
   load_sample_books();
   fs::remove(data / "UNPST001.RPT");
