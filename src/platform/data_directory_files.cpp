@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <chrono>
+#include <ctime>
 #include <random>
 
 #include "platform/process.h"
@@ -20,6 +22,11 @@ namespace {
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as the shell makes files
 constexpr int NAME_TRIES = 100;
 constexpr std::size_t READ_BLOCK = 64 * 1024;
+constexpr std::string_view TEMPORARY_ENDING = ".part";
+constexpr std::size_t DRAWN_DIGITS = 16;
+// A temporary of a file put in place whole lives for one write and one sync; one older than this
+// was left by a program that stopped between making it and renaming it.
+constexpr auto LEFT_TEMPORARY_AGE = std::chrono::minutes(10);
 
 std::string kind_of(mode_t mode) {
   if (S_ISLNK(mode)) return "a symbolic link, which the ledger neither reads nor writes through";
@@ -73,6 +80,34 @@ OpenedFile checked_open(const std::filesystem::path& path, int flags, bool singl
     return refused(path, errno);
   }
   return {std::move(file), std::nullopt};
+}
+
+// Whether `name` is one of the temporaries of `file` that write_whole_file makes: the file's name,
+// a dot, the drawn digits and ".part".
+bool is_temporary_of(const std::string& name, const std::string& file) {
+  const auto length = file.size() + 1 + DRAWN_DIGITS + TEMPORARY_ENDING.size();
+  if (name.size() != length || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.' ||
+      !name.ends_with(TEMPORARY_ENDING)) {
+    return false;
+  }
+  const auto digits = std::string_view(name).substr(file.size() + 1, DRAWN_DIGITS);
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The temporaries of `path` that a program stopped half-way left beside it (a kill, a power cut
+// between the write and the rename): removed at the file's next write, once they are old enough
+// that no other writer of the same file can still be using one.
+void remove_left_temporaries(const std::filesystem::path& path) {
+  const auto directory = path.parent_path().empty() ? "." : path.parent_path();
+  const auto file = path.filename().string();
+  const auto oldest_kept = std::time(nullptr) - std::chrono::seconds(LEFT_TEMPORARY_AGE).count();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (!is_temporary_of(entry.path().filename().string(), file)) continue;
+    struct stat status {};
+    if (::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (status.st_mtime < oldest_kept) ::unlink(entry.path().c_str());
+  }
 }
 
 }  // namespace
@@ -223,10 +258,11 @@ std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path) 
 
 std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
                                             std::string_view bytes) {
+  remove_left_temporaries(path);
   OpenedFile temporary;
   for (int tries = 0; tries < NAME_TRIES; ++tries) {
     auto name = path;
-    name += "." + drawn_name_part() + ".part";
+    name += "." + drawn_name_part() + std::string(TEMPORARY_ENDING);
     temporary = create_new(name);
     if (temporary || temporary.problem->error != EEXIST) break;
   }
@@ -266,7 +302,7 @@ std::string drawn_name_part() {
     }
     got += static_cast<std::size_t>(more);
   }
-  char text[17];
+  char text[DRAWN_DIGITS + 1];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(drawn));
   return text;
 }

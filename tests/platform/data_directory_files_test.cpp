@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <set>
 
 #include "platform/durable_note.h"
 #include "platform_fixture.h"
@@ -52,6 +54,32 @@ TEST(DataDirectoryFilesTest, AWholeFileReplacesALinkAndTakesTheUmask) {
   EXPECT_EQ(text_of(victim), "kept\n");
   // Nothing is left beside it: the temporaries went into place or away.
   EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 2);
+}
+
+// A program stopped between making its temporary and renaming it leaves the temporary behind;
+// the file's next write removes those old enough to be nobody's, and nothing else.
+TEST(DataDirectoryFilesTest, TheNextWholeWriteRemovesTheTemporariesAStoppedWriteLeft) {
+  TemporaryDirectory directory;
+  const auto note = directory.path() / "LASTJOB.001";
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto make = [&](const std::string& name, bool old) {
+    std::ofstream(directory.path() / name) << "left\n";
+    if (old) fs::last_write_time(directory.path() / name, old_time);
+  };
+  make("LASTJOB.001.0123456789abcdef.part", true);   // left by a stopped write: removed
+  make("LASTJOB.001.fedcba9876543210.part", false);  // another writer's, just made: kept
+  make("LASTJOB.002.0123456789abcdef.part", true);   // another file's: kept
+  make("LASTJOB.001.notdrawndigits!.part", true);    // not a temporary's name: kept
+  fs::create_directory(directory.path() / "LASTJOB.001.00000000000000aa.part");  // a folder
+  ASSERT_TRUE(write_durable_note(note, "printed/JOB-000001.txt"));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"LASTJOB.001", "LASTJOB.001.fedcba9876543210.part",
+                                          "LASTJOB.002.0123456789abcdef.part",
+                                          "LASTJOB.001.notdrawndigits!.part",
+                                          "LASTJOB.001.00000000000000aa.part"}));
 }
 
 TEST(DataDirectoryFilesTest, ALinkAFifoOrAFolderIsRefusedByNameAndNothingWaits) {
