@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <chrono>
 #include <ctime>
 #include <random>
 
@@ -86,8 +86,8 @@ OpenedFile checked_open(const std::filesystem::path& path, int flags, bool singl
 // a dot, the drawn digits and ".part".
 bool is_temporary_of(const std::string& name, const std::string& file) {
   const auto length = file.size() + 1 + DRAWN_DIGITS + TEMPORARY_ENDING.size();
-  if (name.size() != length || name.compare(0, file.size(), file) != 0 || name[file.size()] != '.' ||
-      !name.ends_with(TEMPORARY_ENDING)) {
+  if (name.size() != length || name.compare(0, file.size(), file) != 0 ||
+      name[file.size()] != '.' || !name.ends_with(TEMPORARY_ENDING)) {
     return false;
   }
   const auto digits = std::string_view(name).substr(file.size() + 1, DRAWN_DIGITS);
