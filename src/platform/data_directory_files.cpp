@@ -281,6 +281,36 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
   return sync_directory_of(path);
 }
 
+std::error_code make_shared_folder(const std::filesystem::path& folder) {
+  const auto failed = [] { return std::error_code(errno, std::generic_category()); };
+  const auto above = folder.parent_path().empty() ? "." : folder.parent_path();
+  int made = ::mkdir(folder.c_str(), 0777);
+  if (made != 0 && errno == ENOENT) {
+    std::error_code error;
+    std::filesystem::create_directories(above, error);
+    if (error) return error;
+    made = ::mkdir(folder.c_str(), 0777);
+  }
+  if (made != 0 && errno != EEXIST) return failed();
+  if (made == 0) {
+    struct stat directory {};
+    if (::stat(above.c_str(), &directory) != 0) return failed();
+    // Through a descriptor of the folder itself: a link put in its place since the mkdir is
+    // never followed to give its target the directory's permissions.
+    const int descriptor = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (descriptor < 0) return failed();
+    const bool changed = ::fchmod(descriptor, directory.st_mode & 07777) == 0;
+    const int error = errno;
+    ::close(descriptor);
+    if (!changed) return {error, std::generic_category()};
+  }
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) return failed();
+  if (S_ISLNK(status.st_mode)) return {ELOOP, std::generic_category()};
+  if (!S_ISDIR(status.st_mode)) return {ENOTDIR, std::generic_category()};
+  return {};
+}
+
 std::optional<FileProblem> planted_in_place(const std::filesystem::path& path) {
   struct stat status {};
   if (::lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kelto::platform {
 
@@ -111,6 +112,12 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
                                             std::string_view bytes);
 // Syncs the directory that holds `path`, so that a rename or removal in it outlasts a power cut.
 std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path);
+
+// A folder of the data directory that every station uses (stations/, locks/, printed/). Made
+// where it is not there with the data directory's own permissions, not the maker's umask: the
+// first login to make it under umask 077 would otherwise shut every other login out of it for
+// good. Taken only when it is a folder of its own, never a link; the error otherwise.
+std::error_code make_shared_folder(const std::filesystem::path& folder);
 
 // What stands under the name when it is something other than a plain file (a link, a FIFO, a
 // folder, a device), for files that another layer opens by their path; nullopt when a plain file

@@ -121,12 +121,26 @@ TEST_F(SharedDirectoryTest, TwoLoginsLoadPostDumpAndReportInTurn) {
   EXPECT_EQ(run.status, 0) << run.err;
   run = kelto(COLLEAGUE, "077", "--station 002 run LDRCHART --options '       Y' --to printer");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(mode_of(books / "stations/002.lock"), 0600);
+  // The folders every station uses take the directory's permissions, not the first maker's
+  // umask, and a lock file may be read (so locked) by the group whatever the umask: a colleague
+  // under 077 shuts nobody out of a station, a node number or the jobs' folder.
+  for (const char* name : {"stations", "printed"}) EXPECT_EQ(mode_of(books / name), 02770) << name;
+  EXPECT_EQ(mode_of(books / "stations/002.lock"), 0640);
+  run = kelto(BOOKKEEPER, "002", "--station 002 run LDRCHART --options '       Y' --to printer");
+  EXPECT_EQ(run.status, 0) << run.err;
+  fs::remove_all(books / "stations");
+  fs::remove_all(books / "printed");
+  run = kelto(COLLEAGUE, "077",
+              "--network --station 002 run LDRCHART --options '       Y' --to printer");
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"stations", "printed"}) EXPECT_EQ(mode_of(books / name), 02770) << name;
+  EXPECT_EQ(mode_of(books / "stations/node-001.lock"), 0640);
+  fs::permissions(books / "stations/002.lock", fs::perms(0600));
 
   run = kelto(BOOKKEEPER, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
-  // The colleague's own station file is theirs alone: the bookkeeper is told so, not that the
+  // A station file made the colleague's alone (by hand): the bookkeeper is told so, not that the
   // station is in use.
   run = kelto(BOOKKEEPER, "002", "--station 002 run LDRCHART --options '       Y'");
   EXPECT_EQ(run.status, 2);
