@@ -217,6 +217,14 @@ OpenedFile open_in_place(const std::filesystem::path& path, InPlace how) {
   // Truncated only once it is known to be the file it should be: O_TRUNC would cut whatever
   // stood there first.
   auto opened = checked_open(path, flags, true);
+  if (!opened && how == InPlace::truncate && opened.problem->error == EMLINK) {
+    // Written anew whole, a file with other names (a snapshot of the directory made with hard
+    // links, say) needs nothing of what it holds: the name here is given a file of its own and
+    // the other names keep theirs, never written through. A file read or added to where it
+    // stands is refused: what it holds is wanted, and may be shared through its other names.
+    if (::unlink(path.c_str()) != 0) return refused(path, errno);
+    return create_new(path);
+  }
   if (opened && how == InPlace::truncate && !opened.file.truncate(0)) return refused(path, errno);
   return opened;
 }

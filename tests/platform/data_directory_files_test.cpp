@@ -105,6 +105,7 @@ TEST(DataDirectoryFilesTest, ALinkAFifoOrAFolderIsRefusedByNameAndNothingWaits) 
     plant.make();
     const auto expected = path.string() + plant.said;
     for (const auto how : {InPlace::truncate, InPlace::append, InPlace::update}) {
+      if (plant.what == "hard link" && how == InPlace::truncate) continue;  // below
       const auto opened = open_in_place(path, how);
       ASSERT_FALSE(opened) << plant.what;
       EXPECT_EQ(opened.problem->text(), expected) << plant.what;
@@ -117,8 +118,16 @@ TEST(DataDirectoryFilesTest, ALinkAFifoOrAFolderIsRefusedByNameAndNothingWaits) 
     }
     EXPECT_EQ(text_of(victim), "kept\n") << plant.what;
   }
-  // A hard link is read as the file it is: only writing through it is refused.
+  // A hard link is read as the file it is: only writing through it is refused. Written anew, the
+  // name gets a file of its own and the other name keeps what it held.
   EXPECT_TRUE(open_for_reading(path));
+  auto anew = open_in_place(path, InPlace::truncate);
+  ASSERT_TRUE(anew);
+  EXPECT_TRUE(anew.file.write("the report\n"));
+  EXPECT_TRUE(anew.file.close());
+  EXPECT_EQ(text_of(path), "the report\n");
+  EXPECT_EQ(text_of(victim), "kept\n");
+  EXPECT_EQ(fs::hard_link_count(path), 1u);
   // A file that is not there is missing, and written in place it is made.
   fs::remove_all(path);
   EXPECT_TRUE(open_for_reading(path).problem->missing());
