@@ -140,6 +140,30 @@ TEST_F(PlantedFilesTest, ALockFileOrFolderThatCannotBeUsedIsNamedNotTakenForAnot
   }
 }
 
+// The removal claim is taken once the period has been opened: a claim whose lock file cannot be
+// used leaves the removal owed, and the operator is told the period is open (and why nothing was
+// removed), not that the opening failed, which would have them open the month after.
+TEST_F(PlantedFilesTest, ARemovalClaimThatCannotBeTakenLeavesThePeriodOpenAndItsRemovalOwed) {
+  load_sample_books();
+  put_in_place(Plant::fifo, data / "removal.lock");
+  auto run = bounded("--now 2026-12-30T10:00 run LDUNEWPD --keys F9");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Old budgets and posted entries were not removed:"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("removal.lock is not a regular"), std::string::npos) << run.err;
+  EXPECT_EQ(read_file(data / "REMOVAL.DUE"), "2701 06\n");
+
+  fs::remove(data / "removal.lock");
+  run = bounded("--now 2026-12-30T10:00 run LDUNEWPD --keys Esc");
+  EXPECT_NE(
+      run.err.find("Old budgets and posted entries left by the opening of 01-27 were removed."),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("Accounting Period 02-27 will be opened"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(data / "REMOVAL.DUE"));
+}
+
 TEST_F(PlantedFilesTest, AFifoAsTheStoredReportIsRefusedWithoutAJobOrAWait) {
   load_sample_books();
   fs::remove(data / "UNPST001.RPT");
