@@ -217,11 +217,13 @@ OpenedFile open_in_place(const std::filesystem::path& path, InPlace how) {
   // Truncated only once it is known to be the file it should be: O_TRUNC would cut whatever
   // stood there first.
   auto opened = checked_open(path, flags, true);
-  if (!opened && how == InPlace::truncate && opened.problem->error == EMLINK) {
-    // Written anew whole, a file with other names (a snapshot of the directory made with hard
-    // links, say) needs nothing of what it holds: the name here is given a file of its own and
-    // the other names keep theirs, never written through. A file read or added to where it
-    // stands is refused: what it holds is wanted, and may be shared through its other names.
+  const int error = opened ? 0 : opened.problem->error;
+  if (how == InPlace::truncate && (error == EMLINK || error == EACCES || error == EPERM)) {
+    // Written anew whole, a plain file needs nothing of what it holds: one with other names (a
+    // snapshot of the directory made with hard links, say) or one that another login made its own
+    // (under a narrower umask) gives its name to a new file, never written through, and the other
+    // names keep what they held. A file read or added to where it stands is refused: what it
+    // holds is wanted, and may be shared through its other names.
     if (::unlink(path.c_str()) != 0) return refused(path, errno);
     return create_new(path);
   }

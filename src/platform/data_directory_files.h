@@ -93,7 +93,8 @@ enum class InPlace {
 };
 // A plain file of the data directory written where it stands, made when it is not there. A link,
 // or anything but a plain file, is refused untouched; so is a file with other names (a hard link)
-// that is added to or updated, while one written anew gets a new file of its own under its name.
+// or one this login may not write that is added to or updated, while one written anew gets a new
+// file of its own under its name.
 OpenedFile open_in_place(const std::filesystem::path& path, InPlace how);
 // A new file that must not be there yet (EEXIST when it is), made without following a link.
 OpenedFile create_new(const std::filesystem::path& path);

@@ -140,6 +140,15 @@ TEST_F(SharedDirectoryTest, TwoLoginsLoadPostDumpAndReportInTurn) {
   run = kelto(BOOKKEEPER, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
+  // The report for the screen that the colleague left theirs alone is made anew for the
+  // bookkeeper, whose report it then is.
+  run = kelto(COLLEAGUE, "077", "run LDRCHART --options '       Y'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(mode_of(books / "REPORT.001"), 0600);
+  run = kelto(BOOKKEEPER, "002", "run LDRCHART --options '       Y'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Chart of Accounts Listing"), std::string::npos);
+  EXPECT_EQ(mode_of(books / "REPORT.001"), 0664);
   // A station file made the colleague's alone (by hand): the bookkeeper is told so, not that the
   // station is in use.
   run = kelto(BOOKKEEPER, "002", "--station 002 run LDRCHART --options '       Y'");
