@@ -283,12 +283,22 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
     ::unlink(name.c_str());
     return problem_of(path, error);
   };
+  // What is put in place whole (a definition, a note) is read by every login of the directory.
+  if (!let_folder_users(temporary.file.descriptor(), name, 0444)) return given_up(errno);
   if (!temporary.file.write(bytes) || !temporary.file.sync()) return given_up(errno);
   if (!temporary.file.close()) return given_up(errno);
   // The rename replaces whatever stands under the name, a planted link included, and never
   // writes through it.
   if (std::rename(name.c_str(), path.c_str()) != 0) return given_up(errno);
   return sync_directory_of(path);
+}
+
+bool let_folder_users(int descriptor, const std::filesystem::path& path, mode_t permissions) {
+  const auto above = path.parent_path().empty() ? "." : path.parent_path();
+  struct stat folder {
+  }, made{};
+  return ::stat(above.c_str(), &folder) == 0 && ::fstat(descriptor, &made) == 0 &&
+         ::fchmod(descriptor, (made.st_mode & 0666) | (folder.st_mode & permissions & 0666)) == 0;
 }
 
 std::error_code make_shared_folder(const std::filesystem::path& folder) {

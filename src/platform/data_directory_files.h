@@ -115,6 +115,12 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
 // Syncs the directory that holds `path`, so that a rename or removal in it outlasts a power cut.
 std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path);
 
+// Gives a file just made those of `permissions` that the folder it stands in grants, beside the
+// ones the umask left it: for files that every login of a shared directory must read (a lock file,
+// a file's definition, a note: 0444) or write (the station registry: 0666), and that hold nothing
+// the books do not. False with errno when it could not.
+bool let_folder_users(int descriptor, const std::filesystem::path& path, mode_t permissions);
+
 // A folder of the data directory that every station uses (stations/, locks/, printed/). Made
 // where it is not there with the data directory's own permissions, not the maker's umask: the
 // first login to make it under umask 077 would otherwise shut every other login out of it for

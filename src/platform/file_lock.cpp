@@ -48,11 +48,7 @@ int open_or_make(const std::filesystem::path& path, int flags) {
     descriptor = open_retrying(path, O_RDWR | O_CREAT | O_EXCL | flags);
     if (descriptor < 0 && errno == EEXIST) continue;  // made by another meanwhile: opened anew
     if (descriptor < 0) return descriptor;
-    struct stat folder {};
-    const auto above = path.parent_path().empty() ? "." : path.parent_path();
-    struct stat made {};
-    if (::stat(above.c_str(), &folder) != 0 || ::fstat(descriptor, &made) != 0 ||
-        ::fchmod(descriptor, (made.st_mode & 0666) | (folder.st_mode & 0444)) != 0) {
+    if (!let_folder_users(descriptor, path, 0444)) {
       const int error = errno;
       ::close(descriptor);
       errno = error;

@@ -157,6 +157,35 @@ TEST_F(SharedDirectoryTest, TwoLoginsLoadPostDumpAndReportInTurn) {
                          (books / "stations/002.lock").string() + ": Permission denied\n");
 }
 
+// A colleague whose umask is 077 works first in a fresh shared directory: the folders, locks,
+// definitions and notes every station needs stay usable by the bookkeeper, who posts, prints and
+// opens the next period after them.
+TEST_F(SharedDirectoryTest, AColleagueUnderUmask077ShutsNobodyOut) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* job : {"--network run LDRPOSIT --options 1226NNNY --to printer",
+                          "--network run LDRCHART --options '       Y'",
+                          "--network run LDUAPPLY --options 1226 --to printer --keys F9"}) {
+    run = kelto(COLLEAGUE, "077", job);
+    ASSERT_EQ(run.status, 0) << job << ": " << run.err;
+  }
+  for (const char* name : {"stations", "locks", "printed"}) {
+    EXPECT_EQ(mode_of(books / name), 02770) << name;
+  }
+  for (const char* name : {"GLRPO001.IDX", "LASTJOB.001", "stations/node-001.lock", "kelto.lock"}) {
+    EXPECT_EQ(mode_of(books / name) & 0440, 0440) << name;
+  }
+  EXPECT_EQ(mode_of(books / "ZNTRANS.DAT"), 0660);
+
+  for (const char* job :
+       {"--network run LDRPOSIT --options 1226NNNY --to printer",
+        "--network run LDRCHART --options '       Y'", "--network run LDUNEWPD --keys F9"}) {
+    run = kelto(BOOKKEEPER, "002", job);
+    EXPECT_EQ(run.status, 0) << job << ": " << run.err;
+  }
+  EXPECT_NE(run.err.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << run.err;
+}
+
 // Files made under a narrower umask (0644): a colleague reads a database it may not write
 // without leaving a log or an index behind it, and is told why it may not write; once the
 // database is the group's, the lock files it may only read are locked all the same.
