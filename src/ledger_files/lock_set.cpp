@@ -58,8 +58,14 @@ void record_lock_name(Frame& frame, StationRegistry& registry) {
 void begin_lock_set(Frame& frame, StationRegistry& registry, LockSetMembers members) {
   registry.lock_list.clear();
   apply_to_members(frame, members, platform::OP_BEGIN_LOCK, &registry);
-  if (frame.NetworkType != 0 && frame.files.lock_logical_record_set() != 0) {
-    throw RunTimeError(ERROR_LOCK_FAILED, "another station holds these files");
+  if (frame.NetworkType != 0) {
+    const int answer = frame.files.lock_logical_record_set();
+    // A lock file that cannot be opened is not another station's hold: it is named with why.
+    if (answer == platform::LOGICAL_RECORD_FAILED) {
+      throw RunTimeError(platform::ERROR_STORAGE_FAILED,
+                         "the files cannot be locked: " + frame.files.logical_record_problem());
+    }
+    if (answer != 0) throw RunTimeError(ERROR_LOCK_FAILED, "another station holds these files");
   }
   write_lock_list(frame, registry, registry.lock_list);
   if (frame.NetworkType == 0) kelto::frame::reset_disk_buffers(frame);

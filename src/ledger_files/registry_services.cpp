@@ -15,6 +15,10 @@ using kelto::frame::RunTimeError;
 void begin_access(Frame& frame, StationRegistry& registry, bool read_access) {
   frame.request.Status = 0;
   frame.request.Status = static_cast<std::int16_t>(check_file_access(frame, registry, read_access));
+  if (frame.request.Status != 0 && !registry.request_lock_problem.empty()) {
+    throw RunTimeError(platform::ERROR_STORAGE_FAILED,
+                       "the station registry cannot be locked: " + registry.request_lock_problem);
+  }
   if (frame.request.Status != 0) {
     throw RunTimeError(ERROR_LOCK_FAILED, "the station registry is held by another station");
   }
@@ -27,10 +31,13 @@ void note_file_use(Frame& frame, StationRegistry& registry) {
   const auto path = std::filesystem::path(frame.common().DataDirectory) / REGISTRY_LOCK_NAME;
   const auto deadline = std::chrono::steady_clock::now() +
                         std::chrono::milliseconds(frame.hand_over.station.lock_timeout_ms);
+  registry.request_lock_problem.clear();
   try {
     registry.request_lock.take_before(path, deadline);
-  } catch (const std::system_error&) {
-    // No lock file can be made: the access check refuses the request.
+  } catch (const std::system_error& failure) {
+    // No lock file can be opened: the access check refuses the request, with this reason rather
+    // than another station's hold.
+    registry.request_lock_problem = failure.what();
   }
 }
 

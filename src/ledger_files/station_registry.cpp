@@ -1,6 +1,8 @@
 // The local file handler of the station registry, and the claim of the station's record.
 #include "ledger_files/station_registry.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "frame/errors.h"
@@ -70,6 +72,15 @@ void open_registry(Frame& frame, StationRegistry& registry) {
     registry.state.file_number = 0;
     throw RunTimeError(kelto::frame::ERROR_FILE_NOT_OPENED,
                        "ZNTRANS.DAT could not be opened: " + opened.problem->text());
+  }
+  // Every station writes the registry: one just made (empty) may be written by whoever may write
+  // its folder, whatever the maker's umask; another login's empty one is left as it is.
+  if (opened.file.size() == 0 &&
+      !platform::let_folder_users(opened.file.descriptor(), path, 0666) && errno != EPERM) {
+    kelto::frame::release_file_number(frame, number);
+    registry.state.file_number = 0;
+    throw RunTimeError(kelto::frame::ERROR_FILE_NOT_OPENED,
+                       "ZNTRANS.DAT could not be shared: " + std::string(std::strerror(errno)));
   }
   registry.file = std::move(opened.file);
   registry.state.file_number = number;

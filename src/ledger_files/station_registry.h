@@ -37,6 +37,8 @@ struct StationRegistry {
   // The handler's own: the open file, and the lock that makes one request exclusive.
   platform::DataFile file;
   platform::ReusableFileLock request_lock;
+  // Why the request lock's file could not be opened, when it could not; empty while it could.
+  std::string request_lock_problem;
 };
 
 // The local file handler: performs frame.request.Operation on the registry.

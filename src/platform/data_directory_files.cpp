@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <random>
 
 #include "platform/process.h"
@@ -20,6 +22,11 @@ namespace {
 constexpr mode_t NEW_FILE_MODE = 0666;  // less the umask, as the shell makes files
 constexpr int NAME_TRIES = 100;
 constexpr std::size_t READ_BLOCK = 64 * 1024;
+constexpr std::string_view TEMPORARY_ENDING = ".part";
+constexpr std::size_t DRAWN_DIGITS = 16;
+// A temporary of a file put in place whole lives for one write and one sync; one older than this
+// was left by a program that stopped between making it and renaming it.
+constexpr auto LEFT_TEMPORARY_AGE = std::chrono::minutes(10);
 
 std::string kind_of(mode_t mode) {
   if (S_ISLNK(mode)) return "a symbolic link, which the ledger neither reads nor writes through";
@@ -73,6 +80,34 @@ OpenedFile checked_open(const std::filesystem::path& path, int flags, bool singl
     return refused(path, errno);
   }
   return {std::move(file), std::nullopt};
+}
+
+// Whether `name` is one of the temporaries of `file` that write_whole_file makes: the file's name,
+// a dot, the drawn digits and ".part".
+bool is_temporary_of(const std::string& name, const std::string& file) {
+  const auto length = file.size() + 1 + DRAWN_DIGITS + TEMPORARY_ENDING.size();
+  if (name.size() != length || name.compare(0, file.size(), file) != 0 ||
+      name[file.size()] != '.' || !name.ends_with(TEMPORARY_ENDING)) {
+    return false;
+  }
+  const auto digits = std::string_view(name).substr(file.size() + 1, DRAWN_DIGITS);
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The temporaries of `path` that a program stopped half-way left beside it (a kill, a power cut
+// between the write and the rename): removed at the file's next write, once they are old enough
+// that no other writer of the same file can still be using one.
+void remove_left_temporaries(const std::filesystem::path& path) {
+  const auto directory = path.parent_path().empty() ? "." : path.parent_path();
+  const auto file = path.filename().string();
+  const auto oldest_kept = std::time(nullptr) - std::chrono::seconds(LEFT_TEMPORARY_AGE).count();
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (!is_temporary_of(entry.path().filename().string(), file)) continue;
+    struct stat status {};
+    if (::lstat(entry.path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+    if (status.st_mtime < oldest_kept) ::unlink(entry.path().c_str());
+  }
 }
 
 }  // namespace
@@ -191,6 +226,16 @@ OpenedFile open_in_place(const std::filesystem::path& path, InPlace how) {
   // Truncated only once it is known to be the file it should be: O_TRUNC would cut whatever
   // stood there first.
   auto opened = checked_open(path, flags, true);
+  const int error = opened ? 0 : opened.problem->error;
+  if (how == InPlace::truncate && (error == EMLINK || error == EACCES || error == EPERM)) {
+    // Written anew whole, a plain file needs nothing of what it holds: one with other names (a
+    // snapshot of the directory made with hard links, say) or one that another login made its own
+    // (under a narrower umask) gives its name to a new file, never written through, and the other
+    // names keep what they held. A file read or added to where it stands is refused: what it
+    // holds is wanted, and may be shared through its other names.
+    if (::unlink(path.c_str()) != 0) return refused(path, errno);
+    return create_new(path);
+  }
   if (opened && how == InPlace::truncate && !opened.file.truncate(0)) return refused(path, errno);
   return opened;
 }
@@ -232,10 +277,11 @@ std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path) 
 
 std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
                                             std::string_view bytes) {
+  remove_left_temporaries(path);
   OpenedFile temporary;
   for (int tries = 0; tries < NAME_TRIES; ++tries) {
     auto name = path;
-    name += "." + drawn_name_part() + ".part";
+    name += "." + drawn_name_part() + std::string(TEMPORARY_ENDING);
     temporary = create_new(name);
     if (temporary || temporary.problem->error != EEXIST) break;
   }
@@ -246,12 +292,58 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
     ::unlink(name.c_str());
     return problem_of(path, error);
   };
+  // What is put in place whole (a definition, a note) is read by every login of the directory.
+  if (!let_folder_users(temporary.file.descriptor(), name, 0444)) return given_up(errno);
   if (!temporary.file.write(bytes) || !temporary.file.sync()) return given_up(errno);
   if (!temporary.file.close()) return given_up(errno);
   // The rename replaces whatever stands under the name, a planted link included, and never
   // writes through it.
   if (std::rename(name.c_str(), path.c_str()) != 0) return given_up(errno);
   return sync_directory_of(path);
+}
+
+bool let_folder_users(int descriptor, const std::filesystem::path& path, mode_t permissions) {
+  const auto above = path.parent_path().empty() ? "." : path.parent_path();
+  struct stat folder {
+  }, made{};
+  return ::stat(above.c_str(), &folder) == 0 && ::fstat(descriptor, &made) == 0 &&
+         ::fchmod(descriptor, (made.st_mode & 0666) | (folder.st_mode & permissions & 0666)) == 0;
+}
+
+std::error_code make_shared_folder(const std::filesystem::path& folder) {
+  const auto failed = [] { return std::error_code(errno, std::generic_category()); };
+  const auto above = folder.parent_path().empty() ? "." : folder.parent_path();
+  int made = ::mkdir(folder.c_str(), 0777);
+  if (made != 0 && errno == ENOENT) {
+    std::error_code error;
+    std::filesystem::create_directories(above, error);
+    if (error) return error;
+    made = ::mkdir(folder.c_str(), 0777);
+  }
+  if (made != 0 && errno != EEXIST) return failed();
+  if (made == 0) {
+    struct stat directory {};
+    if (::stat(above.c_str(), &directory) != 0) return failed();
+    // Through a descriptor of the folder itself: a link put in its place since the mkdir is
+    // never followed to give its target the directory's permissions.
+    const int descriptor = open_retrying(folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+    if (descriptor < 0) return failed();
+    const bool changed = ::fchmod(descriptor, directory.st_mode & 07777) == 0;
+    const int error = errno;
+    ::close(descriptor);
+    if (!changed) return {error, std::generic_category()};
+  }
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) return failed();
+  if (S_ISLNK(status.st_mode)) return {ELOOP, std::generic_category()};
+  if (!S_ISDIR(status.st_mode)) return {ENOTDIR, std::generic_category()};
+  return {};
+}
+
+std::optional<FileProblem> planted_in_place(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return std::nullopt;
+  return FileProblem{EINVAL, path, kind_of(status.st_mode), true};
 }
 
 std::string drawn_name_part() {
@@ -269,7 +361,7 @@ std::string drawn_name_part() {
     }
     got += static_cast<std::size_t>(more);
   }
-  char text[17];
+  char text[DRAWN_DIGITS + 1];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(drawn));
   return text;
 }

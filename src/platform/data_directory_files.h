@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace kelto::platform {
 
@@ -99,7 +100,9 @@ enum class InPlace {
   update,    // read and written where it stands: the station registry
 };
 // A plain file of the data directory written where it stands, made when it is not there. A link,
-// anything but a plain file, or a file with other names (a hard link) is refused untouched.
+// or anything but a plain file, is refused untouched; so is a file with other names (a hard link)
+// or one this login may not write that is added to or updated, while one written anew gets a new
+// file of its own under its name.
 OpenedFile open_in_place(const std::filesystem::path& path, InPlace how);
 // A new file that must not be there yet (EEXIST when it is), made without following a link.
 OpenedFile create_new(const std::filesystem::path& path);
@@ -119,6 +122,23 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
                                             std::string_view bytes);
 // Syncs the directory that holds `path`, so that a rename or removal in it outlasts a power cut.
 std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path);
+
+// Gives a file just made those of `permissions` that the folder it stands in grants, beside the
+// ones the umask left it: for files that every login of a shared directory must read (a lock file,
+// a file's definition, a note: 0444) or write (the station registry: 0666), and that hold nothing
+// the books do not. False with errno when it could not.
+bool let_folder_users(int descriptor, const std::filesystem::path& path, mode_t permissions);
+
+// A folder of the data directory that every station uses (stations/, locks/, printed/). Made
+// where it is not there with the data directory's own permissions, not the maker's umask: the
+// first login to make it under umask 077 would otherwise shut every other login out of it for
+// good. Taken only when it is a folder of its own, never a link; the error otherwise.
+std::error_code make_shared_folder(const std::filesystem::path& folder);
+
+// What stands under the name when it is something other than a plain file (a link, a FIFO, a
+// folder, a device), for files that another layer opens by their path; nullopt when a plain file
+// or nothing is there.
+std::optional<FileProblem> planted_in_place(const std::filesystem::path& path);
 
 // Sixteen hexadecimal digits drawn at random, for names nobody can guess.
 std::string drawn_name_part();

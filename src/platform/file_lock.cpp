@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/data_directory_files.h"
+
 namespace kelto::platform {
 namespace {
 
@@ -31,13 +33,38 @@ int open_retrying(const std::filesystem::path& path, int flags) {
   return descriptor;
 }
 
+constexpr int MAKING_TRIES = 3;
+
 // A lock file is made as the shell makes a file, with the creator's umask, so that in a directory
-// shared by a group every login may lock it. One that this login may only read (another login
-// made it under a narrower umask) is opened for reading: flock takes a lock through either. A
-// link or anything but a regular file in its place is refused, never followed or waited on.
+// shared by a group every login may lock it. It holds nothing, and one that another login may not
+// even open would shut that login out of what it locks (a station, a node number every station
+// draws from) for as long as it stands: so a new one may always be read by whoever may read its
+// folder, whatever the umask. One already there is opened as it stands. -1 with errno when neither
+// can be done.
+int open_or_make(const std::filesystem::path& path, int flags) {
+  for (int tries = 0; tries < MAKING_TRIES; ++tries) {
+    int descriptor = open_retrying(path, O_RDWR | flags);
+    if (descriptor >= 0 || errno != ENOENT) return descriptor;
+    descriptor = open_retrying(path, O_RDWR | O_CREAT | O_EXCL | flags);
+    if (descriptor < 0 && errno == EEXIST) continue;  // made by another meanwhile: opened anew
+    if (descriptor < 0) return descriptor;
+    if (!let_folder_users(descriptor, path, 0444)) {
+      const int error = errno;
+      ::close(descriptor);
+      errno = error;
+      return -1;
+    }
+    return descriptor;
+  }
+  return -1;
+}
+
+// One that this login may only read (another login made it narrower) is opened for reading: flock
+// takes a lock through either. A link or anything but a regular file in its place is refused,
+// never followed or waited on.
 int open_lock_file(const std::filesystem::path& path, bool close_on_exec) {
   const int common = O_NOFOLLOW | O_NONBLOCK | (close_on_exec ? O_CLOEXEC : 0);
-  int descriptor = open_retrying(path, O_RDWR | O_CREAT | common);
+  int descriptor = open_or_make(path, common);
   if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
     const int refused = errno;
     descriptor = open_retrying(path, O_RDONLY | common);
@@ -71,6 +98,14 @@ struct flock first_byte(short type) {
 
 LockFileError::LockFileError(int code, std::string words)
     : std::system_error(code, std::generic_category()), words_(std::move(words)) {}
+
+void make_lock_folder(const std::filesystem::path& folder) {
+  const auto error = make_shared_folder(folder);
+  if (error.value() == ELOOP) {
+    throw LockFileError(ELOOP, folder.string() + " is a link, which is not used");
+  }
+  if (error) throw LockFileError(error.value(), folder.string() + ": " + error.message());
+}
 
 std::optional<FileLock> FileLock::try_take(const std::filesystem::path& path, OnExec on_exec) {
   const int descriptor = open_lock_file(path, on_exec == OnExec::close);

@@ -21,6 +21,11 @@ class LockFileError : public std::system_error {
   std::string words_;
 };
 
+// Makes the folder of a set of lock files (DATA/stations, DATA/locks) when it is not there, and
+// takes it only when it is a folder of its own: a link planted in its place would put the lock
+// files, and the stations they keep apart, wherever it pointed. Throws LockFileError otherwise.
+void make_lock_folder(const std::filesystem::path& folder);
+
 // Lock files are made with the creator's umask and opened for reading where this login may not
 // write them; a link or anything but a regular file in a lock file's place is refused.
 class FileLock {

@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/data_directory_files.h"
+
 namespace kelto::platform {
 namespace {
 
@@ -209,6 +211,10 @@ int open_file(sqlite3_vfs* layer, sqlite3_filename name, sqlite3_file* file, int
   opened.gathered = nullptr;
   opened.partner = nullptr;
   auto* own = own_layer(layer);
+  // Whoever may write the data directory may put a FIFO or a folder under the name of the
+  // database's journal or log, which SQLite's own layer would open as it stands: a FIFO would hold
+  // the open, and every station with it, until someone wrote into it.
+  if (name && planted_in_place(name)) return SQLITE_CANTOPEN;
   const int result = own->xOpen(own, name, opened.own, flags, out_flags);
   if (result != SQLITE_OK) {
     if (opened.own->pMethods) opened.own->pMethods->xClose(opened.own);

@@ -468,6 +468,10 @@ int KeyedFileManager::lock_logical_record_set() {
   return impl_->logical.lock_logged_set(impl_->settings.lock_timeout);
 }
 
+const std::string& KeyedFileManager::logical_record_problem() const {
+  return impl_->logical.problem();
+}
+
 bool KeyedFileManager::sync_to_disk() {
   try {
     impl_->storage.sync_to_disk();

@@ -168,6 +168,9 @@ class KeyedFileManager {
   // OP_END_LOCK on a file releases the logical record of its name. Both answer 0 when done.
   int log_logical_record(std::string_view name);
   int lock_logical_record_set();
+  // Why the last set could not be locked, when lock_logical_record_set answered
+  // LOGICAL_RECORD_FAILED.
+  const std::string& logical_record_problem() const;
 
   // Makes every committed change durable on disk (a full checkpoint). False when it could not;
   // last_failure() then says why. Run outside a lock set, before the operator is told that

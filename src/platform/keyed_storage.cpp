@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/data_directory_files.h"
 #include "platform/keyed_files.h"
 
 namespace kelto::platform {
@@ -136,9 +137,18 @@ SqliteConnection& KeyedStorage::database() {
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
         "the data directory holds no database (" + std::string(DATABASE_NAME) + ")"};
   }
-  auto log = path, index = path;
+  auto log = path, index = path, journal = path;
   log += "-wal";
   index += "-shm";
+  journal += "-journal";
+  // SQLite opens these by their names; what was planted under one is named here rather than
+  // left to its open, which says only that the database could not be opened.
+  for (const auto& file : {path, log, index, journal}) {
+    if (const auto planted = planted_in_place(file)) {
+      throw RequestFailure{ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+                           planted->text(file.filename().string())};
+    }
+  }
   read_only_reason_ = CANNOT_BE_WRITTEN;
   read_only_ = ::access(directory_.c_str(), W_OK) != 0;
   if (read_only_ && is_new) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};

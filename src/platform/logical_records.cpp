@@ -45,16 +45,18 @@ bool LogicalRecords::take_missing(std::vector<std::string>& taken) {
 int LogicalRecords::lock_logged_set(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   int answer = LOGICAL_RECORD_TIMED_OUT;
+  problem_.clear();
   try {
-    std::filesystem::create_directories(directory_);
+    make_lock_folder(directory_);
     for (;;) {
       std::vector<std::string> taken;
       if (take_missing(taken)) return LOGICAL_RECORD_DONE;
       if (std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(LOCK_POLL_INTERVAL);
     }
-  } catch (const std::system_error&) {
+  } catch (const std::system_error& failure) {
     answer = LOGICAL_RECORD_FAILED;
+    problem_ = failure.what();
   }
   // Given up: the station holds none of the set.
   for (const auto& name : logged_) held_.erase(name);

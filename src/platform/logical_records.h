@@ -23,12 +23,16 @@ class LogicalRecords {
   int lock_logged_set(std::chrono::milliseconds timeout);
   void release(std::string_view name);
   void release_all();
+  // Why the last set could not be locked when its answer was LOGICAL_RECORD_FAILED: the lock
+  // file and the system's reason.
+  const std::string& problem() const { return problem_; }
 
  private:
   bool take_missing(std::vector<std::string>& taken);
   std::filesystem::path directory_;
   std::vector<std::string> logged_;
   std::map<std::string, FileLock, std::less<>> held_;
+  std::string problem_;
 };
 
 // A name as the programs pass it may carry a character whose code is its length in front.

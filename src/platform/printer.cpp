@@ -183,8 +183,7 @@ std::string Printer::Impl::planted_in_jobs_place() const {
 PrinterFault Printer::Impl::open_job_file() {
   problem = planted_in_jobs_place();
   if (!problem.empty()) return PrinterFault::device_fault;
-  std::error_code error;
-  std::filesystem::create_directories(jobs_directory, error);
+  std::error_code error = make_shared_folder(jobs_directory);
   if (error) return fault_of(error.value());
   int next = 1;
   for (const auto& entry : std::filesystem::directory_iterator(jobs_directory, error)) {
@@ -386,8 +385,7 @@ void Printer::note_spool_settings(const SpoolSettings& settings) {
     return;
   }
   if (!impl.planted_in_jobs_place().empty()) return;
-  std::error_code error;
-  std::filesystem::create_directories(path.parent_path(), error);
+  if (make_shared_folder(path.parent_path())) return;
   const auto line = "printer=" + std::to_string(settings.printer) +
                     " copies=" + std::to_string(settings.copies) +
                     " form=" + std::to_string(settings.form) +

@@ -31,12 +31,7 @@ StationClaim claim_station(const std::filesystem::path& data_directory,
   }
   const auto directory = data_directory / "stations";
   try {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-      answer.problem = directory.string() + ": " + error.message();
-      return answer;
-    }
+    make_lock_folder(directory);
     auto claim = FileLock::try_take(directory / (std::string(station_code) + ".lock"),
                                     FileLock::OnExec::keep);
     if (!claim) {

@@ -58,13 +58,21 @@ RemovalResult finish_removal(frame::Frame& frame, PeriodFiles& files, const Peri
 // The removals of the period just opened: after another station's removal, which may still run.
 RemovalResult remove_for_period_opened(frame::Frame& frame, PeriodFiles& files,
                                        const PeriodLimits& limits, const std::string& months_kept) {
-  auto claim = claim_removals(frame, ClaimWait::once);
-  if (!claim) {
-    frame::show_text_at(frame, 5, 6,
-                        "Waiting for another station to finish removing old records (Esc stops)");
-    claim = claim_removals(frame, ClaimWait::bounded);
+  std::optional<platform::FileLock> claim;
+  try {
+    claim = claim_removals(frame, ClaimWait::once);
+    if (!claim) {
+      frame::show_text_at(frame, 5, 6,
+                          "Waiting for another station to finish removing old records (Esc stops)");
+      claim = claim_removals(frame, ClaimWait::bounded);
+    }
+  } catch (const frame::RunTimeError& error) {
+    // The period is open all the same; its removal stays owed, and the screen says why.
+    RemovalResult left;
+    left.not_claimed = error.detail();
+    return left;
   }
-  if (!claim) return {.left_to_another_station = true};
+  if (!claim) return {.left_to_another_station = true, .not_claimed = {}};
   return finish_removal(frame, files, limits, months_kept);
 }
 

@@ -13,6 +13,7 @@ using ledger_files::ControlRecord;
 constexpr int TEXT_ROW = 6;
 constexpr int REMOVALS_ROW = 19;
 constexpr std::size_t SHOWN_NOTE_WIDTH = 6;
+constexpr std::size_t NOTE_WIDTH = 74;  // the screen's width less the text's indent
 
 // Where the rest of a removal stopped or left to another station goes.
 const std::vector<std::string> REMOVAL_LEFT_LINES{
@@ -88,6 +89,13 @@ std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {
   if (removal.stopped) lines.push_back("   Removing old budgets and posted entries was stopped.");
   if (removal.left_to_another_station) {
     lines.push_back("   Another station was removing old records; this one did not wait for it.");
+  }
+  if (!removal.not_claimed.empty()) {
+    for (const auto& line : frame::wrap_words(
+             "Old budgets and posted entries were not removed: " + removal.not_claimed,
+             NOTE_WIDTH)) {
+      lines.push_back("   " + line);
+    }
   }
   if (!lines.empty())
     lines.insert(lines.end(), REMOVAL_LEFT_LINES.begin(), REMOVAL_LEFT_LINES.end());

@@ -35,6 +35,7 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
 struct RemovalResult {
   bool stopped = false;  // Esc stopped the removals; the next start of the opening finishes them
   bool left_to_another_station = false;  // another station's removal did not end in time
+  std::string not_claimed;  // why the removal claim's lock file could not be used, if it could not
 };
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
                                  const PeriodLimits& limits, const std::string& months_kept);

@@ -100,17 +100,69 @@ TEST_F(SharedDirectoryTest, TwoLoginsLoadPostDumpAndReportInTurn) {
   EXPECT_EQ(run.status, 0) << run.err;
   run = kelto(COLLEAGUE, "077", "--station 002 run LDRCHART --options '       Y' --to printer");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(mode_of(books / "stations/002.lock"), 0600);
+  // The folders every station uses take the directory's permissions, not the first maker's
+  // umask, and a lock file may be read (so locked) by the group whatever the umask: a colleague
+  // under 077 shuts nobody out of a station, a node number or the jobs' folder.
+  for (const char* name : {"stations", "printed"}) EXPECT_EQ(mode_of(books / name), 02770) << name;
+  EXPECT_EQ(mode_of(books / "stations/002.lock"), 0640);
+  run = kelto(BOOKKEEPER, "002", "--station 002 run LDRCHART --options '       Y' --to printer");
+  EXPECT_EQ(run.status, 0) << run.err;
+  fs::remove_all(books / "stations");
+  fs::remove_all(books / "printed");
+  run = kelto(COLLEAGUE, "077",
+              "--network --station 002 run LDRCHART --options '       Y' --to printer");
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"stations", "printed"}) EXPECT_EQ(mode_of(books / name), 02770) << name;
+  EXPECT_EQ(mode_of(books / "stations/node-001.lock"), 0640);
+  fs::permissions(books / "stations/002.lock", fs::perms(0600));
 
   run = kelto(BOOKKEEPER, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
-  // The colleague's own station file is theirs alone: the bookkeeper is told so, not that the
+  // The report for the screen that the colleague left theirs alone is made anew for the
+  // bookkeeper, whose report it then is.
+  run = kelto(COLLEAGUE, "077", "run LDRCHART --options '       Y'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(mode_of(books / "REPORT.001"), 0600);
+  run = kelto(BOOKKEEPER, "002", "run LDRCHART --options '       Y'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("Chart of Accounts Listing"), std::string::npos);
+  EXPECT_EQ(mode_of(books / "REPORT.001"), 0664);
+  // A station file made the colleague's alone (by hand): the bookkeeper is told so, not that the
   // station is in use.
   run = kelto(BOOKKEEPER, "002", "--station 002 run LDRCHART --options '       Y'");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.err, "kelto: station 002 cannot be claimed: " +
                          (books / "stations/002.lock").string() + ": Permission denied\n");
+}
+
+// A colleague whose umask is 077 works first in a fresh shared directory: the folders, locks,
+// definitions and notes every station needs stay usable by the bookkeeper, who posts, prints and
+// opens the next period after them.
+TEST_F(SharedDirectoryTest, AColleagueUnderUmask077ShutsNobodyOut) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* job : {"--network run LDRPOSIT --options 1226NNNY --to printer",
+                          "--network run LDRCHART --options '       Y'",
+                          "--network run LDUAPPLY --options 1226 --to printer --keys F9"}) {
+    run = kelto(COLLEAGUE, "077", job);
+    ASSERT_EQ(run.status, 0) << job << ": " << run.err;
+  }
+  for (const char* name : {"stations", "locks", "printed"}) {
+    EXPECT_EQ(mode_of(books / name), 02770) << name;
+  }
+  for (const char* name : {"GLRPO001.IDX", "LASTJOB.001", "stations/node-001.lock", "kelto.lock"}) {
+    EXPECT_EQ(mode_of(books / name) & 0440, 0440) << name;
+  }
+  EXPECT_EQ(mode_of(books / "ZNTRANS.DAT"), 0660);
+
+  for (const char* job :
+       {"--network run LDRPOSIT --options 1226NNNY --to printer",
+        "--network run LDRCHART --options '       Y'", "--network run LDUNEWPD --keys F9"}) {
+    run = kelto(BOOKKEEPER, "002", job);
+    EXPECT_EQ(run.status, 0) << job << ": " << run.err;
+  }
+  EXPECT_NE(run.err.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << run.err;
 }
 
 // Files made under a narrower umask (0644): a colleague reads a database it may not write

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
+#include <set>
 
 #include "platform/durable_note.h"
 #include "platform_fixture.h"
@@ -54,6 +56,32 @@ TEST(DataDirectoryFilesTest, AWholeFileReplacesALinkAndTakesTheUmask) {
   EXPECT_EQ(std::distance(fs::directory_iterator(directory.path()), fs::directory_iterator()), 2);
 }
 
+// A program stopped between making its temporary and renaming it leaves the temporary behind;
+// the file's next write removes those old enough to be nobody's, and nothing else.
+TEST(DataDirectoryFilesTest, TheNextWholeWriteRemovesTheTemporariesAStoppedWriteLeft) {
+  TemporaryDirectory directory;
+  const auto note = directory.path() / "LASTJOB.001";
+  const auto old_time = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto make = [&](const std::string& name, bool old) {
+    std::ofstream(directory.path() / name) << "left\n";
+    if (old) fs::last_write_time(directory.path() / name, old_time);
+  };
+  make("LASTJOB.001.0123456789abcdef.part", true);   // left by a stopped write: removed
+  make("LASTJOB.001.fedcba9876543210.part", false);  // another writer's, just made: kept
+  make("LASTJOB.002.0123456789abcdef.part", true);   // another file's: kept
+  make("LASTJOB.001.notdrawndigits!.part", true);    // not a temporary's name: kept
+  fs::create_directory(directory.path() / "LASTJOB.001.00000000000000aa.part");  // a folder
+  ASSERT_TRUE(write_durable_note(note, "printed/JOB-000001.txt"));
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory.path())) {
+    names.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"LASTJOB.001", "LASTJOB.001.fedcba9876543210.part",
+                                          "LASTJOB.002.0123456789abcdef.part",
+                                          "LASTJOB.001.notdrawndigits!.part",
+                                          "LASTJOB.001.00000000000000aa.part"}));
+}
+
 TEST(DataDirectoryFilesTest, ALinkAFifoOrAFolderIsRefusedByNameAndNothingWaits) {
   TemporaryDirectory directory;
   const auto victim = directory.path() / "victim";
@@ -77,6 +105,7 @@ TEST(DataDirectoryFilesTest, ALinkAFifoOrAFolderIsRefusedByNameAndNothingWaits) 
     plant.make();
     const auto expected = path.string() + plant.said;
     for (const auto how : {InPlace::truncate, InPlace::append, InPlace::update}) {
+      if (plant.what == "hard link" && how == InPlace::truncate) continue;  // below
       const auto opened = open_in_place(path, how);
       ASSERT_FALSE(opened) << plant.what;
       EXPECT_EQ(opened.problem->text(), expected) << plant.what;
@@ -89,8 +118,16 @@ TEST(DataDirectoryFilesTest, ALinkAFifoOrAFolderIsRefusedByNameAndNothingWaits) 
     }
     EXPECT_EQ(text_of(victim), "kept\n") << plant.what;
   }
-  // A hard link is read as the file it is: only writing through it is refused.
+  // A hard link is read as the file it is: only writing through it is refused. Written anew, the
+  // name gets a file of its own and the other name keeps what it held.
   EXPECT_TRUE(open_for_reading(path));
+  auto anew = open_in_place(path, InPlace::truncate);
+  ASSERT_TRUE(anew);
+  EXPECT_TRUE(anew.file.write("the report\n"));
+  EXPECT_TRUE(anew.file.close());
+  EXPECT_EQ(text_of(path), "the report\n");
+  EXPECT_EQ(text_of(victim), "kept\n");
+  EXPECT_EQ(fs::hard_link_count(path), 1u);
   // A file that is not there is missing, and written in place it is made.
   fs::remove_all(path);
   EXPECT_TRUE(open_for_reading(path).problem->missing());

@@ -61,16 +61,26 @@ TEST(ReadMark, IsSeenByTheWriterAndNeverStopsItsTurn) {
   for (const int end : {ready[0], ready[1], done[0], done[1]}) ::close(end);
 }
 
-// A lock file is made with the creator's umask; a link or a folder in its place is refused with
-// its name, and nothing is made where the link points.
+// A lock file is made with the creator's umask, but may always be read by whoever may read its
+// folder, so that another login locks it all the same; a link or a folder in its place is
+// refused with its name, and nothing is made where the link points.
 TEST(FileLock, IsMadeWithTheUmaskAndNeverThroughALinkOrAFolder) {
   TemporaryDirectory data;
-  const auto saved = ::umask(027);
-  EXPECT_TRUE(FileLock::try_take(data.path() / "made.lock").has_value());
-  ::umask(saved);
-  struct stat status {};
-  ASSERT_EQ(::stat((data.path() / "made.lock").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  const struct {
+    mode_t umask, folder, made;
+  } cases[] = {{027, 0700, 0640}, {077, 02770, 0640}, {077, 0755, 0644}, {002, 02770, 0664}};
+  for (const auto& [umask, folder, made] : cases) {
+    std::filesystem::permissions(data.path(), std::filesystem::perms(folder));
+    std::filesystem::remove(data.path() / "made.lock");
+    const auto saved = ::umask(umask);
+    EXPECT_TRUE(FileLock::try_take(data.path() / "made.lock").has_value());
+    ::umask(saved);
+    struct stat status {};
+    ASSERT_EQ(::stat((data.path() / "made.lock").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, made)
+        << std::oct << "umask " << umask << ", folder " << folder;
+  }
+  std::filesystem::permissions(data.path(), std::filesystem::perms(0700));
 
   std::filesystem::create_symlink(data.path() / "elsewhere", data.path() / "linked.lock");
   std::filesystem::create_directory(data.path() / "folder.lock");

@@ -30,6 +30,11 @@ const PlantedName PLANTED_NAMES[] = {
     {"printed", "run LDRCHART --to printer"},                // the jobs' folder
     {"LASTJOB.001", "run LDRCHART --to printer", false},     // the job's note, put in place
     {"printed/JOB-000001.spool", "--network run LDRCHART --to 1", false},  // a hand-off's note
+    // The database's companions, which SQLite opens by their names: a FIFO as the journal
+    // would hold the first read of every program.
+    {"kelto.db-journal", "run LDRCHART"},
+    {"kelto.db-wal", "run LDRCHART"},
+    {"kelto.db-shm", "run LDRCHART"},
 };
 
 std::string kind_words(Plant plant, const std::string& file) {
@@ -103,6 +108,60 @@ TEST_F(PlantedFilesTest, EveryFileOfTheDataDirectoryRefusesALinkAFifoAndAFolderB
       }
     }
   }
+}
+
+// A lock file or folder that cannot be used is named with why, never taken for another station's
+// hold (which the operator would wait out), and a folder of locks planted as a link to a folder
+// elsewhere gets no lock files made there.
+TEST_F(PlantedFilesTest, ALockFileOrFolderThatCannotBeUsedIsNamedNotTakenForAnotherStation) {
+  const auto elsewhere = root / "elsewhere";
+  const std::pair<std::string, Plant> planted[] = {
+      {"ZNTRANS.LCK", Plant::link}, {"ZNTRANS.LCK", Plant::fifo}, {"ZNTRANS.LCK", Plant::folder},
+      {"locks", Plant::link},       {"locks", Plant::fifo},       {"stations", Plant::link},
+  };
+  for (const auto& [file, plant] : planted) {
+    fs::remove_all(data);
+    fs::remove_all(elsewhere);
+    load_sample_books();
+    fs::create_directories(elsewhere);
+    const auto path = data / file;
+    fs::remove_all(path);
+    if (plant == Plant::link) {
+      fs::create_symlink(file == "ZNTRANS.LCK" ? victim : elsewhere, path);
+    } else {
+      put_in_place(plant, path);
+    }
+    const auto what = file + " planted: ";
+    const auto run = bounded("--network run LDUAPPLY --options 1226 --to printer --keys F9,F9");
+    EXPECT_EQ(run.status, 2) << what << run.err;
+    EXPECT_NE(run.err.find(path.string()), std::string::npos) << what << run.err;
+    EXPECT_EQ(run.err.find("another station"), std::string::npos) << what << run.err;
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << what << "lock files were made through the link";
+  }
+}
+
+// The removal claim is taken once the period has been opened: a claim whose lock file cannot be
+// used leaves the removal owed, and the operator is told the period is open (and why nothing was
+// removed), not that the opening failed, which would have them open the month after.
+TEST_F(PlantedFilesTest, ARemovalClaimThatCannotBeTakenLeavesThePeriodOpenAndItsRemovalOwed) {
+  load_sample_books();
+  put_in_place(Plant::fifo, data / "removal.lock");
+  auto run = bounded("--now 2026-12-30T10:00 run LDUNEWPD --keys F9");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("Old budgets and posted entries were not removed:"), std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("removal.lock is not a regular"), std::string::npos) << run.err;
+  EXPECT_EQ(read_file(data / "REMOVAL.DUE"), "2701 06\n");
+
+  fs::remove(data / "removal.lock");
+  run = bounded("--now 2026-12-30T10:00 run LDUNEWPD --keys Esc");
+  EXPECT_NE(
+      run.err.find("Old budgets and posted entries left by the opening of 01-27 were removed."),
+      std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("Accounting Period 02-27 will be opened"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(data / "REMOVAL.DUE"));
 }
 
 TEST_F(PlantedFilesTest, AFifoAsTheStoredReportIsRefusedWithoutAJobOrAWait) {
