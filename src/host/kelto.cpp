@@ -2,6 +2,7 @@
 // and dumps data files.
 #include "host/kelto.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -97,6 +98,9 @@ int kelto_main(std::span<const std::string> arguments) {
           frame::OUTCOME_ERROR);
     }
   }
+  // A reader of standard output that has gone (a pipe into `head`) is output that cannot be
+  // written, said as such, not an end by a signal with nothing said.
+  if (command.verb == Verb::help || command.verb == Verb::dump) std::signal(SIGPIPE, SIG_IGN);
   switch (command.verb) {
     case Verb::help:
       std::cout << help_text();

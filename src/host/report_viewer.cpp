@@ -2,6 +2,7 @@
 #include "host/report_viewer.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -291,7 +292,12 @@ void show_report(frame::Frame& frame, const std::filesystem::path& path, std::st
     return;
   }
   if (!frame.terminal.attended()) {
+    // A reader that has gone is a report not shown, said as such, not an end by a signal; the
+    // programs started after this one get the signal as it was.
+    const auto before = std::signal(SIGPIPE, SIG_IGN);
     write_report_utf8(path, std::cout);
+    std::cout.flush();
+    std::signal(SIGPIPE, before);
     // A report that did not reach standard output in full was not shown.
     if (!std::cout) {
       throw frame::RunTimeError(frame::ERROR_REPORT_FILE,

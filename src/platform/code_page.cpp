@@ -339,6 +339,13 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
   return static_cast<char32_t>(value);
 }
 
+// The C1 controls and the characters that only steer layout (zero widths, line and paragraph
+// separators, direction marks, the byte order mark).
+bool acts_unseen(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
 }  // namespace
 
 char32_t cp437_glyph(unsigned char code) { return GLYPHS[code]; }
@@ -393,6 +400,12 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
     }
     if (!cp437_from_unicode(*character)) {
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*character));
+      // A control or layout character is named by its code alone: written to the terminal it
+      // would act (a C1 CSI begins a command) or stay unseen.
+      if (acts_unseen(*character)) {
+        return "character " + std::to_string(position) + " (" + code +
+               ") has no place in the ledger's code page";
+      }
       return "character " + std::to_string(position) + ", \"" +
              std::string(text.substr(start, at - start)) + "\" (" + code +
              "), has no place in the ledger's code page";

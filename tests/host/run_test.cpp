@@ -1,6 +1,7 @@
 // `kelto run` end to end through the real executables: the road to a sibling and back to the
 // menu, the exit statuses, and what goes to standard output and standard error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "host/csv_load.h"
 #include "host/kelto_command.h"
@@ -124,6 +125,13 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDRAMORT --options '" + std::string(92, ' ') + "         0 6.0\xC3\xA9'",
        "kelto: --options: Annual interest rate (positions 103-108): \"6.0\xC3\xA9\" is not a "
        "rate: digits and a point (kelto --help tells more)\n"},
+      // A control or layout character is named by its code, never written to the terminal.
+      {"run LDRAMORT --options 'Caf\xC2\x9B" "2J'",
+       "kelto: --options: character 4 (U+009B) has no place in the ledger's code page (kelto "
+       "--help tells more)\n"},
+      {"run LDRAMORT --options 'Caf\xE2\x80\xAE'",
+       "kelto: --options: character 4 (U+202E) has no place in the ledger's code page (kelto "
+       "--help tells more)\n"},
       {"run LDRAMORT --options 'Caf\xFF'",
        "kelto: --options: character 4 is not UTF-8 (it begins with the byte 0xFF) (kelto --help "
        "tells more)\n"},
@@ -185,6 +193,34 @@ TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
     const auto err = read(root / "err");
     EXPECT_NE(err.find(c.error), std::string::npos) << c.arguments << c.redirection << "\n" << err;
   }
+}
+
+// A pipe whose reader has gone (a `head` that has read enough) is output that cannot be
+// written: status 2 with its reason, not an end by SIGPIPE with nothing said.
+TEST_F(KeltoRunTest, APipeWhoseReaderHasGoneIsStatusTwo) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  ASSERT_LT(ends[1], 10);  // the shell redirects from one digit
+  const auto bin = std::getenv("KELTO_BIN");
+  const std::pair<std::string, std::string> cases[] = {
+      {"dump GLCTL", "kelto: the CSV could not be written\n"},
+      {"--help", "kelto: the help could not be written\n"},
+      {"run LDRAPPLD --options '        DA       YN' --to screen",
+       "the report could not be written to standard output\n"},
+  };
+  for (const auto& [arguments, error] : cases) {
+    const std::string command = "'" + std::string(bin ? bin : "") + "/kelto' --data '" +
+                                data.string() + "' " + arguments + " >&" +
+                                std::to_string(ends[1]) + " 2>'" + (root / "err").string() +
+                                "' </dev/null";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments << " " << status;
+    const auto err = read(root / "err");
+    EXPECT_NE(err.find(error), std::string::npos) << arguments << "\n" << err;
+  }
+  ::close(ends[1]);
 }
 
 TEST_F(KeltoRunTest, AKeyRefusedIsAnsweredWithEveryKeyTheHelpNames) {
