@@ -342,8 +342,8 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
 // The C1 controls and the characters that only steer layout (zero widths, line and paragraph
 // separators, direction marks, the byte order mark).
 bool acts_unseen(char32_t c) {
-  return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) ||
-         (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
 }
 
 }  // namespace

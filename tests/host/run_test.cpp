@@ -126,7 +126,8 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
        "kelto: --options: Annual interest rate (positions 103-108): \"6.0\xC3\xA9\" is not a "
        "rate: digits and a point (kelto --help tells more)\n"},
       // A control or layout character is named by its code, never written to the terminal.
-      {"run LDRAMORT --options 'Caf\xC2\x9B" "2J'",
+      {"run LDRAMORT --options 'Caf\xC2\x9B"
+       "2J'",
        "kelto: --options: character 4 (U+009B) has no place in the ledger's code page (kelto "
        "--help tells more)\n"},
       {"run LDRAMORT --options 'Caf\xE2\x80\xAE'",
@@ -212,9 +213,8 @@ TEST_F(KeltoRunTest, APipeWhoseReaderHasGoneIsStatusTwo) {
   };
   for (const auto& [arguments, error] : cases) {
     const std::string command = "'" + std::string(bin ? bin : "") + "/kelto' --data '" +
-                                data.string() + "' " + arguments + " >&" +
-                                std::to_string(ends[1]) + " 2>'" + (root / "err").string() +
-                                "' </dev/null";
+                                data.string() + "' " + arguments + " >&" + std::to_string(ends[1]) +
+                                " 2>'" + (root / "err").string() + "' </dev/null";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments << " " << status;
     const auto err = read(root / "err");
