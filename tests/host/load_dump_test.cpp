@@ -1,6 +1,7 @@
 // Loading and dumping the data files: a round trip keeps every record, and a refused load says
 // where and why and changes nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -300,6 +301,25 @@ TEST_F(LoadDumpTest, AFolderWithNothingToLoadIsRefusedAndMakesNothing) {
   EXPECT_EQ(run.err, empty.string() +
                          ": nothing to load was found here: no CSV file and no unposted entries "
                          "report\n");
+  EXPECT_FALSE(fs::exists(data));
+}
+
+// A path named for a load that is no plain file (a link to nothing, a FIFO, a folder named as a
+// CSV) is refused by what it is, in a folder as much as named alone: never passed over, so that
+// the load does not say it is done without the departments the operator thinks it loaded.
+TEST_F(LoadDumpTest, WhatIsNotAPlainFileIsRefusedByWhatItIs) {
+  const auto books = root / "books";
+  fs::create_directories(books / "GLCTL.csv");
+  fs::copy(SAMPLE / "ZNOFFICE.csv", books);
+  const auto linked = books / "ZNDEPT.csv", fifo = root / "GLRANGE.csv";
+  fs::create_symlink(root / "gone.csv", linked);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(load({books}), (books / "GLCTL.csv").string() + ": not a plain file: a folder");
+  fs::remove(books / "GLCTL.csv");
+  EXPECT_EQ(load({books}), linked.string() + ": a link to nothing: no such file or folder");
+  EXPECT_EQ(load({fifo}), fifo.string() + ": not a plain file: a FIFO");
+  EXPECT_EQ(load({"/dev/null"}), "/dev/null: not a plain file: a device");
+  EXPECT_EQ(load({root / "nothere"}), (root / "nothere").string() + ": no such file or folder");
   EXPECT_FALSE(fs::exists(data));
 }
 
