@@ -293,9 +293,10 @@ OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files) {
     check.note_months_kept = std::string(rest.substr(std::min<std::size_t>(rest.size(), 1)));
     check.control_months_kept =
         std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
-    check.refused = line->size() != NOTE_LENGTH || rest.front() != ' ' ||
-                    !is_two_digits(check.note_months_kept) ||
-                    check.note_months_kept != check.control_months_kept;
+    const bool shaped =
+        line->size() == NOTE_LENGTH && rest.front() == ' ' && is_two_digits(check.note_months_kept);
+    if (!shaped) check.misshapen_note = *line;
+    check.refused = !shaped || check.note_months_kept != check.control_months_kept;
     if (!check.refused) {
       check.owed = OwedRemoval{
           compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),

@@ -62,6 +62,7 @@ struct OwedRemovalCheck {
   std::optional<OwedRemoval> owed;
   std::string note_months_kept, control_months_kept;  // of a note refused
   bool refused = false;
+  std::string misshapen_note;  // a note refused that is not a period, a blank and two digits
 };
 OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files);
 // Removes the note once the removals of the opening of `period_opened` are done whole and on

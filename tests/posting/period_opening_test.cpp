@@ -257,10 +257,16 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
   struct Case {
     std::string note;
     bool refused;
+    std::string misshapen{};  // the line that says the note is not a period, a blank and digits
+  };
+  const auto misshapen = [](const std::string& shown) {
+    return "   REMOVAL.DUE, the note of removals owed, reads \"" + shown + "\", not a period,";
   };
   for (const auto& c :
-       {Case{"2612 00", true}, Case{"2612 ab", true}, Case{"2612 24", true}, Case{"2612 13 ", true},
-        Case{"2612  3", true}, Case{"2612", true}, Case{"2612 13", false}}) {
+       {Case{"2612 00", true}, Case{"2612 ab", true, misshapen("2612 ab")}, Case{"2612 24", true},
+        Case{"2612 13 ", true, misshapen("2612 13 ")}, Case{"2612  3", true, misshapen("2612  3")},
+        Case{"2612\t13", true, misshapen("2612?13")}, Case{"261213", true, misshapen("261213")},
+        Case{"2612", true, misshapen("2612")}, Case{"2612 13", false}}) {
     SCOPED_TRACE("\"" + c.note + "\"");
     OpeningBooks books;
     books.add_old_records();
@@ -276,8 +282,12 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
     EXPECT_TRUE(books.noticed("   Accounting Period 01-27 will be opened and added to GL."));
     if (c.refused) {
       EXPECT_EQ(platform::read_durable_note(books.removal_note()), c.note);
-      EXPECT_TRUE(books.noticed(
-          "   control record's 13: nothing was removed, and the note is left in place until"));
+      EXPECT_TRUE(c.misshapen.empty()
+                      ? books.noticed("   control record's 13: nothing was removed, and the note "
+                                      "is left in place until")
+                      : books.noticed(c.misshapen) &&
+                            books.noticed("   a blank and the two digits of months kept: nothing "
+                                          "was removed, and the note"));
     } else {
       EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
       EXPECT_TRUE(books.noticed(
