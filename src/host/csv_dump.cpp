@@ -10,6 +10,7 @@
 #include "host/ledger_summary.h"
 #include "ledger_files/columns.h"
 #include "ledger_files/line_protection.h"
+#include "platform/code_page.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {
@@ -74,7 +75,7 @@ int dump_command(const Command& command) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   if (auto problem = dump_data_file(command.data, name, std::cout)) {
-    std::cerr << *problem << '\n';
+    std::cerr << platform::shown_on_terminal(*problem, true) << '\n';
     return frame::OUTCOME_ERROR;
   }
   return frame::OUTCOME_DONE;

@@ -772,10 +772,11 @@ int load_command(const Command& command) {
   const std::vector<fs::path> paths(command.paths.begin(), command.paths.end());
   std::vector<std::string> warnings;
   if (auto refusal = load_data_files(command.data, paths, command.replace, &warnings)) {
-    std::cerr << *refusal << '\n';
+    std::cerr << platform::shown_on_terminal(*refusal, true) << '\n';
     return frame::OUTCOME_ERROR;
   }
-  for (const auto& warning : warnings) std::cerr << warning << '\n';
+  for (const auto& warning : warnings)
+    std::cerr << platform::shown_on_terminal(warning, true) << '\n';
   return frame::OUTCOME_DONE;
 }
 

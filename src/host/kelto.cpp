@@ -13,13 +13,16 @@
 #include "host/csv_load.h"
 #include "host/ledger_summary.h"
 #include "host/station_setup.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace kelto::host {
 namespace {
 
+// What the operator gave is quoted in the line: a control character in it would act on the
+// terminal.
 int complain(const std::string& line, int status) {
-  std::cerr << "kelto: " << line << '\n';
+  std::cerr << "kelto: " << platform::shown_on_terminal(line) << '\n';
   return status;
 }
 

@@ -387,6 +387,24 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
   return out;
 }
 
+std::string shown_on_terminal(std::string_view text, bool keep_line_feeds) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    const bool c1 = code == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if ((code < 32 && !(keep_line_feeds && code == '\n')) || code == 127 || c1) {
+      shown += '?';
+      if (c1) ++i;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
   int position = 1;
   for (std::size_t at = 0; at < text.size(); ++position) {

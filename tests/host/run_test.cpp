@@ -133,6 +133,12 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDRAMORT --options 'Caf\xE2\x80\xAE'",
        "kelto: --options: character 4 (U+202E) has no place in the ledger's code page (kelto "
        "--help tells more)\n"},
+      // What the operator gave is quoted without the control characters that would act on the
+      // terminal: a title sequence, a screen clear.
+      {"run \"$(printf 'GL\\033]0;x\\007')\"",
+       "kelto: run: \"GL?]0;x?\" is not one of the ledger's jobs (kelto --help tells more)\n"},
+      {"--station \"$(printf 'a\\033[2J')\"",
+       "kelto: --station: \"A?[2J\" is not three letters or digits (kelto --help tells more)\n"},
       {"run LDRAMORT --options 'Caf\xFF'",
        "kelto: --options: character 4 is not UTF-8 (it begins with the byte 0xFF) (kelto --help "
        "tells more)\n"},
