@@ -141,6 +141,8 @@ fs::path placed_name(const fs::path& staged) {
 Sources collect_sources(const std::vector<fs::path>& paths) {
   Sources sources;
   for (const auto& path : paths) {
+    // An empty argument (a script's variable that was never set) is named as what it is.
+    if (path.empty()) throw LoadFault{"\"\"", "an empty path names no file or folder"};
     std::error_code error;
     if (fs::is_directory(path, error)) {
       const auto entries = load_files_in(path, error);

@@ -320,6 +320,7 @@ TEST_F(LoadDumpTest, WhatIsNotAPlainFileIsRefusedByWhatItIs) {
   EXPECT_EQ(load({fifo}), fifo.string() + ": not a plain file: a FIFO");
   EXPECT_EQ(load({"/dev/null"}), "/dev/null: not a plain file: a device");
   EXPECT_EQ(load({root / "nothere"}), (root / "nothere").string() + ": no such file or folder");
+  EXPECT_EQ(load({""}), "\"\": an empty path names no file or folder");
   // The path is quoted without a control character of its name, which would act on the terminal.
   const auto run = testing::run_kelto(data, root, "load '" + (root / "x\x1b[2J").string() + "'");
   EXPECT_EQ(run.err, (root / "x?[2J").string() + ": no such file or folder\n");
