@@ -296,6 +296,23 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
   }
 }
 
+// Months kept loaded as "9" stand in the control record as "9 ", and the opening notes them so:
+// the next start takes that note as its own, not as one misshapen and left for good.
+TEST(PeriodOpeningStartTest, ANoteOfOneDigitMonthsKeptAsTheControlRecordHoldsThemIsTaken) {
+  OpeningBooks books;
+  books.add_old_records();
+  books.set_months_kept("9");
+  ASSERT_EQ(books.control_record().get(ControlRecord::PostedMonthsKept), "9");
+  books.write_removal_note("2612 9 ");
+  books.fixture.terminal.keys = {platform::KEY_ESC};
+  EXPECT_EQ(books.run("LDUNEWPD"), "GLMENU");
+  EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
+  EXPECT_TRUE(books.noticed(
+      "   Old budgets and posted entries left by the opening of 12-26 were removed."));
+  const auto keys = books.posted_keys();
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000500/2"), 0);
+}
+
 // Books whose last opening finished its removals keep every record at start, whatever the months
 // kept say now: lowered to 04 (the plan stopped with Esc) or to 02 (the opening refused), or with
 // a note left by a roll that never committed.
