@@ -423,6 +423,25 @@ TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodOnWithoutForwardBalancesWarns) {
                          "the months 10-26 to 11-26" + until + "\n");
 }
 
+// A control record left with its first open period after its current one opens no month: every
+// job would refuse the books, so the load refuses it, whichever of the two it gives.
+TEST_F(LoadDumpTest, AFirstOpenPeriodAfterTheCurrentPeriodIsRefused) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // open 2609 to 2612
+  const auto before = dump_all(data);
+  const std::pair<std::string, std::string> refused[] = {
+      {"FirstOpenPeriod\n2701\n", "FirstOpenPeriod: 2701 is after the CurrentPeriod 2612"},
+      {"CurrentPeriod\n2608\n", "FirstOpenPeriod: 2609 is after the CurrentPeriod 2608"},
+      {"FirstOpenPeriod,CurrentPeriod\n2702,2701\n",
+       "FirstOpenPeriod: 2702 is after the CurrentPeriod 2701"},
+  };
+  for (const auto& [rows, refusal] : refused) {
+    const auto input = write_input("GLCTL.csv", rows);
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal + ", so no month would be open");
+    EXPECT_EQ(dump_all(data), before) << rows;
+  }
+  EXPECT_EQ(load({write_input("GLCTL.csv", "FirstOpenPeriod\n2612\n")}), std::nullopt);
+}
+
 TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {
   const auto control = write_input("GLCTL.csv", "CompanyName,CurrentPeriod\nNew Books Ltd,2612\n");
   EXPECT_EQ(load({control}), control.string() +

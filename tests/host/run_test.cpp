@@ -173,16 +173,26 @@ TEST_F(KeltoRunTest, AnOptionsTextInUtf8IsOneCharacterAPosition) {
   EXPECT_NE(whole.out.find(" " + full + "\n"), std::string::npos) << whole.out;
 }
 
-// What cannot reach standard output in full (a full disk, a descriptor closed by the caller)
-// is status 2 with its reason, never a silent success.
+// What cannot reach standard output in full (a full disk, a descriptor closed by the caller, a
+// pipe whose reader has gone, as a `head` that has read enough) is status 2 with its reason,
+// never a silent success nor an end by SIGPIPE with nothing said.
 TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
   const auto bin = std::getenv("KELTO_BIN");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  ASSERT_LT(ends[1], 10);  // the shell redirects from one digit
+  const auto gone = ">&" + std::to_string(ends[1]);
   struct Case {
     std::string arguments, redirection, error;
   };
   const Case cases[] = {
+      {"dump GLCTL", gone, "kelto: the CSV could not be written\n"},
+      {"--help", gone, "kelto: the help could not be written\n"},
+      {"run LDRAPPLD --options '        DA       YN' --to screen", gone,
+       "the report could not be written to standard output\n"},
       {"dump GLCTL", ">/dev/full", "kelto: the CSV could not be written\n"},
       {"dump GLCTL", ">&-", "kelto: the CSV could not be written\n"},
       {"dump GLPSTAMT", ">/dev/full", "kelto: the CSV could not be written\n"},
@@ -199,32 +209,6 @@ TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.arguments << c.redirection;
     const auto err = read(root / "err");
     EXPECT_NE(err.find(c.error), std::string::npos) << c.arguments << c.redirection << "\n" << err;
-  }
-}
-
-// A pipe whose reader has gone (a `head` that has read enough) is output that cannot be
-// written: status 2 with its reason, not an end by SIGPIPE with nothing said.
-TEST_F(KeltoRunTest, APipeWhoseReaderHasGoneIsStatusTwo) {
-  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
-  int ends[2];
-  ASSERT_EQ(::pipe(ends), 0);
-  ::close(ends[0]);
-  ASSERT_LT(ends[1], 10);  // the shell redirects from one digit
-  const auto bin = std::getenv("KELTO_BIN");
-  const std::pair<std::string, std::string> cases[] = {
-      {"dump GLCTL", "kelto: the CSV could not be written\n"},
-      {"--help", "kelto: the help could not be written\n"},
-      {"run LDRAPPLD --options '        DA       YN' --to screen",
-       "the report could not be written to standard output\n"},
-  };
-  for (const auto& [arguments, error] : cases) {
-    const std::string command = "'" + std::string(bin ? bin : "") + "/kelto' --data '" +
-                                data.string() + "' " + arguments + " >&" + std::to_string(ends[1]) +
-                                " 2>'" + (root / "err").string() + "' </dev/null";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << arguments << " " << status;
-    const auto err = read(root / "err");
-    EXPECT_NE(err.find(error), std::string::npos) << arguments << "\n" << err;
   }
   ::close(ends[1]);
 }
