@@ -26,7 +26,7 @@ std::string describe_error(int number) {
       {ERR_INPUT_PAST_END, "A file ended before its end mark."},
       {ERR_FILE_ACCESS, "A file could not be read or removed."},
       {ERROR_LINE_CHECKSUM, "A journal amount line was changed outside the ledger."},
-      {ERROR_REPORT_FILE, "The report file could not be written in full (is the disk full?)."},
+      {ERROR_REPORT_FILE, "The report file could not be written, or not in full."},
       {ERROR_HANDLE_TABLE, "The table of open files could not be enlarged."},
       {ERROR_LEDGER_NOT_INSTALLED, "The general ledger is not installed for this company."},
       {ERROR_FILE_NOT_OPENED, "A data file that this job needs could not be opened."},

@@ -19,7 +19,8 @@ inline constexpr int ERR_DEVICE_FAULT = 25;
 inline constexpr int ERR_OUT_OF_PAPER = 27;
 inline constexpr int ERR_FILE_NOT_FOUND = 53;
 inline constexpr int ERROR_LINE_CHECKSUM = 57;
-inline constexpr int ERROR_REPORT_FILE = 61;  // the report file could not be written in full
+inline constexpr int ERROR_REPORT_FILE =
+    61;  // the report file could not be written, or not in full
 inline constexpr int ERR_INPUT_PAST_END = 62;
 inline constexpr int ERR_FILE_ACCESS = 75;  // a file that is there could not be read or removed
 inline constexpr int ERROR_HANDLE_TABLE = 111;

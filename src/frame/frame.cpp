@@ -70,6 +70,25 @@ std::filesystem::path last_job_note(const Frame& frame) {
          ("LASTJOB." + frame.StationCode);
 }
 
+platform::PrintedJob last_printed_job(const StationSettings& station) {
+  platform::PrintedJob job;
+  if (station.last_report.empty()) return job;
+  job.place = station.last_report;
+  job.kind = static_cast<platform::PrintedJob::Kind>(station.last_report_kind);
+  // A place without its kind is a job file, as every job was before the kinds were kept.
+  if (job.kind == platform::PrintedJob::Kind::none) job.kind = platform::PrintedJob::Kind::job_file;
+  job.from = station.last_report_from;
+  job.to = station.last_report_to;
+  return job;
+}
+
+void set_last_printed_job(StationSettings& station, const platform::PrintedJob& job) {
+  station.last_report = job.place.string();
+  station.last_report_kind = static_cast<int>(job.kind);
+  station.last_report_from = job.from;
+  station.last_report_to = job.to;
+}
+
 NextProgram run_program(Frame& frame, const ProgramDefinition& definition, ProgramMain main) {
   frame.program = definition;
   try {
@@ -128,8 +147,9 @@ int start_program_frame(const ProgramDefinition& definition, ProgramMain main) {
   // beside its jobs, for the menu of the next start; a note that cannot be written only loses
   // that offer.
   if (!printer.last_job().empty()) {
-    frame.station().last_report = printer.last_job().string();
-    (void)platform::note_last_job(last_job_note(frame), printer.last_job());
+    set_last_printed_job(frame.station(), printer.last_printed_job());
+    ++frame.station().jobs_printed;
+    (void)platform::note_last_job(last_job_note(frame), printer.last_printed_job());
   }
   if (next.name.empty()) {
     terminal->close();

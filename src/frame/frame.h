@@ -112,6 +112,9 @@ inline void note_outcome(Frame& frame, int outcome) {
 // The station's note of its last finished job, in the data directory (LASTJOB.<station>): the
 // menu offers that job when the ledger starts anew.
 std::filesystem::path last_job_note(const Frame& frame);
+// The station's last printed job as the hand-over carries it, and put there.
+platform::PrintedJob last_printed_job(const StationSettings& station);
+void set_last_printed_job(StationSettings& station, const platform::PrintedJob& job);
 
 using ProgramMain = std::function<NextProgram(Frame&)>;
 

@@ -3,6 +3,7 @@
 // but through the frame).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@ struct FormPlace {
   std::string program;  // empty: the form has started nothing since the menu
   int field = 0;
   std::string last_report;
+  int jobs_printed = 0;  // the station's count then: a job to the same place again is a new one
 
   bool operator==(const FormPlace&) const = default;
 };
@@ -40,8 +42,12 @@ struct StationSettings {
   std::string run_program;  // the program `kelto run` asked for
   std::deque<std::string> keys;
   int outcome = OUTCOME_DONE;
-  // Where the last printed job went, for the menu.
+  // Where the last printed job went, for the menu: its place, its kind (platform::PrintedJob's),
+  // the bytes of a file it was appended to, and how many jobs the station has printed.
   std::string last_report;
+  int last_report_kind = 0;
+  std::uint64_t last_report_from = 0, last_report_to = 0;
+  int jobs_printed = 0;
   FormPlace form_place;
   // A printed job the viewer shows once in place of the station's report file.
   std::string view_report;

@@ -9,6 +9,7 @@
 #include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/screen.h"
+#include "platform/data_directory_files.h"
 
 namespace kelto::frame {
 namespace {
@@ -26,6 +27,8 @@ RunTimeError current_error() {
     return error;
   } catch (const std::bad_alloc&) {
     return RunTimeError(ERR_OUT_OF_MEMORY);
+  } catch (const platform::FileRefused& error) {
+    return RunTimeError(ERR_FILE_ACCESS, error.what());
   } catch (const std::domain_error& error) {
     return RunTimeError(ERR_OVERFLOW, error.what());
   } catch (const std::overflow_error& error) {

@@ -4,13 +4,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 
 #include "frame/errors.h"
 #include "frame/picture.h"
 #include "frame/recovery.h"
 #include "frame/screen.h"
 #include "frame/services.h"
+#include "platform/data_directory_files.h"
 
 namespace kelto::frame {
 namespace {
@@ -76,10 +76,23 @@ ReportHeaderLines build_report_header_lines(std::string_view title, int left,
   return lines;
 }
 
-// Where the lines go: the printer, or the report file that the viewer shows afterwards.
+// Where the lines go: the printer, or the report file that the viewer shows afterwards, written
+// a block at a time.
 struct ReportOutput::Sink {
-  std::ofstream file;
+  static constexpr std::size_t BLOCK = 64 * 1024;
+  platform::DataFile file;
   std::filesystem::path path;
+  std::string gathered;
+
+  bool write(std::string_view text) {
+    gathered += text;
+    return gathered.size() < BLOCK || flush();
+  }
+  bool flush() {
+    const bool written = file.write(gathered);
+    gathered.clear();
+    return written;
+  }
 };
 
 ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
@@ -90,11 +103,14 @@ ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
     sink_->path =
         std::filesystem::path(frame_.common().DataDirectory) / ("REPORT." + frame_.StationCode);
     frame_.report_output_name = sink_->path.string();
-    sink_->file.open(sink_->path, std::ios::binary | std::ios::trunc);
-    if (!sink_->file) {
+    // Written where it stands, never through a link or into anything but a plain file.
+    auto opened = platform::open_in_place(sink_->path, platform::InPlace::truncate);
+    if (!opened) {
       frame_.request.FileName = frame_.report_output_name;
-      throw RunTimeError(ERROR_REPORT_FILE, sink_->path.string() + " could not be opened");
+      throw RunTimeError(ERROR_REPORT_FILE,
+                         "the report file cannot be written: " + opened.problem->text());
     }
+    sink_->file = std::move(opened.file);
   } else {
     frame_.report_output_name = "LPT1:";
     retry_printer([&] { return frame_.printer.open_job(); });
@@ -106,7 +122,7 @@ ReportOutput::~ReportOutput() {
   if (open_) {
     // Left by an error: the recovery has the word. The job did not finish, and is never offered
     // as a finished one.
-    sink_->file.close();
+    (void)sink_->file.close();
     if (!block_.to_screen()) frame_.printer.abandon_job();
     release_file_number(frame_, file_number_);
   }
@@ -118,9 +134,11 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     if (fault == platform::PrinterFault::none) return;
     const int number = printer_error_number(fault);
     // Without the program's printer step, or once an error screen has been shown, a printer
-    // that is not ready is an error like any other.
-    if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown) {
-      throw RunTimeError(number);
+    // that is not ready is an error like any other; so is a file planted in the jobs' way, which
+    // no retry mends.
+    if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
+        !frame_.printer.problem().empty()) {
+      throw RunTimeError(number, frame_.printer.problem());
     }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText);
     if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp();
@@ -144,8 +162,7 @@ void ReportOutput::write_piece(std::string piece, bool line_end) {
   if (line_end) piece += '\n';
   if (block_.to_screen()) {
     errno = 0;  // so that a failed write's reason is its own
-    sink_->file.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-    if (!sink_->file) fail_report_file();
+    if (!sink_->write(piece)) fail_report_file();
     return;
   }
   // A device may keep the write waiting: no snapshot of the data files is held meanwhile.
@@ -219,8 +236,7 @@ void ReportOutput::close() {
   release_file_number(frame_, file_number_);
   if (block_.to_screen()) {
     errno = 0;
-    sink_->file.close();
-    if (sink_->file.fail()) fail_report_file();
+    if (!sink_->flush() || !sink_->file.close()) fail_report_file();
     return;
   }
   // Closed by the error exit: the report was cut short, and its job is never a finished one.
@@ -233,7 +249,7 @@ void ReportOutput::close() {
 
 void ReportOutput::fail_report_file() {
   const int reason = errno;
-  sink_->file.close();
+  (void)sink_->file.close();
   std::error_code ignored;
   std::filesystem::remove(sink_->path, ignored);
   // The error screen names the report output, not the data file read last.

@@ -153,7 +153,11 @@ void show_printing_banner(Frame& frame, std::string_view banner) {
 void show_message_and_wait(Frame& frame, std::string_view message, MessageWaitEnd end) {
   clear_screen_with_frame(frame);
   frame.terminal.show_cursor(false);
-  write_at(frame, MESSAGE_ROW, centred_column(message.size()), message);
+  // A message wider than the screen (one that names a path, say) goes on over the rows below,
+  // each centred, so that none of it is cut away.
+  const auto lines = wrap_words(message, static_cast<std::size_t>(WIDTH));
+  int row = MESSAGE_ROW - static_cast<int>(lines.size() > 1 ? (lines.size() - 1) / 2 : 0);
+  for (const auto& line : lines) write_at(frame, row++, centred_column(line.size()), line);
   frame.terminal.notice(message);
   clear_status_lines(frame);
   use_text_colours(frame);

@@ -2,9 +2,9 @@
 #include "frame/services.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "frame/errors.h"
+#include "platform/data_directory_files.h"
 
 namespace kelto::frame {
 namespace {
@@ -50,11 +50,11 @@ int test_file_exists(const Frame& frame, std::string_view name) {
   const std::filesystem::path directory(frame.hand_over.common.DataDirectory);
   std::error_code error;
   if (!std::filesystem::is_directory(directory, error)) return 3;
-  const auto path = directory / std::string(name);
-  std::ifstream file(path, std::ios::binary);
-  if (file) return 0;
+  // Opened as every file of the directory is read: a FIFO there never holds the test.
+  const auto opened = platform::open_for_reading(directory / std::string(name));
+  if (opened) return 0;
   // A file that is there but cannot be read is not a missing one: nobody may make it anew.
-  return std::filesystem::exists(path, error) ? 5 : 2;
+  return opened.problem->missing() ? 2 : 5;
 }
 
 void get_node_address(const Frame& frame, std::string& address) {

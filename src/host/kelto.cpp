@@ -38,16 +38,37 @@ int finish_standard_output(int status, const std::string& what) {
                   frame::OUTCOME_ERROR);
 }
 
-std::filesystem::path absolute_directory(const std::string& directory) {
+// One directory, however it is spelt ("//srv/books", "books/", "./books", "link/../books"): made
+// absolute, with each run of slashes as one and none at its end, and otherwise as typed, so that
+// its links and ".." are followed as the system follows them in every open.
+std::string one_directory(const std::string& directory) {
   std::error_code error;
-  auto path = std::filesystem::absolute(directory, error);
-  return error ? std::filesystem::path(directory) : path.lexically_normal();
+  const auto absolute = std::filesystem::absolute(directory, error);
+  const auto& text = error ? directory : absolute.native();
+  std::string path;
+  for (const char c : text) {
+    if (c == '/' && !path.empty() && path.back() == '/') continue;
+    path += c;
+  }
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// A folder holds books once a load has made its database or a file's definition; any other
+// folder is no data directory, and nothing is made in it but by a load.
+bool holds_books(const std::filesystem::path& directory) {
+  std::error_code error;
+  if (std::filesystem::exists(directory / "kelto.db", error)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
+    if (entry.path().extension() == ".IDX") return true;
+  }
+  return false;
 }
 
 // The menu, or an unattended road to one job: fills the hand-over and starts GLMENU.
 int start_station(const Command& command) {
-  StationChoice choice{absolute_directory(command.data), command.station, command.network,
-                       command.printer, command.now};
+  StationChoice choice{command.data, command.station, command.network, command.printer,
+                       command.now};
   std::optional<ledger_files::ControlRecord> control;
   if (data_file_exists(choice.data_directory, "GLCTL")) {
     platform::KeyedFileManager files({choice.data_directory});
@@ -59,13 +80,18 @@ int start_station(const Command& command) {
     }
     control = read.record;
   }
-  const auto node = platform::claim_station(choice.data_directory, choice.station_code);
-  if (!node) {
+  const auto claim = platform::claim_station(choice.data_directory, choice.station_code);
+  if (claim.in_use) {
     return complain("station " + choice.station_code + " is already in use in " +
                         choice.data_directory.string(),
                     frame::OUTCOME_REFUSED);
   }
-  auto hand_over = make_hand_over(choice, summarise_ledger(choice.data_directory, control), *node);
+  if (!claim.node) {
+    return complain("station " + choice.station_code + " cannot be claimed: " + claim.problem,
+                    frame::OUTCOME_ERROR);
+  }
+  auto hand_over =
+      make_hand_over(choice, summarise_ledger(choice.data_directory, control), *claim.node);
   if (command.verb == Verb::run) {
     auto& station = hand_over.station;
     station.unattended = true;
@@ -86,14 +112,16 @@ int kelto_main(std::span<const std::string> arguments) {
   if (!parsed.command) {
     return complain(parsed.error + " (kelto --help tells more)", frame::OUTCOME_ERROR);
   }
-  const auto& command = *parsed.command;
-  // Only a load makes a data directory: a mistyped one is said to be missing. A dump only reads
-  // it; everything else writes there.
+  auto command = *parsed.command;
+  // Only a load makes a data directory: a mistyped one, or a folder without books, is said to be
+  // missing. A dump only reads it; everything else writes there.
   if (command.verb != Verb::help) {
+    const auto typed = command.data;
+    command.data = one_directory(typed);
     std::error_code error;
     const bool there = std::filesystem::is_directory(command.data, error);
-    if (!there && command.verb != Verb::load) {
-      return complain("no data directory " + command.data, frame::OUTCOME_ERROR);
+    if (command.verb != Verb::load && !(there && holds_books(command.data))) {
+      return complain("no data directory " + typed, frame::OUTCOME_ERROR);
     }
     if (there && command.verb != Verb::dump && !platform::directory_can_be_written(command.data)) {
       return complain(

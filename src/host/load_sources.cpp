@@ -2,10 +2,12 @@
 #include "host/load_sources.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstdio>
-#include <random>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+#include <vector>
+
+#include "platform/data_directory_files.h"
 
 namespace kelto::host {
 namespace {
@@ -80,7 +82,14 @@ bool is_load_file_name(const std::string& upper_name) {
 std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& error) {
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
-    if (is_load_file_name(upper(entry.path().filename().string()))) entries.push_back(entry.path());
+    const auto name = upper(entry.path().filename().string());
+    // A report is copied as it stands: found in a folder, a link could copy any file the
+    // operator may read into the data directory. Named on the command line it is taken.
+    if (looks_like_report(name) && entry.is_symlink()) {
+      throw LoadFault{entry.path().string(),
+                      "is a symbolic link; name the report itself to load it"};
+    }
+    if (is_load_file_name(name)) entries.push_back(entry.path());
   }
   std::sort(entries.begin(), entries.end());
   return entries;
@@ -108,26 +117,25 @@ std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& err
   throw LoadFault{folder.string(), what};
 }
 
-// What a path that is neither a plain file nor a folder is, in words for the operator.
-std::string neither_file_nor_folder(const fs::path& path) {
+// Why a path is not taken, in words for the operator: what it is, where it is neither a plain file
+// nor (when named alone) a folder.
+std::string not_taken(const fs::path& path, bool in_folder) {
   std::error_code error;
-  const auto link = fs::symlink_status(path, error);
-  if (!fs::exists(link)) return "no such file or folder";
+  if (!fs::exists(fs::symlink_status(path, error))) return "no such file or folder";
   const auto target = fs::status(path, error);
-  if (!fs::exists(target)) return "a link to nothing: no such file or folder";
+  if (!fs::exists(target)) return "is a link to nothing: no such file or folder";
   const std::string what = fs::is_directory(target) ? "a folder"
                            : fs::is_fifo(target)    ? "a FIFO"
                            : fs::is_socket(target)  ? "a socket"
                            : fs::is_block_file(target) || fs::is_character_file(target)
                                ? "a device"
                                : "something else";
-  return "not a plain file: " + what;
+  return (in_folder ? "is not a plain file: " : "is neither a plain file nor a folder: ") + what;
 }
 
 void add_plain_source(const fs::path& path, Sources& sources) {
   std::error_code error;
-  if (!fs::is_regular_file(path, error))
-    throw LoadFault{path.string(), neither_file_nor_folder(path)};
+  if (!fs::is_regular_file(path, error)) throw LoadFault{path.string(), not_taken(path, true)};
   add_source(path, sources);
 }
 
@@ -152,37 +160,67 @@ Sources collect_sources(const std::vector<fs::path>& paths) {
     } else if (fs::is_regular_file(path, error)) {
       add_source(path, sources);
     } else {
-      throw LoadFault{path.string(), neither_file_nor_folder(path)};
+      throw LoadFault{path.string(), not_taken(path, false)};
     }
   }
   return sources;
 }
 
+namespace {
+
+// How a copy went: made, its name already another load's, or refused with the reason.
+struct ReportCopy {
+  bool name_taken = false;
+  std::string problem;
+};
+
+// The report's bytes into a new file of the data directory, synced. A report is data: the copy is
+// made with the umask, as every file of the directory is, never with its source's mode (which
+// may be executable, setuid or open to all).
+ReportCopy copy_report(const fs::path& report, const fs::path& target) {
+  auto source = platform::open_named_for_reading(report);
+  if (!source) return {false, source.problem->text()};
+  auto copy = platform::create_new(target);
+  if (!copy) return {copy.problem->error == EEXIST, copy.problem->text()};
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    const auto got = source.file.read(block.data(), block.size());
+    if (!got) return {false, report.string() + ": " + std::strerror(errno)};
+    if (*got == 0) break;
+    if (!copy.file.write(std::string_view(block.data(), *got))) {
+      return {false, target.string() + ": " + std::strerror(errno)};
+    }
+  }
+  if (!copy.file.sync() || !copy.file.close()) {
+    return {false, target.string() + ": " + std::strerror(errno)};
+  }
+  return {};
+}
+
+}  // namespace
+
 // A staged copy is named after its report, then a part drawn for this load alone, so that
 // loads into one directory at once never write each other's copies: "UNPST001.RPT.9f3a....loading".
 std::vector<fs::path> stage_reports(const fs::path& data_directory, const Sources& sources) {
   std::vector<fs::path> staged;
-  std::random_device random;
   for (const auto& report : sources.reports) {
     const auto name = upper(report.filename().string());
-    std::error_code error;
-    for (int attempt = 0; attempt < STAGING_ATTEMPTS; ++attempt) {
-      const auto drawn = (static_cast<std::uint64_t>(random()) << 32) | random();
-      char part[17];
-      std::snprintf(part, sizeof part, "%016llx", static_cast<unsigned long long>(drawn));
-      const auto target = data_directory / (name + "." + part + ".loading");
-      error.clear();
+    ReportCopy copy{true, "no name of its own was free"};
+    for (int attempt = 0; attempt < STAGING_ATTEMPTS && copy.name_taken; ++attempt) {
+      const auto target = data_directory / (name + "." + platform::drawn_name_part() + ".loading");
       // Never over a copy that is there: that name belongs to another load.
-      if (fs::copy_file(report, target, fs::copy_options::none, error)) {
+      copy = copy_report(report, target);
+      std::error_code ignored;
+      if (copy.problem.empty()) {
         staged.push_back(target);
-        break;
+      } else if (!copy.name_taken) {
+        fs::remove(target, ignored);
       }
-      if (error != std::errc::file_exists) break;
     }
-    if (error) {
+    if (!copy.problem.empty()) {
       remove_staged(staged);
       throw LoadFault{report.string(),
-                      "cannot be copied into " + data_directory.string() + ": " + error.message()};
+                      "cannot be copied into " + data_directory.string() + ": " + copy.problem};
     }
   }
   return staged;
@@ -198,6 +236,11 @@ void place_reports(const std::vector<fs::path>& staged) {
           target.string(),
           "the data files were loaded, but the report cannot be put in place: " + error.message()};
     }
+  }
+  if (staged.empty()) return;
+  if (const auto problem = platform::sync_directory_of(staged.front())) {
+    throw LoadFault{problem->path.string(),
+                    "the reports were put in place, but not synced: " + problem->reason};
   }
 }
 

@@ -12,6 +12,7 @@
 #include "host/keys.h"
 #include "host/report_viewer.h"
 #include "host/road.h"
+#include "platform/data_directory_files.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
 
@@ -35,9 +36,51 @@ struct MenuState {
   std::size_t chosen = 0;
 };
 
-bool viewable(const std::string& path) {
+// A FIFO or a device keeps nothing that could be shown again; which one it is, as the operator
+// knows it.
+std::string kept_nowhere(const std::filesystem::path& place) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
+  switch (std::filesystem::status(place, error).type()) {
+    case std::filesystem::file_type::fifo:
+      return "a FIFO";
+    case std::filesystem::file_type::character:
+    case std::filesystem::file_type::block:
+      return "a device";
+    default:
+      return "a FIFO or a device";
+  }
+}
+
+// Where the station's last job went, as the menu names it.
+std::string last_job_line(const frame::Frame& frame) {
+  const auto job = frame::last_printed_job(frame.hand_over.station);
+  const auto place = frame::job_place(frame, job.place);
+  std::error_code error;
+  const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(job.place, error));
+  switch (job.kind) {
+    case platform::PrintedJob::Kind::none:
+      return "No job printed yet.";
+    case platform::PrintedJob::Kind::device:
+      return "Last job went to " + place + " (" + kept_nowhere(job.place) + ").";
+    case platform::PrintedJob::Kind::appended_file:
+      return "Last printed job: the end of " + place + (gone ? " (no longer there)" : "");
+    default:
+      return "Last printed job: " + place + (gone ? " (no longer there)" : "");
+  }
+}
+
+// V: the last job alone, or why it cannot be shown.
+void view_last_job(frame::Frame& frame, MenuState& state) {
+  const auto job = frame::last_printed_job(frame.station());
+  if (job.kind == platform::PrintedJob::Kind::none) {
+    state.message = "No printed job to view.";
+  } else if (job.kind == platform::PrintedJob::Kind::device) {
+    state.message = "The last job went to " + frame::job_place(frame, job.place) + ", " +
+                    kept_nowhere(job.place) + ": what went there cannot be shown again.";
+  } else {
+    state.message =
+        show_report(frame, job.place, "Last printed job", printed_part(frame.station(), job.place));
+  }
 }
 
 void draw_heading(frame::Frame& frame, const MenuState& state) {
@@ -67,10 +110,7 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   frame::clear_screen_with_frame(frame);
   draw_heading(frame, state);
   draw_jobs(frame, state);
-  const auto& last = frame.station().last_report;
-  frame::show_text_at(frame, MESSAGE_ROW - 2, 3,
-                      viewable(last) ? "Last printed job: " + frame::job_place(frame, last)
-                                     : "No job printed yet.");
+  frame::show_text_at(frame, MESSAGE_ROW - 2, 3, last_job_line(frame));
   // A long message, such as why the data files cannot be read, goes on to the row below.
   const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
   for (std::size_t line = 0; line < std::min(message.size(), MESSAGE_LINES); ++line) {
@@ -105,11 +145,7 @@ std::optional<frame::NextProgram> handle_key(frame::Frame& frame, const std::str
   }
   if (key == platform::KEY_ENTER) return choose(frame, jobs[state.chosen], state);
   if (key == "V" || key == "v") {
-    const auto& last = frame.station().last_report;
-    if (viewable(last))
-      show_report(frame, last, "Last printed job");
-    else
-      state.message = "No printed job to view.";
+    view_last_job(frame, state);
     return std::nullopt;
   }
   if (key.size() == 1) {
@@ -118,12 +154,18 @@ std::optional<frame::NextProgram> handle_key(frame::Frame& frame, const std::str
   return std::nullopt;
 }
 
-// A ledger started anew knows the station's last job from the note beside the jobs.
-void recall_last_job(frame::Frame& frame) {
-  auto& last = frame.station().last_report;
-  if (!last.empty()) return;
-  const auto noted = platform::noted_last_job(frame::last_job_note(frame));
-  if (viewable(noted.string())) last = noted.string();
+// A ledger started anew knows the station's last job from the note beside the jobs. A note that
+// cannot be taken is said so, and the menu goes on without it.
+void recall_last_job(frame::Frame& frame, MenuState& state) {
+  if (!frame.station().last_report.empty()) return;
+  try {
+    frame::set_last_printed_job(frame.station(),
+                                platform::noted_last_job(frame::last_job_note(frame)));
+  } catch (const platform::FileRefused& refused) {
+    const auto& problem = refused.problem();
+    state.message = "The note of the last printed job cannot be read: " +
+                    problem.text(problem.path.filename().string()) + ".";
+  }
 }
 
 // Esc asks first: one Esc too many while backing out must not end the day's work.
@@ -169,7 +211,7 @@ frame::NextProgram run_menu(frame::Frame& frame) {
     state.message = state.read_problem;
   }
   if (!frame.terminal.attended()) return run_unattended(frame, state);
-  recall_last_job(frame);
+  recall_last_job(frame, state);
   for (;;) {
     draw_menu(frame, state);
     const auto key = frame.terminal.read_key(true);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "frame/errors.h"
 #include "frame/hand_over.h"
@@ -14,6 +13,7 @@
 #include "host/field_edit.h"
 #include "host/key_lines.h"
 #include "host/keys.h"
+#include "host/report_viewer.h"
 #include "host/road.h"
 #include "platform/process.h"
 #include "platform/terminal.h"
@@ -266,30 +266,38 @@ OptionContext form_context(frame::Frame& frame) {
   return context;
 }
 
-// Whether a job file ends with the note that the operator stopped it. A device is not read
-// back: a FIFO would hold the read.
-bool stopped_by_operator(const std::filesystem::path& job) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(job, error)) return false;
-  std::ifstream input(job, std::ios::binary);
-  input.seekg(0, std::ios::end);
-  const std::streamoff size = input.tellg();
-  const std::streamoff tail = std::min<std::streamoff>(size, 4096);
-  if (!input || tail <= 0) return false;
+// Whether the job ends with the note that the operator stopped it. A FIFO or a device is not
+// read back: nothing there could be.
+bool stopped_by_operator(const frame::Frame& frame, const platform::PrintedJob& job) {
+  if (job.kind != platform::PrintedJob::Kind::job_file &&
+      job.kind != platform::PrintedJob::Kind::appended_file) {
+    return false;
+  }
+  auto opened = open_report_file(frame, job.place);
+  if (!opened) return false;
+  const auto part = printed_part(frame.hand_over.station, job.place);
+  const auto end = part.to ? *part.to : opened.file.size().value_or(0);
+  const auto tail = std::min<std::uint64_t>(end - std::min(end, part.from), 4096);
   std::string text(static_cast<std::size_t>(tail), '\0');
-  input.seekg(size - tail);
-  input.read(text.data(), tail);
-  return text.find(frame::TERMINATED_TEXT) != std::string::npos;
+  const auto got = opened.file.read_at(end - tail, text.data(), text.size());
+  return got && text.find(frame::TERMINATED_TEXT) != std::string::npos;
 }
 
 // Where the job that the program printed went, when it printed one since the form started it:
-// within the data directory, from there.
+// within the data directory, from there. A job to the same place as the one before is new all
+// the same.
 std::string printed_since(const frame::Frame& frame, const frame::FormPlace& place) {
-  const auto& last = frame.hand_over.station.last_report;
-  if (last.empty() || last == place.last_report) return {};
-  const std::filesystem::path job(last);
-  return (stopped_by_operator(job) ? "Printing stopped: " : "Printed: ") +
-         frame::job_place(frame, job);
+  const auto& station = frame.hand_over.station;
+  if (station.last_report.empty() || station.jobs_printed == place.jobs_printed) return {};
+  const auto job = frame::last_printed_job(station);
+  const auto where = frame::job_place(frame, job.place);
+  if (job.kind == platform::PrintedJob::Kind::device) return "Printed: " + where;
+  if (job.kind == platform::PrintedJob::Kind::appended_file) {
+    return (stopped_by_operator(frame, job) ? "Printing stopped: the end of "
+                                            : "Printed: the end of ") +
+           where;
+  }
+  return (stopped_by_operator(frame, job) ? "Printing stopped: " : "Printed: ") + where;
 }
 
 // Unattended: the options of `kelto run` go in once; the next arrival ends the run.
@@ -336,7 +344,8 @@ frame::NextProgram run_options_form(frame::Frame& frame) {
     FormScreen screen(frame, form, back ? static_cast<std::size_t>(place.field) : 0,
                       back ? printed_since(frame, place) : std::string{});
     if (!screen.run()) return back_to_menu(frame);
-    station.form_place = {program, static_cast<int>(screen.field()), station.last_report};
+    station.form_place = {program, static_cast<int>(screen.field()), station.last_report,
+                          station.jobs_printed};
   }
   common.OptionsString = form.options_text();
   if (!platform::program_installed(program)) {

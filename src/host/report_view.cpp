@@ -21,7 +21,7 @@ std::size_t find_in(std::string_view line, std::string_view text, std::size_t fr
 }  // namespace
 
 std::string_view ReportLines::operator[](std::size_t line) const {
-  if (!file_) return held_[line];
+  if (!read_) return held_[line];
   // A block at a time, from the line asked for: the viewer asks for the lines of a screen, and
   // a search for one line after another.
   constexpr std::size_t BLOCK = 64 * 1024;
@@ -35,11 +35,8 @@ std::string_view ReportLines::operator[](std::size_t line) const {
   };
   auto text = in_block();
   for (std::size_t size = BLOCK; !text; size *= 2) {
-    file_->clear();
-    file_->seekg(static_cast<std::streamoff>(start));
     block_.resize(size);
-    file_->read(block_.data(), static_cast<std::streamsize>(size));
-    block_.resize(static_cast<std::size_t>(std::max<std::streamsize>(file_->gcount(), 0)));
+    block_.resize(read_(start, block_.data(), size));
     block_start_ = start;
     block_at_end_ = block_.size() < size;
     text = in_block();

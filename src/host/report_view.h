@@ -5,9 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
-#include <istream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,19 +21,21 @@ class ReportLines {
   ReportLines() = default;
   ReportLines(std::vector<std::string> lines) : held_(std::move(lines)) {}
   ReportLines(std::initializer_list<std::string> lines) : held_(lines) {}
-  // The lines of the file that begin at `starts`: each runs to its line end, without a carriage
-  // return before it and without form feeds.
-  ReportLines(std::shared_ptr<std::istream> file, std::vector<std::uint64_t> starts)
-      : file_(std::move(file)), starts_(std::move(starts)) {}
+  // Reads up to `size` bytes of the report from `at`; fewer only at its end.
+  using Reader = std::function<std::size_t(std::uint64_t at, char* into, std::size_t size)>;
+  // The lines of the report that begin at `starts`: each runs to its line end, without a
+  // carriage return before it and without form feeds.
+  ReportLines(Reader read, std::vector<std::uint64_t> starts)
+      : read_(std::move(read)), starts_(std::move(starts)) {}
 
-  std::size_t size() const { return file_ ? starts_.size() : held_.size(); }
+  std::size_t size() const { return read_ ? starts_.size() : held_.size(); }
   // A line, valid until the next line is asked for.
   std::string_view operator[](std::size_t line) const;
   std::vector<std::string> all() const;
 
  private:
   std::vector<std::string> held_;
-  std::shared_ptr<std::istream> file_;
+  Reader read_;
   std::vector<std::uint64_t> starts_;
   // A block of the file around the lines asked for last, and the line as it is given.
   mutable std::string block_;

@@ -2,15 +2,18 @@
 #include "host/report_viewer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "frame/errors.h"
+#include "frame/report_output.h"
+#include "frame/screen.h"
 #include "host/keys.h"
 #include "platform/terminal.h"
 
@@ -208,15 +211,65 @@ void Pager::run() {
 
 }  // namespace
 
-// One pass through the file a block at a time, keeping where each line begins and where each
-// page does; the lines themselves are read again as they are shown.
-ReportText read_report(const std::filesystem::path& path) {
-  constexpr std::size_t BLOCK = 64 * 1024;
-  auto input = std::make_shared<std::ifstream>(path, std::ios::binary);
+namespace {
+
+constexpr std::size_t READ_BLOCK = 64 * 1024;
+
+// Hands the part's bytes to `take` a block at a time; false when the file could not be read.
+template <typename Take>
+bool read_part(platform::DataFile& file, const ReportPart& part, Take take) {
+  std::vector<char> block(READ_BLOCK);
+  std::uint64_t at = part.from;
+  for (;;) {
+    if (part.to && at >= *part.to) return true;
+    std::size_t wanted = block.size();
+    if (part.to) wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, *part.to - at));
+    const auto got = file.read_at(at, block.data(), wanted);
+    if (!got) return false;
+    if (*got == 0) return true;
+    take(std::string_view(block.data(), *got));
+    at += *got;
+  }
+}
+
+// The lines of the bytes, each handed to `line` without its end; the last one may lack its end.
+template <typename Line>
+bool read_part_lines(platform::DataFile& file, const ReportPart& part, Line line) {
+  std::string pending;
+  const bool read = read_part(file, part, [&](std::string_view bytes) {
+    pending.append(bytes);
+    std::size_t start = 0;
+    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+      line(std::string_view(pending).substr(start, end - start));
+      start = end + 1;
+    }
+    pending.erase(0, start);
+  });
+  if (!pending.empty()) line(std::string_view(pending));
+  return read;
+}
+
+bool inside_data_directory(const frame::Frame& frame, const std::filesystem::path& path) {
+  const auto inside = path.lexically_normal().lexically_relative(
+      std::filesystem::path(frame.hand_over.common.DataDirectory).lexically_normal());
+  return !inside.empty() && *inside.begin() != "..";
+}
+
+}  // namespace
+
+platform::OpenedFile open_report_file(const frame::Frame& frame,
+                                      const std::filesystem::path& path) {
+  return inside_data_directory(frame, path) ? platform::open_for_reading(path)
+                                            : platform::open_named_for_reading(path);
+}
+
+// One pass through the part a block at a time, keeping where each line begins and where each
+// page does; the lines themselves are read again from the file as they are shown.
+ReportText read_report(platform::DataFile file, const ReportPart& part) {
   ReportText report;
   std::vector<std::uint64_t> starts;
-  std::string line, block(BLOCK, '\0');
-  std::uint64_t line_start = 0, at = 0;
+  std::string line;
+  std::uint64_t at = part.from, line_start = part.from;
   const auto end_line = [&] {
     if (line.ends_with('\r')) line.pop_back();
     const auto eject = line.find('\f');
@@ -230,53 +283,65 @@ ReportText read_report(const std::filesystem::path& path) {
     }
     line.clear();
   };
-  while (*input) {
-    input->read(block.data(), static_cast<std::streamsize>(block.size()));
-    const auto got = static_cast<std::size_t>(input->gcount());
-    for (std::size_t from = 0; from < got;) {
-      const auto end = std::string_view(block.data(), got).find('\n', from);
-      const auto upto = end == std::string_view::npos ? got : end;
-      line.append(block.data() + from, upto - from);
+  (void)read_part(file, part, [&](std::string_view bytes) {
+    for (std::size_t from = 0; from < bytes.size();) {
+      const auto end = bytes.find('\n', from);
+      const auto upto = end == std::string_view::npos ? bytes.size() : end;
+      line.append(bytes.substr(from, upto - from));
       at += upto - from;
-      from = upto;
       if (end == std::string_view::npos) break;
       end_line();
-      ++from;
+      from = upto + 1;
       line_start = ++at;
     }
-  }
+  });
   if (!line.empty()) end_line();
   if (report.page_starts.size() > 1 && report.page_starts.back() == starts.size()) {
     report.page_starts.pop_back();
   }
-  input->clear();
-  report.lines = ReportLines(std::move(input), std::move(starts));
+  auto open = std::make_shared<platform::DataFile>(std::move(file));
+  const auto to = part.to;
+  report.lines = ReportLines(
+      [open, to](std::uint64_t offset, char* into, std::size_t size) -> std::size_t {
+        if (to)
+          size =
+              static_cast<std::size_t>(std::min<std::uint64_t>(size, *to - std::min(*to, offset)));
+        return size == 0 ? 0 : open->read_at(offset, into, size).value_or(0);
+      },
+      std::move(starts));
   return report;
 }
 
-// Read and written a block at a time, whatever the report's size.
-void write_report_utf8(const std::filesystem::path& path, std::ostream& output) {
-  constexpr std::size_t BLOCK = 64 * 1024;
-  std::ifstream input(path, std::ios::binary);
-  std::string pending, out;
-  std::vector<char> block(BLOCK);
-  while (input) {
-    input.read(block.data(), static_cast<std::streamsize>(block.size()));
-    pending.append(block.data(), static_cast<std::size_t>(input.gcount()));
-    std::size_t start = 0;
-    for (auto end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
-      append_utf8_line(out, std::string_view(pending).substr(start, end - start));
-      start = end + 1;
-    }
-    pending.erase(0, start);
-    if (out.size() >= BLOCK) {
+ReportText read_report(const std::filesystem::path& path) {
+  auto opened = platform::open_for_reading(path);
+  if (!opened) return {};
+  return read_report(std::move(opened.file));
+}
+
+// Written a block at a time, whatever the report's size.
+bool write_report_utf8(platform::DataFile& file, std::ostream& output, const ReportPart& part) {
+  std::string out;
+  const bool read = read_part_lines(file, part, [&](std::string_view line) {
+    append_utf8_line(out, line);
+    if (out.size() >= READ_BLOCK) {
       output.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
     }
-  }
-  if (!pending.empty()) append_utf8_line(out, pending);
+  });
   output.write(out.data(), static_cast<std::streamsize>(out.size()));
   output.flush();
+  return read;
+}
+
+bool write_report_utf8(const std::filesystem::path& path, std::ostream& output) {
+  auto opened = platform::open_for_reading(path);
+  return opened && write_report_utf8(opened.file, output);
+}
+
+ReportPart printed_part(const frame::StationSettings& station, const std::filesystem::path& path) {
+  const auto job = frame::last_printed_job(station);
+  if (job.kind != platform::PrintedJob::Kind::appended_file || job.place != path) return {};
+  return {job.from, job.to};
 }
 
 std::filesystem::path station_report_path(const frame::Frame& frame) {
@@ -284,18 +349,23 @@ std::filesystem::path station_report_path(const frame::Frame& frame) {
          ("REPORT." + frame.StationCode);
 }
 
-void show_report(frame::Frame& frame, const std::filesystem::path& path, std::string_view title) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    frame.terminal.notice("There is no report to show: " + path.filename().string() +
-                          " is not there.");
-    return;
+std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
+                        std::string_view title, const ReportPart& part) {
+  auto opened = open_report_file(frame, path);
+  if (!opened) {
+    const auto why =
+        opened.problem->missing()
+            ? "There is no report to show: " + path.filename().string() + " is not there."
+            : "The report cannot be shown: " + opened.problem->text(frame::job_place(frame, path)) +
+                  ".";
+    frame.terminal.notice(why);
+    return why;
   }
   if (!frame.terminal.attended()) {
     // A reader that has gone is a report not shown, said as such, not an end by a signal; the
     // programs started after this one get the signal as it was.
     const auto before = std::signal(SIGPIPE, SIG_IGN);
-    write_report_utf8(path, std::cout);
+    const bool read = write_report_utf8(opened.file, std::cout, part);
     std::cout.flush();
     std::signal(SIGPIPE, before);
     // A report that did not reach standard output in full was not shown.
@@ -303,19 +373,26 @@ void show_report(frame::Frame& frame, const std::filesystem::path& path, std::st
       throw frame::RunTimeError(frame::ERROR_REPORT_FILE,
                                 "the report could not be written to standard output");
     }
-    return;
+    if (read) return {};
+    const auto why = "The report could not be read: " + path.string() + ": " + std::strerror(errno);
+    frame.terminal.notice(why);
+    return why;
   }
-  Pager(frame, read_report(path), title).run();
+  Pager(frame, read_report(std::move(opened.file), part), title).run();
+  return {};
 }
 
 frame::NextProgram run_report_viewer(frame::Frame& frame) {
   auto& station = frame.station();
+  std::string why;
   if (station.view_report.empty()) {
-    show_report(frame, station_report_path(frame), "Report");
+    why = show_report(frame, station_report_path(frame), "Report");
   } else {
     const std::filesystem::path job = std::exchange(station.view_report, {});
-    show_report(frame, job, job.filename().string());
+    why = show_report(frame, job, job.filename().string(), printed_part(frame.station(), job));
   }
+  // On the screen the reason waits for a key, so that the operator reads it.
+  if (!why.empty() && frame.terminal.attended()) frame::show_status_message_and_confirm(frame, why);
   const auto& common = frame.common();
   return {common.ReturnProgramName.empty() ? common.MenuProgramName : common.ReturnProgramName};
 }

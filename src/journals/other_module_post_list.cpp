@@ -364,7 +364,11 @@ frame::NextProgram run_other_module_post_list(frame::Frame& frame) {
   frame.end_of_report_step = clear_print_requests;
 
   while (list->print_again) {
-    print_other_module_post_list(frame, *list);
+    {
+      // Each list reads the post files as they stood at its first read.
+      const auto snapshot = frame.files.hold_snapshot();
+      print_other_module_post_list(frame, *list);
+    }
     if (auto menu = confirm_post_list_and_reset(frame, *list)) return *menu;
   }
   clear_print_requests(frame);

@@ -47,6 +47,8 @@ frame::NextProgram run_posted_entries_report(frame::Frame& frame) {
   common.ProgramTitle = "General Ledger Posted Entries Report";
   frame::clear_screen_with_frame(frame);
   common.HandOverCode = "2";
+  // The report reads the books as they stood at its first read, whatever other stations write.
+  const auto snapshot = frame.files.hold_snapshot();
 
   // The recovery closes the files and finishes the request after this routine has been left.
   auto report = std::make_shared<PostedReport>();

@@ -1,15 +1,17 @@
 // Printing the stored unposted entries report and confirming it.
 #include "journals/unposted_entries_list.h"
 
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 
 #include "frame/errors.h"
 #include "frame/report_output.h"
 #include "frame/screen.h"
 #include "frame/services.h"
 #include "journals/journal_screen.h"
+#include "platform/data_directory_files.h"
 #include "posting/number_value.h"
 
 namespace kelto::journals {
@@ -30,7 +32,10 @@ constexpr std::string_view ANSWERS =
 struct UnpostedPrintout {
   std::filesystem::path report_file;
   frame::OutputBlock block;
-  std::ifstream input;
+  platform::DataFile input;
+  // The report as it was printed: only that one is deleted.
+  std::optional<platform::FileVersion> printed;
+  std::optional<platform::LineReader> lines;
   int input_number = 0;
   std::unique_ptr<frame::ReportOutput> output;
   std::string job;  // where the last printing went; empty when it did not finish
@@ -39,20 +44,27 @@ struct UnpostedPrintout {
 
 void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.input_number = frame::get_free_file_number(frame);
-  printout.input.open(printout.report_file, std::ios::binary);
-  if (!printout.input) {
-    std::error_code ignored;
-    const bool there = std::filesystem::exists(printout.report_file, ignored);
-    throw RunTimeError(there ? frame::ERR_FILE_ACCESS : frame::ERR_FILE_NOT_FOUND,
-                       printout.report_file.string());
+  // Never through a link, nor waiting on a FIFO: only the plain file the load put there.
+  auto opened = platform::open_for_reading(printout.report_file);
+  if (!opened) {
+    const bool missing = opened.problem->missing();
+    throw RunTimeError(missing ? frame::ERR_FILE_NOT_FOUND : frame::ERR_FILE_ACCESS,
+                       missing ? printout.report_file.string() : opened.problem->text());
   }
+  printout.input = std::move(opened.file);
+  printout.printed = printout.input.version();
+  printout.lines.emplace(printout.input);
   frame.CancelFlag = false;
 }
 
 // A line of the report file without its line end (CR LF or LF); past the last line is an error.
 std::string read_report_line(UnpostedPrintout& printout) {
   std::string line;
-  if (!std::getline(printout.input, line)) {
+  if (!printout.lines->next(line)) {
+    if (printout.lines->error() != 0) {
+      throw RunTimeError(frame::ERR_FILE_ACCESS, printout.report_file.string() + ": " +
+                                                     std::strerror(printout.lines->error()));
+    }
     throw RunTimeError(frame::ERR_INPUT_PAST_END,
                        printout.report_file.string() + " ends without a \"$$END\" line");
   }
@@ -65,7 +77,8 @@ void close_unposted_report_files(frame::Frame& frame, UnpostedPrintout& printout
     auto closing = std::move(printout.output);
     closing->close();
   }
-  if (printout.input.is_open()) printout.input.close();
+  printout.lines.reset();
+  (void)printout.input.close();
   if (printout.input_number != 0) {
     frame::release_file_number(frame, printout.input_number);
     printout.input_number = 0;
@@ -112,6 +125,31 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.job = printed_job(frame);
 }
 
+// Y deletes the report that was printed and no other: a load may have put a new one in its
+// place while the question waited, and that one waits for a printing of its own.
+void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout) {
+  const auto name = printout.report_file.filename().string();
+  {
+    auto now = platform::open_for_reading(printout.report_file);
+    if (!now) {
+      if (now.problem->missing()) return;
+      throw RunTimeError(frame::ERR_FILE_ACCESS, now.problem->text());
+    }
+    if (!printout.printed || now.file.version() != printout.printed) {
+      frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+      frame::show_message_and_wait(frame, name + " changed while the question waited: it is kept.",
+                                   frame::MessageWaitEnd::keep_going);
+      return;
+    }
+  }
+  std::error_code error;
+  std::filesystem::remove(printout.report_file, error);
+  if (error) {
+    throw RunTimeError(frame::ERR_FILE_ACCESS,
+                       printout.report_file.string() + ": " + error.message());
+  }
+}
+
 // After every printing, and after an error: the print job handed off, then the question. Only
 // "Y" deletes the report file, whether the printing went well or not.
 void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout) {
@@ -126,15 +164,9 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
       "Y deletes the stored report " + printout.report_file.filename().string() + " for good.",
       ANSWERS};
   switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH, question)) {
-    case PrintedAnswer::yes: {
-      std::error_code error;
-      std::filesystem::remove(printout.report_file, error);
-      if (error) {
-        throw RunTimeError(frame::ERR_FILE_ACCESS,
-                           printout.report_file.string() + ": " + error.message());
-      }
+    case PrintedAnswer::yes:
+      delete_printed_report(frame, printout);
       break;
-    }
     case PrintedAnswer::no:
       printout.print_again = true;
       break;
@@ -182,7 +214,11 @@ frame::NextProgram run_unposted_entries_printout(frame::Frame& frame) {
   };
 
   while (printout->print_again) {
-    print_stored_report(frame, *printout);
+    {
+      // Each printout reads the books as they stood at its first read.
+      const auto snapshot = frame.files.hold_snapshot();
+      print_stored_report(frame, *printout);
+    }
     confirm_printout_and_delete(frame, *printout);
   }
   return {common.ReturnProgramName};

@@ -16,7 +16,7 @@ namespace {
 using kelto::frame::RunTimeError;
 namespace op = platform;
 
-constexpr auto RECORD_BYTES = static_cast<std::streamoff>(STATION_RECORD_LENGTH);
+constexpr auto RECORD_BYTES = static_cast<std::uint64_t>(STATION_RECORD_LENGTH);
 const std::string FREE_RECORD(STATION_RECORD_LENGTH, '\0');
 
 std::filesystem::path registry_path(const Frame& frame) {
@@ -25,30 +25,26 @@ std::filesystem::path registry_path(const Frame& frame) {
 }
 
 std::int64_t record_count(StationRegistry& registry) {
-  registry.file.clear();
-  registry.file.seekg(0, std::ios::end);
-  const auto size = static_cast<std::streamoff>(registry.file.tellg());
-  return size < 0 ? 0 : size / RECORD_BYTES;
+  const auto size = registry.file.size();
+  return size ? static_cast<std::int64_t>(*size / STATION_RECORD_LENGTH) : 0;
 }
 
 // A record beyond the end of the file reads as a free record.
 std::string read_record(StationRegistry& registry, std::int64_t number) {
   std::string text = FREE_RECORD;
   if (number < 1) return text;
-  registry.file.clear();
-  registry.file.seekg((number - 1) * RECORD_BYTES);
-  registry.file.read(text.data(), RECORD_BYTES);
-  registry.file.clear();
+  const auto got = registry.file.read_at(static_cast<std::uint64_t>(number - 1) * RECORD_BYTES,
+                                         text.data(), text.size());
+  // A record cut short keeps its free end; one that cannot be read at all is said so.
+  if (!got) {
+    throw RunTimeError(kelto::frame::ERROR_NO_FILE_NUMBER,
+                       "record " + std::to_string(number) + " of ZNTRANS.DAT could not be read");
+  }
   return text;
 }
 
 void write_record(StationRegistry& registry, std::int64_t number, const std::string& text) {
-  registry.file.clear();
-  registry.file.seekp((number - 1) * RECORD_BYTES);
-  registry.file.write(text.data(), RECORD_BYTES);
-  registry.file.flush();
-  if (!registry.file) {
-    registry.file.clear();
+  if (!registry.file.write_at(static_cast<std::uint64_t>(number - 1) * RECORD_BYTES, text)) {
     throw RunTimeError(kelto::frame::ERROR_NO_FILE_NUMBER,
                        "record " + std::to_string(number) + " of ZNTRANS.DAT could not be written");
   }
@@ -63,17 +59,19 @@ void read_into_buffer(StationRegistry& registry, std::int64_t number) {
 
 void open_registry(Frame& frame, StationRegistry& registry) {
   begin_update_access(frame, registry);
-  if (registry.file.is_open()) registry.file.close();
+  (void)registry.file.close();
   const auto path = registry_path(frame);
-  if (!std::filesystem::exists(path)) std::ofstream(path, std::ios::binary).close();
   const int number = registry.state.file_number > 0 ? registry.state.file_number
                                                     : kelto::frame::get_free_file_number(frame);
-  registry.file.open(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (!registry.file.is_open()) {
+  // Made when it is not there; never through a link, and only a plain file.
+  auto opened = platform::open_in_place(path, platform::InPlace::update);
+  if (!opened) {
     kelto::frame::release_file_number(frame, number);
     registry.state.file_number = 0;
-    throw RunTimeError(kelto::frame::ERROR_FILE_NOT_OPENED, "ZNTRANS.DAT could not be opened");
+    throw RunTimeError(kelto::frame::ERROR_FILE_NOT_OPENED,
+                       "ZNTRANS.DAT could not be opened: " + opened.problem->text());
   }
+  registry.file = std::move(opened.file);
   registry.state.file_number = number;
   if (frame.NetworkType == 1) prepare_network_file(frame, registry);
   registry.record.clear();
@@ -85,7 +83,7 @@ void open_registry(Frame& frame, StationRegistry& registry) {
 void close_registry(Frame& frame, StationRegistry& registry) {
   begin_update_access(frame, registry);
   if (registry.state.file_number > 0) {
-    registry.file.close();
+    (void)registry.file.close();
     kelto::frame::release_file_number(frame, registry.state.file_number);
     registry.state.file_number = 0;
   }
@@ -168,7 +166,7 @@ void get_first(Frame& frame, StationRegistry& registry) {
 
 void create(Frame& frame, StationRegistry& registry) {
   open_registry(frame, registry);
-  registry.file.close();
+  (void)registry.file.close();
   std::error_code ignored;
   std::filesystem::remove(registry_path(frame), ignored);
   open_registry(frame, registry);

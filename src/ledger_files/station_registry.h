@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 
 #include "frame/frame.h"
 #include "ledger_files/registry_record.h"
+#include "platform/data_directory_files.h"
 #include "platform/file_lock.h"
 
 namespace kelto::ledger_files {
@@ -35,7 +35,7 @@ struct StationRegistry {
   std::string lock_name_buffer;
 
   // The handler's own: the open file, and the lock that makes one request exclusive.
-  std::fstream file;
+  platform::DataFile file;
   platform::ReusableFileLock request_lock;
 };
 

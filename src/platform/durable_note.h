@@ -11,7 +11,8 @@ namespace kelto::platform {
 // Writes the line to a file beside the note, syncs it, puts it in place and syncs the directory.
 // False when any step failed; the note is then the old one or the new one, never a part.
 bool write_durable_note(const std::filesystem::path& note, const std::string& line);
-// The note's line without its end; nullopt when there is no note.
+// The note's line without its end; nullopt when there is no note. A note that is there but is
+// not a plain file (a link, a FIFO, a folder), or cannot be read, throws FileRefused naming it.
 std::optional<std::string> read_durable_note(const std::filesystem::path& note);
 // Removes the note and syncs the directory. True when the note is gone, also when it never was.
 bool remove_durable_note(const std::filesystem::path& note);

@@ -3,10 +3,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
+#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -22,24 +23,61 @@ int try_flock(int descriptor) {
   return result == 0 ? 0 : errno;
 }
 
-int open_lock_file(const std::filesystem::path& path, int flags) {
+int open_retrying(const std::filesystem::path& path, int flags) {
   int descriptor = -1;
   do {
-    descriptor = ::open(path.c_str(), flags, 0644);
+    descriptor = ::open(path.c_str(), flags, 0666);
   } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) throw std::system_error(errno, std::generic_category(), path.string());
   return descriptor;
+}
+
+// A lock file is made as the shell makes a file, with the creator's umask, so that in a directory
+// shared by a group every login may lock it. One that this login may only read (another login
+// made it under a narrower umask) is opened for reading: flock takes a lock through either. A
+// link or anything but a regular file in its place is refused, never followed or waited on.
+int open_lock_file(const std::filesystem::path& path, bool close_on_exec) {
+  const int common = O_NOFOLLOW | O_NONBLOCK | (close_on_exec ? O_CLOEXEC : 0);
+  int descriptor = open_retrying(path, O_RDWR | O_CREAT | common);
+  if (descriptor < 0 && (errno == EACCES || errno == EROFS)) {
+    const int refused = errno;
+    descriptor = open_retrying(path, O_RDONLY | common);
+    if (descriptor < 0 && errno == ENOENT) errno = refused;
+  }
+  if (descriptor < 0) {
+    const int reason = errno;
+    throw LockFileError(
+        reason, path.string() + (reason == ELOOP ? std::string(" is a link, which is not used")
+                                                 : ": " + std::string(std::strerror(reason))));
+  }
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(descriptor);
+    throw LockFileError(EINVAL, path.string() + " is not a regular file");
+  }
+  return descriptor;
+}
+
+// The byte of a lock file that readers of the database file mark.
+struct flock first_byte(short type) {
+  struct flock range {};
+  range.l_type = type;
+  range.l_whence = SEEK_SET;
+  range.l_start = 0;
+  range.l_len = 1;
+  return range;
 }
 
 }  // namespace
 
+LockFileError::LockFileError(int code, std::string words)
+    : std::system_error(code, std::generic_category()), words_(std::move(words)) {}
+
 std::optional<FileLock> FileLock::try_take(const std::filesystem::path& path, OnExec on_exec) {
-  const int flags = O_RDWR | O_CREAT | (on_exec == OnExec::close ? O_CLOEXEC : 0);
-  const int descriptor = open_lock_file(path, flags);
+  const int descriptor = open_lock_file(path, on_exec == OnExec::close);
   if (const int error = try_flock(descriptor); error != 0) {
     ::close(descriptor);
     if (error == EWOULDBLOCK) return std::nullopt;
-    throw std::system_error(error, std::generic_category(), path.string());
+    throw LockFileError(error, path.string() + ": " + std::strerror(error));
   }
   return FileLock(descriptor);
 }
@@ -78,7 +116,7 @@ void ReusableFileLock::open_for(const std::filesystem::path& path) {
   release();
   if (descriptor_ >= 0) ::close(descriptor_);
   descriptor_ = -1;
-  descriptor_ = open_lock_file(path, O_RDWR | O_CREAT | O_CLOEXEC);
+  descriptor_ = open_lock_file(path, true);
   path_ = path;
 }
 
@@ -87,7 +125,7 @@ bool ReusableFileLock::try_take(const std::filesystem::path& path) {
   open_for(path);
   const int error = try_flock(descriptor_);
   if (error == EWOULDBLOCK) return false;
-  if (error != 0) throw std::system_error(error, std::generic_category(), path.string());
+  if (error != 0) throw LockFileError(error, path.string() + ": " + std::strerror(error));
   held_ = true;
   return true;
 }
@@ -109,6 +147,33 @@ void ReusableFileLock::release() noexcept {
     descriptor_ = -1;
   }
   held_ = false;
+}
+
+// A mark that cannot be looked at counts as one: the caller then leaves the database file alone.
+bool ReusableFileLock::read_marked() const {
+  if (descriptor_ < 0) return false;
+  auto range = first_byte(F_WRLCK);
+  if (::fcntl(descriptor_, F_GETLK, &range) != 0) return true;
+  return range.l_type != F_UNLCK;
+}
+
+ReadMark::ReadMark(const std::filesystem::path& path) {
+  descriptor_ = open_lock_file(path, true);
+  auto range = first_byte(F_RDLCK);
+  int result = 0;
+  do {
+    result = ::fcntl(descriptor_, F_SETLK, &range);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    const int reason = errno;
+    ::close(descriptor_);
+    descriptor_ = -1;
+    throw LockFileError(reason, path.string() + ": " + std::strerror(reason));
+  }
+}
+
+ReadMark::~ReadMark() {
+  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 }  // namespace kelto::platform

@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <map>
 
+#include "platform/data_directory_files.h"
 #include "platform/keyed_storage.h"
 #include "platform/keyed_table.h"
 #include "platform/logical_records.h"
@@ -29,47 +29,37 @@ struct OpenFile {
 };
 
 // A file is missing only when its definition is not there; one that is there but cannot be read
-// (no permission, a folder in its place) says so, with the reason.
-[[noreturn]] void refuse_unreadable_index(const std::filesystem::path& path, int reason) {
-  throw RequestFailure{ERROR_STORAGE_FAILED, 0,
-                       "the file is there but cannot be read (" + path.filename().string() + ": " +
-                           std::strerror(reason) + ")"};
-}
-
+// (no permission, a folder or a FIFO in its place) says so, with the reason.
 std::optional<CreateBlock> read_index_file(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    const int reason = errno;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(path, error);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    refuse_unreadable_index(path, reason != 0 ? reason : EACCES);
-  }
   CreateBlock block{};
-  errno = 0;
-  file.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(block.size()));
-  if (file.bad()) refuse_unreadable_index(path, errno != 0 ? errno : EIO);
-  if (file.gcount() != static_cast<std::streamsize>(block.size()) || file.peek() != EOF) {
+  // One byte past the definition's size tells a longer file from one of the right size.
+  auto text = read_whole_file(path, block.size());
+  if (!text) {
+    if (text.problem->missing()) return std::nullopt;
+    if (text.problem->error == EFBIG) {
+      throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
+    }
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0,
+                         "the file is there but cannot be read (" +
+                             text.problem->text(path.filename().string()) + ")"};
+  }
+  if (text.bytes.size() != block.size()) {
     throw RequestFailure{ERROR_BAD_DEFINITION, 0, "the file's definition is damaged"};
   }
+  std::copy(text.bytes.begin(), text.bytes.end(), reinterpret_cast<char*>(block.data()));
   return block;
 }
 
-// Written beside and then renamed, so that a reader finds the old definition or the new one.
+// Put in place whole and synced, so that a reader finds the old definition or the new one, and a
+// power cut after the load never leaves an empty one.
 void write_index_file(const std::filesystem::path& path, const CreateBlock& block) {
-  auto temporary = path;
-  temporary += ".new";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(block.data()),
-               static_cast<std::streamsize>(block.size()));
-    file.close();
-    if (!file) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "its definition could not be written"};
+  const auto problem = write_whole_file(
+      path, std::string_view(reinterpret_cast<const char*>(block.data()), block.size()));
+  if (problem) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, 0,
+        "its definition could not be written (" + problem->text(path.filename().string()) + ")"};
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "its definition could not be written"};
 }
 
 }  // namespace
@@ -168,9 +158,12 @@ void KeyedFileManager::Impl::enter_transaction(const FileRequest& request, bool 
   if (request.LockState == 1 && !lock_operation && request.Operation != OP_CLOSE) {
     storage.begin_lock_set();
   }
-  if (is_read(request.Operation) && request.LockState != 1) {
+  // Opening and closing a file read nothing that another station changes in a snapshot: they
+  // keep it.
+  const bool reads = is_read(request.Operation) || request.Operation == OP_OPEN;
+  if (reads && request.LockState != 1) {
     storage.begin_shared_read();
-  } else {
+  } else if (request.Operation != OP_CLOSE) {
     storage.end_shared_read();
   }
 }
@@ -273,13 +266,27 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, std::string_view na
   storage.check_database_in_place();
   auto table = table_for(name, *definition);
   std::int64_t count = 0;
-  try {
-    count = table->count();
-  } catch (const StorageFailure& sqlite_failure) {
-    // Its table is gone while its definition stands: say so rather than make an empty one.
-    if (sqlite_failure.code != SQLITE_ERROR) throw;
-    throw RequestFailure{ERROR_STORAGE_FAILED, sqlite_failure.code,
-                         "the file is missing from the database"};
+  for (bool again = storage.shared_read_open();; again = false) {
+    try {
+      count = table->count();
+      break;
+    } catch (const StorageFailure& sqlite_failure) {
+      if (sqlite_failure.code != SQLITE_ERROR) throw;
+      // A file made by another station after the snapshot was taken: a report that holds its
+      // snapshot reads the books as they stood, without it; any other reader looks again.
+      if (again && storage.snapshot_held()) {
+        request.Status = STATUS_FILE_MISSING;
+        return;
+      }
+      if (again) {
+        storage.end_shared_read();
+        storage.begin_shared_read();
+        continue;
+      }
+      // Its table is gone while its definition stands: say so rather than make an empty one.
+      throw RequestFailure{ERROR_STORAGE_FAILED, sqlite_failure.code,
+                           "the file is missing from the database"};
+    }
   }
   // Opening again through the same state starts afresh in the same slot.
   std::size_t slot = files.size();
@@ -320,7 +327,7 @@ void KeyedFileManager::Impl::create_file(FileRequest& request, std::string_view 
 }
 
 void KeyedFileManager::Impl::close_file(FileRequest& request, std::string_view name) {
-  storage.roll_back_lock_set();
+  if (storage.lock_set_open()) storage.roll_back_lock_set();
   if (find_open(request, name)) files[static_cast<std::size_t>(request.StateWord2 - 1)].reset();
   request.StateWord1 = 0;
   request.StateWord2 = 0;
@@ -436,7 +443,13 @@ void KeyedFileManager::abandon_open_work() {
   impl_->logical.release_all();
 }
 
-void KeyedFileManager::end_shared_read() { impl_->storage.end_shared_read(); }
+void KeyedFileManager::end_shared_read() { impl_->storage.end_idle_read(); }
+
+KeyedFileManager::SnapshotHold::SnapshotHold(KeyedFileManager& manager) : manager_(manager) {
+  manager_.impl_->storage.hold_snapshot();
+}
+
+KeyedFileManager::SnapshotHold::~SnapshotHold() { manager_.impl_->storage.release_snapshot(); }
 
 void KeyedFileManager::close_all_files() {
   abandon_open_work();

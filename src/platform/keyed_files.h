@@ -141,8 +141,25 @@ class KeyedFileManager {
   void abandon_open_work();
   // Closes every open file at once, as the recovery's second stage does.
   void close_all_files();
-  // Lets go of the snapshot that reads outside a lock set share, before a wait for a key.
+  // Lets go of the snapshot that reads outside a lock set share, before a wait for a key; a
+  // snapshot held is kept.
   void end_shared_read();
+  // Reads outside a lock set see the books as they stood at one moment, from the first read
+  // until the program's next write, lock set or sync, its next wait for a key, or its end. A
+  // report holds that snapshot through its waits as well, until the hold is dropped: it then
+  // reads one state of the books from its first read to its last, while other stations write.
+  // A write of its own lets the snapshot go; the reads after it see the books anew, held again.
+  class SnapshotHold {
+   public:
+    explicit SnapshotHold(KeyedFileManager& manager);
+    SnapshotHold(const SnapshotHold&) = delete;
+    SnapshotHold& operator=(const SnapshotHold&) = delete;
+    ~SnapshotHold();
+
+   private:
+    KeyedFileManager& manager_;
+  };
+  [[nodiscard]] SnapshotHold hold_snapshot() { return SnapshotHold(*this); }
   // For tests: a request for which `fail` answers true fails with ERROR_STORAGE_FAILED before
   // it does anything.
   void inject_failure(std::function<bool(const FileRequest&)> fail);

@@ -1,10 +1,15 @@
 // The database behind the keyed files, its write lock, its transactions and its checkpoints.
 #include "platform/keyed_storage.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
@@ -15,13 +20,20 @@ namespace {
 
 constexpr const char* DATABASE_NAME = DATABASE_FILE_NAME.data();
 constexpr const char* WRITE_LOCK_NAME = "kelto.lock";
-// A checkpoint once the log holds this many pages (about 470 MB at most) keeps the log bounded
-// between syncs. Each checkpoint costs two syncs, and a page rewritten many times between two of
-// them reaches the database file once: fewer, longer checkpoints write much less, and large books
-// (whose indexes are rewritten all over) gain most. The last station to close empties the log.
-constexpr int CHECKPOINT_PAGES = 120000;
-// How long the reads outside a lock set may go on in one snapshot.
-constexpr auto SHARED_READ_SPAN = std::chrono::milliseconds(5);
+// The log is copied into the database once it holds this many bytes, or this many times the
+// database's size when that is more, and is then cut back to that size when it starts afresh. Each
+// checkpoint costs two syncs, and a page rewritten many times between two of them reaches the
+// database file once: a bound that grows with the books keeps the checkpoints few where the
+// indexes are rewritten all over, and keeps the log a small multiple of the database. The last
+// station to close empties the log.
+constexpr std::int64_t LEAST_LOG_BOUND_BYTES = 48LL * 1024 * 1024;
+constexpr std::int64_t LOG_BOUND_TIMES_DATABASE = 3;
+// On a disk with less room than that, the log is kept to half the room it may take (what is free
+// and what it holds already), so that the run does not fill the disk.
+constexpr std::int64_t LEAST_ROOM_BOUND_BYTES = 1024 * 1024;
+// While a reader's snapshot keeps a checkpoint from reaching the end of the log, the next one is
+// tried after this share of the bound more, rather than after every commit.
+constexpr std::int64_t RETRY_SHARE_OF_BOUND = 4;
 
 constexpr const char* CANNOT_BE_WRITTEN = "the data directory cannot be written";
 constexpr const char* REMOVED = "the database was removed or replaced while the program ran";
@@ -31,6 +43,19 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                       static_cast<std::uint64_t>(status.st_ino)};
+}
+
+void make_empty_file(const std::filesystem::path& path) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+        path.filename().string() + " cannot be made (" + std::strerror(errno) + ")"};
+  }
+  ::close(descriptor);
 }
 
 void remove_log_files(const std::filesystem::path& database) {
@@ -74,21 +99,23 @@ KeyedStorage::~KeyedStorage() {
   } catch (const std::system_error&) {
   }
   const bool in_place = identity_of(directory_ / DATABASE_NAME) == opened_;
-  if (!in_place && write_lock_.held()) connection_->empty_log_now();
-  if (!in_place || !write_lock_.held()) connection_->forgo_checkpoint_on_close();
+  // A reader of the database file itself keeps it as it stands until it is done.
+  const bool may_copy = write_lock_.held() && !write_lock_.read_marked();
+  if (!in_place && may_copy) connection_->empty_log_now();
+  if (!in_place || !may_copy) connection_->forgo_checkpoint_on_close();
   connection_.reset();
   write_lock_.release();
 }
 
 void KeyedStorage::take_write_lock() {
   if (write_lock_.held()) return;
-  if (read_only_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  if (read_only_) throw RequestFailure{ERROR_STORAGE_FAILED, 0, read_only_reason_};
   const auto deadline = std::chrono::steady_clock::now() + lock_timeout_;
   bool taken = false;
   try {
     taken = write_lock_.take_before(directory_ / WRITE_LOCK_NAME, deadline);
-  } catch (const std::system_error&) {
-    throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  } catch (const std::system_error& failure) {
+    throw RequestFailure{ERROR_STORAGE_FAILED, 0, failure.what()};
   }
   if (!taken) {
     throw RequestFailure{ERROR_STORAGE_BUSY, SQLITE_BUSY,
@@ -109,29 +136,59 @@ SqliteConnection& KeyedStorage::database() {
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
         "the data directory holds no database (" + std::string(DATABASE_NAME) + ")"};
   }
+  auto log = path, index = path;
+  log += "-wal";
+  index += "-shm";
+  read_only_reason_ = CANNOT_BE_WRITTEN;
   read_only_ = ::access(directory_.c_str(), W_OK) != 0;
   if (read_only_ && is_new) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
+  if (!is_new && !read_only_) {
+    // Another login's database, or its log, that this one may read but not write is read as a
+    // directory that cannot be written is: nothing is made beside it that its owner could not
+    // write in turn.
+    for (const auto& file : {path, log, index}) {
+      if (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) continue;
+      read_only_ = true;
+      read_only_reason_ = file.filename().string() + " may not be written by this login (" +
+                          std::strerror(errno) + ")";
+      break;
+    }
+  }
+  if (!is_new && ::access(path.c_str(), R_OK) != 0) {
+    throw RequestFailure{
+        ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+        std::string(DATABASE_NAME) + " cannot be read (" + std::strerror(errno) + ")"};
+  }
   auto opening = DatabaseOpening::existing;
   if (is_new) opening = DatabaseOpening::create;
   if (read_only_) {
+    // Marked before the log is looked at: from here on no station copies its log into the
+    // database file, which may then be read as it stands.
+    try {
+      read_mark_.emplace(directory_ / WRITE_LOCK_NAME);
+    } catch (const std::system_error&) {
+      // No writer has ever locked a directory without its lock file, nor can one here.
+    }
     // A log left by a station that was still working holds committed work: it is read through
     // its index, which cannot be made afresh here.
-    auto log = path, index = path;
-    log += "-wal";
-    index += "-shm";
     const bool has_log = std::filesystem::file_size(log, error) > 0 && !error;
     if (has_log && !std::filesystem::exists(index, error)) {
-      throw RequestFailure{ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
-                           std::string(CANNOT_BE_WRITTEN) + " and its kelto.db-wal cannot be " +
-                               "read without its kelto.db-shm"};
+      throw RequestFailure{
+          ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+          read_only_reason_ + " and its kelto.db-wal cannot be " + "read without its kelto.db-shm"};
     }
     opening = has_log ? DatabaseOpening::read_only_with_log : DatabaseOpening::read_only;
   }
   const bool take_lock = is_new && !write_lock_.held();
   if (take_lock) take_write_lock();
   try {
-    // A log and its index left without their database would be read into the new one.
-    if (is_new) remove_log_files(path);
+    // A log and its index left without their database would be read into the new one. The
+    // database is made here as the shell makes a file, with the creator's umask; its log and
+    // index take its mode when they are made.
+    if (is_new) {
+      remove_log_files(path);
+      make_empty_file(path);
+    }
     connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
     const auto opened = identity_of(path);
     if (!opened) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
@@ -153,15 +210,9 @@ void KeyedStorage::check_database_in_place() const {
 }
 
 void KeyedStorage::begin_shared_read() {
-  if (lock_set_open_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (shared_read_open_) {
-    if (now - shared_read_start_ < SHARED_READ_SPAN) return;
-    end_shared_read();
-  }
+  if (lock_set_open_ || shared_read_open_) return;
   database().begin_deferred();
   shared_read_open_ = true;
-  shared_read_start_ = now;
 }
 
 void KeyedStorage::end_shared_read() noexcept {
@@ -169,6 +220,17 @@ void KeyedStorage::end_shared_read() noexcept {
   shared_read_open_ = false;
   // Nothing was written in it: rolling back only lets the snapshot go.
   connection_->rollback();
+}
+
+void KeyedStorage::end_idle_read() noexcept {
+  if (snapshot_holds_ == 0) end_shared_read();
+}
+
+void KeyedStorage::hold_snapshot() { ++snapshot_holds_; }
+
+void KeyedStorage::release_snapshot() noexcept {
+  if (snapshot_holds_ == 0) return;
+  if (--snapshot_holds_ == 0) end_shared_read();
 }
 
 void KeyedStorage::begin_under_lock() {
@@ -184,13 +246,52 @@ void KeyedStorage::begin_under_lock() {
   }
 }
 
-// Under the write lock, after a commit. A checkpoint that fails leaves the log longer; the work
-// is safe in it, and sync_to_disk() reports what keeps it from the database file.
+// The bound follows the database as it grows; the log is cut back to it whenever it starts
+// afresh, so that a log that once grew past it (beside a long reader) gives the room back.
+void KeyedStorage::set_log_bound() {
+  const auto size_of = [](const std::filesystem::path& path) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    return error ? std::int64_t{0} : static_cast<std::int64_t>(bytes);
+  };
+  const auto database = directory_ / DATABASE_NAME;
+  auto log = database;
+  log += "-wal";
+  auto bound = std::max(LEAST_LOG_BOUND_BYTES, LOG_BOUND_TIMES_DATABASE * size_of(database));
+  struct statvfs disk {};
+  if (::statvfs(directory_.c_str(), &disk) == 0) {
+    const auto free_bytes =
+        static_cast<std::int64_t>(disk.f_bavail) * static_cast<std::int64_t>(disk.f_frsize);
+    bound = std::min(bound, std::max(LEAST_ROOM_BOUND_BYTES, (free_bytes + size_of(log)) / 2));
+  }
+  if (bound == log_bound_bytes_) return;
+  log_bound_bytes_ = bound;
+  connection_->limit_log_size(bound);
+}
+
+// Under the write lock, after a commit. A passive checkpoint never waits: it copies the log up to
+// the oldest snapshot a reader still holds, and the log starts afresh at the next commit once it
+// was copied whole and no reader is still in it. A checkpoint that fails leaves the log longer;
+// the work is safe in it, and sync_to_disk() reports what keeps it from the database file.
 void KeyedStorage::checkpoint_when_log_is_long() {
-  if (connection_->log_pages() < CHECKPOINT_PAGES) return;
+  const std::int64_t pages = connection_->log_pages();
+  if (pages < last_log_pages_) retry_at_pages_ = 0;  // the log started afresh
+  last_log_pages_ = pages;
+  if (log_bound_bytes_ == 0) set_log_bound();
+  const auto bound_pages = log_bound_bytes_ / connection_->frame_bytes();
+  if (pages < bound_pages || pages < retry_at_pages_) return;
+  if (write_lock_.read_marked()) {
+    retry_at_pages_ = pages + bound_pages / RETRY_SHARE_OF_BOUND;
+    return;
+  }
   try {
-    connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    const auto done = connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    retry_at_pages_ = done.copied_pages < done.log_pages
+                          ? done.log_pages + bound_pages / RETRY_SHARE_OF_BOUND
+                          : 0;
+    set_log_bound();
   } catch (const StorageFailure&) {
+    retry_at_pages_ = pages + bound_pages / RETRY_SHARE_OF_BOUND;
   }
 }
 
@@ -223,7 +324,10 @@ void KeyedStorage::sync_to_disk() {
   take_write_lock();
   try {
     check_database_in_place();
-    connection_->checkpoint(SqliteConnection::Checkpoint::full);
+    // What a reader's snapshot keeps from the database file is made durable in the log instead:
+    // the sync never waits for a reader.
+    if (!write_lock_.read_marked()) connection_->checkpoint(SqliteConnection::Checkpoint::passive);
+    connection_->sync_log();
   } catch (...) {
     write_lock_.release();
     throw;

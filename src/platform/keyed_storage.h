@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_lock.h"
@@ -51,14 +52,25 @@ class KeyedStorage {
   void begin_lock_set();
   void commit_lock_set();
   void roll_back_lock_set() noexcept;
+  bool lock_set_open() const { return lock_set_open_; }
 
-  // Reads outside a lock set share one read transaction while they follow each other closely, so
-  // that a walk through a file does not begin and end a transaction for every record. None reads
-  // from a snapshot older than a few milliseconds; any other work, and every wait for a key, ends
-  // the transaction first (a reader that holds one keeps the log from being started afresh).
+  // Reads outside a lock set share one read transaction, from the first read until the
+  // program's next write, lock set or sync, its next wait for a key, or its end: the reads in
+  // between see the books as they stood at one moment, whatever other stations commit meanwhile.
+  // A reader never waits for a writer nor a writer for a reader; a snapshot held keeps the log
+  // from being copied past it or started afresh, so it is let go before a wait for a key.
   void begin_shared_read();
+  // Ends the read transaction (before any work of the program's own).
   void end_shared_read() noexcept;
+  // Ends it before a wait, unless a snapshot is held.
+  void end_idle_read() noexcept;
   bool shared_read_open() const { return shared_read_open_; }
+  // A report holds its snapshot through its waits for a key (a question, a printer that is not
+  // ready), so that it reads one state of the books from its first read to its last. Holds nest;
+  // the last one released lets the snapshot go.
+  void hold_snapshot();
+  void release_snapshot() noexcept;
+  bool snapshot_held() const { return snapshot_holds_ > 0; }
 
   // Makes committed work durable: a full checkpoint. Throws as database() does.
   void sync_to_disk();
@@ -82,17 +94,24 @@ class KeyedStorage {
   void take_write_lock();
   void begin_under_lock();
   void checkpoint_when_log_is_long();
+  void set_log_bound();
 
   std::filesystem::path directory_;
   std::chrono::milliseconds lock_timeout_;
   bool may_create_ = false;
-  bool read_only_ = false;  // the data directory cannot be written
+  bool read_only_ = false;  // the data directory, or the database in it, cannot be written
+  std::string read_only_reason_;
+  // Held while the database file is read without its log, by a login that may not write it.
+  std::optional<ReadMark> read_mark_;
   FileIdentity opened_{};
   std::unique_ptr<SqliteConnection> connection_;
   ReusableFileLock write_lock_;
   bool lock_set_open_ = false;
   bool shared_read_open_ = false;
-  std::chrono::steady_clock::time_point shared_read_start_{};
+  int snapshot_holds_ = 0;
+  std::int64_t log_bound_bytes_ = 0;  // 0 until the first commit sets it
+  std::int64_t last_log_pages_ = 0;
+  std::int64_t retry_at_pages_ = 0;  // a reader held the last checkpoint back
 };
 
 }  // namespace kelto::platform

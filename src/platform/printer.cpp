@@ -9,9 +9,9 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
-#include "platform/durable_note.h"
+#include "platform/data_directory_files.h"
 #include "platform/terminal.h"
 
 namespace kelto::platform {
@@ -30,12 +30,32 @@ PrinterFault fault_of(int error) {
   return PrinterFault::device_fault;
 }
 
+// The printer's own path, followed as the operator gave it; made with the creator's umask.
 int open_retrying(const std::filesystem::path& path, int flags) {
   int descriptor = -1;
   do {
-    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   } while (descriptor < 0 && errno == EINTR);
   return descriptor;
+}
+
+// A job file of the data directory, taken over from its opening: -1 with errno when refused, and
+// the refusal's words kept when something planted stood there (no retry mends that).
+int take_descriptor(OpenedFile opened, std::string& problem) {
+  if (!opened) {
+    if (opened.problem->kind) problem = opened.problem->text();
+    errno = opened.problem->error;
+    return -1;
+  }
+  return opened.file.release();
+}
+
+// The size of a plain file, which is where the next appended job begins; nullopt for a FIFO or
+// a device.
+std::optional<std::uint64_t> plain_file_size(int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 // A write to a FIFO whose reader has gone would raise SIGPIPE and end the process: the signal
@@ -105,7 +125,10 @@ struct Printer::Impl {
   int descriptor = -1;
   bool guard_pipe = true;          // whether writes to `descriptor` need the SIGPIPE guard
   std::filesystem::path job_file;  // the finished name; it is written as job_file + ".part"
+  // Where the printer's plain file stood when the job began: the job's first byte.
+  std::optional<std::uint64_t> job_from;
   std::filesystem::path last;
+  PrintedJob last_job;
   // A text whose writing stopped part-way, and how much of it got out. For a job file: the
   // gathered texts being written.
   std::string pending_text, pending_bytes;
@@ -115,6 +138,7 @@ struct Printer::Impl {
 
   PrinterFault open_device();
   PrinterFault open_job_file();
+  std::string planted_in_jobs_place() const;
   PrinterFault reopen_if_closed();
   PrinterFault wait_until_writable();
   PrinterFault finish_pending();
@@ -122,6 +146,9 @@ struct Printer::Impl {
   PrinterFault write_to_job_file(std::string_view text);
   PrinterFault write_gathered();
   PrinterFault end_job();
+  // What stood in the way of the last fault, when it was more than its errno.
+  std::string problem;
+
   PrinterFault opened() {
     if (descriptor < 0) return fault_of(errno);
     guard_pipe = can_break_pipe(descriptor);
@@ -137,12 +164,25 @@ struct Printer::Impl {
 PrinterFault Printer::Impl::open_device() {
   // Not blocking: a FIFO without a reader answers ENXIO at once instead of hanging.
   descriptor = open_retrying(*device, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK);
+  if (descriptor >= 0 && !job_open) job_from = plain_file_size(descriptor);
   return opened();
+}
+
+// The jobs go into the data directory's own folder, never through a link, a FIFO or a file
+// planted in its place: why not, or empty when nothing stands in the way.
+std::string Printer::Impl::planted_in_jobs_place() const {
+  struct stat status {};
+  if (::lstat(jobs_directory.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return {};
+  return jobs_directory.string() +
+         (S_ISLNK(status.st_mode) ? " is a symbolic link, which the ledger does not write through"
+                                  : " is not a folder");
 }
 
 // Reserves the next free sequence number by creating its unfinished file exclusively; a number
 // whose finished file is already there is passed over.
 PrinterFault Printer::Impl::open_job_file() {
+  problem = planted_in_jobs_place();
+  if (!problem.empty()) return PrinterFault::device_fault;
   std::error_code error;
   std::filesystem::create_directories(jobs_directory, error);
   if (error) return fault_of(error.value());
@@ -153,8 +193,12 @@ PrinterFault Printer::Impl::open_job_file() {
   if (error) return fault_of(error.value());
   for (int tries = 0; tries < NAME_TRIES; ++tries, ++next) {
     job_file = jobs_directory / (prefix + "-" + sequence_text(next) + std::string(JOB_EXTENSION));
-    descriptor = open_retrying(unfinished(), O_WRONLY | O_CREAT | O_EXCL);
-    if (descriptor < 0 && errno == EEXIST) continue;
+    // Made new, never through a link; the name is the job's own only once it is made.
+    descriptor = take_descriptor(create_new(unfinished()), problem);
+    if (descriptor < 0 && errno == EEXIST) {
+      problem.clear();  // whatever holds that name, the next one serves
+      continue;
+    }
     if (descriptor < 0) return fault_of(errno);
     if (!std::filesystem::exists(job_file, error)) return opened();
     ::close(descriptor);
@@ -167,7 +211,7 @@ PrinterFault Printer::Impl::open_job_file() {
 PrinterFault Printer::Impl::reopen_if_closed() {
   if (descriptor >= 0) return PrinterFault::none;
   if (device) return open_device();
-  descriptor = open_retrying(unfinished(), O_WRONLY | O_APPEND);
+  descriptor = take_descriptor(open_in_place(unfinished(), InPlace::append), problem);
   return opened();
 }
 
@@ -256,6 +300,19 @@ PrinterFault Printer::Impl::end_job() {
   } else if (const auto fault = write_gathered(); fault != PrinterFault::none) {
     return fault;
   }
+  PrintedJob job;
+  job.place = device ? *device : job_file;
+  if (!device) {
+    job.kind = PrintedJob::Kind::job_file;
+    job.to = descriptor >= 0 ? plain_file_size(descriptor).value_or(0) : 0;
+  } else if (const auto size = descriptor >= 0 ? plain_file_size(descriptor) : std::nullopt;
+             size && job_from) {
+    job.kind = PrintedJob::Kind::appended_file;
+    job.from = std::min(*job_from, *size);
+    job.to = *size;
+  } else {
+    job.kind = PrintedJob::Kind::device;
+  }
   if (descriptor >= 0) {
     const int result = ::close(descriptor);
     descriptor = -1;
@@ -263,7 +320,9 @@ PrinterFault Printer::Impl::end_job() {
   }
   if (!device && std::rename(unfinished().c_str(), job_file.c_str()) != 0) return fault_of(errno);
   job_open = false;
-  last = device ? *device : job_file;
+  last = job.place;
+  last_job = job;
+  job_from.reset();
   return PrinterFault::none;
 }
 
@@ -280,6 +339,7 @@ Printer::~Printer() { abandon_job(); }
 PrinterFault Printer::open_job() {
   auto& impl = *impl_;
   if (impl.job_open) return PrinterFault::none;
+  impl.problem.clear();
   const auto fault = impl.device ? impl.open_device() : impl.open_job_file();
   if (fault == PrinterFault::none) impl.job_open = true;
   return fault;
@@ -308,6 +368,7 @@ void Printer::abandon_job() {
   impl.pending_done = 0;
   impl.gathered.clear();
   impl.job_open = false;
+  impl.job_from.reset();
 }
 
 void Printer::end_capture() { (void)close_job(); }
@@ -324,36 +385,75 @@ void Printer::note_spool_settings(const SpoolSettings& settings) {
   } else {
     return;
   }
+  if (!impl.planted_in_jobs_place().empty()) return;
   std::error_code error;
   std::filesystem::create_directories(path.parent_path(), error);
-  std::ofstream file(path, std::ios::binary | (impl.device ? std::ios::app : std::ios::trunc));
-  file << "printer=" << settings.printer << " copies=" << settings.copies
-       << " form=" << settings.form << " banner=" << (settings.banner ? "yes" : "no") << '\n';
+  const auto line = "printer=" + std::to_string(settings.printer) +
+                    " copies=" + std::to_string(settings.copies) +
+                    " form=" + std::to_string(settings.form) +
+                    " banner=" + (settings.banner ? "yes" : "no") + "\n";
+  if (!impl.device) {
+    (void)write_whole_file(path, line);
+    return;
+  }
+  if (auto opened = open_in_place(path, InPlace::append)) (void)opened.file.write(line);
 }
 
 std::filesystem::path Printer::last_job() const { return impl_->last; }
+
+const std::string& Printer::problem() const { return impl_->problem; }
+
+const PrintedJob& Printer::last_printed_job() const { return impl_->last_job; }
 
 bool Printer::writes_to_device() const { return impl_->device.has_value(); }
 
 void Printer::set_write_wait(std::chrono::milliseconds wait) { impl_->write_wait = wait; }
 
-bool note_last_job(const std::filesystem::path& note, const std::filesystem::path& job) {
+namespace {
+
+constexpr std::string_view KIND_WORDS[] = {"none", "file", "appended", "device"};
+constexpr std::size_t LONGEST_JOB_NOTE = 8192;
+
+}  // namespace
+
+bool note_last_job(const std::filesystem::path& note, const PrintedJob& job) {
   std::error_code error;
-  const auto absolute = std::filesystem::absolute(job, error);
+  const auto absolute = std::filesystem::absolute(job.place, error);
   if (error) return false;
   const auto directory = std::filesystem::absolute(note, error).parent_path();
   if (error) return false;
   auto text = absolute.lexically_relative(directory);
   if (text.empty() || *text.begin() == "..") text = absolute;
   // Put in place whole: a note cut off half-way would name no job at all.
-  return write_durable_note(note, text.string());
+  return !write_whole_file(
+      note, text.string() + "\n" + std::string(KIND_WORDS[static_cast<int>(job.kind)]) + " " +
+                std::to_string(job.from) + " " + std::to_string(job.to) + "\n");
 }
 
-std::filesystem::path noted_last_job(const std::filesystem::path& note) {
-  const auto text = read_durable_note(note);
-  if (!text || text->empty()) return {};
-  const std::filesystem::path job(*text);
-  return job.is_absolute() ? job : note.parent_path() / job;
+PrintedJob noted_last_job(const std::filesystem::path& note) {
+  const auto text = read_whole_file(note, LONGEST_JOB_NOTE);
+  if (!text) {
+    if (text.problem->missing()) return {};
+    throw FileRefused(*text.problem);
+  }
+  const auto end = text.bytes.find('\n');
+  const std::filesystem::path place(text.bytes.substr(0, end));
+  if (place.empty()) return {};
+  PrintedJob job;
+  job.place = place.is_absolute() ? place : note.parent_path() / place;
+  // The second line: the kind and the job's bytes. A note without it names a job file.
+  job.kind = PrintedJob::Kind::job_file;
+  if (end == std::string::npos) return job;
+  std::istringstream rest(text.bytes.substr(end + 1));
+  std::string word;
+  std::uint64_t from = 0, to = 0;
+  if (!(rest >> word >> from >> to) || from > to) return job;
+  for (std::size_t kind = 1; kind < std::size(KIND_WORDS); ++kind) {
+    if (word == KIND_WORDS[kind]) job.kind = static_cast<PrintedJob::Kind>(kind);
+  }
+  job.from = from;
+  job.to = to;
+  return job;
 }
 
 }  // namespace kelto::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -14,6 +15,17 @@ namespace kelto::platform {
 // A device that cannot be reached is a timeout (a FIFO nobody reads), a full disk is out of
 // paper, and anything else a device fault.
 enum class PrinterFault { none, timeout, device_fault, out_of_paper };
+
+// Where a finished job went. A job file holds the job alone; a plain file named as the printer
+// gathers job after job, and the job is the bytes from `from` to `to` of it; a FIFO or a device
+// keeps nothing that could be read back.
+struct PrintedJob {
+  enum class Kind { none, job_file, appended_file, device };
+  Kind kind = Kind::none;
+  std::filesystem::path place;
+  std::uint64_t from = 0, to = 0;
+  bool operator==(const PrintedJob&) const = default;
+};
 
 // Copies, form and banner of a network hand-off, noted beside the job.
 struct SpoolSettings {
@@ -54,6 +66,10 @@ class Printer {
   void note_spool_settings(const SpoolSettings& settings);
   // Where the last finished job went, for the menu.
   std::filesystem::path last_job() const;
+  const PrintedJob& last_printed_job() const;
+  // What refused the job when the fault was a file of the data directory in the way (a link
+  // planted for the jobs' folder, say); empty otherwise.
+  const std::string& problem() const;
 
   // True when the printer is a device (or a file or FIFO named as one), which a write may wait
   // for, rather than the job files.
@@ -67,11 +83,13 @@ class Printer {
 };
 
 // A station's last finished job, noted in a small file of the station's in the data directory so
-// that it is known again when the ledger starts anew. A job inside that directory is noted by
-// its place in it, so that the note holds when the directory is copied elsewhere. False when the
-// note could not be written.
-bool note_last_job(const std::filesystem::path& note, const std::filesystem::path& job);
-// The job the note names; empty when there is no note.
-std::filesystem::path noted_last_job(const std::filesystem::path& note);
+// that it is known again when the ledger starts anew: its place, and on the next line its kind
+// and the bytes that are its own. A job inside that directory is noted by its place in it, so
+// that the note holds when the directory is copied elsewhere. False when the note could not be
+// written.
+bool note_last_job(const std::filesystem::path& note, const PrintedJob& job);
+// The job the note names; kind none when there is no note. A note that is there but cannot be
+// taken (a link, a FIFO) throws FileRefused naming it.
+PrintedJob noted_last_job(const std::filesystem::path& note);
 
 }  // namespace kelto::platform

@@ -73,7 +73,13 @@ std::optional<std::string> read_hand_over() {
 
 std::string start_program(std::string_view name, std::string_view bytes) {
   if (!is_plain_program_name(name)) return "\"" + std::string(name) + "\" is not a program name";
-  const auto path = own_directory() / std::string(name);
+  std::string why;
+  const auto directory = own_directory(&why);
+  // Never a program of the working directory, which anyone may have put there.
+  if (directory.empty()) {
+    return "the folder of the ledger's own programs cannot be known (" + why + ")";
+  }
+  const auto path = directory / std::string(name);
   // Without close-on-exec: the memory file is the one descriptor meant to reach the program.
   const int descriptor = ::memfd_create("kelto-hand-over", 0);
   if (descriptor < 0) return "the hand-over could not be made: " + reason(errno);
@@ -96,7 +102,9 @@ std::string start_program(std::string_view name, std::string_view bytes) {
 
 bool program_installed(std::string_view name) {
   if (!is_plain_program_name(name)) return false;
-  const auto path = own_directory() / std::string(name);
+  const auto directory = own_directory();
+  if (directory.empty()) return false;
+  const auto path = directory / std::string(name);
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
          ::access(path.c_str(), X_OK) == 0;
@@ -112,10 +120,12 @@ std::optional<std::string> close_standard_output() {
   return std::nullopt;
 }
 
-std::filesystem::path own_directory() {
+std::filesystem::path own_directory(std::string* why) {
   std::error_code error;
   const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path(".") : executable.parent_path();
+  if (!error && executable.is_absolute()) return executable.parent_path();
+  if (why) *why = "/proc/self/exe: " + (error ? error.message() : "no full path");
+  return {};
 }
 
 bool write_all(int descriptor, std::string_view bytes) {

@@ -35,8 +35,10 @@ bool write_all(int descriptor, std::string_view bytes);
 // to standard output after it.
 std::optional<std::string> close_standard_output();
 
-// The directory of the running executable.
-std::filesystem::path own_directory();
+// The directory of the running executable; empty when it cannot be known (no /proc in a container
+// or a chroot), and `why`, when given, says why. Then no program is started, rather than one
+// found somewhere else.
+std::filesystem::path own_directory(std::string* why = nullptr);
 
 // Whether this process may make and change files in the directory (false too when it is not
 // there).
@@ -47,10 +49,13 @@ bool is_station_code(std::string_view code);
 
 // A station code is in use by one process at a time in a data directory. The claim is held by
 // a descriptor that survives starting the next program and dies with the process chain.
-// Returns the node number (1..999) given to the station, or nullopt when the code is in use (or
-// is not three upper-case letters or digits).
-std::optional<int> claim_station(const std::filesystem::path& data_directory,
-                                 std::string_view station_code);
+struct StationClaim {
+  std::optional<int> node;  // the node number (1..999) given to the station, when claimed
+  bool in_use = false;      // another process holds the code
+  std::string problem;      // else why the claim could not be made (a lock file's real reason)
+};
+StationClaim claim_station(const std::filesystem::path& data_directory,
+                           std::string_view station_code);
 
 // The clock: the system's, or a fixed one for reproducible reports ("YYYY-MM-DDTHH:MM").
 struct LocalTime {

@@ -1,8 +1,11 @@
 // The SQLite connection and statements behind the keyed files.
 #include "platform/sqlite_connection.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <new>
 #include <string>
 
@@ -27,10 +30,12 @@ void configure_library() {
   (void)configured;
 }
 
-// A path as an SQLite file URI: every byte but the plain ones written as %XX.
+// A path as an SQLite file URI: every byte but the plain ones written as %XX ('%', '?' and '#'
+// among them). An absolute path follows an empty authority, so that one that starts with "//" is
+// never read as naming a host.
 std::string file_uri(const std::filesystem::path& path) {
   constexpr char HEX[] = "0123456789ABCDEF";
-  std::string uri = "file:";
+  std::string uri = path.is_absolute() ? "file://" : "file:";
   for (const unsigned char c : path.native()) {
     const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                        c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
@@ -43,6 +48,21 @@ std::string file_uri(const std::filesystem::path& path) {
     }
   }
   return uri;
+}
+
+// A file that is not there has nothing to sync.
+void sync_file(const std::filesystem::path& path, int flags) {
+  int descriptor = -1;
+  do {
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC);
+  } while (descriptor < 0 && errno == EINTR);
+  if (descriptor < 0) {
+    if (errno == ENOENT) return;
+    fail(SQLITE_IOERR_FSYNC);
+  }
+  const int result = ::fsync(descriptor);
+  ::close(descriptor);
+  if (result != 0) fail(SQLITE_IOERR_FSYNC);
 }
 
 }  // namespace
@@ -150,8 +170,8 @@ bool Statement::run(std::span<const std::string_view> values) {
 int Statement::changes() const { return sqlite3_changes(database_); }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
-                                   std::chrono::milliseconds busy_timeout,
-                                   DatabaseOpening opening) {
+                                   std::chrono::milliseconds busy_timeout, DatabaseOpening opening)
+    : path_(database) {
   configure_library();
   const bool read_only =
       opening == DatabaseOpening::read_only || opening == DatabaseOpening::read_only_with_log;
@@ -239,13 +259,34 @@ void SqliteConnection::rollback() noexcept {
 
 bool SqliteConnection::in_transaction() const { return sqlite3_get_autocommit(database_) == 0; }
 
-void SqliteConnection::checkpoint(Checkpoint mode) {
+SqliteConnection::CheckpointDone SqliteConnection::checkpoint(Checkpoint mode) {
+  int log = 0, copied = 0;
   const int code = sqlite3_wal_checkpoint_v2(
       database_, nullptr,
-      mode == Checkpoint::full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, nullptr,
-      nullptr);
+      mode == Checkpoint::full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
   if (code != SQLITE_OK) fail(code);
-  log_pages_ = 0;
+  return {log, copied};
+}
+
+std::int64_t SqliteConnection::frame_bytes() {
+  constexpr int FRAME_HEADER_BYTES = 24;
+  if (page_bytes_ == 0) {
+    Statement size(*this, "PRAGMA page_size");
+    page_bytes_ = size.fetch_integer();
+  }
+  return page_bytes_ + FRAME_HEADER_BYTES;
+}
+
+void SqliteConnection::limit_log_size(std::int64_t bytes) {
+  execute("PRAGMA journal_size_limit=" + std::to_string(bytes));
+}
+
+void SqliteConnection::sync_log() {
+  auto log = path_;
+  log += "-wal";
+  sync_file(log, O_RDONLY | O_NOFOLLOW);
+  sync_file(path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path(),
+            O_RDONLY | O_DIRECTORY);
 }
 
 bool SqliteConnection::empty_log_now() noexcept {

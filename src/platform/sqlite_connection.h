@@ -86,11 +86,21 @@ class SqliteConnection {
   void rollback() noexcept;
   bool in_transaction() const;
 
-  // Pages in the write-ahead log after the last commit.
+  // Pages in the write-ahead log after the last commit, and what one takes there.
   int log_pages() const { return log_pages_; }
+  std::int64_t frame_bytes();
   // PASSIVE copies what it can; FULL also waits (within the busy time-out) for readers.
   enum class Checkpoint { passive, full };
-  void checkpoint(Checkpoint mode);
+  struct CheckpointDone {
+    std::int64_t log_pages = 0;     // in the log
+    std::int64_t copied_pages = 0;  // of them, in the database file now
+  };
+  CheckpointDone checkpoint(Checkpoint mode);
+  // The size the log is cut back to when it starts afresh.
+  void limit_log_size(std::int64_t bytes);
+  // Makes what is committed in the log durable, without copying it: a sync of the log and of
+  // the directory that holds it.
+  void sync_log();
   void forgo_checkpoint_on_close();
   // Copies the log into the database file and empties it, without waiting for any reader; false
   // when it could not.
@@ -106,6 +116,8 @@ class SqliteConnection {
   sqlite3* database_ = nullptr;
   std::vector<Statement*> walks_;  // the statements whose walk is open
   int log_pages_ = 0;
+  std::int64_t page_bytes_ = 0;
+  std::filesystem::path path_;
   std::unique_ptr<Statement> begin_, begin_deferred_, commit_, rollback_;
 };
 

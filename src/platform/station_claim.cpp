@@ -22,26 +22,40 @@ bool is_station_code(std::string_view code) { return code.size() == 3 && is_plai
 
 // Both locks are held by descriptors that survive exec: the claim lasts as long as the chain of
 // programs this process becomes, and no longer.
-std::optional<int> claim_station(const std::filesystem::path& data_directory,
-                                 std::string_view station_code) {
-  if (!is_station_code(station_code)) return std::nullopt;
+StationClaim claim_station(const std::filesystem::path& data_directory,
+                           std::string_view station_code) {
+  StationClaim answer;
+  if (!is_station_code(station_code)) {
+    answer.problem = "a station code is three upper-case letters or digits";
+    return answer;
+  }
   const auto directory = data_directory / "stations";
   try {
-    std::filesystem::create_directories(directory);
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    if (error) {
+      answer.problem = directory.string() + ": " + error.message();
+      return answer;
+    }
     auto claim = FileLock::try_take(directory / (std::string(station_code) + ".lock"),
                                     FileLock::OnExec::keep);
-    if (!claim) return std::nullopt;
+    if (!claim) {
+      answer.in_use = true;
+      return answer;
+    }
     for (int node = 1; node <= NODE_NUMBERS; ++node) {
       auto held = FileLock::try_take(directory / node_file_name(node), FileLock::OnExec::keep);
       if (!held) continue;
       held->keep_until_process_ends();
       claim->keep_until_process_ends();
-      return node;
+      answer.node = node;
+      return answer;
     }
-  } catch (const std::system_error&) {
-    // A directory that cannot hold the claim lets no station in.
+    answer.problem = "all " + std::to_string(NODE_NUMBERS) + " node numbers are in use";
+  } catch (const std::system_error& error) {
+    answer.problem = error.what();
   }
-  return std::nullopt;
+  return answer;
 }
 
 }  // namespace kelto::platform

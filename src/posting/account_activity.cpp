@@ -1,6 +1,9 @@
 // Adding posted lines to the activity records.
 #include "posting/account_activity.h"
 
+#include <cmath>
+#include <map>
+
 #include "frame/errors.h"
 #include "platform/keyed_files.h"
 #include "posting/file_requests.h"
@@ -19,7 +22,46 @@ double net_amount(const JournalLineRecord& line) {
          number_value(line.get(JournalLineRecord::CreditAmount));
 }
 
+// The key of the activity record the line's entry kind goes to, in the record.
+void set_activity_key(ledger_files::ActivityFile& activity, std::string_view account,
+                      ledger_files::EntryKindValue entry) {
+  auto& record = activity.record;
+  record.clear_to_zero_bytes();
+  record.set(ActivityRecord::Account, account);
+  record.set(ActivityRecord::ActivityKind,
+             entry == ledger_files::EntryKindValue::extraordinary ? "1" : "0");
+}
+
 }  // namespace
+
+void add_line_nets(ActivityNets& nets, const std::vector<JournalLineRecord>& lines,
+                   char entry_kind) {
+  for (const auto& line : lines) {
+    nets[{line.get(JournalLineRecord::Account), entry_kind}] += net_amount(line);
+  }
+}
+
+bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
+                          const ActivityNets& nets,
+                          std::optional<ledger_files::ActivitySlot> slot) {
+  const auto keeps = [](double amount) { return std::abs(amount) < ACTIVITY_AMOUNT_LIMIT; };
+  for (const auto& [place, net] : nets) {
+    const auto entry = ledger_files::entry_kind_of(place.second);
+    set_activity_key(activity, place.first, entry);
+    const bool on_file = found(frame, activity, platform::OP_GET_EQUAL);
+    const auto amount = [&](const auto& read) { return on_file ? read() : 0.0; };
+    const auto& record = activity.record;
+    if (entry == ledger_files::EntryKindValue::year_to_date) {
+      if (!keeps(amount([&] { return record.number(ActivityRecord::ForwardBalance); }) + net) ||
+          !keeps(amount([&] { return record.number(ActivityRecord::YearToDateEntries); }) + net)) {
+        return false;
+      }
+    } else if (slot && !keeps(amount([&] { return record.monthly_amount(*slot); }) + net)) {
+      return false;
+    }
+  }
+  return true;
+}
 
 void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const JournalLineRecord& line, char entry_kind,
@@ -31,11 +73,8 @@ void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                               "a line of period " + line.get(JournalLineRecord::LinePeriod) +
                                   " has no month in the activity window");
   }
+  set_activity_key(activity, line.get(JournalLineRecord::Account), entry);
   auto& record = activity.record;
-  record.clear_to_zero_bytes();
-  record.set(ActivityRecord::Account, line.get(JournalLineRecord::Account));
-  record.set(ActivityRecord::ActivityKind,
-             entry == ledger_files::EntryKindValue::extraordinary ? "1" : "0");
   if (!found(frame, activity, platform::OP_GET_EQUAL)) {
     write_or_fail(frame, activity, platform::OP_INSERT, "the activity of an account");
   }

@@ -1,7 +1,11 @@
 // Account activity: one posted line's net amount added to the activity record of its account.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_file_access.h"
@@ -18,5 +22,19 @@ using frame::Frame;
 void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const ledger_files::JournalLineRecord& line, char entry_kind,
                           std::optional<ledger_files::ActivitySlot> slot);
+
+// Below this size a double's step is less than a cent (2 to the 46th), so every amount of whole
+// cents reads back as itself; an activity amount never reaches it.
+inline constexpr double ACTIVITY_AMOUNT_LIMIT = 70'368'744'177'664.0;
+
+// Net amounts bound for activity records, by account and the entry kind whose rule places them.
+using ActivityNets = std::map<std::pair<std::string, char>, double>;
+void add_line_nets(ActivityNets& nets, const std::vector<ledger_files::JournalLineRecord>& lines,
+                   char entry_kind);
+
+// True when each net, added to the amounts that `add_line_to_activity` would change for its
+// account and kind (in the month of `slot`), keeps them below the limit.
+bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
+                          const ActivityNets& nets, std::optional<ledger_files::ActivitySlot> slot);
 
 }  // namespace kelto::posting

@@ -16,6 +16,7 @@
 #include "posting/posting_loop.h"
 #include "posting/posting_options.h"
 #include "posting/posting_screens.h"
+#include "posting/proof_listing.h"
 #include "posting/summary_entries.h"
 
 namespace kelto::posting {
@@ -116,27 +117,49 @@ std::string proof_list_job(const Frame& frame) {
   return relative.empty() || *relative.begin() == ".." ? job : relative.string();
 }
 
+// The entries the proof list of this posting listed; none when the listing on hand is another
+// list's, so that nothing is posted that this run's list did not show.
+ListedEntries proof_listed_entries(const Frame& frame, const PostingRequest& request) {
+  const auto listing = read_proof_listing(frame);
+  if (!listing || listing->post_through != request.post_through ||
+      listing->stamp != frame.hand_over.common.ProofListStamp) {
+    return {};
+  }
+  return listing->entries;
+}
+
 void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
   open_posting_files(frame, files);
-  const auto answer = confirm_posting(frame, run.request.errors_in_list, proof_list_job(frame));
+  const auto listed = proof_listed_entries(frame, run.request);
+  // Said before anything is posted: a summary owed that has no place stays owed.
+  const auto control = read_ledger_control(frame, files);
+  run.outcome.unplaced_summaries =
+      unplaced_summary_lines(owed_summaries(frame, files, control), control);
+  const auto answer = confirm_posting(frame, run.request.errors_in_list, proof_list_job(frame),
+                                      run.outcome.unplaced_summaries);
   run.proceed = answer == ConfirmAnswer::post;
   run.view_proof_list = answer == ConfirmAnswer::view_proof_list;
   if (run.proceed) {
     show_posting_counter(frame);
-    run.outcome = post_work_entries(frame, files, run.request.post_through);
+    auto unplaced = std::move(run.outcome.unplaced_summaries);
+    run.outcome = post_work_entries(frame, files, run.request.post_through, listed);
+    run.outcome.unplaced_summaries = std::move(unplaced);
     advance_setup_step(frame, files);
     // The operator is told the posting is complete only once it is safe on disk.
     if (!frame.files.sync_to_disk()) {
       throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
     }
   }
+  // The listing served this posting alone; the viewer brings the same question back. One that
+  // cannot be removed does no harm: the next posting's proof list replaces it before its run.
+  if (!run.view_proof_list) forget_proof_listing(frame);
   close_posting_files(frame, files);
 }
 
 NextProgram end_of_run(Frame& frame, PostingRun& run) {
   auto& block = frame.common();
   if (!run.proceed || run.refused || run.request.pass == PostingRequest::Pass::list_aborted ||
-      run.outcome.bad > 0 || run.outcome.stopped) {
+      run.outcome.bad > 0 || run.outcome.stopped || !run.outcome.unplaced_summaries.empty()) {
     frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   }
   frame::Navigation navigation;
@@ -145,7 +168,8 @@ NextProgram end_of_run(Frame& frame, PostingRun& run) {
     frame::pop_program_stack(frame, navigation);
     // With a program queued after it, the run says what it did only when it left entries
     // waiting or was stopped: nothing is passed over in silence.
-    const bool untold = run.proceed && (run.outcome.bad > 0 || run.outcome.stopped);
+    const bool untold = run.proceed && (run.outcome.bad > 0 || run.outcome.stopped ||
+                                        !run.outcome.unplaced_summaries.empty());
     if (navigation.CurrentProgramNumber == 0 || untold) show_posting_complete(frame, run.outcome);
     if (run.request.errors_in_list == 0) {
       navigation.TargetProgramNumber = navigation.CurrentProgramNumber;

@@ -1,19 +1,21 @@
 // The posting loop.
 //
-// The scan runs in key order and, after each posted entry, starts again at the first header, so
-// that an entry that arrived in front of it meanwhile is posted too. Walking again over the
-// entries passed over in front would make a run quadratic; the loop keeps what such a walk
-// would do instead (the periods it would meet) and goes on from where it was. When the scan
-// reaches the end, one walk from the first header looks for entries that arrived in front; only
-// when it finds one does the scan truly start again.
+// The scan runs in key order and, after each posted entry, goes on from where it was; when it
+// reaches the end, one walk from the first header looks for an entry the proof list listed that
+// came back in front of it meanwhile, and only when it finds one does the scan start again. Only
+// what the run's proof list listed clean is posted. A summary is written in the unit of the last
+// entry of its period that the proof list listed, so that a run cut short owes as little as it
+// can; what is still owed at the end is written then.
 #include "posting/posting_loop.h"
 
+#include <map>
 #include <set>
 #include <string>
 
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
+#include "posting/entry_lines.h"
 #include "posting/file_requests.h"
 #include "posting/number_value.h"
 #include "posting/summary_entries.h"
@@ -30,35 +32,44 @@ constexpr int BAD_COUNT_ROW = 14;
 constexpr int BAD_COUNT_COLUMN = 51;
 constexpr std::string_view BAD_COUNT_LABEL = "Bad journal entry count";
 
-// The periods of the entries passed over in front of the scan, as a walk from the first header
-// would meet them: the first, the last, and whether all are the same.
-struct FrontPeriods {
-  bool any = false;
-  bool uniform = true;
-  std::string first, last;
-  void add(const std::string& period) {
-    if (!any) first = period;
-    uniform = uniform && (!any || period == first);
-    any = true;
-    last = period;
+// The summary a listed entry adds to: its kind and period (blank for the year-to-date summary);
+// none for a memo entry.
+std::optional<std::pair<char, std::string>> summary_of(const ListedEntry& entry) {
+  switch (ledger_files::entry_kind_of(entry.kind)) {
+    case ledger_files::EntryKindValue::memo:
+      return std::nullopt;
+    case ledger_files::EntryKindValue::year_to_date:
+      return std::pair{YEAR_TO_DATE_SUMMARY, std::string()};
+    default:
+      return std::pair{PERIOD_SUMMARY, entry.period};
   }
-};
+}
 
 class PostingScan {
  public:
-  PostingScan(Frame& frame, PostingFiles& files, std::string_view post_through)
-      : frame_(frame), files_(files), post_through_(post_through) {}
+  PostingScan(Frame& frame, PostingFiles& files, std::string_view post_through,
+              const ListedEntries& listed)
+      : frame_(frame), files_(files), post_through_(post_through), listed_(listed) {
+    for (const auto& [key, entry] : listed_) {
+      if (const auto summary = summary_of(entry); summary && entry.clean) ++entries_left_[*summary];
+    }
+  }
 
   PostingOutcome run() {
     begin();
+    // What earlier runs left owed is written before anything is posted, but for the summaries
+    // this run writes itself with the last of their entries.
+    write_summaries_due(frame_, files_, control_, [this](const OwedSummary& owed) {
+      const char kind = owed.kind.front();
+      return entries_left_.contains({kind, kind == PERIOD_SUMMARY ? owed.period : ""});
+    });
     bool more = read_first_header();
     for (;;) {
       while (more && !stop_asked()) more = step();
       if (outcome_.stopped || !entry_arrived_in_front()) break;
-      front_ = {};
       more = read_first_header();
     }
-    write_summaries_due(frame_, files_, summary_period_);
+    write_summaries_due(frame_, files_, control_);
     end_posting_lock_set(frame_, files_);
     return outcome_;
   }
@@ -78,43 +89,41 @@ class PostingScan {
     files_.work_headers.record = header;
     return found(frame_, files_.work_headers, operation);
   }
+  // The header after this one, also when a summary written meanwhile moved the file's position.
+  bool header_after(const JournalHeaderRecord& header) {
+    if (header_from(header, platform::OP_GET_EQUAL)) return next_header();
+    return header_from(header, platform::OP_GET_GREATER_OR_EQUAL);
+  }
 
   // One header: passed over, or posted. Returns whether the scan has a next header.
   bool step() {
-    WaitingEntry entry{files_.work_headers.record, {}};
-    const auto period = entry_period(entry.header);
-    if (period > post_through_) return next_header();
-    if (period != summary_period_) {
-      // A summary written meanwhile moved the header file's position: take it up again.
-      if (close_period() && !header_from(entry.header, platform::OP_GET_EQUAL)) {
-        return header_from(entry.header, platform::OP_GET_GREATER_OR_EQUAL);
-      }
-      summary_period_ = period;
-    }
+    WaitingEntry entry{files_.work_headers.record, {}, {}};
+    if (entry_period(entry.header) > post_through_) return next_header();
     show_entry(entry.header);
-    if (const auto verdict = check_waiting_entry(frame_, files_, control_, entry);
+    if (const auto verdict = check_waiting_entry(frame_, files_, control_, listed_, entry);
         verdict != EntryVerdict::sound) {
-      pass_over(entry.header, period, verdict);
-      return next_header();
+      pass_over(entry.header, verdict);
+      return settle(entry.header) ? header_after(entry.header) : next_header();
     }
     post_waiting_entry(frame_, files_, control_, entry);
     ++outcome_.posted;
+    settle(entry.header);
     end_posting_lock_set(frame_, files_);
     begin();
-    walk_front_again();
     return header_from(entry.header, platform::OP_GET_GREATER_OR_EQUAL);
   }
 
-  bool close_period() {
-    if (summary_period_ <= NO_SUMMARY_PERIOD) return false;
-    return close_summary_due(frame_, files_, PERIOD_SUMMARY, summary_period_);
-  }
-
-  // What starting again at the first header does before it reaches the posted entry's place.
-  void walk_front_again() {
-    if (!front_.any || (front_.uniform && front_.first == summary_period_)) return;
-    close_period();
-    summary_period_ = front_.last;
+  // The entry is done with in this run. When it was the last that the proof list listed clean for
+  // its summary, the summary is written in the same unit; true when one was written.
+  bool settle(const JournalHeaderRecord& header) {
+    const auto key = entry_key(header);
+    const auto listed = listed_.find(key);
+    if (listed == listed_.end() || !listed->second.clean || !settled_.insert(key).second) {
+      return false;
+    }
+    const auto summary = summary_of(listed->second);
+    if (!summary || --entries_left_[*summary] > 0) return false;
+    return close_summary_due(frame_, files_, summary->first, summary->second);
   }
 
   // Esc between two entries stops the run; any other key pressed meanwhile is let go.
@@ -124,9 +133,7 @@ class PostingScan {
     return outcome_.stopped;
   }
 
-  void pass_over(const JournalHeaderRecord& header, const std::string& period,
-                 EntryVerdict reason) {
-    front_.add(period);
+  void pass_over(const JournalHeaderRecord& header, EntryVerdict reason) {
     if (!counted_.insert(entry_key(header)).second) return;
     outcome_.passed_over.push_back(
         {std::string(field_slice(header.text, JournalHeaderRecord::SerialNumber)) + "/" +
@@ -150,9 +157,11 @@ class PostingScan {
   // True, with the lock set still held, when a sound entry waits in front of the scan.
   bool entry_arrived_in_front() {
     for (bool more = read_first_header(); more; more = next_header()) {
-      WaitingEntry entry{files_.work_headers.record, {}};
+      WaitingEntry entry{files_.work_headers.record, {}, {}};
       if (entry_period(entry.header) > post_through_) continue;
-      if (check_waiting_entry(frame_, files_, control_, entry) == EntryVerdict::sound) return true;
+      if (check_waiting_entry(frame_, files_, control_, listed_, entry) == EntryVerdict::sound) {
+        return true;
+      }
     }
     return false;
   }
@@ -160,17 +169,20 @@ class PostingScan {
   Frame& frame_;
   PostingFiles& files_;
   std::string post_through_;
-  std::string summary_period_{NO_SUMMARY_PERIOD};
+  const ListedEntries& listed_;
+  // For each summary, the entries listed clean for it that this run has not yet done with.
+  std::map<std::pair<char, std::string>, int> entries_left_;
+  std::set<std::string> settled_;
   LedgerControl control_;
-  FrontPeriods front_;
   std::set<std::string> counted_;
   PostingOutcome outcome_;
 };
 
 }  // namespace
 
-PostingOutcome post_work_entries(Frame& frame, PostingFiles& files, std::string_view post_through) {
-  return PostingScan(frame, files, post_through).run();
+PostingOutcome post_work_entries(Frame& frame, PostingFiles& files, std::string_view post_through,
+                                 const ListedEntries& listed) {
+  return PostingScan(frame, files, post_through, listed).run();
 }
 
 }  // namespace kelto::posting

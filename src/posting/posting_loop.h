@@ -1,7 +1,7 @@
-// The posting loop: every sound waiting entry up to the post-through period moved into the
-// posted files and the activity records, one lock set each, with the period summary entries
-// written whenever the period of the entries met changes, and those still owed at the end. Esc
-// stops the loop between two entries; the summaries owed for what was posted are written then.
+// The posting loop: every sound waiting entry up to the post-through period that the run's proof
+// list listed clean moved into the posted files and the activity records, one lock set each, with
+// each period summary entry written with the last entry of its period, and those still owed at
+// the end. Esc stops the loop between two entries; the summaries owed are written then.
 #pragma once
 
 #include <string>
@@ -22,11 +22,14 @@ struct PassedOver {
 
 struct PostingOutcome {
   int posted = 0;
-  int bad = 0;                          // entries passed over, each counted once
-  std::vector<PassedOver> passed_over;  // each once, in the order met
-  bool stopped = false;                 // the operator pressed Esc between two entries
+  int bad = 0;                                  // entries passed over, each counted once
+  std::vector<PassedOver> passed_over;          // each once, in the order met
+  bool stopped = false;                         // the operator pressed Esc between two entries
+  std::vector<std::string> unplaced_summaries;  // the lines naming summaries owed left owed
 };
 
-PostingOutcome post_work_entries(Frame& frame, PostingFiles& files, std::string_view post_through);
+// Posts the entries that `listed` holds clean, as they were listed; passes over and names the rest.
+PostingOutcome post_work_entries(Frame& frame, PostingFiles& files, std::string_view post_through,
+                                 const ListedEntries& listed);
 
 }  // namespace kelto::posting

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "frame/screen.h"
@@ -20,16 +21,23 @@ constexpr int NO_ENTRIES_POLLS = 20000;
 constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
 
 constexpr int COMPLETE_ROW = 11;
-constexpr std::size_t PASSED_OVER_ROWS = 7;
+constexpr int LAST_TEXT_ROW = 22;  // the rule above the status lines is row 23
 constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
 constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
 constexpr std::string_view STOPPED_TEXT =
     "POSTING WAS STOPPED: Esc was pressed between two entries.";
+constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page.";
 constexpr std::string_view STOP_KEY_TEXT =
     "Press <Esc> to stop posting after the entry being posted.";
 
 std::string_view reason_text(EntryVerdict reason) {
   switch (reason) {
+    case EntryVerdict::not_listed:
+      return "not on the proof list";
+    case EntryVerdict::changed:
+      return "changed since the proof list printed it";
+    case EntryVerdict::too_large:
+      return "its amounts would pass what the ledger can keep";
     case EntryVerdict::flagged:
       return "in error on the proof list";
     case EntryVerdict::already_posted:
@@ -139,10 +147,23 @@ std::vector<std::string> confirmation_lines(long long errors_in_list) {
 }
 
 ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
-                              const std::string& proof_list_job) {
+                              const std::string& proof_list_job,
+                              const std::vector<std::string>& warnings) {
   frame::clear_screen_with_frame(frame);
   auto lines = confirmation_lines(errors_in_list);
   const bool view_offered = !proof_list_job.empty();
+  if (!warnings.empty()) {
+    // What does not fit above the rule is named on the last screen, which pages.
+    const auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - TEXT_ROW + 1);
+    const auto room = rows - lines.size() - 1 - (view_offered ? 2 : 0);
+    lines.push_back("");
+    if (warnings.size() <= room) {
+      lines.insert(lines.end(), warnings.begin(), warnings.end());
+    } else {
+      lines.insert(lines.end(), warnings.begin(), warnings.begin() + (room - 1));
+      lines.push_back("   More summaries owed cannot be written; the last screen names each.");
+    }
+  }
   if (view_offered) {
     lines.push_back("");
     lines.push_back("   The proof list was printed to " + proof_list_job + ".");
@@ -164,46 +185,102 @@ void show_posting_counter(frame::Frame& frame) {
   frame::clear_and_show_status_message(frame, STOP_KEY_TEXT);
 }
 
-std::vector<std::string> completion_lines(const PostingOutcome& outcome) {
+CompletionScreen completion_screen(const PostingOutcome& outcome) {
   const auto count = [](int n, std::string_view one, std::string_view many) {
     return std::to_string(n) + " " + std::string(n == 1 ? one : many);
   };
-  std::vector<std::string> lines{
+  CompletionScreen screen;
+  screen.summary.push_back(
       "   " + count(outcome.posted, "journal entry was posted", "journal entries were posted") +
-      ", " + count(outcome.bad, "was passed over.", "were passed over.")};
+      ", " + count(outcome.bad, "was passed over.", "were passed over."));
   if (outcome.stopped) {
-    lines.push_back("   The entries still waiting are posted by the next posting run.");
+    screen.summary.push_back("   The entries still waiting are posted by the next posting run.");
+  }
+  for (const auto& line : outcome.unplaced_summaries) screen.summary.push_back(line);
+  const bool unlisted = std::any_of(
+      outcome.passed_over.begin(), outcome.passed_over.end(), [](const PassedOver& entry) {
+        return entry.reason == EntryVerdict::not_listed || entry.reason == EntryVerdict::changed;
+      });
+  if (unlisted) {
+    screen.summary.push_back(
+        "   An entry the proof list did not show as it stands now is not posted;");
+    screen.summary.push_back("   the next posting lists it again if its month is open.");
   }
   auto passed_over = outcome.passed_over;
   std::stable_partition(passed_over.begin(), passed_over.end(), [](const PassedOver& entry) {
     return entry.reason != EntryVerdict::flagged;
   });
-  if (passed_over.empty()) return lines;
-  lines.push_back("");
-  lines.push_back("   Passed over and still waiting:");
-  const std::size_t room =
-      passed_over.size() <= PASSED_OVER_ROWS ? passed_over.size() : PASSED_OVER_ROWS - 1;
-  for (std::size_t i = 0; i < room; ++i) {
-    const auto& entry = passed_over[i];
+  for (const auto& entry : passed_over) {
     auto number = entry.entry_number;
     number.resize(ENTRY_NUMBER_WIDTH, ' ');
-    lines.push_back("     " + entry.entry + "  " + number + "  " +
-                    std::string(reason_text(entry.reason)));
+    screen.passed_over.push_back("     " + entry.entry + "  " + number + "  " +
+                                 std::string(reason_text(entry.reason)));
   }
-  if (room < passed_over.size()) {
-    lines.push_back("     and " + std::to_string(passed_over.size() - room) +
-                    " more still waiting");
+  return screen;
+}
+
+std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen) {
+  constexpr auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - (COMPLETE_ROW + 2) + 1);
+  // The lines run on from page to page; every page that holds entries begins them with the
+  // heading, numbered once the pages are counted.
+  struct Page {
+    std::vector<std::string> lines;
+    std::optional<std::size_t> heading;
+  };
+  std::vector<Page> pages(1);
+  const auto room = [&] { return rows - pages.back().lines.size(); };
+  for (const auto& line : screen.summary) {
+    if (room() == 0) pages.emplace_back();
+    pages.back().lines.push_back(line);
   }
-  return lines;
+  if (!screen.passed_over.empty() && room() >= 3) pages.back().lines.emplace_back();
+  for (const auto& line : screen.passed_over) {
+    if (room() == 0 || (!pages.back().heading && room() < 2)) pages.emplace_back();
+    if (!pages.back().heading) {
+      pages.back().heading = pages.back().lines.size();
+      pages.back().lines.emplace_back();
+    }
+    pages.back().lines.push_back(line);
+  }
+  std::vector<std::vector<std::string>> result;
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    auto& lines = pages[page].lines;
+    if (const auto at = pages[page].heading) {
+      lines[*at] = "   Passed over and still waiting";
+      if (pages.size() > 1) {
+        lines[*at] += ", page " + std::to_string(page + 1) + " of " + std::to_string(pages.size());
+      }
+      lines[*at] += ":";
+    }
+    result.push_back(std::move(lines));
+  }
+  return result;
 }
 
 void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {
-  frame::clear_screen(frame);
-  frame::clear_screen_with_frame(frame);
   const std::string_view heading = outcome.stopped ? STOPPED_TEXT : COMPLETE_TEXT;
-  show_on_row(frame, COMPLETE_ROW, heading);
+  const auto pages = completion_pages(completion_screen(outcome));
+  const auto show_page = [&](const std::vector<std::string>& lines) {
+    frame::clear_screen(frame);
+    frame::clear_screen_with_frame(frame);
+    show_on_row(frame, COMPLETE_ROW, heading);
+    show_lines(frame, COMPLETE_ROW + 2, lines);
+  };
   frame.terminal.notice(heading);
-  show_lines(frame, COMPLETE_ROW + 2, completion_lines(outcome));
+  if (frame.terminal.attended()) {
+    for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
+      show_page(pages[page]);
+      frame::clear_and_show_status_message(frame, NEXT_PAGE_TEXT);
+      frame::wait_for_any_key(frame);
+    }
+    show_page(pages.back());
+  } else {
+    // Unattended, no one turns a page: the first is shown, and every line is a notice at once.
+    show_page(pages.front());
+    for (std::size_t page = 1; page < pages.size(); ++page) {
+      for (const auto& line : pages[page]) frame.terminal.notice(line);
+    }
+  }
   frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
   sound_tone(frame);
   frame::wait_for_any_key(frame);

@@ -21,14 +21,26 @@ void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::stri
 // The lines of the notice before posting, by the count of entries in error.
 std::vector<std::string> confirmation_lines(long long errors_in_list);
 enum class ConfirmAnswer { post, back_to_menu, view_proof_list };
-// F9, Esc, or V when the proof list went to a job file, named on the screen as `proof_list_job`.
+// F9, Esc, or V when the proof list went to a job file, named on the screen as `proof_list_job`;
+// the warnings stand under the notice.
 ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
-                              const std::string& proof_list_job);
+                              const std::string& proof_list_job,
+                              const std::vector<std::string>& warnings);
 
 void show_posting_counter(frame::Frame& frame);
-// What the run did: how many entries were posted and how many passed over, and each passed over
-// with its reason, those the proof list did not name first, as far as the screen has room.
-std::vector<std::string> completion_lines(const PostingOutcome& outcome);
+// What the run did: how many entries were posted and how many passed over, the summaries owed
+// that could not be written, and each entry passed over with its reason, those the proof list
+// did not name in error first.
+struct CompletionScreen {
+  std::vector<std::string> summary;
+  std::vector<std::string> passed_over;
+};
+CompletionScreen completion_screen(const PostingOutcome& outcome);
+// The screen's pages, ten rows each: the summary, then the entries, which every page that holds
+// some begins with their heading.
+std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen);
+// Pages through every entry passed over, a key for each page; unattended, every line is a
+// notice at once.
 void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome);
 
 // Writes lines one under the other from the row, column 1, each also a notice.

@@ -16,6 +16,7 @@
 #include "posting/posting_options.h"
 #include "posting/proof_list_printing.h"
 #include "posting/proof_list_request.h"
+#include "posting/proof_listing.h"
 
 namespace kelto::posting {
 namespace {
@@ -74,6 +75,16 @@ std::string choose_next_after_proof_list(Frame& frame, const ProofListRequest& r
   return block.ReturnProgramName;
 }
 
+// The posting run posts what this list printed clean, and nothing else.
+void hand_listing_to_posting(Frame& frame, const ProofListRequest& request,
+                             const ProofListResult& result) {
+  const ProofListing listing{request.to_period, frame.common().ProofListStamp, result.entries};
+  if (!write_proof_listing(frame, listing)) {
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              "the station's proof listing could not be written");
+  }
+}
+
 }  // namespace
 
 NextProgram run_journal_entry_proof_list(Frame& frame) {
@@ -88,6 +99,9 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
   frame.close_list = [state](Frame& f) { close_proof_list_files(f, *state); };
   frame.end_of_report_step = [state](Frame& f) { finish_proof_list_request(f, *state); };
 
+  // The list reads the books as they stood at its first read, and again after each flag it
+  // writes.
+  const auto snapshot = frame.files.hold_snapshot();
   open_proof_list_files(frame, state->files);
   const auto& control = state->files.control.record.text;
   const auto request = read_proof_list_request(block.OptionsString,
@@ -99,10 +113,16 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
                                  frame::MessageWaitEnd::keep_going);
     frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   } else {
+    // A listing left by an earlier list must never stand for this one, even if this one fails.
+    if (request.from_posting && !forget_proof_listing(frame)) {
+      throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                                "the station's proof listing could not be removed");
+    }
     state->output.emplace(frame, request.output_block);
     state->printed_to_printer = !request.output_block.to_screen();
     result = print_journal_entry_proof_list(frame, state->files, *state->output, request);
     if (result.aborted) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+    if (request.from_posting && !result.aborted) hand_listing_to_posting(frame, request, result);
   }
   close_proof_list_files(frame, *state);
   const auto next = choose_next_after_proof_list(frame, request, result);

@@ -84,6 +84,7 @@ class ProofList {
       const bool damaged = files_.headers.record_damaged();
       if (!listed(files_.headers.record, damaged)) continue;
       const bool in_error = print_entry(files_.headers.record, damaged);
+      note_listed(files_.headers.record, in_error);
       ++result_.listed;
       if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
       // A damaged header is not written back: blank-padded, it would pass for a sound one.
@@ -107,6 +108,12 @@ class ProofList {
     if (damaged && header.get(header.EntryPeriod).empty()) return true;
     if (period < request_.from_period || period > request_.to_period) return false;
     return request_.list_memo_entries || header.get(header.EntryKind) != "M";
+  }
+
+  // What posting compares the entry with: the header and the lines just printed.
+  void note_listed(const JournalHeaderRecord& header, bool in_error) {
+    result_.entries[entry_key(header)] = {entry_fingerprint(header, lines_), !in_error,
+                                          entry_period(header), entry_kind_code(header)};
   }
 
   // The flag decides whether posting takes the entry; another station's change of the header

@@ -7,6 +7,7 @@
 #include "ledger_files/ledger_file_access.h"
 #include "posting/known_accounts.h"
 #include "posting/proof_list_request.h"
+#include "posting/proof_listing.h"
 
 namespace kelto::posting {
 
@@ -30,6 +31,7 @@ struct ProofListResult {
   int listed = 0;
   int error_count = 0;  // entries flagged in error, at most PROOF_ERROR_COUNT_LIMIT
   bool aborted = false;
+  std::map<std::string, ListedEntry> entries;  // each entry listed, as printed
 };
 
 ProofListResult print_journal_entry_proof_list(frame::Frame& frame, ProofListFiles& files,

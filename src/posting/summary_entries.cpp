@@ -1,6 +1,8 @@
 // Writing period summary entries, issuing serial numbers and keeping the totals owed.
 #include "posting/summary_entries.h"
 
+#include <algorithm>
+
 #include "frame/errors.h"
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
@@ -61,6 +63,13 @@ void write_summary_line(Frame& frame, PostingFiles& files, const std::string& se
   const auto posted = line;
   write_or_fail(frame, files.posted_lines, platform::OP_INSERT, "a summary entry's line");
   add_line_to_activity(frame, files.activity, posted, summary_kind, slot);
+}
+
+// A period summary is written for its period, the year-to-date summary for the first open period.
+std::string summary_period(Frame& frame, PostingFiles& files, char summary_kind,
+                           std::string_view period) {
+  return summary_kind == YEAR_TO_DATE_SUMMARY ? read_ledger_control(frame, files).first_open_period
+                                              : std::string(period);
 }
 
 }  // namespace
@@ -139,8 +148,17 @@ void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   auto& record = files.summaries_due.record;
   set_summary_key(record, summary_kind, period);
   if (found(frame, files.summaries_due, platform::OP_GET_EQUAL)) {
-    auto owed = SummaryTotals::read(record);
-    owed.add(totals);
+    const auto read = SummaryTotals::read(record);
+    // The checks before posting pass over an entry whose summary owes what cannot be read.
+    if (!read) {
+      throw frame::RunTimeError(frame::ERR_OVERFLOW, "GLSUMDUE: a total owed cannot be read");
+    }
+    auto owed = *read;
+    if (!owed.add(totals)) {
+      write_period_summary_entry(frame, files, summary_kind,
+                                 summary_period(frame, files, summary_kind, period), owed);
+      owed = totals;
+    }
     owed.write(record);
     write_or_fail(frame, files.summaries_due, platform::OP_UPDATE, "the totals owed");
     return;
@@ -161,24 +179,79 @@ bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   set_summary_key(record, summary_kind, period);
   if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return false;
   const auto totals = SummaryTotals::read(record);
-  const auto summary_period = summary_kind == YEAR_TO_DATE_SUMMARY
-                                  ? read_ledger_control(frame, files).first_open_period
-                                  : std::string(period);
-  write_period_summary_entry(frame, files, summary_kind, summary_period, totals);
+  if (!totals) return false;
+  write_period_summary_entry(frame, files, summary_kind,
+                             summary_period(frame, files, summary_kind, period), *totals);
   write_or_fail(frame, files.summaries_due, platform::OP_DELETE, "the totals owed");
   return true;
 }
 
-void write_summaries_due(Frame& frame, PostingFiles& files, std::string_view last_period) {
-  if (last_period > NO_SUMMARY_PERIOD) close_summary_due(frame, files, PERIOD_SUMMARY, last_period);
-  // Left by a run that was interrupted, or by another station's run: each pass clears one.
-  while (summaries_owed(frame, files)) {
+bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
+                          std::string_view period) {
+  auto& record = files.summaries_due.record;
+  set_summary_key(record, summary_kind, period);
+  return !found(frame, files.summaries_due, platform::OP_GET_EQUAL) ||
+         SummaryTotals::read(record).has_value();
+}
+
+std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
+                                        const LedgerControl& control) {
+  std::vector<OwedSummary> owed;
+  const auto current = ledger_files::Period::from_yymm(control.current_period);
+  files.summaries_due.record.clear();
+  for (bool more = found(frame, files.summaries_due, platform::OP_GET_FIRST); more;
+       more = found(frame, files.summaries_due, platform::OP_GET_NEXT)) {
     const auto& record = files.summaries_due.record;
-    if (record.get(SummaryDueRecord::SummaryKind) != std::string(1, PERIOD_SUMMARY)) break;
-    const auto period = std::string(field_slice(record.text, SummaryDueRecord::SummaryPeriod));
-    if (!close_summary_due(frame, files, PERIOD_SUMMARY, period)) break;
+    OwedSummary summary{std::string(field_slice(record.text, SummaryDueRecord::SummaryKind)),
+                        std::string(field_slice(record.text, SummaryDueRecord::SummaryPeriod))};
+    if (summary.kind == std::string(1, PERIOD_SUMMARY)) {
+      const auto month = ledger_files::Period::from_yymm(summary.period);
+      summary.placed = current && month && ledger_files::ActivitySlot::of_period(*current, *month);
+    } else if (summary.kind == std::string(1, YEAR_TO_DATE_SUMMARY)) {
+      summary.placed = summary.period.find_first_not_of(' ') == std::string::npos;
+    }
+    summary.readable = SummaryTotals::read(record).has_value();
+    summary.placed = summary.placed && summary.readable;
+    owed.push_back(std::move(summary));
   }
-  close_summary_due(frame, files, YEAR_TO_DATE_SUMMARY, "");
+  return owed;
+}
+
+std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& owed,
+                                                const LedgerControl& control) {
+  std::vector<std::string> lines;
+  const auto current = ledger_files::Period::from_yymm(control.current_period);
+  for (const auto& summary : owed) {
+    if (summary.placed) continue;
+    const auto key = "\"" + summary.kind + summary.period + "\"";
+    const bool period_kind = summary.kind == std::string(1, PERIOD_SUMMARY);
+    if (!summary.readable) {
+      lines.push_back("   The summary owed under " + key +
+                      " cannot be written: its totals are too large.");
+    } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
+      const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
+      lines.push_back("   The summary owed for " + summary.period +
+                      " cannot be written: it is outside " + oldest.yymm() + "-" + current->yymm() +
+                      ".");
+    } else {
+      lines.push_back("   The summary owed under " + key +
+                      " cannot be written: that is no period.");
+    }
+  }
+  if (lines.size() == 1) {
+    lines.push_back("   It stays owed; the statements of its month leave it out.");
+  } else if (lines.size() > 1) {
+    lines.push_back("   They stay owed; the statements of their months leave them out.");
+  }
+  return lines;
+}
+
+void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                         const std::function<bool(const OwedSummary&)>& left) {
+  for (const auto& summary : owed_summaries(frame, files, control)) {
+    if (!summary.placed || (left && left(summary))) continue;
+    close_summary_due(frame, files, summary.kind.front(), summary.period);
+  }
 }
 
 }  // namespace kelto::posting

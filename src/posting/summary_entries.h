@@ -3,8 +3,10 @@
 // numbers they are given; and the totals they owe until they are written (GLSUMDUE).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "posting/posting_files.h"
 #include "posting/summary_totals.h"
@@ -13,7 +15,6 @@ namespace kelto::posting {
 
 inline constexpr char PERIOD_SUMMARY = 'N';
 inline constexpr char YEAR_TO_DATE_SUMMARY = 'Y';
-inline constexpr std::string_view NO_SUMMARY_PERIOD = "0000";
 inline constexpr std::string_view OTHER_SIDE_SUMMARY_ACCOUNT = "9999.00";
 inline constexpr int SERIAL_NUMBER_LIMIT = 999999;
 
@@ -36,15 +37,35 @@ void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_
                                 std::string_view period, const SummaryTotals& totals);
 
 // The totals owed: added to in the unit that posts an entry, cleared in the unit that writes
-// their summary.
+// their summary. When what is owed would pass what can be kept, it is written out first, in the
+// same unit, and the entry's totals are owed alone.
 void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                         std::string_view period, const SummaryTotals& totals);
 bool summaries_owed(Frame& frame, PostingFiles& files);
 // Writes the summary owed for the kind and period, if one is, and clears it; false when none was.
 bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                        std::string_view period);
-// Writes every summary still owed: the given period's first, then any other period's in period
-// order, then the year-to-date summary.
-void write_summaries_due(Frame& frame, PostingFiles& files, std::string_view last_period);
+// False when the summary owes totals that cannot be read, so that nothing can be added to them.
+bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
+                          std::string_view period);
+
+// A summary owed, by its record's key, and whether it has a place: a period summary needs a month
+// in the activity window, the year-to-date summary a blank period, and both totals that can be
+// read.
+struct OwedSummary {
+  std::string kind;
+  std::string period;
+  bool placed = false;
+  bool readable = true;  // its totals are within what decimal text keeps
+};
+std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
+                                        const LedgerControl& control);
+// What the operator is told of each summary owed that has no place: it stays owed.
+std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& owed,
+                                                const LedgerControl& control);
+// Writes every summary owed that has a place, the periods' in period order, then the
+// year-to-date summary; those without a place stay owed, and so do those `left` picks.
+void write_summaries_due(Frame& frame, PostingFiles& files, const LedgerControl& control,
+                         const std::function<bool(const OwedSummary&)>& left = {});
 
 }  // namespace kelto::posting

@@ -1,6 +1,9 @@
 // Summary totals: exact addition and the spread over summary entries.
 #include "posting/summary_totals.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "platform/keyed_files.h"
@@ -21,11 +24,10 @@ constexpr std::array<const ledger_files::Field*, 4> DUE_FIELDS{
 constexpr std::string_view LARGEST_CREDIT_PART = "999999999.99";
 constexpr std::string_view LARGEST_DEBIT_PART = "-99999999.99";
 
-std::string added(std::string_view total, std::string_view amount) {
+std::optional<std::string> added(std::string_view total, std::string_view amount) {
   auto result = decimal_text_arithmetic(DecimalOp::DEC_ADD, total, amount);
   if (result == frame::OVERFLOW_TEXT || result.size() > ledger_files::SUMMARY_TOTAL_WIDTH) {
-    throw frame::RunTimeError(frame::ERR_OVERFLOW,
-                              "a period summary total grew too large to be kept");
+    return std::nullopt;
   }
   return result;
 }
@@ -46,20 +48,31 @@ std::string take_part(std::string& remaining) {
 
 }  // namespace
 
-void SummaryTotals::add_line(const JournalLineRecord& line, bool balance_sheet_side) {
+bool SummaryTotals::add_line(const JournalLineRecord& line, bool balance_sheet_side) {
+  SummaryTotals of_line;
   const int credit = balance_sheet_side ? balance_credits : other_credits;
-  amounts[credit] = added(amounts[credit], line.get(JournalLineRecord::CreditAmount));
-  amounts[credit + 1] = added(amounts[credit + 1], line.get(JournalLineRecord::DebitAmount));
+  of_line.amounts[credit] = line.get(JournalLineRecord::CreditAmount);
+  of_line.amounts[credit + 1] = line.get(JournalLineRecord::DebitAmount);
+  return add(of_line);
 }
 
-void SummaryTotals::add(const SummaryTotals& other) {
-  for (std::size_t i = 0; i < amounts.size(); ++i) amounts[i] = added(amounts[i], other.amounts[i]);
+bool SummaryTotals::add(const SummaryTotals& other) {
+  auto sums = amounts;
+  for (std::size_t i = 0; i < amounts.size(); ++i) {
+    const auto sum = added(amounts[i], other.amounts[i]);
+    if (!sum) return false;
+    sums[i] = *sum;
+  }
+  amounts = sums;
+  return true;
 }
 
-SummaryTotals SummaryTotals::read(const SummaryDueRecord& record) {
+std::optional<SummaryTotals> SummaryTotals::read(const SummaryDueRecord& record) {
   SummaryTotals totals;
   for (std::size_t i = 0; i < DUE_FIELDS.size(); ++i) {
-    totals.amounts[i] = added("0.00", record.get(*DUE_FIELDS[i]));
+    const auto amount = added("0.00", record.get(*DUE_FIELDS[i]));
+    if (!amount) return std::nullopt;
+    totals.amounts[i] = *amount;
   }
   return totals;
 }

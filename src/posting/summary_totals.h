@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +20,15 @@ struct SummaryTotals {
   enum Index { balance_credits, balance_debits, other_credits, other_debits };
   std::array<std::string, 4> amounts{"0.00", "0.00", "0.00", "0.00"};
 
-  // Adds a line's credit and debit to the totals of its side. A total that no longer fits its
-  // record is an error: the entry is not posted.
-  void add_line(const ledger_files::JournalLineRecord& line, bool balance_sheet_side);
-  void add(const SummaryTotals& other);
+  // Adds a line's credit and debit to the totals of its side; false, with the totals as they
+  // were, when a total would pass what decimal text and the record keep.
+  [[nodiscard]] bool add_line(const ledger_files::JournalLineRecord& line, bool balance_sheet_side);
+  [[nodiscard]] bool add(const SummaryTotals& other);
   bool operator==(const SummaryTotals&) const = default;
 
-  static SummaryTotals read(const ledger_files::SummaryDueRecord& record);
+  // The totals owed in the record; none when one is past what decimal text keeps (books loaded
+  // so: the ledger never writes one).
+  static std::optional<SummaryTotals> read(const ledger_files::SummaryDueRecord& record);
   void write(ledger_files::SummaryDueRecord& record) const;
 };
 

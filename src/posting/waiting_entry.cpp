@@ -6,6 +6,7 @@
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
 #include "posting/account_activity.h"
+#include "posting/entry_lines.h"
 #include "posting/file_requests.h"
 
 namespace kelto::posting {
@@ -90,41 +91,71 @@ std::string entry_period(const JournalHeaderRecord& header) {
   return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));
 }
 
+char entry_kind_code(const JournalHeaderRecord& header) {
+  const auto code = header.get(JournalHeaderRecord::EntryKind);
+  return code.empty() ? ' ' : code.front();
+}
+
 EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
-                                 WaitingEntry& entry) {
+                                 const ListedEntries& listed, WaitingEntry& entry) {
   const auto& header = entry.header;
   if (header_damaged(frame, files, header)) return EntryVerdict::damaged;
-  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged;
-  const auto kind = ledger_files::entry_kind_of(field_slice(header.text, header.EntryKind).front());
+  const char kind_code = entry_kind_code(header);
+  const auto kind = ledger_files::entry_kind_of(kind_code);
   const auto period = entry_period(header);
-  if (kind != EntryKindValue::year_to_date &&
-      (period < control.first_open_period || !slot_of(control, period))) {
+  const auto slot = slot_of(control, period);
+  if (kind != EntryKindValue::year_to_date && (period < control.first_open_period || !slot)) {
     return EntryVerdict::outside_window;
   }
-  if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
+  const auto on_list = listed.find(entry_key(header));
+  if (on_list == listed.end()) return EntryVerdict::not_listed;
+  if (!on_list->second.clean) return EntryVerdict::flagged;
   const auto damaged_before = files.work_lines.damaged_reads();
   read_entry_lines(frame, files.work_lines, header, entry.lines);
   if (files.work_lines.damaged_reads() != damaged_before) return EntryVerdict::damaged;
+  if (entry_fingerprint(header, entry.lines) != on_list->second.fingerprint) {
+    return EntryVerdict::changed;
+  }
+  // Another station's proof list may have found it in error since.
+  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged;
+  if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
   if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
-  if (kind != EntryKindValue::memo && !balanced(entry.lines)) return EntryVerdict::unbalanced;
+  entry.totals = {};
+  if (kind != EntryKindValue::memo) {
+    if (!balanced(entry.lines)) return EntryVerdict::unbalanced;
+    for (const auto& line : entry.lines) {
+      const auto account = std::string(field_slice(line.text, JournalLineRecord::Account));
+      if (!entry.totals.add_line(
+              line, on_balance_sheet_side(account, control.last_balance_sheet_account))) {
+        return EntryVerdict::too_large;
+      }
+    }
+  }
+  if (kind != EntryKindValue::memo &&
+      !summary_due_readable(
+          frame, files,
+          kind == EntryKindValue::year_to_date ? YEAR_TO_DATE_SUMMARY : PERIOD_SUMMARY,
+          kind == EntryKindValue::year_to_date ? "" : period)) {
+    return EntryVerdict::too_large;
+  }
+  // The accounts the entry names; the summary accounts take each month's net of a side, which
+  // the summary writes whatever it is.
+  ActivityNets nets;
+  add_line_nets(nets, entry.lines, kind_code);
+  if (!activity_stays_exact(frame, files.activity, nets, slot)) return EntryVerdict::too_large;
   return EntryVerdict::sound;
 }
 
 void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
                         const WaitingEntry& entry) {
   const auto& header = entry.header;
-  const char kind_code = field_slice(header.text, header.EntryKind).front();
+  const char kind_code = entry_kind_code(header);
   const auto kind = ledger_files::entry_kind_of(kind_code);
   const auto period = entry_period(header);
   const auto slot = slot_of(control, period);
-  SummaryTotals totals;
   int line_count = 0;
   for (const auto& line : entry.lines) {
     post_line(frame, files, line, kind_code, slot);
-    if (kind != EntryKindValue::memo) {
-      const auto account = std::string(field_slice(line.text, JournalLineRecord::Account));
-      totals.add_line(line, on_balance_sheet_side(account, control.last_balance_sheet_account));
-    }
     if (++line_count == WAIT_NOTICE_LINE) {
       frame::show_blinking_text(frame, WAIT_NOTICE_ROW, WAIT_NOTICE_COLUMN, WAIT_NOTICE);
     }
@@ -142,7 +173,7 @@ void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& 
   if (!entry.lines.empty() && kind != EntryKindValue::memo) {
     const bool ytd = kind == EntryKindValue::year_to_date;
     add_to_summary_due(frame, files, ytd ? YEAR_TO_DATE_SUMMARY : PERIOD_SUMMARY,
-                       ytd ? std::string_view() : std::string_view(period), totals);
+                       ytd ? std::string_view() : std::string_view(period), entry.totals);
   }
   frame::show_text_at(frame, WAIT_NOTICE_ROW, 1, std::string(80, ' '));
 }

@@ -2,12 +2,14 @@
 // posted, and its posting, which moves it whole into the posted files and the activity records.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "ledger_files/journal_records.h"
 #include "posting/entry_lines.h"
 #include "posting/posting_files.h"
+#include "posting/proof_listing.h"
 #include "posting/summary_entries.h"
 
 namespace kelto::posting {
@@ -15,23 +17,33 @@ namespace kelto::posting {
 struct WaitingEntry {
   ledger_files::JournalHeaderRecord header;
   std::vector<ledger_files::JournalLineRecord> lines;  // filled by the checks
+  SummaryTotals totals;                                // what it adds to its summary
 };
+
+// The entries a posting run's proof list listed, by serial and suffix.
+using ListedEntries = std::map<std::string, ListedEntry>;
 
 enum class EntryVerdict {
   sound,
+  not_listed,       // the run's proof list did not list it (loaded since, or outside its range)
+  changed,          // its header or lines changed since the proof list printed them
   flagged,          // the proof list found it in error
   already_posted,   // its serial and suffix are posted: posting it would lose it
   outside_window,   // before the first open period, or without a month in the activity window
   unbalanced,       // debits differ from credits
   unknown_account,  // a line names an account missing from the chart
   damaged,          // its header or a line is not as long as the file's records
+  too_large,        // its summary totals, or an account's activity, would pass what is kept
 };
 
 std::string entry_period(const ledger_files::JournalHeaderRecord& header);
+// The entry kind's code, a blank when the header holds none.
+char entry_kind_code(const ledger_files::JournalHeaderRecord& header);
 
-// The proof list's checks, made again as the books stand under the lock set.
+// Whether the run's proof list listed the entry clean as it stands, and the proof list's checks
+// made again as the books stand under the lock set.
 EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& control,
-                                 WaitingEntry& entry);
+                                 const ListedEntries& listed, WaitingEntry& entry);
 
 // Posts an entry that passed the checks in the same lock set: each line into GLPSTAMT and the
 // activity records and out of GLWRKAMT, the header into GLPSTJE and out of GLWRKJE, and its

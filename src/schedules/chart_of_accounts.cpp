@@ -290,6 +290,8 @@ frame::ProgramDefinition chart_of_accounts_program() {
 frame::NextProgram run_chart_of_accounts_list(Frame& frame) {
   start_schedule_program(frame, "Print Chart of Accounts List", "");
   const auto run = begin_run<ChartRun>(frame, read_chart_request, close_chart_files);
+  // The list reads the chart as it stood at its first read, whatever other stations write.
+  const auto snapshot = frame.files.hold_snapshot();
 
   open_chart_files(frame, *run);
   if (const auto refusal = validate_office_and_department(frame, *run)) {

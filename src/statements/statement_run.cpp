@@ -69,12 +69,19 @@ int Statement::run_period_step() {
 }
 
 void Statement::print_report() {
+  // The statement reads the books as they stood at its first read, whatever another station
+  // posts or opens meanwhile; the period is checked again on the control record of that moment.
+  const auto snapshot = frame_.files.hold_snapshot();
   open_statement_files(frame_, files_, identity_.amounts);
+  const int message = check_period(files_.control.record);
   auto first = position_layout(frame_, files_.layout, identity_.layout_start);
-  if (!first) {
+  if (message != MESSAGE_NONE || !first) {
     // Without its first section the walk would list the whole chart under no layout.
     close_files();
-    frame::show_message_and_wait(frame_, missing_layout_message(identity_.layout_start),
+    frame::show_message_and_wait(frame_,
+                                 message != MESSAGE_NONE
+                                     ? identity_.messages.at(static_cast<std::size_t>(message))
+                                     : missing_layout_message(identity_.layout_start),
                                  identity_.message_end);
     frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
     navigation_.OutputToScreen = navigation_.OutputToPrinter = false;

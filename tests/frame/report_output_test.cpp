@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "frame/errors.h"
+#include "support/file_size_limit.h"
 #include "support/frame_fixture.h"
 
 namespace kelto::frame {
@@ -135,16 +136,21 @@ TEST_F(ReportOutputTest, AReportFileThatCannotBeWrittenIsAnError) {
 
 TEST_F(ReportOutputTest, AReportFileOnAFullDiskIsAnErrorAndNoReportIsLeft) {
   const auto path = fixture.directory / "REPORT.001";
-  std::filesystem::create_symlink("/dev/full", path);
   int number = 0;
-  try {
-    ReportOutput output(frame, read_output_block("S", 1));
-    output.write_line("a line that never reaches the disk");
-    output.close();
-  } catch (const RunTimeError& error) {
-    number = error.number();
+  std::string words;
+  {
+    kelto::testing::FileSizeLimit disk(10);
+    try {
+      ReportOutput output(frame, read_output_block("S", 1));
+      output.write_line("a line that never reaches the disk");
+      output.close();
+    } catch (const RunTimeError& error) {
+      number = error.number();
+      words = error.detail();
+    }
   }
   EXPECT_EQ(number, ERROR_REPORT_FILE);
+  EXPECT_NE(words.find("File too large"), std::string::npos) << words;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
 }
 

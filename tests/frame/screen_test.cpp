@@ -96,7 +96,7 @@ TEST_F(ScreenTest, MessagesAreCentredOnRow13) {
   const struct {
     std::size_t length;
     int column;
-  } cases[] = {{30, 26}, {31, 25}, {1, 40}, {2, 40}, {80, 1}, {85, 1}};
+  } cases[] = {{30, 26}, {31, 25}, {1, 40}, {2, 40}, {80, 1}};
   for (const auto& c : cases) {
     const std::string message(c.length, 'M');
     show_message_and_wait(frame, message);
@@ -122,6 +122,21 @@ TEST_F(ScreenTest, MessageScreenAsksForAnyKeyAfterABeep) {
   EXPECT_EQ(terminal.events, (std::vector<std::string>{"beep", "flush", "key x"}));
   // A person must read the message; the prompt under it is not news.
   EXPECT_EQ(terminal.notices, std::vector<std::string>{"There are no entries to print."});
+}
+
+// A message wider than the screen goes on over the next rows, each centred, none of it cut.
+TEST_F(ScreenTest, AMessageWiderThanTheScreenGoesOnOverTheRowsAroundItsMiddle) {
+  terminal.later = {"x"};
+  const auto message =
+      "The report cannot be shown: /" + std::string(60, 'p') + " is a FIFO, not a plain file.";
+  show_message_and_wait(frame, message);
+  EXPECT_EQ(screen().text(12, 27, 27), "The report cannot be shown:");
+  EXPECT_EQ(screen().text(13, 1, 80), " /" + std::string(60, 'p') + " is a FIFO, not a ");
+  EXPECT_EQ(screen().text(14, 35, 11), "plain file.");
+  terminal.later = {"x"};
+  show_message_and_wait(frame, std::string(85, 'M'));
+  EXPECT_EQ(screen().text(13, 1, 80), std::string(80, 'M'));
+  EXPECT_EQ(screen().text(14, 38, 5), "MMMMM");
 }
 
 TEST_F(ScreenTest, MessageScreenEndsAsEachProgramWants) {

@@ -165,6 +165,46 @@ TEST_F(DataDirectoryTest, ADatabaseRemovedWhileALoadRunsIsNeverMadeAgainEmpty) {
   }
 }
 
+TEST_F(DataDirectoryTest, AFolderWithoutBooksIsNoDataDirectoryAndNothingIsMadeInIt) {
+  fs::create_directories(data);
+  for (const char* command : {"", "run LDRCHART --options '       Y'", "dump GLCTL"}) {
+    const auto run = kelto(command);
+    EXPECT_EQ(run.status, 2) << command;
+    EXPECT_EQ(run.err, "kelto: no data directory " + data.string() + "\n") << command;
+    EXPECT_EQ(names_in_data(), std::vector<std::string>{}) << command;
+  }
+}
+
+// "//srv/books" (a script's "$ROOT/$NAME" with ROOT=/), a trailing slash, "./", "..", a linked
+// parent, and characters a file URI gives a meaning to: one directory for every command.
+TEST_F(DataDirectoryTest, OneDirectoryWhateverItsSpelling) {
+  const auto odd = root / "odd %41 ?x #y";
+  fs::create_directories(root / "real");
+  fs::create_symlink(root / "real", root / "linked");
+  // Through this link, ".." is the link's target's parent, not the folder the link stands in.
+  fs::create_directories(root / "deep");
+  fs::create_symlink(root / "real", root / "deep" / "link");
+  const auto books = odd.string();
+  ASSERT_EQ(testing::run_kelto("/" + books, root, "load '" + SAMPLE.string() + "'").status, 0);
+  const auto control = testing::run_kelto(odd, root, "dump GLCTL");
+  ASSERT_EQ(control.status, 0) << control.err;
+  fs::rename(odd, root / "real" / "books");
+  for (const auto& spelling :
+       {"/" + (root / "real" / "books").string(), (root / "real" / "books/").string(),
+        (root / "real" / "." / "books").string(),
+        (root / "real" / ".." / "real" / "books").string(), (root / "linked" / "books").string(),
+        (root / "deep" / "link" / ".." / "real" / "books").string()}) {
+    const auto dump = testing::run_kelto(spelling, root, "dump GLCTL");
+    EXPECT_EQ(dump.status, 0) << spelling << ": " << dump.err;
+    EXPECT_EQ(dump.out, control.out) << spelling;
+    const auto chart = testing::run_kelto(spelling, root, "run LDRCHART --options '       Y'");
+    EXPECT_EQ(chart.status, 0) << spelling << ": " << chart.err;
+    const auto load =
+        testing::run_kelto(spelling, root, "load '" + (SAMPLE / "GLCTL.csv").string() + "'");
+    EXPECT_EQ(load.status, 0) << spelling << ": " << load.err;
+  }
+}
+
 TEST_F(DataDirectoryTest, ADirectoryThatCannotBeWrittenIsDumpedAndRefusesTheRest) {
   // Root writes whatever a directory's mode says: the reader is then another user, who needs to
   // reach the directory and the executables.
@@ -174,15 +214,11 @@ TEST_F(DataDirectoryTest, ADirectoryThatCannotBeWrittenIsDumpedAndRefusesTheRest
       GTEST_SKIP() << "run as root, where a directory's mode stops no write, and without "
                    << SETPRIV << " to run as another user";
     }
-    const auto reached = kelto::testing::scratch_directory_others_reach("directory");
-    bin = kelto::testing::executables_others_run();
-    if (reached.empty() || bin.empty()) {
-      std::error_code ignored;
-      fs::remove_all(reached, ignored);
-      GTEST_SKIP() << "run as root, and no place was found that another user can reach";
-    }
+    const auto place = kelto::testing::place_others_reach("directory");
+    if (!place.found()) GTEST_SKIP() << "run as root, and no place another user can reach";
     fs::remove_all(root);
-    root = reached;
+    root = place.root;
+    bin = place.bin;
     data = root / "data";
     reader = AS_OTHER_USER;
   }

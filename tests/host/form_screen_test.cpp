@@ -80,6 +80,7 @@ TEST_F(FormScreenTest, BackAfterPrintingTheFormNamesTheJobWhereTheCursorWasLeft)
   const auto job = fixture.directory / "printed" / "JOB-000005.txt";
   station.form_place = {"LDRCHECK", 2, (fixture.directory / "printed" / "JOB-000004.txt").string()};
   station.last_report = job.string();
+  station.jobs_printed = 1;
   run_form("LDRCHECK", {"Y"});
   EXPECT_TRUE(shown("Printed: printed/JOB-000005.txt"));
   // The Y typed went into the memo entries field, the third.
@@ -92,6 +93,7 @@ TEST_F(FormScreenTest, BackAfterPrintingTheFormNamesTheJobWhereTheCursorWasLeft)
   std::ofstream(stopped) << "A line\n" << frame::TERMINATED_TEXT << "\n\f";
   station.form_place.program = "LDRCHECK";
   station.last_report = stopped.string();
+  station.jobs_printed = 2;
   run_form("LDRCHECK", {});
   EXPECT_TRUE(shown("Printing stopped: printed/JOB-000006.txt"));
 
@@ -100,6 +102,13 @@ TEST_F(FormScreenTest, BackAfterPrintingTheFormNamesTheJobWhereTheCursorWasLeft)
   station.form_place = {"LDRAPPLD", 2, job.string()};
   run_form("LDRCHECK", {});
   EXPECT_FALSE(shown("Printed:"));
+
+  // The same place as before, but no job since the form started its program: no message.
+  fixture.terminal.writes.clear();
+  station.form_place = {"LDRCHECK", 2, stopped.string(), station.jobs_printed};
+  run_form("LDRCHECK", {});
+  EXPECT_FALSE(shown("Printed:"));
+  EXPECT_FALSE(shown("Printing stopped:"));
 }
 
 }  // namespace

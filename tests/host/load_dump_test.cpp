@@ -314,11 +314,11 @@ TEST_F(LoadDumpTest, WhatIsNotAPlainFileIsRefusedByWhatItIs) {
   const auto linked = books / "ZNDEPT.csv", fifo = root / "GLRANGE.csv";
   fs::create_symlink(root / "gone.csv", linked);
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(load({books}), (books / "GLCTL.csv").string() + ": not a plain file: a folder");
+  EXPECT_EQ(load({books}), (books / "GLCTL.csv").string() + ": is not a plain file: a folder");
   fs::remove(books / "GLCTL.csv");
-  EXPECT_EQ(load({books}), linked.string() + ": a link to nothing: no such file or folder");
-  EXPECT_EQ(load({fifo}), fifo.string() + ": not a plain file: a FIFO");
-  EXPECT_EQ(load({"/dev/null"}), "/dev/null: not a plain file: a device");
+  EXPECT_EQ(load({books}), linked.string() + ": is a link to nothing: no such file or folder");
+  EXPECT_EQ(load({fifo}), fifo.string() + ": is neither a plain file nor a folder: a FIFO");
+  EXPECT_EQ(load({"/dev/null"}), "/dev/null: is neither a plain file nor a folder: a device");
   EXPECT_EQ(load({root / "nothere"}), (root / "nothere").string() + ": no such file or folder");
   EXPECT_EQ(load({""}), "\"\": an empty path names no file or folder");
   // The path is quoted without a control character of its name, which would act on the terminal.

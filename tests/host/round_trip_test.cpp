@@ -372,6 +372,9 @@ TEST_F(RoundTripTest, BooksLeftByAPostingCutShortComeBackRecordForRecord) {
     books.add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
     books.add_entry({"000002", "2601", {{"1200.00", "9.00", ""}, {"5000.00", "", "9.00"}}, 'Y'});
     books.add_entry({"000003", "2611", {{"1100.00", "25.50", ""}, {"4000.00", "", "25.50"}}});
+    // The year-to-date summary is written with the last such entry: a run cut short between the
+    // two leaves it owed.
+    books.add_entry({"000004", "2602", {{"1200.00", "3.00", ""}, {"5000.00", "", "3.00"}}, 'Y'});
     int requests = 0;
     books.prepare_files = [&](platform::KeyedFileManager& files) {
       // Only the posting pass, after the proof list has passed the entries.

@@ -76,7 +76,7 @@ TEST_F(KeltoRunTest, AClosingRunWhoseStatementsAreRefusedShowsNoEarlierReport) {
 
 TEST_F(KeltoRunTest, ASecondKeltoOnTheSameStationIsRefusedWithOneLine) {
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
-  ASSERT_TRUE(platform::claim_station(data, "001"));
+  ASSERT_TRUE(platform::claim_station(data, "001").node);
   const auto refused = kelto("run LDUDROPS");
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.err, "kelto: station 001 is already in use in " + data.string() + "\n");
@@ -198,8 +198,8 @@ TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
       {"dump GLPSTAMT", ">/dev/full", "kelto: the CSV could not be written\n"},
       {"--help", ">/dev/full", "kelto: the help could not be written\n"},
       {"run LDRCHART --options '       Y' --to screen", ">/dev/full",
-       "KVXSHOWR has stopped: error 61.\nThe report file could not be written in full (is the disk "
-       "full?).\nthe report could not be written to standard output\n"},
+       "KVXSHOWR has stopped: error 61.\nThe report file could not be written, or not in "
+       "full.\nthe report could not be written to standard output\n"},
   };
   for (const auto& c : cases) {
     const std::string command = "'" + std::string(bin ? bin : "") + "/kelto' --data '" +

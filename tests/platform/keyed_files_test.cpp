@@ -192,29 +192,48 @@ TEST_F(KeyedFilesTest, AStationThatReadARecordChangedByAnotherIsRefused) {
   EXPECT_EQ(file.run(OP_UPDATE), STATUS_OK);
 }
 
-// Reads outside a lock set share a snapshot while they follow each other closely; one a few
-// milliseconds old, or one let go (before a wait for a key), is never read from again.
-TEST_F(KeyedFilesTest, ReadsSeeAnotherStationsChangeOnceTheirSnapshotIsOldOrLetGo) {
+// Reads outside a lock set see one state of the books, whatever another station writes, until
+// the program writes or waits for a key; a snapshot held is kept through the waits as well.
+TEST_F(KeyedFilesTest, ReadsSeeOneStateOfTheBooksUntilTheProgramWritesOrWaits) {
   create_with_four_records();
   KeyedFileManager other_manager{testing::settings_for(directory.path())};
   KeyedFile other{other_manager};
   ASSERT_EQ(other.run(OP_OPEN), STATUS_OK);
   const auto change = [&](std::string_view code, std::string_view text) {
+    other_manager.end_shared_read();
     ASSERT_EQ(other.get(OP_GET_EQUAL, 0, record(code, "  ")), code);
     other.buffer.replace(6, 6, text);
     ASSERT_EQ(other.run(OP_UPDATE), STATUS_OK);
   };
+  const auto read = [&](std::string_view code) {
+    EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record(code, "  ")), code);
+    return file.buffer.substr(6);
+  };
 
-  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
+  EXPECT_EQ(read("A002"), "......");
   change("A002", "theirs");
-  manager.end_shared_read();
-  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A002", "  ")), "A002");
-  EXPECT_EQ(file.buffer, record("A002", "G1", "theirs"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(read("A002"), "......");
+  KeyedFile second{manager};
+  ASSERT_EQ(second.run(OP_OPEN), STATUS_OK);
+  ASSERT_EQ(second.run(OP_CLOSE), STATUS_OK);
+  EXPECT_EQ(read("A002"), "......") << "an open or a close kept the snapshot";
+  manager.end_shared_read();  // a wait for a key
+  EXPECT_EQ(read("A002"), "theirs");
 
   change("A003", "latest");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(file.get(OP_GET_NEXT), "A003");
-  EXPECT_EQ(file.buffer, record("A003", "G2", "latest"));
+  EXPECT_EQ(read("A003"), "......");
+  ASSERT_EQ(file.put(OP_INSERT, record("A009", "G1")), STATUS_OK);
+  EXPECT_EQ(read("A003"), "latest") << "the program's own write let the snapshot go";
+
+  {
+    const auto snapshot = manager.hold_snapshot();
+    EXPECT_EQ(read("A001"), "......");
+    change("A001", "during");
+    manager.end_shared_read();
+    EXPECT_EQ(read("A001"), "......") << "a held snapshot is kept through a wait";
+  }
+  EXPECT_EQ(read("A001"), "during");
 }
 
 // Reading on from the current record by `key`: the codes handed over, up to and including
@@ -246,9 +265,8 @@ TEST_F(KeyedFilesTest, ReadingOnwardGivesWhatGetNextsGiveAndStandsOnTheLastRecor
   EXPECT_EQ(read_onward(manager, file, 0), "A002 A003 A005 status 11");
 }
 
-// A long read takes a fresh snapshot as the gets one by one do, and another station's writes go
-// on meanwhile.
-TEST_F(KeyedFilesTest, ReadingOnwardSeesAnotherStationsChangeOnceTheSnapshotIsOld) {
+// A long read sees the file as it stood when it began, while another station's writes go on.
+TEST_F(KeyedFilesTest, ReadingOnwardSeesTheFileAsItStoodWhileAnotherStationWrites) {
   create_with_four_records();
   KeyedFileManager other_manager{testing::settings_for(directory.path())};
   KeyedFile other{other_manager};
@@ -261,9 +279,11 @@ TEST_F(KeyedFilesTest, ReadingOnwardSeesAnotherStationsChangeOnceTheSnapshotIsOl
     ASSERT_EQ(other.get(OP_GET_EQUAL, 0, record("A005", "  ")), "A005");
     other.buffer.replace(6, 6, "theirs");
     ASSERT_EQ(other.run(OP_UPDATE), STATUS_OK);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   };
   EXPECT_EQ(read_onward(manager, file, 0, "A005", change_a005), "A002 A003 A005 status 0");
+  EXPECT_EQ(file.buffer, record("A005", "G1"));
+  manager.end_shared_read();
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A005", "  ")), "A005");
   EXPECT_EQ(file.buffer, record("A005", "G1", "theirs"));
 }
 
@@ -321,6 +341,7 @@ class LockSetTest : public KeyedFilesTest {
     ASSERT_EQ(file.put(OP_INSERT, record("B002", "G1")), STATUS_OK);
   }
   std::int64_t records_seen_by_another_station() {
+    reader_manager.end_shared_read();  // the next look is the books as they stand
     reader.run(OP_OPEN);
     return reader.request.RecordCount;
   }
@@ -357,6 +378,57 @@ TEST_F(LockSetTest, IsRolledBackByAFailedRequest) {
   // The failed request itself did nothing; the file goes on in a new transaction.
   file.lock_state = 0;
   EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("B001", "  ")), "status 10");
+}
+
+// Work far larger than the bound of the log (48 MiB for small books) leaves a log no larger
+// than the bound and one commit: it is copied into the database as it grows.
+TEST_F(KeyedFilesTest, TheLogStaysWithinItsBoundThroughLongWork) {
+  constexpr int RECORD_BYTES = 2000;
+  constexpr int RECORDS = 2000;
+  constexpr std::uintmax_t MOST_LOG_BYTES = 48u * 1024 * 1024 + 2 * RECORDS * 4096;
+  KeyedFile large(manager, "GLLARGE");
+  large.create = write_create_block({RECORD_BYTES, {{{1, 8}}}});
+  ASSERT_EQ(large.run(OP_CREATE), STATUS_OK);
+  const auto log = directory.path() / "kelto.db-wal";
+  std::uintmax_t longest = 0;
+  large.lock_state = 1;
+  // Each round rewrites every record in one lock set: 4,000 pages or so, 16 MB of log.
+  for (char round = 'a'; round < 'a' + 8; ++round) {
+    for (int record = 0; record < RECORDS; ++record) {
+      auto text = std::to_string(10000000 + record);
+      text.resize(RECORD_BYTES, round);
+      if (round == 'a') {
+        ASSERT_EQ(large.put(OP_INSERT, text), STATUS_OK);
+      } else {
+        ASSERT_EQ(large.get(OP_GET_EQUAL, 0, text), text.substr(0, 4));
+        ASSERT_EQ(large.put(OP_UPDATE, text), STATUS_OK);
+      }
+    }
+    ASSERT_EQ(large.run(OP_END_LOCK), STATUS_OK);
+    longest = std::max(longest, std::filesystem::file_size(log));
+  }
+  EXPECT_LT(std::filesystem::file_size(directory.path() / "kelto.db"), 16u * 1024 * 1024);
+  EXPECT_GT(longest, 16u * 1024 * 1024);
+  EXPECT_LE(longest, MOST_LOG_BYTES);
+}
+
+// The database's name goes to SQLite as a file URI: a path that starts with "//", and one with
+// the characters a URI gives a meaning to, name the directory they name for the system.
+TEST(KeyedFilesPathTest, TheDatabaseIsFoundWhateverThePathsSpellingAndCharacters) {
+  testing::TemporaryDirectory scratch;
+  const auto odd = scratch.path() / "odd %41 ?x #y";
+  std::filesystem::create_directory(odd);
+  {
+    KeyedFileManager writer{{"/" + odd.string(), std::chrono::milliseconds(1000), true}};
+    KeyedFile file{writer};
+    ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+    ASSERT_EQ(file.put(OP_INSERT, record("A001", "G1")), STATUS_OK);
+  }
+  EXPECT_TRUE(std::filesystem::exists(odd / "kelto.db"));
+  KeyedFileManager reader{testing::settings_for(odd)};
+  KeyedFile file{reader};
+  ASSERT_EQ(file.run(OP_OPEN), STATUS_OK);
+  EXPECT_EQ(file.request.RecordCount, 1);
 }
 
 TEST_F(KeyedFilesTest, ADamagedDatabaseIsAnErrorWithSqlitesCode) {

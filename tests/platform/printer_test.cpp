@@ -127,6 +127,44 @@ TEST(PrinterTest, APrinterFileIsAppendedToAndMadeWhenMissing) {
   }
   EXPECT_EQ(contents(path), "ONE\nTWO\n");
   EXPECT_EQ(printer.last_job(), path);
+  // The last job is its own part of the file.
+  EXPECT_EQ(printer.last_printed_job(), (PrintedJob{PrintedJob::Kind::appended_file, path, 4, 8}));
+}
+
+// Every job, finished or cut short, is made as the shell makes files: 0666 less the umask. The
+// jobs' folder is the data directory's own: a link or a file in its place is refused by name.
+TEST(PrinterTest, JobsTakeTheUmaskAndAJobsFolderPlantedAsALinkIsRefusedByName) {
+  testing::TemporaryDirectory data;
+  const auto jobs = data.path() / "printed";
+  const auto mode_of = [](const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+  };
+  for (const auto& [mask, mode] : {std::pair{0077, 0600}, {0002, 0664}}) {
+    const auto saved = ::umask(static_cast<mode_t>(mask));
+    Printer printer(std::nullopt, jobs, "ABC");
+    ASSERT_EQ(printer.write("WHOLE\n"), PrinterFault::none);
+    ASSERT_EQ(printer.close_job(), PrinterFault::none);
+    EXPECT_EQ(mode_of(printer.last_job()), static_cast<mode_t>(mode));
+    ASSERT_EQ(printer.write("CUT\n"), PrinterFault::none);
+    printer.abandon_job();
+    auto cut = printer.last_job();
+    cut.replace_filename(names_in(jobs).back());
+    EXPECT_EQ(cut.extension(), ".part");
+    EXPECT_EQ(mode_of(cut), static_cast<mode_t>(mode));
+    ::umask(saved);
+  }
+
+  std::filesystem::remove_all(jobs);
+  const auto elsewhere = data.path() / "elsewhere";
+  std::filesystem::create_directory(elsewhere);
+  std::filesystem::create_directory_symlink(elsewhere, jobs);
+  Printer printer(std::nullopt, jobs, "ABC");
+  EXPECT_EQ(printer.write("LINE\n"), PrinterFault::device_fault);
+  EXPECT_EQ(printer.problem(),
+            jobs.string() + " is a symbolic link, which the ledger does not write through");
+  EXPECT_TRUE(names_in(elsewhere).empty());
 }
 
 TEST(PrinterTest, AFifoNobodyReadsIsATimeoutAndTheRetryWritesTheLineOnce) {

@@ -76,19 +76,22 @@ TEST(ProcessTest, OnlyAPlainNameOfAnInstalledProgramIsStarted) {
 TEST(ProcessTest, AStationCodeIsRefusedWhileItsHolderLivesEvenAcrossAnExec) {
   testing::TemporaryDirectory data;
   const auto echo = start_echo("hold", [&] {
-    if (claim_station(data.path(), "ABC") != 1) ::_exit(98);
+    if (claim_station(data.path(), "ABC").node != 1) ::_exit(98);
   });
   // The echo has run: the program that claimed the code has become another program.
   ASSERT_EQ(read_some(echo.output, 9), "hold|gone");
-  EXPECT_FALSE(claim_station(data.path(), "ABC"));
-  EXPECT_EQ(claim_station(data.path(), "XYZ"), 2);  // node 1 is still the holder's
+  EXPECT_TRUE(claim_station(data.path(), "ABC").in_use);
+  EXPECT_EQ(claim_station(data.path(), "XYZ").node, 2);  // node 1 is still the holder's
 
   ::close(echo.input);
   EXPECT_EQ(testing::exit_status_of(echo.child), 0);
   ::close(echo.output);
-  EXPECT_EQ(claim_station(data.path(), "ABC"), 1);
-  EXPECT_FALSE(claim_station(data.path(), "ab1"));
-  EXPECT_FALSE(claim_station(data.path(), "../"));
+  EXPECT_EQ(claim_station(data.path(), "ABC").node, 1);
+  for (const char* code : {"ab1", "../"}) {
+    const auto refused = claim_station(data.path(), code);
+    EXPECT_FALSE(refused.node || refused.in_use) << code;
+    EXPECT_FALSE(refused.problem.empty()) << code;
+  }
 }
 
 TEST(ProcessTest, TheFixedClockIsReadOnlyWhenItIsARealDateAndTime) {

@@ -2,9 +2,14 @@
 // with each kind of entry's effect on the activity records and the period summary entries.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <sstream>
+
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/summary_records.h"
 #include "platform/terminal.h"
+#include "posting/proof_listing.h"
 #include "posting/support/books.h"
 
 namespace kelto::posting::testing {
@@ -99,7 +104,7 @@ TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
   expect_books_sound();
 }
 
-TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodSummarisesEachLaterEntryAlone) {
+TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodLeavesThatPeriodOneSummary) {
   // Out of balance: the proof list flags it, and each start of the scan meets its period first.
   add_entry({"000001", "2611", {{"1100.00", "5.00", ""}, {"4000.00", "", "4.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
@@ -108,64 +113,95 @@ TEST_F(PostingRoadTest, AnEntryInErrorInFrontOfAnotherPeriodSummarisesEachLaterE
   fixture.terminal.keys = {platform::function_key(9)};
   EXPECT_EQ(run("LDUAPPLY", "1226L"), "GLMENU");
 
-  EXPECT_EQ(summaries(), (std::vector<std::string>{
-                             "000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
-                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00"}));
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
   ASSERT_EQ(waiting_headers().size(), 1u);
   EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::EntryErrorFlag), "1");
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
   expect_books_sound();
 }
 
-TEST_F(PostingRoadTest, EntriesAlternatingBetweenPeriodsAreSummarisedAtEveryChange) {
+TEST_F(PostingRoadTest, EachPeriodIsSummarisedOnceWithTheLastOfItsEntries) {
+  // 2612's only entry comes between two of 2611: its summary takes the first serial.
   add_entry({"000001", "2611", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
   add_entry({"000003", "2611", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+  // The run fails right after the unit of 000002: 2612's summary was written with it, and only
+  // 000001's 1.00 is owed to 2611.
+  int units = 0;
+  prepare_files = [&](platform::KeyedFileManager& files) {
+    if (hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+    files.inject_failure([&](const platform::FileRequest& request) {
+      if (units == 2) return true;
+      units += request.Operation == platform::OP_END_LOCK && request.FileName == "GLWRKJE";
+      return false;
+    });
+  };
+  post_through_december();
+  prepare_files = nullptr;
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00"}));
+  EXPECT_EQ(summaries_due().substr(0, 5), "N2611");
+  EXPECT_EQ(cents(summaries_due().substr(25, 20)), 100);
+  expect_books_sound();
 
+  // The next run owes 2611 what was left, and writes it whole with the month's last entry.
+  hand_over.station.outcome = frame::OUTCOME_DONE;
   EXPECT_EQ(post_through_december(), "GLMENU");
-
   EXPECT_EQ(summaries(), (std::vector<std::string>{
-                             "000101 2611 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00",
-                             "000102 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
-                             "000103 2611 N | 3900.00 C4.00 D0.00 | 9999.00 C0.00 D4.00"}));
+                             "000101 2612 N | 3900.00 C2.00 D0.00 | 9999.00 C0.00 D2.00",
+                             "000102 2611 N | 3900.00 C5.00 D0.00 | 9999.00 C0.00 D5.00"}));
+  EXPECT_TRUE(summaries_due().empty());
   expect_books_sound();
 }
 
-TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
-  // A serial already posted, a period before the first open one, and one the proof list never
-  // saw that changed since; the year-to-date entry before the first open period is posted.
+TEST_F(PostingRoadTest, EntriesThatCannotBePostedOrWereNotListedStayWaitingAndAreCountedOnce) {
+  // A serial already posted, a period before the first open one, a year-to-date entry of that
+  // closed month (which the proof list, starting at the first open period, never shows), one
+  // changed after the proof list printed it, and one loaded during the confirmation.
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2512", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
   add_entry({"000003", "2512", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'Y'});
   add_entry({"000004", "2612", {{"1100.00", "4.00", ""}, {"4000.00", "", "4.00"}}});
+  add_entry({"000005", "2612", {{"1100.00", "5.00", ""}, {"4000.00", "", "5.00"}}});
   ledger_files::PostedHeaderFile posted;
   posted.record.set(JournalHeaderRecord::SerialNumber, "000001");
   posted.record.set(JournalHeaderRecord::SerialSuffix, "0");
   posted.record.set(JournalHeaderRecord::EntryPeriod, "2611");
   ASSERT_EQ(insert_record(posted), 0);
-  // Between the proof list and the confirmation another station unbalances entry 000004.
+  // Between the proof list and the confirmation another station changes entry 000004's credit,
+  // balanced still, and loads 000006.
   fixture.terminal.on_wait = [this] {
     fixture.terminal.on_wait = nullptr;
     ledger_files::WorkLineFile lines;
-    lines.record.set(JournalLineRecord::SerialNumber, "000004");
-    lines.record.set(JournalLineRecord::SerialSuffix, "0");
-    lines.record.set(JournalLineRecord::LineNumber, "002");
-    rewrite_record(lines, platform::OP_GET_EQUAL,
-                   [&] { lines.record.set(JournalLineRecord::CreditAmount, "4.01"); });
+    for (const char* line : {"001", "002"}) {
+      lines.record.set(JournalLineRecord::SerialNumber, "000004");
+      lines.record.set(JournalLineRecord::SerialSuffix, "0");
+      lines.record.set(JournalLineRecord::LineNumber, line);
+      rewrite_record(lines, platform::OP_GET_EQUAL, [&] {
+        lines.record.set(std::string(line) == "001" ? JournalLineRecord::DebitAmount
+                                                    : JournalLineRecord::CreditAmount,
+                         "4.01");
+      });
+    }
+    add_entry({"000006", "2612", {{"1100.00", "6.00", ""}, {"4000.00", "", "6.00"}}});
   };
 
   EXPECT_EQ(post_through_december(), "GLMENU");
 
   std::vector<std::string> waiting;
   for (const auto& header : waiting_headers()) waiting.push_back(header.text.substr(0, 7));
-  EXPECT_EQ(waiting, (std::vector<std::string>{"0000010", "0000020", "0000040"}));
-  // 27 blanks and the label, then the count at column 51, three times over the run.
+  EXPECT_EQ(waiting,
+            (std::vector<std::string>{"0000010", "0000020", "0000030", "0000040", "0000060"}));
+  // 27 blanks and the label, then the count at column 51.
   bool counted = false;
-  for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 3 ";
+  for (const auto& write : fixture.terminal.writes) counted = counted || write == "14,51: 5 ";
   EXPECT_TRUE(counted);
   EXPECT_EQ(
       summaries(),
-      (std::vector<std::string>{"000101 2601 Y | 3900.00 C3.00 D0.00 | 9999.00 C0.00 D3.00"}));
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C5.00 D0.00 | 9999.00 C0.00 D5.00"}));
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
   // The completion screen names each entry left waiting, with its reason.
   const auto& notices = fixture.terminal.notices;
@@ -173,13 +209,52 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedStayWaitingAndAreCountedOnce) {
   ASSERT_NE(complete, notices.end());
   EXPECT_EQ(
       std::vector<std::string>(complete + 1, notices.end()),
-      (std::vector<std::string>{"   1 journal entry was posted, 3 were passed over.", "",
+      (std::vector<std::string>{"   1 journal entry was posted, 5 were passed over.",
+                                "   An entry the proof list did not show as it stands now is "
+                                "not posted;",
+                                "   the next posting lists it again if its month is open.", "",
                                 "   Passed over and still waiting:",
                                 "     000001/0  0001  its serial and suffix are already posted",
                                 "     000002/0  0001  its period is not an open period",
-                                "     000004/0  0001  its debits and credits differ"}));
-  entries_added.erase(entries_added.begin());  // its posted twin has no lines
+                                "     000003/0  0001  not on the proof list",
+                                "     000004/0  0001  changed since the proof list printed it",
+                                "     000006/0  0001  not on the proof list"}));
+  entries_added.erase(entries_added.begin());      // its posted twin has no lines
+  entries_added.erase(entries_added.begin() + 2);  // changed since it was added
   expect_books_sound();
+}
+
+TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
+  // Before the posting's second pass, the station's listing is cut short, or is another list's
+  // (an older stamp).
+  const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> cases{
+      {"cut short", [](const std::string& note) { return note.substr(0, note.size() / 2); }},
+      {"another list's", [](const std::string& note) {
+         auto listing = *decode_proof_listing(note);
+         listing.stamp = "01-Dec-26 08:00";
+         return encode_proof_listing(listing);
+       }}};
+  for (const auto& [name, damage] : cases) {
+    SCOPED_TRACE(name);
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+    const auto note = books.fixture.directory / "PROOF.001";
+    books.prepare_files = [&](platform::KeyedFileManager&) {
+      if (books.hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+      std::ifstream in(note);
+      std::string line;
+      std::getline(in, line);
+      in.close();
+      std::ofstream(note) << damage(line) << "\n";
+    };
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    EXPECT_EQ(books.run("LDUAPPLY", "1226L"), "GLMENU");
+    EXPECT_EQ(books.waiting_headers().size(), 1u);
+    EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
+    EXPECT_FALSE(std::filesystem::exists(note));
+  }
 }
 
 TEST_F(PostingRoadTest, APeriodOpenedInTheMiddleOfAPostingSendsLaterEntriesToTheirOwnMonth) {
@@ -314,6 +389,119 @@ TEST_F(PostingRoadTest, EscStopsTheRunBetweenEntriesAndTheNextRunGoesOn) {
   EXPECT_TRUE(waiting_headers().empty());
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
   expect_books_sound();
+}
+
+void owe(PostingBooks& books, const std::string& key, const std::string& balance_debits,
+         const std::string& other_credits) {
+  using ledger_files::SummaryDueRecord;
+  ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE"> due;
+  due.record.set(SummaryDueRecord::SummaryKind, key.substr(0, 1));
+  due.record.set(SummaryDueRecord::SummaryPeriod, key.substr(1));
+  due.record.set(SummaryDueRecord::BalanceSheetCredits, "0.00");
+  due.record.set(SummaryDueRecord::BalanceSheetDebits, balance_debits);
+  due.record.set(SummaryDueRecord::OtherCredits, other_credits);
+  due.record.set(SummaryDueRecord::OtherDebits, "0.00");
+  ASSERT_EQ(books.insert_record(due), 0);
+}
+
+TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNothingUp) {
+  // 2401 lies before the activity window (2501 to 2612), "26ab" is no period, 2610 owes more
+  // than decimal text keeps, so its entry cannot add to it; 2611 is owed too.
+  owe(*this, "N2401", "7.00", "7.00");
+  owe(*this, "N26ab", "8.00", "8.00");
+  owe(*this, "N2610", "99999999999999999.99", "7.00");
+  owe(*this, "N2611", "25.50", "25.50");
+  add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
+  add_entry({"000002", "2610", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}});
+  std::vector<std::string> said_before_posting;
+  fixture.terminal.on_wait = [this, &said_before_posting] {
+    fixture.terminal.on_wait = nullptr;
+    said_before_posting = fixture.terminal.notices;
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  const std::vector<std::string> unplaced{
+      "   The summary owed for 2401 cannot be written: it is outside 2501-2612.",
+      "   The summary owed under \"N2610\" cannot be written: its totals are too large.",
+      "   The summary owed under \"N26ab\" cannot be written: that is no period.",
+      "   They stay owed; the statements of their months leave them out."};
+  EXPECT_TRUE(std::search(said_before_posting.begin(), said_before_posting.end(), unplaced.begin(),
+                          unplaced.end()) != said_before_posting.end());
+  EXPECT_EQ(summaries(), (std::vector<std::string>{
+                             "000101 2611 N | 3900.00 C25.50 D0.00 | 9999.00 C0.00 D25.50",
+                             "000102 2612 N | 3900.00 C10.00 D0.00 | 9999.00 C0.00 D10.00"}));
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000002");
+  std::istringstream owed(summaries_due());
+  std::string keys;
+  for (std::string row; std::getline(owed, row);) keys += row.substr(0, 5);
+  EXPECT_EQ(keys, "N2401N2610N26ab");
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  const auto& notices = fixture.terminal.notices;
+  const auto complete = std::find(notices.begin(), notices.end(), "POSTING IS COMPLETE.");
+  ASSERT_NE(complete, notices.end());
+  EXPECT_TRUE(std::search(complete, notices.end(), unplaced.begin(), unplaced.end()) !=
+              notices.end());
+}
+
+TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
+  // A run cut short left 2612 owing 99,999,999,999,999.00 on each side, a hair under what
+  // decimal text keeps, and 000001's 1.00 would carry it past. The owed totals go out first,
+  // spread over summary entries of 999,999,999.99 at most, and the 1.00 is owed alone, then
+  // written with the month's last entry.
+  const std::string near_limit = "99999999999999.00";
+  owe(*this, "N2612", near_limit, near_limit);
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  EXPECT_TRUE(waiting_headers().empty());
+  EXPECT_TRUE(summaries_due().empty());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
+  // 100,000 summary entries of 999,999,999.99 and one of 999.00 carry the owed totals, and the
+  // last the month's 3.00.
+  ledger_files::PostedLineFile posted_lines;
+  long long carried = 0;
+  std::size_t summary_lines = 0, widest = 0;
+  std::string last;
+  for (const auto& line : records(posted_lines)) {
+    if (line.get(JournalLineRecord::Account) != "3900.00") continue;
+    const auto credit = line.get(JournalLineRecord::CreditAmount);
+    carried += cents(credit);
+    widest = std::max(widest, credit.size());
+    ++summary_lines;
+    last = credit;
+  }
+  EXPECT_EQ(carried, cents(near_limit) + 300);
+  EXPECT_EQ(summary_lines, 100'002u);
+  EXPECT_EQ(widest, 12u);
+  EXPECT_EQ(last, "3.00");
+}
+
+TEST_F(PostingRoadTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverAlone) {
+  // 1100.00 holds 70,368,744,176,664.00 in December, 1,000.00 below the size from which a double
+  // no longer keeps every cent; 1,000.00 more would reach it, 999.99 does not.
+  ledger_files::ActivityFile activity;
+  activity.record.clear_to_zero_bytes();
+  activity.record.set(ledger_files::ActivityRecord::Account, "1100.00");
+  activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+  activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 70'368'744'176'664.0);
+  ASSERT_EQ(insert_record(activity), 0);
+  add_entry({"000001", "2612", {{"1100.00", "1000.00", ""}, {"4000.00", "", "1000.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "999.99", ""}, {"4000.00", "", "999.99"}}});
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+  EXPECT_EQ(balances().at("1100.00/0").months.at(1), 7'036'874'417'766'399);
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      "     000001/0  0001  its amounts would pass what the ledger can keep"),
+            notices.end());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
 }
 
 }  // namespace

@@ -3,36 +3,96 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
 namespace kelto::posting {
 namespace {
 
-TEST(PostingScreensTest, TheCompletionNamesFirstWhatTheProofListDidNotAndSaysHowManyMoreWait) {
+PostingOutcome outcome_with(int passed_over, int flagged,
+                            EntryVerdict others = EntryVerdict::unknown_account) {
   PostingOutcome outcome;
   outcome.posted = 12;
-  for (int i = 1; i <= 9; ++i) {
-    const auto reason = i <= 2 ? EntryVerdict::flagged : EntryVerdict::unknown_account;
-    outcome.passed_over.push_back({"00010" + std::to_string(i) + "/0", "AP1", reason});
+  for (int i = 1; i <= passed_over; ++i) {
+    const auto reason = i <= flagged ? EntryVerdict::flagged : others;
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%06d/0", 100 + i);
+    outcome.passed_over.push_back({entry, "AP1", reason});
   }
-  outcome.bad = 9;
-  EXPECT_EQ(
-      completion_lines(outcome),
-      (std::vector<std::string>{"   12 journal entries were posted, 9 were passed over.", "",
-                                "   Passed over and still waiting:",
-                                "     000103/0  AP1   a line names an account not in the chart",
-                                "     000104/0  AP1   a line names an account not in the chart",
-                                "     000105/0  AP1   a line names an account not in the chart",
-                                "     000106/0  AP1   a line names an account not in the chart",
-                                "     000107/0  AP1   a line names an account not in the chart",
-                                "     000108/0  AP1   a line names an account not in the chart",
-                                "     and 3 more still waiting"}));
+  outcome.bad = passed_over;
+  return outcome;
+}
 
-  outcome.passed_over.resize(2);
-  outcome.bad = 2;
-  EXPECT_EQ(completion_lines(outcome),
-            (std::vector<std::string>{"   12 journal entries were posted, 2 were passed over.", "",
-                                      "   Passed over and still waiting:",
-                                      "     000101/0  AP1   in error on the proof list",
-                                      "     000102/0  AP1   in error on the proof list"}));
+TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitTheScreen) {
+  // 20 entries: seven under the summary on the first page, nine on the next, four on the last;
+  // the two the proof list named in error come last.
+  const auto pages = completion_pages(completion_screen(outcome_with(20, 2)));
+  ASSERT_EQ(pages.size(), 3u);
+  EXPECT_EQ(
+      std::vector<std::string>(pages[0].begin(), pages[0].begin() + 4),
+      (std::vector<std::string>{"   12 journal entries were posted, 20 were passed over.", "",
+                                "   Passed over and still waiting, page 1 of 3:",
+                                "     000103/0  AP1   a line names an account not in the chart"}));
+  EXPECT_EQ(pages[1].front(), "   Passed over and still waiting, page 2 of 3:");
+  EXPECT_EQ(pages[2], (std::vector<std::string>{
+                          "   Passed over and still waiting, page 3 of 3:",
+                          "     000119/0  AP1   a line names an account not in the chart",
+                          "     000120/0  AP1   a line names an account not in the chart",
+                          "     000101/0  AP1   in error on the proof list",
+                          "     000102/0  AP1   in error on the proof list"}));
+  std::vector<std::string> named;
+  for (const auto& page : pages) {
+    // Rows 13 to 22, under the heading on row 11 and above the rule and the status lines.
+    EXPECT_LE(page.size(), 10u);
+    for (const auto& line : page) {
+      if (line.starts_with("     ")) named.push_back(line.substr(5, 6));
+    }
+  }
+  EXPECT_EQ(named.size(), 20u);
+  EXPECT_EQ(std::set<std::string>(named.begin(), named.end()).size(), 20u);
+
+  EXPECT_EQ(
+      completion_pages(completion_screen(outcome_with(2, 2))),
+      (std::vector<std::vector<std::string>>{
+          {"   12 journal entries were posted, 2 were passed over.", "",
+           "   Passed over and still waiting:", "     000101/0  AP1   in error on the proof list",
+           "     000102/0  AP1   in error on the proof list"}}));
+  // Entries the proof list did not show as they stand: the summary says what becomes of them.
+  EXPECT_EQ(
+      completion_pages(completion_screen(outcome_with(1, 0, EntryVerdict::not_listed))),
+      (std::vector<std::vector<std::string>>{
+          {"   12 journal entries were posted, 1 was passed over.",
+           "   An entry the proof list did not show as it stands now is not posted;",
+           "   the next posting lists it again if its month is open.", "",
+           "   Passed over and still waiting:", "     000101/0  AP1   not on the proof list"}}));
+  EXPECT_EQ(completion_pages(completion_screen(outcome_with(0, 0))),
+            (std::vector<std::vector<std::string>>{
+                {"   12 journal entries were posted, 0 were passed over."}}));
+}
+
+TEST(PostingScreensTest, ALongSummaryRunsOnToTheNextPageAndEachPageBeginsItsEntriesWithTheHeading) {
+  for (const int extra : {5, 6, 7, 8, 9, 10, 12}) {
+    SCOPED_TRACE(std::to_string(extra) + " summary lines more");
+    auto outcome = outcome_with(15, 0);
+    for (int i = 0; i < extra; ++i)
+      outcome.unplaced_summaries.push_back("   owed " + std::to_string(i));
+    const auto pages = completion_pages(completion_screen(outcome));
+    std::size_t entries = 0;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      EXPECT_LE(pages[page].size(), 10u);
+      const auto first_entry =
+          std::find_if(pages[page].begin(), pages[page].end(),
+                       [](const std::string& line) { return line.starts_with("     0"); });
+      entries += static_cast<std::size_t>(pages[page].end() - first_entry);
+      if (first_entry == pages[page].end()) continue;
+      ASSERT_NE(first_entry, pages[page].begin());
+      EXPECT_EQ(*(first_entry - 1), "   Passed over and still waiting, page " +
+                                        std::to_string(page + 1) + " of " +
+                                        std::to_string(pages.size()) + ":");
+    }
+    EXPECT_EQ(entries, 15u);
+  }
 }
 
 }  // namespace

@@ -117,7 +117,7 @@ TEST_F(ErrorScreensTest, AReportOutputThatCannotBeWrittenIsTheFileNamed) {
     EXPECT_EQ(run.status, 2) << program;
     EXPECT_NE(run.err.find(program + " has stopped: error 61."), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\nFile: " + report.string() + "\n"), std::string::npos) << run.err;
-    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(report.string() + " is a symbolic link"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("done"), std::string::npos) << run.err;
   }
 }
@@ -143,17 +143,12 @@ TEST_F(ErrorScreensTest, ADataFileThatIsThereButCannotBeReadSaysWhy) {
   const bool superuser = geteuid() == 0;
   auto kelto_path = executable("kelto");
   if (superuser) {
-    const auto reached = testing::scratch_directory_others_reach("journals");
-    const auto bin = testing::executables_others_run();
-    if (reached.empty() || bin.empty()) {
-      std::error_code ignored;
-      fs::remove_all(reached, ignored);
-      GTEST_SKIP() << "run as root, and no place was found that another user can reach";
-    }
+    const auto place = testing::place_others_reach("journals");
+    if (!place.found()) GTEST_SKIP() << "run as root, and no place another user can reach";
     fs::remove_all(root);
-    root = reached;
+    root = place.root;
     data = root / "data";
-    kelto_path = bin / "kelto";
+    kelto_path = place.bin / "kelto";
   }
   load_sample_books();
   const auto definition = data / "GLACCTNN.IDX";
@@ -162,8 +157,8 @@ TEST_F(ErrorScreensTest, ADataFileThatIsThereButCannotBeReadSaysWhy) {
   fs::create_directory(definition);  // a folder where the file's definition stands
   const auto in_the_way = kelto("run LDRCHART");
   EXPECT_EQ(in_the_way.status, 2);
-  EXPECT_NE(in_the_way.err.find("GLACCTNN: the file is there but cannot be read (GLACCTNN.IDX: "
-                                "Is a directory)"),
+  EXPECT_NE(in_the_way.err.find("GLACCTNN: the file is there but cannot be read (GLACCTNN.IDX is "
+                                "a folder, not a plain file)"),
             std::string::npos)
       << in_the_way.err;
   EXPECT_EQ(in_the_way.err.find("missing"), std::string::npos) << in_the_way.err;

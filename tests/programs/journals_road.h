@@ -64,9 +64,10 @@ class JournalsRoad : public ::testing::Test {
     }
   }
 
-  Outcome kelto(const std::string& arguments) {
+  // `prefix` goes in front of the command: a umask, a time limit, a wrapper.
+  Outcome kelto(const std::string& arguments, const std::string& prefix = "") {
     const auto bin = std::getenv("KELTO_BIN");
-    const std::string command = std::string("'") + (bin ? bin : "") + "/kelto' --data '" +
+    const std::string command = prefix + "'" + (bin ? bin : "") + "/kelto' --data '" +
                                 data.string() + "' --now 2026-12-30T09:15 " + arguments + " >'" +
                                 (root / "out").string() + "' 2>'" + (root / "err").string() +
                                 "' </dev/null";

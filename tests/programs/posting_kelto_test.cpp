@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -56,6 +57,31 @@ TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
   EXPECT_NE(messages.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << messages;
   EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
   books.expect_books_sound();
+}
+
+TEST(PostingKeltoTest, AnUnattendedRunNamesEveryEntryPassedOverOnStandardError) {
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();
+  books.add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  // Twenty entries out of balance, more than one screen holds.
+  for (int e = 2; e <= 21; ++e) {
+    char serial[8];
+    std::snprintf(serial, sizeof serial, "%06d", e);
+    books.add_entry({serial, "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "2.00"}}});
+  }
+
+  std::string messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+      << messages;
+  EXPECT_NE(messages.find("1 journal entry was posted, 20 were passed over."), std::string::npos)
+      << messages;
+  for (int e = 2; e <= 21; ++e) {
+    char named[64];
+    std::snprintf(named, sizeof named, "%06d/0  0001  in error on the proof list", e);
+    EXPECT_NE(messages.find(named), std::string::npos) << named << "\n" << messages;
+  }
+  EXPECT_EQ(books.waiting_headers().size(), 20u);
 }
 
 }  // namespace

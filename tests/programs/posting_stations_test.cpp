@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "frame/hand_over.h"
@@ -90,6 +92,24 @@ Balances undisturbed_balances(int entries) {
   return books.balances();
 }
 
+// A run cut short owes a summary only for what it was still posting: each period owed, and the
+// year-to-date summary, has an entry of its own still waiting, since the summary is written in
+// the unit of its last entry.
+void expect_owed_only_while_entries_wait(PostingBooks& books) {
+  std::set<std::string> waiting;
+  for (const auto& header : books.waiting_headers()) {
+    const auto kind = header.get(JournalHeaderRecord::EntryKind);
+    if (kind == "M") continue;
+    waiting.insert(kind == "Y" ? "Y" : "N" + header.get(JournalHeaderRecord::EntryPeriod));
+  }
+  std::istringstream owed(books.summaries_due());
+  for (std::string row; std::getline(owed, row);) {
+    const auto summary = row.substr(0, 1) == "Y" ? std::string("Y") : row.substr(0, 5);
+    EXPECT_TRUE(waiting.contains(summary))
+        << summary << " is owed with none of its entries waiting";
+  }
+}
+
 // Runs the road in-process until nothing waits and no summary is owed.
 void finish_posting(PostingBooks& books) {
   books.fixture.terminal.keys = {platform::function_key(9)};
@@ -142,6 +162,7 @@ TEST(PostingStationsTest, APostingKilledAtAnyMomentIsMadeGoodByTheNextRun) {
       kill(station, SIGKILL);
       if (wait_for(station) != -1) continue;  // not ended by the kill
       books.expect_books_sound();
+      expect_owed_only_while_entries_wait(books);
       finish_posting(books);
       EXPECT_TRUE(books.waiting_headers().empty());
       EXPECT_TRUE(books.summaries_due().empty());

@@ -12,10 +12,11 @@ constexpr std::string_view REVIEW = "decide whether the posting process should c
 
 class PostingWalk : public TerminalWalk {
  protected:
-  // Waiting entries beside the sample company's, enough for a run that takes a while: balanced,
-  // in December, on accounts of its chart.
-  void add_entries(int count) {
-    const auto folder = root / "many";
+  // Waiting entries beside the sample company's, balanced, on accounts of its chart, loaded as
+  // the station given: `count` of them from the serial, of the period and kind.
+  void add_entries(int count, int first_serial = 1000, const std::string& period = "2612",
+                   char kind = 'N', const std::string& station = "001") {
+    const auto folder = root / ("entries-" + std::to_string(first_serial));
     fs::create_directories(folder);
     std::ofstream headers(folder / "GLWRKJE.csv");
     std::ofstream lines(folder / "GLWRKAMT.csv");
@@ -23,14 +24,15 @@ class PostingWalk : public TerminalWalk {
     lines << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
     for (int e = 0; e < count; ++e) {
       char serial[8];
-      std::snprintf(serial, sizeof serial, "%06d", 1000 + e);
-      headers << serial << ",0,T" << e % 1000 << ",2612,261215,N\n";
-      lines << serial << ",0,001,1200.00,2612,1.25,0.00\n"
-            << serial << ",0,002,2010.00,2612,0.00,1.25\n";
+      std::snprintf(serial, sizeof serial, "%06d", first_serial + e);
+      headers << serial << ",0,T" << e % 1000 << "," << period << "," << period << "15," << kind
+              << "\n";
+      lines << serial << ",0,001,1200.00," << period << ",1.25,0.00\n"
+            << serial << ",0,002,2010.00," << period << ",0.00,1.25\n";
     }
     headers.close();
     lines.close();
-    ASSERT_EQ(kelto("load '" + folder.string() + "'").status, 0);
+    ASSERT_EQ(kelto("--station " + station + " load '" + folder.string() + "'").status, 0);
   }
   int waiting_entries() { return count_of(kelto("dump GLWRKJE").out, "\n") - 1; }
 
@@ -119,6 +121,38 @@ TEST_P(PostingWalk, EscStopsALongRunBetweenEntriesAndTheNextRunPostsTheRest) {
             std::string::npos)
       << shown;
   leave_with_everything_posted();
+}
+
+TEST_P(PostingWalk, OnlyWhatTheProofListShowedIsPostedAndEveryEntryLeftIsNamedPageByPage) {
+  // A year-to-date entry and a normal one of August, a month closed before the first open one
+  // (September): the proof list never shows them.
+  add_entries(1, 900, "2608", 'Y');
+  add_entries(1, 901, "2608", 'N');
+  start_menu();
+  post_to_the_review();
+  // While station 001 waits at the review, station 002 loads twelve entries of December.
+  add_entries(12, 950, "2612", 'N', "002");
+  keys("F9");
+  auto shown = screen_with("POSTING IS COMPLETE.");
+  EXPECT_NE(shown.find("11 journal entries were posted, 14 were passed over."), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Passed over and still waiting, page 1 of 2:"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("000900/0  T0    not on the proof list"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("000901/0  T0    its period is not an open period"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Press any key for the next page."), std::string::npos) << shown;
+  const auto first_page = shown;
+  keys("Enter");
+  shown = screen_with("page 2 of 2");
+  EXPECT_NE(shown.find("000961/0  T11   not on the proof list"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Press any key to continue."), std::string::npos) << shown;
+  // Each of the fourteen is named on one of the two pages.
+  EXPECT_EQ(count_of(first_page, "/0  T") + count_of(shown, "/0  T"), 14);
+  keys("Enter");
+  screen_with(MENU_SHOWN);
+  EXPECT_EQ(waiting_entries(), 14);
+  leave_the_ledger();
+  expect_terminal_given_back("0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PostingWalk, ::testing::Values(25, 24));

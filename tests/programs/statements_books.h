@@ -13,6 +13,12 @@
 #include "frame/frame.h"
 #include "frame/navigation.h"
 #include "ledger_files/ledger_records.h"
+#include "statements/balance_sheet.h"
+#include "statements/budget_comparison.h"
+#include "statements/income_statement.h"
+#include "statements/prior_year_comparison.h"
+#include "statements/twelve_month_activity.h"
+#include "statements/twelve_month_budget.h"
 #include "support/frame_fixture.h"
 
 namespace kelto::testing {
@@ -95,5 +101,24 @@ struct StatementRun {
   frame::NextProgram next;
   std::string hand_over_code = "0";
 };
+
+// A statement program as a test starts it, with where its options' output block stands.
+struct Program {
+  frame::ProgramDefinition definition;
+  frame::ProgramMain main;
+  int output_block;
+};
+inline const Program INCOME{statements::income_statement_definition(),
+                            statements::run_income_statement, 75};
+inline const Program BALANCE{statements::balance_sheet_definition(), statements::run_balance_sheet,
+                             69};
+inline const Program PRIOR{statements::prior_year_comparison_definition(),
+                           statements::run_prior_year_comparison, 15};
+inline const Program BUDGET{statements::budget_comparison_definition(),
+                            statements::run_budget_comparison, 14};
+inline const Program MONTHS{statements::twelve_month_activity_definition(),
+                            statements::run_twelve_month_activity, 16};
+inline const Program BUDGET_YEAR{statements::twelve_month_budget_definition(),
+                                 statements::run_twelve_month_budget, 5};
 
 }  // namespace kelto::testing

@@ -49,18 +49,6 @@ ReportOptionsRecord station_options(frame::Frame& frame) {
   return file.record;
 }
 
-struct Program {
-  frame::ProgramDefinition definition;
-  frame::ProgramMain main;
-  int output_block;
-};
-const Program INCOME{income_statement_definition(), run_income_statement, 75};
-const Program BALANCE{balance_sheet_definition(), run_balance_sheet, 69};
-const Program PRIOR{prior_year_comparison_definition(), run_prior_year_comparison, 15};
-const Program BUDGET{budget_comparison_definition(), run_budget_comparison, 14};
-const Program MONTHS{twelve_month_activity_definition(), run_twelve_month_activity, 16};
-const Program BUDGET_YEAR{twelve_month_budget_definition(), run_twelve_month_budget, 5};
-
 const std::string FUTURE = "You have requested a future period.";
 const std::string CLOSED = "You have requested a closed period.";
 const std::string NO_HISTORY =

@@ -45,15 +45,6 @@ std::string owed(char kind, std::string period) {
   return record.text;
 }
 
-struct Program {
-  frame::ProgramDefinition definition;
-  frame::ProgramMain main;
-  int output_block;
-};
-const Program INCOME{income_statement_definition(), run_income_statement, 75};
-const Program BALANCE{balance_sheet_definition(), run_balance_sheet, 69};
-const Program PRIOR{prior_year_comparison_definition(), run_prior_year_comparison, 15};
-
 struct Printed {
   StatementRun run;
   Printed(const Books& books, const Program& program, const std::string& options) {

@@ -97,4 +97,14 @@ std::filesystem::path executables_others_run() {
   return directory;
 }
 
+PlaceOthersReach place_others_reach(std::string_view kind) {
+  PlaceOthersReach place{scratch_directory_others_reach(kind), executables_others_run()};
+  if (!place.found()) {
+    std::error_code ignored;
+    if (!place.root.empty()) fs::remove_all(place.root, ignored);
+    return {};
+  }
+  return place;
+}
+
 }  // namespace kelto::testing

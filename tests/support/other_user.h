@@ -25,4 +25,11 @@ std::filesystem::path scratch_directory_others_reach(std::string_view kind);
 // found.
 std::filesystem::path executables_others_run();
 
+// Both of them for one test, or neither (then empty): a test that finds none skips.
+struct PlaceOthersReach {
+  std::filesystem::path root, bin;
+  bool found() const { return !root.empty() && !bin.empty(); }
+};
+PlaceOthersReach place_others_reach(std::string_view kind);
+
 }  // namespace kelto::testing

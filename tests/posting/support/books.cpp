@@ -43,6 +43,8 @@ std::string activity_key(std::string_view account, char kind) {
 
 int PostingBooks::request(ledger_files::DataFileBase& file, std::int16_t operation) {
   auto& frame = *fixture.frame;
+  // Each look at the books is taken as a program of its own would take it: as they stand now.
+  if (operation == platform::OP_OPEN) frame.files.end_shared_read();
   frame.request.Operation = operation;
   ledger_files::access_with_key(frame, file, 0);
   return frame.request.Status;

@@ -1,0 +1,165 @@
+// The proof listing's fingerprint and its note.
+#include "posting/proof_listing.h"
+
+#include <fstream>
+#include <system_error>
+
+namespace kelto::posting {
+namespace {
+
+using ledger_files::JournalHeaderRecord;
+
+constexpr std::string_view NOTE_MARK = "PROOF-LISTING-1";
+constexpr std::string_view NOTE_NAME = "PROOF.";
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
+
+std::filesystem::path note_path(const frame::Frame& frame) {
+  return std::filesystem::path(frame.hand_over.common.DataDirectory) /
+         (std::string(NOTE_NAME) + frame.StationCode);
+}
+
+void mix(std::uint64_t& hash, std::string_view bytes) {
+  for (const char c : bytes) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ULL;
+  }
+  // The length ends each part, so that bytes moved from one part to the next still count.
+  hash ^= bytes.size();
+  hash *= 1099511628211ULL;
+}
+
+// Any bytes as hex digits, so that the note is one line of plain characters whatever they hold.
+std::string hex(std::string_view bytes) {
+  std::string text;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    text += HEX_DIGITS[byte >> 4];
+    text += HEX_DIGITS[byte & 15];
+  }
+  return text;
+}
+
+std::optional<std::string> unhex(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); i += 2) {
+    int value = 0;
+    for (const char c : text.substr(i, 2)) {
+      const auto digit = std::string_view(HEX_DIGITS).find(c);
+      if (digit == std::string_view::npos) return std::nullopt;
+      value = value * 16 + static_cast<int>(digit);
+    }
+    bytes += static_cast<char>(value);
+  }
+  return bytes;
+}
+
+std::string number_bytes(std::uint64_t value) {
+  std::string bytes(8, '\0');
+  for (int i = 7; i >= 0; --i, value >>= 8) bytes[i] = static_cast<char>(value & 255);
+  return bytes;
+}
+
+std::uint64_t bytes_number(std::string_view bytes) {
+  std::uint64_t value = 0;
+  for (const char c : bytes) value = value << 8 | static_cast<unsigned char>(c);
+  return value;
+}
+
+// Splits at blanks; the note's parts hold none.
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> parts;
+  while (!text.empty()) {
+    const auto end = text.find(' ');
+    parts.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return parts;
+}
+
+// An entry's part: key (7 bytes), period (4), kind (1), clean (1), fingerprint (8).
+constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4, ENTRY_BYTES = 21;
+
+}  // namespace
+
+std::uint64_t entry_fingerprint(const JournalHeaderRecord& header,
+                                const std::vector<ledger_files::JournalLineRecord>& lines) {
+  auto unflagged = header.text;
+  const auto flag = static_cast<std::size_t>(JournalHeaderRecord::EntryErrorFlag.position - 1);
+  if (flag < unflagged.size()) unflagged[flag] = ' ';
+  std::uint64_t hash = 14695981039346656037ULL;
+  mix(hash, unflagged);
+  for (const auto& line : lines) mix(hash, line.text);
+  return hash;
+}
+
+std::string encode_proof_listing(const ProofListing& listing) {
+  std::string text = std::string(NOTE_MARK) + " " + hex(listing.post_through) + " " +
+                     hex(listing.stamp) + " " + std::to_string(listing.entries.size());
+  for (const auto& [key, entry] : listing.entries) {
+    auto bytes = key;
+    bytes.resize(KEY_BYTES, ' ');
+    auto period = entry.period;
+    period.resize(PERIOD_BYTES, ' ');
+    bytes += period;
+    bytes += entry.kind;
+    bytes += entry.clean ? 'C' : 'E';
+    bytes += number_bytes(entry.fingerprint);
+    text += " " + hex(bytes);
+  }
+  return text;
+}
+
+std::optional<ProofListing> decode_proof_listing(std::string_view text) {
+  const auto parts = words(text);
+  if (parts.size() < 4 || parts[0] != NOTE_MARK) return std::nullopt;
+  ProofListing listing;
+  const auto post_through = unhex(parts[1]);
+  const auto stamp = unhex(parts[2]);
+  if (!post_through || !stamp || parts[3] != std::to_string(parts.size() - 4)) return std::nullopt;
+  listing.post_through = *post_through;
+  listing.stamp = *stamp;
+  for (std::size_t i = 4; i < parts.size(); ++i) {
+    const auto bytes = unhex(parts[i]);
+    if (!bytes || bytes->size() != ENTRY_BYTES) return std::nullopt;
+    const std::string_view b(*bytes);
+    ListedEntry entry{bytes_number(b.substr(13, 8)), b[12] == 'C',
+                      std::string(b.substr(KEY_BYTES, PERIOD_BYTES)), b[11]};
+    listing.entries.emplace(std::string(b.substr(0, KEY_BYTES)), std::move(entry));
+  }
+  return listing;
+}
+
+// The note lives from a proof list to the posting run it starts, so it needs no sync: what a
+// crash leaves of it is the old note, the new one or none, and the posting run checks that it
+// is its own list's.
+bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing) {
+  const auto note = note_path(frame);
+  auto unfinished = note;
+  unfinished += ".part";
+  {
+    std::ofstream out(unfinished, std::ios::binary | std::ios::trunc);
+    out << encode_proof_listing(listing) << '\n';
+    out.close();
+    if (!out) return false;
+  }
+  std::error_code error;
+  std::filesystem::rename(unfinished, note, error);
+  return !error;
+}
+
+std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
+  std::ifstream in(note_path(frame), std::ios::binary);
+  std::string line;
+  if (!in || !std::getline(in, line)) return std::nullopt;
+  return decode_proof_listing(line);
+}
+
+bool forget_proof_listing(const frame::Frame& frame) {
+  std::error_code error;
+  std::filesystem::remove(note_path(frame), error);
+  return !error;
+}
+
+}  // namespace kelto::posting

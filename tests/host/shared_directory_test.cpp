@@ -1,0 +1,152 @@
+// Two logins sharing one data directory through a group (mode 2770), as an office shares its
+// books: the bookkeeper loads and posts, a colleague dumps and prints reports, in turn and under
+// the umasks people use. Each file is made with its creator's umask, a lock file either may open
+// is locked by both, a colleague's dump leaves nothing that stops the bookkeeper's posting, and a
+// file that cannot be opened is named with the real reason.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "host/kelto_command.h"
+#include "support/other_user.h"
+
+namespace kelto::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* SETPRIV = "/usr/bin/setpriv";
+// Numbers no account here uses: setpriv needs no entry in the user database for them.
+constexpr int BOOKS_GROUP = 61000;
+constexpr int BOOKKEEPER = 61001;
+constexpr int COLLEAGUE = 61002;
+
+std::string as_login(int user, const char* umask) {
+  const auto primary = std::to_string(user == BOOKKEEPER ? BOOKS_GROUP : user);
+  return std::string(SETPRIV) + " --reuid=" + std::to_string(user) + " --regid=" + primary +
+         " --groups=" + std::to_string(BOOKS_GROUP) + " sh -c 'umask " + umask +
+         "; exec \"$0\" \"$@\"' ";
+}
+
+int mode_of(const fs::path& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+}
+
+class SharedDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0 || ::access(SETPRIV, X_OK) != 0) {
+      GTEST_SKIP() << "acting as two logins needs root and " << SETPRIV;
+    }
+    // A scratch directory and the programs where both logins reach them, wherever the clone
+    // and the system's temporary directory stand.
+    const auto place = kelto::testing::place_others_reach("shared");
+    if (!place.found()) GTEST_SKIP() << "no place another login can reach";
+    root = place.root;
+    programs = place.bin;
+    fs::copy(testing::SAMPLE, root / "sample", fs::copy_options::recursive);
+    books = root / "books";
+    fs::create_directory(books);
+    ASSERT_EQ(::chown(books.c_str(), BOOKKEEPER, BOOKS_GROUP), 0);
+    fs::permissions(books, fs::perms(02770));
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!root.empty()) fs::remove_all(root, ignored);
+  }
+
+  testing::Outcome kelto(int user, const char* umask, const std::string& arguments) {
+    const std::string command = as_login(user, umask) + "'" + (programs / "kelto").string() +
+                                "' --data '" + books.string() + "' " + arguments + " >'" +
+                                (root / "out").string() + "' 2>'" + (root / "err").string() +
+                                "' </dev/null";
+    testing::Outcome run;
+    const int status = std::system(command.c_str());
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = testing::read_file(root / "out");
+    run.err = testing::read_file(root / "err");
+    return run;
+  }
+  std::vector<std::string> log_files() const {
+    std::vector<std::string> names;
+    for (const char* name : {"kelto.db-wal", "kelto.db-shm"}) {
+      if (fs::exists(books / name)) names.push_back(name);
+    }
+    return names;
+  }
+
+  fs::path root, programs, books;
+};
+
+TEST_F(SharedDirectoryTest, TwoLoginsLoadPostDumpAndReportInTurn) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  run = kelto(BOOKKEEPER, "002", "run LDRCHART --options '       Y' --to printer");
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* name : {"kelto.db", "kelto.lock", "load.lock", "stations/001.lock"}) {
+    EXPECT_EQ(mode_of(books / name), 0664) << name;
+  }
+
+  // The colleague dumps and prints on the bookkeeper's station and on a station of their own.
+  const auto control = kelto(BOOKKEEPER, "002", "dump GLCTL");
+  run = kelto(COLLEAGUE, "002", "dump GLCTL");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, control.out);
+  EXPECT_EQ(log_files(), std::vector<std::string>{});
+  run = kelto(COLLEAGUE, "002", "run LDRPOSIT --options 1226NNNY --to printer");
+  EXPECT_EQ(run.status, 0) << run.err;
+  run = kelto(COLLEAGUE, "077", "--station 002 run LDRCHART --options '       Y' --to printer");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(mode_of(books / "stations/002.lock"), 0600);
+
+  run = kelto(BOOKKEEPER, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
+  // The colleague's own station file is theirs alone: the bookkeeper is told so, not that the
+  // station is in use.
+  run = kelto(BOOKKEEPER, "002", "--station 002 run LDRCHART --options '       Y'");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "kelto: station 002 cannot be claimed: " +
+                         (books / "stations/002.lock").string() + ": Permission denied\n");
+}
+
+// Files made under a narrower umask (0644): a colleague reads a database it may not write
+// without leaving a log or an index behind it, and is told why it may not write; once the
+// database is the group's, the lock files it may only read are locked all the same.
+TEST_F(SharedDirectoryTest, WhatAColleagueMayOnlyReadIsReadAndLockedWithNothingLeftBehind) {
+  auto run = kelto(BOOKKEEPER, "022", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The station folder as a colleague's own station needs it; its lock files stay the
+  // bookkeeper's, 0644.
+  fs::create_directory(books / "stations");
+  ASSERT_EQ(::chown((books / "stations").c_str(), BOOKKEEPER, BOOKS_GROUP), 0);
+  fs::permissions(books / "stations", fs::perms(02775));
+  ASSERT_EQ(kelto(BOOKKEEPER, "022", "run LDRCHART --options '       Y'").status, 0);
+  for (const char* name : {"kelto.db", "kelto.lock", "stations/001.lock"}) {
+    EXPECT_EQ(mode_of(books / name), 0644) << name;
+  }
+
+  const auto control = kelto(BOOKKEEPER, "022", "dump GLCTL");
+  run = kelto(COLLEAGUE, "002", "dump GLCTL");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, control.out);
+  EXPECT_EQ(log_files(), std::vector<std::string>{});
+  run = kelto(COLLEAGUE, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("kelto.db may not be written by this login (Permission denied)"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(log_files(), std::vector<std::string>{});
+
+  fs::permissions(books / "kelto.db", fs::perms(0664));
+  run = kelto(COLLEAGUE, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
+  EXPECT_EQ(mode_of(books / "kelto.lock"), 0644);
+}
+
+}  // namespace
+}  // namespace kelto::host

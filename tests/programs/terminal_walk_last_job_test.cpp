@@ -1,0 +1,117 @@
+// The last printed job as the operator finds it in a real terminal, whatever the printer: the
+// menu and the form name where it went, and V shows that job alone or says why it cannot.
+#include <filesystem>
+
+#include "terminal_walk.h"
+
+namespace kelto::journals_road {
+namespace {
+
+class LastJobWalk : public TerminalWalk {
+ protected:
+  void print_chart(const std::string& printer, const std::string& clock) {
+    const auto bin = std::getenv("KELTO_BIN");
+    const auto command = std::string("'") + (bin ? bin : "") + "/kelto' --data '" + data.string() +
+                         "' --printer '" + printer + "' --now " + clock +
+                         " run LDRCHART --to printer >/dev/null 2>&1 </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  // From the menu to the income statement's form, with the statement sent to the printer.
+  void open_income_statement_form_for_the_printer() {
+    screen_with(MENU_SHOWN);
+    keys("E");
+    screen_with("Income statement - options");
+    for (int field = 0; field < 7; ++field) keys("Down");
+    screen_with("S the screen, L the printer");
+    keys("L");
+    screen_with("Send to                      L");
+  }
+};
+
+// A printer file gathers job after job; V shows the last of them, from its own first page.
+TEST_P(LastJobWalk, AFileNamedAsThePrinterShowsItsLastJobAlone) {
+  const auto printer = (root / "printer.txt").string();
+  print_chart(printer, "2026-12-29T08:00");
+  print_chart(printer, "2026-12-30T09:15");
+  start_menu("--printer '" + printer + "'");
+  // A long place runs off the row; its start is enough here.
+  screen_with("Last printed job: the end of /");
+  keys("V");
+  const auto shown = screen_with("Last printed job  page 1 of 3,");
+  EXPECT_NE(shown.find("30DEC26"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("29DEC26"), std::string::npos) << shown;
+  keys("q");
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+// A FIFO keeps nothing to show: the form names it after each job, the same place again
+// included, the menu names it, and V says why it shows nothing.
+TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
+  SlowPrinter printer(root / "printer");
+  printer.switch_on();
+  const auto place = (root / "printer").string();
+  start_menu("--printer '" + place + "'");
+  open_income_statement_form_for_the_printer();
+  std::size_t pages = 0;
+  for (int job = 1; job <= 2; ++job) {
+    const auto before = printer.received.size();
+    keys("F9");
+    read_the_warnings_and_go_on();
+    // The job has ended once some of it is in and the program has closed the printer.
+    const bool ended = eventually([&] {
+      const bool open = printer.take_waiting();
+      return printer.received.size() > before && !open;
+    });
+    EXPECT_TRUE(ended) << "job " << job << " never ended";
+    if (job == 1) pages = count_of(printer.received, "FOR PERIOD ENDING");
+    screen_with("Printed: /");
+  }
+  EXPECT_EQ(count_of(printer.received, "FOR PERIOD ENDING"), 2 * pages);
+  keys("Escape");
+  screen_with("Last job went to /");
+  keys("V");
+  // The message goes on to the row below where it is long: read with its rows joined.
+  const auto said =
+      "The last job went to " + place + ", a FIFO: what went there cannot be shown again.";
+  std::string shown;
+  EXPECT_TRUE(eventually([&] {
+    shown = screen();
+    for (auto at = shown.find("\n  "); at != std::string::npos; at = shown.find("\n  ", at)) {
+      shown.replace(at, 3, " ");
+    }
+    return shown.find(said) != std::string::npos;
+  })) << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+// A note of the last job that is not a plain file holds nothing up: the menu draws and says why.
+TEST_P(LastJobWalk, ANoteOfTheLastJobThatIsNotAPlainFileIsSaidSoAndTheMenuDraws) {
+  const auto note = data / "LASTJOB.001";
+  const std::pair<std::function<void()>, std::string> plants[] = {
+      {[&] { ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0); }, "a FIFO, not a plain file"},
+      {[&] { std::filesystem::create_symlink("/dev/zero", note); }, "a symbolic link"},
+      {[&] { std::filesystem::create_directory(note); }, "a folder, not a plain file"},
+  };
+  for (const auto& [plant, said] : plants) {
+    std::filesystem::remove_all(note);
+    plant();
+    start_menu();
+    auto shown = screen_with(MENU_SHOWN);
+    for (auto at = shown.find("\n  "); at != std::string::npos; at = shown.find("\n  ", at)) {
+      shown.replace(at, 3, " ");
+    }
+    EXPECT_NE(shown.find("No job printed yet."), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The note of the last printed job cannot be read: LASTJOB.001 is " + said),
+              std::string::npos)
+        << shown;
+    leave_the_ledger();
+    expect_terminal_given_back("0");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LastJobWalk, ::testing::Values(25));
+
+}  // namespace
+}  // namespace kelto::journals_road

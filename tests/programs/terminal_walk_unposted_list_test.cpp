@@ -1,0 +1,48 @@
+// The unposted entries list's question in a real terminal: "Y" deletes the stored report that was
+// printed, never a new one that a load put in its place while the question waited.
+#include "terminal_walk.h"
+
+namespace kelto::journals_road {
+namespace {
+
+using UnpostedListWalk = TerminalWalk;
+
+TEST_P(UnpostedListWalk, YesDeletesOnlyTheReportThatWasPrinted) {
+  start_menu();
+  screen_with(MENU_SHOWN);
+  keys("N");
+  screen_with("Unposted entries list (LDRPENDG)");
+  keys("F9");
+  screen_with("Did the report print correctly?");
+
+  // The entry program leaves a new report for the station while the question waits.
+  const auto later = root / "later";
+  fs::create_directories(later);
+  const std::string report =
+      "  04JAN27  09:30          Unposted Journal Entries List              Page   1\r\n"
+      "000240  CR01  01/04/27  01-27   NORMAL        Receipts\r\n$$END\r\n";
+  std::ofstream(later / "UNPST001.RPT", std::ios::binary) << report;
+  ASSERT_EQ(kelto("load '" + (later / "UNPST001.RPT").string() + "'").status, 0);
+
+  keys("Y");
+  screen_with("UNPST001.RPT changed while the question waited: it is kept.");
+  keys("Enter");
+  screen_with(MENU_SHOWN);
+  EXPECT_EQ(read_file(data / "UNPST001.RPT"), report);
+
+  // Printed and confirmed with nothing in between, it goes.
+  keys("N");
+  screen_with("Unposted entries list (LDRPENDG)");
+  keys("F9");
+  screen_with("Did the report print correctly?");
+  keys("Y");
+  screen_with(MENU_SHOWN);
+  EXPECT_FALSE(fs::exists(data / "UNPST001.RPT"));
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnpostedListWalk, ::testing::Values(25));
+
+}  // namespace
+}  // namespace kelto::journals_road
