@@ -480,6 +480,25 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
          "are closed)";
 }
 
+// The months open run from the first open period to the current one: a control record left with
+// its first open period after its current period opens no month, and every job refuses the
+// books. (The ledger never moves the current period back, so the check before the writes holds.)
+void check_open_months(DataFiles& files, const Target& target, const Sources& sources,
+                       const Plan& plan, bool replace) {
+  if (!plan.control_row) return;
+  const auto control = control_as_loaded(files, target, sources, replace);
+  if (!control) return;
+  const auto first = ledger_files::read_text(*control, ControlRecord::FirstOpenPeriod);
+  const auto current = ledger_files::read_text(*control, ControlRecord::CurrentPeriod);
+  if (!is_period(first) || !is_period(current) ||
+      ledger_files::month_index(first) <= ledger_files::month_index(current)) {
+    return;
+  }
+  throw LoadFault{where_of(sources, *plan.control_row),
+                  "FirstOpenPeriod: " + first + " is after the CurrentPeriod " + current +
+                      ", so no month would be open"};
+}
+
 bool is_other_module_file(std::string_view name) {
   return std::find(std::begin(OTHER_MODULE_FILES), std::end(OTHER_MODULE_FILES), name) !=
          std::end(OTHER_MODULE_FILES);
@@ -718,6 +737,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     // between them.
     check_against_journal(files, target, sources, plan, replace);
     check_control_accounts(files, target, sources, plan, replace, false);
+    check_open_months(files, target, sources, plan, replace);
     make_directory(target.directory());
     staged = stage_reports(target.directory(), sources);
     create_missing_files(files, target, sources, warnings);

@@ -3,29 +3,14 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "platform/terminal.h"
 
 namespace kelto::host {
 namespace {
 
-// A value or name quoted for a refusal, which goes to the operator's terminal: a control character
-// (a C0 code, DEL, or a C1 code in UTF-8) shows as "?" rather than acting on the terminal.
-std::string show(std::string_view text) {
-  std::string shown = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    const bool c1 = code == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if (code < 32 || code == 127 || c1) {
-      shown += '?';
-      if (c1) ++i;
-    } else {
-      shown += text[i];
-    }
-  }
-  return shown + "\"";
-}
+// A value or name quoted for a refusal, which goes to the operator's terminal.
+std::string show(std::string_view text) { return "\"" + platform::shown_on_terminal(text) + "\""; }
 
 }  // namespace
 

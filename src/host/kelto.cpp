@@ -2,6 +2,7 @@
 // and dumps data files.
 #include "host/kelto.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -13,11 +14,14 @@
 #include "host/ledger_summary.h"
 #include "host/messages.h"
 #include "host/station_setup.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace kelto::host {
 namespace {
 
+// What the operator gave is quoted in the line: a control character in it would act on the
+// terminal.
 int complain(const std::string& line, int status) {
   tell("kelto: " + line);
   return status;
@@ -126,6 +130,9 @@ int kelto_main(std::span<const std::string> arguments) {
           frame::OUTCOME_ERROR);
     }
   }
+  // A reader of standard output that has gone (a pipe into `head`) is output that cannot be
+  // written, said as such, not an end by a signal with nothing said.
+  if (command.verb == Verb::help || command.verb == Verb::dump) std::signal(SIGPIPE, SIG_IGN);
   switch (command.verb) {
     case Verb::help:
       std::cout << help_text();

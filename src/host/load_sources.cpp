@@ -77,7 +77,8 @@ bool is_load_file_name(const std::string& upper_name) {
   return upper_name.ends_with(".CSV") || looks_like_report(upper_name);
 }
 
-// The files of a folder that a load takes, in name order.
+// The files of a folder named as a load takes them, in name order, whatever they are: one that
+// is not a plain file is refused, never passed over.
 std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& error) {
   std::vector<fs::path> entries;
   for (const auto& entry : fs::directory_iterator(folder, error)) {
@@ -88,7 +89,7 @@ std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& err
       throw LoadFault{entry.path().string(),
                       "is a symbolic link; name the report itself to load it"};
     }
-    if (entry.is_regular_file() && is_load_file_name(name)) entries.push_back(entry.path());
+    if (is_load_file_name(name)) entries.push_back(entry.path());
   }
   std::sort(entries.begin(), entries.end());
   return entries;
@@ -116,6 +117,28 @@ std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& err
   throw LoadFault{folder.string(), what};
 }
 
+// Why a path is not taken, in words for the operator: what it is, where it is neither a plain file
+// nor (when named alone) a folder.
+std::string not_taken(const fs::path& path, bool in_folder) {
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(path, error))) return "no such file or folder";
+  const auto target = fs::status(path, error);
+  if (!fs::exists(target)) return "is a link to nothing: no such file or folder";
+  const std::string what = fs::is_directory(target) ? "a folder"
+                           : fs::is_fifo(target)    ? "a FIFO"
+                           : fs::is_socket(target)  ? "a socket"
+                           : fs::is_block_file(target) || fs::is_character_file(target)
+                               ? "a device"
+                               : "something else";
+  return (in_folder ? "is not a plain file: " : "is neither a plain file nor a folder: ") + what;
+}
+
+void add_plain_source(const fs::path& path, Sources& sources) {
+  std::error_code error;
+  if (!fs::is_regular_file(path, error)) throw LoadFault{path.string(), not_taken(path, true)};
+  add_source(path, sources);
+}
+
 // The report's own name, from the name of its staged copy.
 fs::path placed_name(const fs::path& staged) {
   return staged.parent_path() / staged.filename().string().substr(0, REPORT_NAME_LENGTH);
@@ -126,18 +149,18 @@ fs::path placed_name(const fs::path& staged) {
 Sources collect_sources(const std::vector<fs::path>& paths) {
   Sources sources;
   for (const auto& path : paths) {
+    // An empty argument (a script's variable that was never set) is named as what it is.
+    if (path.empty()) throw LoadFault{"\"\"", "an empty path names no file or folder"};
     std::error_code error;
     if (fs::is_directory(path, error)) {
       const auto entries = load_files_in(path, error);
       if (error) throw LoadFault{path.string(), "cannot be read: " + error.message()};
       if (entries.empty()) refuse_empty_folder(path);
-      for (const auto& entry : entries) add_source(entry, sources);
+      for (const auto& entry : entries) add_plain_source(entry, sources);
     } else if (fs::is_regular_file(path, error)) {
       add_source(path, sources);
-    } else if (fs::exists(path, error)) {
-      throw LoadFault{path.string(), "is neither a plain file nor a folder"};
     } else {
-      throw LoadFault{path.string(), "no such file or folder"};
+      throw LoadFault{path.string(), not_taken(path, false)};
     }
   }
   return sources;

@@ -6,9 +6,6 @@
 
 namespace kelto::host {
 
-void tell(std::string line) {
-  platform::blank_control_characters(line);
-  std::cerr << line << '\n';
-}
+void tell(const std::string& line) { std::cerr << platform::shown_on_terminal(line, true) << '\n'; }
 
 }  // namespace kelto::host

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <iostream>
@@ -361,7 +362,12 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
     return why;
   }
   if (!frame.terminal.attended()) {
+    // A reader that has gone is a report not shown, said as such, not an end by a signal; the
+    // programs started after this one get the signal as it was.
+    const auto before = std::signal(SIGPIPE, SIG_IGN);
     const bool read = write_report_utf8(opened.file, std::cout, part);
+    std::cout.flush();
+    std::signal(SIGPIPE, before);
     // A report that did not reach standard output in full was not shown.
     if (!std::cout) {
       throw frame::RunTimeError(frame::ERROR_REPORT_FILE,

@@ -339,6 +339,13 @@ std::optional<char32_t> next_utf8(std::string_view text, std::size_t& at) {
   return static_cast<char32_t>(value);
 }
 
+// The C1 controls and the characters that only steer layout (zero widths, line and paragraph
+// separators, direction marks, the byte order mark).
+bool acts_unseen(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+         (c >= 0x2060 && c <= 0x206F) || c == 0xFEFF;
+}
+
 }  // namespace
 
 char32_t cp437_glyph(unsigned char code) { return GLYPHS[code]; }
@@ -380,6 +387,24 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
   return out;
 }
 
+std::string shown_on_terminal(std::string_view text, bool keep_line_feeds) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto code = static_cast<unsigned char>(text[i]);
+    const bool c1 = code == 0xC2 && i + 1 < text.size() &&
+                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
+    if ((code < 32 && !(keep_line_feeds && code == '\n')) || code == 127 || c1) {
+      shown += '?';
+      if (c1) ++i;
+    } else {
+      shown += text[i];
+    }
+  }
+  return shown;
+}
+
 std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
   int position = 1;
   for (std::size_t at = 0; at < text.size(); ++position) {
@@ -393,6 +418,12 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
     }
     if (!cp437_from_unicode(*character)) {
       std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*character));
+      // A control or layout character is named by its code alone: written to the terminal it
+      // would act (a C1 CSI begins a command) or stay unseen.
+      if (acts_unseen(*character)) {
+        return "character " + std::to_string(position) + " (" + code +
+               ") has no place in the ledger's code page";
+      }
       return "character " + std::to_string(position) + ", \"" +
              std::string(text.substr(start, at - start)) + "\" (" + code +
              "), has no place in the ledger's code page";

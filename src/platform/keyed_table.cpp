@@ -194,9 +194,10 @@ bool KeyedTable::insert(std::string_view record) {
   return query.run(all_keys_and_record(record));
 }
 
-// The stored record is compared whole, in the same statement that changes it. Most updates leave
-// every key as it was (an amount changes); they rewrite the record alone, in place, without
-// moving it in the table or in its indexes.
+// The stored record is compared whole, in the same statement that changes it, as bytes: a record
+// stored as text by another hand (an SQL shell) holds the same bytes and is no other station's
+// change. Most updates leave every key as it was (an amount changes); they rewrite the record
+// alone, in place, without moving it in the table or in its indexes.
 KeyedTable::Change KeyedTable::replace(std::string_view old_record, std::string_view record) {
   bool same_keys = true;
   for (int key = 0; key < key_count() && same_keys; ++key) {
@@ -204,7 +205,7 @@ KeyedTable::Change KeyedTable::replace(std::string_view old_record, std::string_
   }
   if (same_keys) {
     auto& query = prepared(connection_, rewrite_, [&] {
-      return "UPDATE " + table_ + " SET rec = ?3 WHERE k0 = ?1 AND rec = ?2";
+      return "UPDATE " + table_ + " SET rec = ?3 WHERE k0 = ?1 AND CAST(rec AS BLOB) = ?2";
     });
     const std::array values{key_of(old_record, 0, key_scratch_[0]), old_record, record};
     query.run(values);
@@ -213,7 +214,8 @@ KeyedTable::Change KeyedTable::replace(std::string_view old_record, std::string_
   auto& query = prepared(connection_, replace_, [&] {
     std::string assignments;
     for (int key = 0; key < key_count(); ++key) assignments += key_column(key) + " = ?, ";
-    return "UPDATE " + table_ + " SET " + assignments + "rec = ? WHERE k0 = ? AND rec = ?";
+    return "UPDATE " + table_ + " SET " + assignments +
+           "rec = ? WHERE k0 = ? AND CAST(rec AS BLOB) = ?";
   });
   all_keys_and_record(record);
   values_.push_back(key_of(old_record, 0, key_scratch_.back()));
@@ -223,8 +225,9 @@ KeyedTable::Change KeyedTable::replace(std::string_view old_record, std::string_
 }
 
 KeyedTable::Change KeyedTable::erase(std::string_view record) {
-  auto& query = prepared(connection_, erase_,
-                         [&] { return "DELETE FROM " + table_ + " WHERE k0 = ?1 AND rec = ?2"; });
+  auto& query = prepared(connection_, erase_, [&] {
+    return "DELETE FROM " + table_ + " WHERE k0 = ?1 AND CAST(rec AS BLOB) = ?2";
+  });
   const std::array values{key_of(record, 0, key_scratch_[0]), record};
   query.run(values);
   return query.changes() == 1 ? Change::done : Change::changed_meanwhile;

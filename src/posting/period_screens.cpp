@@ -111,10 +111,20 @@ std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
 
 std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
   // The note is anyone's text: shown short, and without control characters.
-  std::string given = check.note_months_kept.substr(0, SHOWN_NOTE_WIDTH);
-  for (auto& c : given) {
-    if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+  const auto shown = [](const std::string& text, std::size_t width) {
+    std::string given = text.substr(0, width);
+    for (auto& c : given) {
+      if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
+    }
+    return given;
+  };
+  if (!check.misshapen_note.empty()) {
+    return {"   REMOVAL.DUE, the note of removals owed, reads \"" +
+                shown(check.misshapen_note, SHOWN_NOTE_WIDTH + 6) + "\", not a period,",
+            "   a blank and the two digits of months kept: nothing was removed, and the note",
+            "   is left in place until the next period is opened."};
   }
+  const auto given = shown(check.note_months_kept, SHOWN_NOTE_WIDTH);
   return {"   REMOVAL.DUE, the note of removals owed, gives \"" + given + "\" months kept, not the",
           "   control record's " + check.control_months_kept +
               ": nothing was removed, and the note is left in place until",

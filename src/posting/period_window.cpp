@@ -49,9 +49,11 @@ void remove_note(frame::Frame& frame) {
   }
 }
 
-bool is_two_digits(std::string_view text) {
+// Months kept as the control record holds them: two digits, or one digit and a blank as a load
+// of "6" leaves it (the opening notes them as they stand).
+bool is_months_kept(std::string_view text) {
   return text.size() == 2 && std::isdigit(static_cast<unsigned char>(text[0])) &&
-         std::isdigit(static_cast<unsigned char>(text[1]));
+         (std::isdigit(static_cast<unsigned char>(text[1])) || text[1] == ' ');
 }
 
 void note_removal_due(frame::Frame& frame, const PeriodLimits& limits,
@@ -293,9 +295,10 @@ OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files) {
     check.note_months_kept = std::string(rest.substr(std::min<std::size_t>(rest.size(), 1)));
     check.control_months_kept =
         std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
-    check.refused = line->size() != NOTE_LENGTH || rest.front() != ' ' ||
-                    !is_two_digits(check.note_months_kept) ||
-                    check.note_months_kept != check.control_months_kept;
+    const bool shaped = line->size() == NOTE_LENGTH && rest.front() == ' ' &&
+                        is_months_kept(check.note_months_kept);
+    if (!shaped) check.misshapen_note = *line;
+    check.refused = !shaped || check.note_months_kept != check.control_months_kept;
     if (!check.refused) {
       check.owed = OwedRemoval{
           compute_period_limits(field_slice(control.text, ControlRecord::FirstOpenPeriod),

@@ -52,9 +52,9 @@ bool removal_noted(const frame::Frame& frame);
 
 // The removals noted by the opening that made the current period current, with its limits and
 // months kept; none when there is no note. A note naming another period was left by a roll that
-// never committed: it is removed. A note whose months kept are not two digits, or not the
-// control record's, is refused and left in place: a removal never goes past what the control
-// record keeps.
+// never committed: it is removed. A note that is not the period, a blank and months kept (two
+// digits, or a digit and a blank), or whose months kept are not the control record's, is refused
+// and left in place: a removal never goes past what the control record keeps.
 struct OwedRemoval {
   PeriodLimits limits;
   std::string months_kept;
@@ -63,6 +63,7 @@ struct OwedRemovalCheck {
   std::optional<OwedRemoval> owed;
   std::string note_months_kept, control_months_kept;  // of a note refused
   bool refused = false;
+  std::string misshapen_note;  // a note refused that is not a period, a blank and two digits
 };
 OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files);
 // Removes the note once the removals of the opening of `period_opened` are done whole and on

@@ -1,6 +1,7 @@
 // Loading and dumping the data files: a round trip keeps every record, and a refused load says
 // where and why and changes nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <map>
@@ -291,12 +292,12 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
 // A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
 // so, and makes no data directory, let alone an empty company.
 // A file name received with the books may hold control characters: the refusal that names it
-// writes them as blanks, so that it cannot retitle or clear the operator's terminal.
+// shows each as "?", so that it cannot retitle or clear the operator's terminal.
 TEST_F(LoadDumpTest, ARefusalNamingAFileWritesItsControlCharactersAsBlanks) {
   const auto input = write_input("GL\x1b]0;owned\x07.csv", "Account\n");
   const auto run = testing::run_kelto(data, root, "load '" + input.string() + "'");
   EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.err.find("GL ]0;owned .csv: no data file of the ledger is named"),
+  EXPECT_NE(run.err.find("GL?]0;owned?.csv: no data file of the ledger is named"),
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.err.find_first_of("\x1b\x07"), std::string::npos) << run.err;
@@ -321,6 +322,29 @@ TEST_F(LoadDumpTest, AFolderWithNothingToLoadIsRefusedAndMakesNothing) {
   EXPECT_EQ(run.err, empty.string() +
                          ": nothing to load was found here: no CSV file and no unposted entries "
                          "report\n");
+  EXPECT_FALSE(fs::exists(data));
+}
+
+// A path named for a load that is no plain file (a link to nothing, a FIFO, a folder named as a
+// CSV) is refused by what it is, in a folder as much as named alone: never passed over, so that
+// the load does not say it is done without the departments the operator thinks it loaded.
+TEST_F(LoadDumpTest, WhatIsNotAPlainFileIsRefusedByWhatItIs) {
+  const auto books = root / "books";
+  fs::create_directories(books / "GLCTL.csv");
+  fs::copy(SAMPLE / "ZNOFFICE.csv", books);
+  const auto linked = books / "ZNDEPT.csv", fifo = root / "GLRANGE.csv";
+  fs::create_symlink(root / "gone.csv", linked);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(load({books}), (books / "GLCTL.csv").string() + ": is not a plain file: a folder");
+  fs::remove(books / "GLCTL.csv");
+  EXPECT_EQ(load({books}), linked.string() + ": is a link to nothing: no such file or folder");
+  EXPECT_EQ(load({fifo}), fifo.string() + ": is neither a plain file nor a folder: a FIFO");
+  EXPECT_EQ(load({"/dev/null"}), "/dev/null: is neither a plain file nor a folder: a device");
+  EXPECT_EQ(load({root / "nothere"}), (root / "nothere").string() + ": no such file or folder");
+  EXPECT_EQ(load({""}), "\"\": an empty path names no file or folder");
+  // The path is quoted without a control character of its name, which would act on the terminal.
+  const auto run = testing::run_kelto(data, root, "load '" + (root / "x\x1b[2J").string() + "'");
+  EXPECT_EQ(run.err, (root / "x?[2J").string() + ": no such file or folder\n");
   EXPECT_FALSE(fs::exists(data));
 }
 
@@ -418,6 +442,25 @@ TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodOnWithoutForwardBalancesWarns) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "kelto: FirstOpenPeriod moved from 2610 to 2612" + closing +
                          "the months 10-26 to 11-26" + until + "\n");
+}
+
+// A control record left with its first open period after its current one opens no month: every
+// job would refuse the books, so the load refuses it, whichever of the two it gives.
+TEST_F(LoadDumpTest, AFirstOpenPeriodAfterTheCurrentPeriodIsRefused) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // open 2609 to 2612
+  const auto before = dump_all(data);
+  const std::pair<std::string, std::string> refused[] = {
+      {"FirstOpenPeriod\n2701\n", "FirstOpenPeriod: 2701 is after the CurrentPeriod 2612"},
+      {"CurrentPeriod\n2608\n", "FirstOpenPeriod: 2609 is after the CurrentPeriod 2608"},
+      {"FirstOpenPeriod,CurrentPeriod\n2702,2701\n",
+       "FirstOpenPeriod: 2702 is after the CurrentPeriod 2701"},
+  };
+  for (const auto& [rows, refusal] : refused) {
+    const auto input = write_input("GLCTL.csv", rows);
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal + ", so no month would be open");
+    EXPECT_EQ(dump_all(data), before) << rows;
+  }
+  EXPECT_EQ(load({write_input("GLCTL.csv", "FirstOpenPeriod\n2612\n")}), std::nullopt);
 }
 
 TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {

@@ -20,6 +20,7 @@
 #include "ledger_files/journal_records.h"
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
+#include "ledger_files/period.h"
 #include "platform/terminal.h"
 #include "posting/support/books.h"
 
@@ -291,6 +292,15 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
         if (name == "GLCTL") {
           // Above every serial, as the control record is in sound books.
           ledger_files::write_text(record, ledger_files::ControlRecord::LastSerialNumber, "999999");
+          // Its first open period is not after its current one, as in books the ledger keeps.
+          const auto first =
+              ledger_files::read_text(record, ledger_files::ControlRecord::FirstOpenPeriod);
+          const auto current =
+              ledger_files::read_text(record, ledger_files::ControlRecord::CurrentPeriod);
+          if (ledger_files::month_index(first) > ledger_files::month_index(current)) {
+            ledger_files::write_text(record, ledger_files::ControlRecord::FirstOpenPeriod, current);
+            ledger_files::write_text(record, ledger_files::ControlRecord::CurrentPeriod, first);
+          }
           // Its accounts are in the chart, as they are in sound books.
           using ledger_files::ControlRecord;
           for (const auto* field :

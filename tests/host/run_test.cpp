@@ -1,6 +1,7 @@
 // `kelto run` end to end through the real executables: the road to a sibling and back to the
 // menu, the exit statuses, and what goes to standard output and standard error.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "host/csv_load.h"
 #include "host/kelto_command.h"
@@ -124,6 +125,20 @@ TEST_F(KeltoRunTest, AWrongCommandLineIsOneLineAndExitStatusTwo) {
       {"run LDRAMORT --options '" + std::string(92, ' ') + "         0 6.0\xC3\xA9'",
        "kelto: --options: Annual interest rate (positions 103-108): \"6.0\xC3\xA9\" is not a "
        "rate: digits and a point (kelto --help tells more)\n"},
+      // A control or layout character is named by its code, never written to the terminal.
+      {"run LDRAMORT --options 'Caf\xC2\x9B"
+       "2J'",
+       "kelto: --options: character 4 (U+009B) has no place in the ledger's code page (kelto "
+       "--help tells more)\n"},
+      {"run LDRAMORT --options 'Caf\xE2\x80\xAE'",
+       "kelto: --options: character 4 (U+202E) has no place in the ledger's code page (kelto "
+       "--help tells more)\n"},
+      // What the operator gave is quoted without the control characters that would act on the
+      // terminal: a title sequence, a screen clear.
+      {"run \"$(printf 'GL\\033]0;x\\007')\"",
+       "kelto: run: \"GL?]0;x?\" is not one of the ledger's jobs (kelto --help tells more)\n"},
+      {"--station \"$(printf 'a\\033[2J')\"",
+       "kelto: --station: \"A?[2J\" is not three letters or digits (kelto --help tells more)\n"},
       {"run LDRAMORT --options 'Caf\xFF'",
        "kelto: --options: character 4 is not UTF-8 (it begins with the byte 0xFF) (kelto --help "
        "tells more)\n"},
@@ -158,16 +173,26 @@ TEST_F(KeltoRunTest, AnOptionsTextInUtf8IsOneCharacterAPosition) {
   EXPECT_NE(whole.out.find(" " + full + "\n"), std::string::npos) << whole.out;
 }
 
-// What cannot reach standard output in full (a full disk, a descriptor closed by the caller)
-// is status 2 with its reason, never a silent success.
+// What cannot reach standard output in full (a full disk, a descriptor closed by the caller, a
+// pipe whose reader has gone, as a `head` that has read enough) is status 2 with its reason,
+// never a silent success nor an end by SIGPIPE with nothing said.
 TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
   ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
   const auto bin = std::getenv("KELTO_BIN");
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  ASSERT_LT(ends[1], 10);  // the shell redirects from one digit
+  const auto gone = ">&" + std::to_string(ends[1]);
   struct Case {
     std::string arguments, redirection, error;
   };
   const Case cases[] = {
+      {"dump GLCTL", gone, "kelto: the CSV could not be written\n"},
+      {"--help", gone, "kelto: the help could not be written\n"},
+      {"run LDRAPPLD --options '        DA       YN' --to screen", gone,
+       "the report could not be written to standard output\n"},
       {"dump GLCTL", ">/dev/full", "kelto: the CSV could not be written\n"},
       {"dump GLCTL", ">&-", "kelto: the CSV could not be written\n"},
       {"dump GLPSTAMT", ">/dev/full", "kelto: the CSV could not be written\n"},
@@ -185,6 +210,7 @@ TEST_F(KeltoRunTest, StandardOutputThatCannotBeWrittenIsStatusTwo) {
     const auto err = read(root / "err");
     EXPECT_NE(err.find(c.error), std::string::npos) << c.arguments << c.redirection << "\n" << err;
   }
+  ::close(ends[1]);
 }
 
 TEST_F(KeltoRunTest, AKeyRefusedIsAnsweredWithEveryKeyTheHelpNames) {

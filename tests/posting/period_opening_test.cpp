@@ -257,10 +257,16 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
   struct Case {
     std::string note;
     bool refused;
+    std::string misshapen{};  // the line that says the note is not a period, a blank and digits
+  };
+  const auto misshapen = [](const std::string& shown) {
+    return "   REMOVAL.DUE, the note of removals owed, reads \"" + shown + "\", not a period,";
   };
   for (const auto& c :
-       {Case{"2612 00", true}, Case{"2612 ab", true}, Case{"2612 24", true}, Case{"2612 13 ", true},
-        Case{"2612  3", true}, Case{"2612", true}, Case{"2612 13", false}}) {
+       {Case{"2612 00", true}, Case{"2612 ab", true, misshapen("2612 ab")}, Case{"2612 24", true},
+        Case{"2612 13 ", true, misshapen("2612 13 ")}, Case{"2612  3", true, misshapen("2612  3")},
+        Case{"2612\t13", true, misshapen("2612?13")}, Case{"261213", true, misshapen("261213")},
+        Case{"2612", true, misshapen("2612")}, Case{"2612 13", false}}) {
     SCOPED_TRACE("\"" + c.note + "\"");
     OpeningBooks books;
     books.add_old_records();
@@ -276,14 +282,35 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
     EXPECT_TRUE(books.noticed("   Accounting Period 01-27 will be opened and added to GL."));
     if (c.refused) {
       EXPECT_EQ(platform::read_durable_note(books.removal_note()), c.note);
-      EXPECT_TRUE(books.noticed(
-          "   control record's 13: nothing was removed, and the note is left in place until"));
+      EXPECT_TRUE(c.misshapen.empty()
+                      ? books.noticed("   control record's 13: nothing was removed, and the note "
+                                      "is left in place until")
+                      : books.noticed(c.misshapen) &&
+                            books.noticed("   a blank and the two digits of months kept: nothing "
+                                          "was removed, and the note"));
     } else {
       EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
       EXPECT_TRUE(books.noticed(
           "   Old budgets and posted entries left by the opening of 12-26 were removed."));
     }
   }
+}
+
+// Months kept loaded as "9" stand in the control record as "9 ", and the opening notes them so:
+// the next start takes that note as its own, not as one misshapen and left for good.
+TEST(PeriodOpeningStartTest, ANoteOfOneDigitMonthsKeptAsTheControlRecordHoldsThemIsTaken) {
+  OpeningBooks books;
+  books.add_old_records();
+  books.set_months_kept("9");
+  ASSERT_EQ(books.control_record().get(ControlRecord::PostedMonthsKept), "9");
+  books.write_removal_note("2612 9 ");
+  books.fixture.terminal.keys = {platform::KEY_ESC};
+  EXPECT_EQ(books.run("LDUNEWPD"), "GLMENU");
+  EXPECT_FALSE(std::filesystem::exists(books.removal_note()));
+  EXPECT_TRUE(books.noticed(
+      "   Old budgets and posted entries left by the opening of 12-26 were removed."));
+  const auto keys = books.posted_keys();
+  EXPECT_EQ(std::count(keys.begin(), keys.end(), "0000500/2"), 0);
 }
 
 // Books whose last opening finished its removals keep every record at start, whatever the months

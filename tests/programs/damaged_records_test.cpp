@@ -267,6 +267,37 @@ TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
   EXPECT_EQ(journals_road::lines_of(dump.out), rows);
 }
 
+// A record rewritten as text by an SQL shell holds the same bytes: the posting and the opening
+// change and delete it as they would the record as the ledger stored it, not as one another
+// station changed meanwhile, and leave the same books.
+TEST_F(DamagedRecordTest, ARecordStoredAsTextIsTheSameRecord) {
+  load_sample_books();
+  const auto twin = root / "twin";
+  fs::copy(data, twin, fs::copy_options::recursive);
+  for (const char* file : {"GLCTL", "GLACTVTY", "GLWRKJE", "GLWRKAMT", "GLPSTJE", "GLPSTAMT",
+                           "GLBUDGET", "GLTJE001", "GLTAM001"}) {
+    ASSERT_EQ(sql(data, std::string("UPDATE ") + file + " SET rec = CAST(rec AS TEXT)"), 0);
+  }
+  const auto books = [&] {
+    std::string all;
+    for (const char* file : {"GLCTL", "GLACTVTY", "GLWRKJE", "GLPSTJE", "GLPSTAMT", "GLBUDGET",
+                             "GLTJE001", "GLSUMDUE"}) {
+      all += kelto(std::string("dump ") + file).out;
+    }
+    return all;
+  };
+  const auto jobs = {"run LDUAPPLY --options 1226 --to printer --keys F9", "run LDUNEWPD --keys F9",
+                     "run LDRFEEDS --to printer --keys Y"};
+  for (const auto* job : jobs) {
+    const auto run = kelto(job);
+    EXPECT_EQ(run.status, 0) << job << "\n" << run.err;
+  }
+  const auto as_text = books();
+  data = twin;
+  for (const auto* job : jobs) ASSERT_EQ(kelto(job).status, 0) << job;
+  EXPECT_EQ(as_text, books());
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, ::testing::ValuesIn(FILES),
                          [](const ::testing::TestParamInfo<DamagedFile>& param) {
                            return param.param.name + (param.param.first ? "First" : "Last");
