@@ -164,8 +164,8 @@ void PostListPrinting::print_entry() {
     reserve(1);
     write(text1);
   }
-  const double imbalance =
-      posting::number_value(field_slice(header.text, TempJournalHeaderRecord::ArrivedImbalance));
+  const double imbalance = posting::leading_number_value(
+      field_slice(header.text, TempJournalHeaderRecord::ArrivedImbalance));
   if (imbalance < -BALANCED_WITHIN || imbalance > BALANCED_WITHIN) {
     print_error_block(layout::BALANCING_LINE_NOTE);
   }

@@ -318,7 +318,7 @@ void Listing::list_account_amount_lines(AccountSection& section) {
       credits.add(credit);
     }
     if (request_.detail &&
-        (posting::number_value(debit) > 0 || posting::number_value(credit) > 0)) {
+        (posting::leading_number_value(debit) > 0 || posting::leading_number_value(credit) > 0)) {
       print_amount_line(section, kind);
     }
     frame_.request.Operation = platform::OP_GET_NEXT;

@@ -37,7 +37,7 @@ std::string option_text(std::string_view options, const Field& field) {
 }
 
 // The number value of a small numeric text (a month, a count of months, a period).
-int number_value(std::string_view text) { return static_cast<int>(posting::whole_value(text)); }
+int whole_number(std::string_view text) { return static_cast<int>(posting::whole_value(text)); }
 
 std::string period_of_month(int index) {
   return ledger_files::Period::from_month_index(index).yymm();
@@ -97,7 +97,7 @@ void compute_period_offsets(PostedReportRequest& request, const ControlRecord& c
     }
   }
   slots.fiscal_year_start = slot_of(current, request.fiscal_year_start);
-  const int year_end = number_value(control.get(ControlRecord::FiscalYearEndMonth));
+  const int year_end = whole_number(control.get(ControlRecord::FiscalYearEndMonth));
   slots.from_year_start = slot_of(current, fiscal_year_start_of(request.from, year_end));
 }
 
@@ -122,7 +122,7 @@ std::string_view posted_report_message(PostedReportError error) {
 }
 
 std::string fiscal_year_start_of(std::string_view period, int fiscal_year_end_month) {
-  int start = number_value(period) / 100 * 12 + fiscal_year_end_month + 1;
+  int start = whole_number(period) / 100 * 12 + fiscal_year_end_month + 1;
   if (month_index(period) < start) start -= 12;
   return period_of_month(start);
 }
@@ -131,13 +131,13 @@ PostedReportRequest read_posted_report_request(std::string_view options,
                                                const ControlRecord& control) {
   PostedReportRequest request;
   const auto current = control.get(ControlRecord::CurrentPeriod);
-  const int months_kept = number_value(control.get(ControlRecord::PostedMonthsKept));
+  const int months_kept = whole_number(control.get(ControlRecord::PostedMonthsKept));
   request.first_open = control.get(ControlRecord::FirstOpenPeriod);
   request.first_available = period_of_month(month_index(current) - (months_kept - 1));
   const auto oldest_posted = option_text(control.text, ControlRecord::PostedDataStart);
   if (request.first_available < oldest_posted) request.first_available = oldest_posted;
   request.fiscal_year_start =
-      fiscal_year_start_of(current, number_value(control.get(ControlRecord::FiscalYearEndMonth)));
+      fiscal_year_start_of(current, whole_number(control.get(ControlRecord::FiscalYearEndMonth)));
 
   fill_periods(request, options, control);
   request.detail = option_text(options, PostedReportOptions::LayoutSwitch) == "D";

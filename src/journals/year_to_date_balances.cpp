@@ -96,7 +96,7 @@ YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity,
   settle(opening_balance(activity, income_side, request), balances.opening_text,
          balances.opening_credit);
   // The closing balance goes on from the opening balance as printed.
-  double closing = posting::number_value(balances.opening_text);
+  double closing = posting::leading_number_value(balances.opening_text);
   if (balances.opening_credit) closing = -closing;
   if (holds_first_open(request)) closing += activity.number(ActivityRecord::YearToDateEntries);
   closing += sum_slots(activity, request.slots.from, request.slots.through);

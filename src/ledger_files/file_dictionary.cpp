@@ -24,7 +24,7 @@ constexpr std::size_t FIRST_KEY_POSITION = 55;
 
 // The number value of a decimal text, rounded to a whole number: blanks before it are skipped,
 // and a text without a number is 0.
-long number_value(std::string_view text) {
+long rounded_whole_number(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return 0;
   text.remove_prefix(first);
@@ -59,7 +59,8 @@ class KeyNumbers {
       : definition_(definition), name_(name) {}
   long next() {
     if (index_ > KEY_NUMBER_COUNT) unusable(name_, "its keys run past the 80 key numbers");
-    return number_value(field_slice(definition_.text, FileDefinitionRecord::KeyNumbers, index_++));
+    return rounded_whole_number(
+        field_slice(definition_.text, FileDefinitionRecord::KeyNumbers, index_++));
   }
 
  private:
@@ -77,8 +78,8 @@ void put_word(platform::CreateBlock& block, std::size_t position, long value) {
 
 platform::CreateBlock create_block_from(const FileDefinitionRecord& definition) {
   const auto name = definition.get(FileDefinitionRecord::DefinitionName);
-  const long record_length =
-      number_value(field_slice(definition.text, FileDefinitionRecord::DefinitionRecordLength));
+  const long record_length = rounded_whole_number(
+      field_slice(definition.text, FileDefinitionRecord::DefinitionRecordLength));
   if (record_length < 1 || record_length > WORD_LIMIT) unusable(name, "its record length");
   platform::CreateBlock block{};
   block[49] = 176, block[50] = 1, block[253] = 2, block[254] = 253;

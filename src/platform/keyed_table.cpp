@@ -15,9 +15,9 @@ std::string identifier(const std::string& name) { return "\"" + name + "\""; }
 
 // The statement in the slot, prepared on first use.
 template <typename MakeSql>
-Statement& prepared(SqliteConnection& connection, std::unique_ptr<Statement>& slot,
-                    MakeSql make_sql) {
-  if (!slot) slot = std::make_unique<Statement>(connection, make_sql());
+PreparedStatement& prepared(SqliteConnection& connection, std::unique_ptr<PreparedStatement>& slot,
+                            MakeSql make_sql) {
+  if (!slot) slot = std::make_unique<PreparedStatement>(connection, make_sql());
   return *slot;
 }
 

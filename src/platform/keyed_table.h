@@ -63,11 +63,11 @@ class KeyedTable {
   std::string name_;
   std::string table_;  // the quoted identifier
   FileDefinition definition_;
-  std::vector<std::array<std::unique_ptr<Statement>, SEEK_KINDS>> seeks_;
+  std::vector<std::array<std::unique_ptr<PreparedStatement>, SEEK_KINDS>> seeks_;
   // Per key: the walk forward through the key's order, and the record it gave last.
-  std::vector<std::unique_ptr<Statement>> walks_;
+  std::vector<std::unique_ptr<PreparedStatement>> walks_;
   std::vector<std::string> walked_to_;
-  std::unique_ptr<Statement> insert_, replace_, rewrite_, erase_, count_;
+  std::unique_ptr<PreparedStatement> insert_, replace_, rewrite_, erase_, count_;
   // Kept from one request to the next, so that a request allocates nothing once warmed up.
   std::vector<std::string> key_scratch_;
   std::vector<std::string_view> values_;

@@ -67,7 +67,7 @@ void sync_file(const std::filesystem::path& path, int flags) {
 
 }  // namespace
 
-Statement::Statement(SqliteConnection& connection, const std::string& sql)
+PreparedStatement::PreparedStatement(SqliteConnection& connection, const std::string& sql)
     : connection_(connection), database_(connection.handle()) {
   const int code = sqlite3_prepare_v3(database_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT,
                                       &statement_, nullptr);
@@ -77,12 +77,12 @@ Statement::Statement(SqliteConnection& connection, const std::string& sql)
   }
 }
 
-Statement::~Statement() {
+PreparedStatement::~PreparedStatement() {
   stop_walk();
   sqlite3_finalize(statement_);
 }
 
-int Statement::step(std::span<const std::string_view> values, bool copy_values) {
+int PreparedStatement::step(std::span<const std::string_view> values, bool copy_values) {
   int index = 1;
   for (const auto value : values) {
     // An empty key is still a value, never NULL: bind a zero-length blob.
@@ -98,7 +98,7 @@ int Statement::step(std::span<const std::string_view> values, bool copy_values) 
 }
 
 // The row a step gave into `bytes`; false, and the statement reset, when it gave none.
-bool Statement::take_row(int code, std::string& bytes) {
+bool PreparedStatement::take_row(int code, std::string& bytes) {
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
     if (code == SQLITE_DONE) return false;
@@ -114,13 +114,13 @@ bool Statement::take_row(int code, std::string& bytes) {
   return true;
 }
 
-bool Statement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
+bool PreparedStatement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
   if (!take_row(step(values), bytes)) return false;
   sqlite3_reset(statement_);
   return true;
 }
 
-bool Statement::start_walk(std::span<const std::string_view> values, std::string& bytes) {
+bool PreparedStatement::start_walk(std::span<const std::string_view> values, std::string& bytes) {
   stop_walk();
   if (!take_row(step(values, true), bytes)) return false;
   walking_ = true;
@@ -128,7 +128,7 @@ bool Statement::start_walk(std::span<const std::string_view> values, std::string
   return true;
 }
 
-bool Statement::next_row(std::string& bytes) {
+bool PreparedStatement::next_row(std::string& bytes) {
   if (!walking_) return false;
   bool found = false;
   try {
@@ -141,14 +141,14 @@ bool Statement::next_row(std::string& bytes) {
   return found;
 }
 
-void Statement::stop_walk() noexcept {
+void PreparedStatement::stop_walk() noexcept {
   if (!walking_) return;
   walking_ = false;
   sqlite3_reset(statement_);
   std::erase(connection_.walks_, this);
 }
 
-std::int64_t Statement::fetch_integer() {
+std::int64_t PreparedStatement::fetch_integer() {
   const int code = step({});
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
@@ -159,7 +159,7 @@ std::int64_t Statement::fetch_integer() {
   return value;
 }
 
-bool Statement::run(std::span<const std::string_view> values) {
+bool PreparedStatement::run(std::span<const std::string_view> values) {
   const int code = step(values);
   sqlite3_reset(statement_);
   if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
@@ -167,7 +167,7 @@ bool Statement::run(std::span<const std::string_view> values) {
   fail(code);
 }
 
-int Statement::changes() const { return sqlite3_changes(database_); }
+int PreparedStatement::changes() const { return sqlite3_changes(database_); }
 
 SqliteConnection::SqliteConnection(const std::filesystem::path& database,
                                    std::chrono::milliseconds busy_timeout, DatabaseOpening opening)
@@ -193,7 +193,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
   try {
     if (!read_only) {
       // The journal mode answers with a row: run it as a query and look at the answer.
-      Statement mode(*this, "PRAGMA journal_mode=WAL");
+      PreparedStatement mode(*this, "PRAGMA journal_mode=WAL");
       std::string answer;
       if (!mode.fetch_blob({}, answer) || answer != "wal") fail(SQLITE_CANTOPEN);
       execute("PRAGMA synchronous=NORMAL");
@@ -228,8 +228,9 @@ void SqliteConnection::execute(const std::string& sql) {
   if (code != SQLITE_OK) fail(sqlite3_extended_errcode(database_));
 }
 
-void SqliteConnection::run_prepared(std::unique_ptr<Statement>& statement, const char* sql) {
-  if (!statement) statement = std::make_unique<Statement>(*this, sql);
+void SqliteConnection::run_prepared(std::unique_ptr<PreparedStatement>& statement,
+                                    const char* sql) {
+  if (!statement) statement = std::make_unique<PreparedStatement>(*this, sql);
   statement->run();
 }
 
@@ -271,7 +272,7 @@ SqliteConnection::CheckpointDone SqliteConnection::checkpoint(Checkpoint mode) {
 std::int64_t SqliteConnection::frame_bytes() {
   constexpr int FRAME_HEADER_BYTES = 24;
   if (page_bytes_ == 0) {
-    Statement size(*this, "PRAGMA page_size");
+    PreparedStatement size(*this, "PRAGMA page_size");
     page_bytes_ = size.fetch_integer();
   }
   return page_bytes_ + FRAME_HEADER_BYTES;

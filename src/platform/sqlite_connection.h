@@ -26,12 +26,12 @@ class SqliteConnection;
 // and ends with the statement reset, so that no read stays open between two requests. A walk is
 // the one exception: its rows are taken one at a time, and it stays open until the connection's
 // transaction ends.
-class Statement {
+class PreparedStatement {
  public:
-  Statement(SqliteConnection& connection, const std::string& sql);
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-  ~Statement();
+  PreparedStatement(SqliteConnection& connection, const std::string& sql);
+  PreparedStatement(const PreparedStatement&) = delete;
+  PreparedStatement& operator=(const PreparedStatement&) = delete;
+  ~PreparedStatement();
 
   // The first column of the first row into `bytes`; false, and `bytes` untouched, when there is
   // no row.
@@ -109,16 +109,16 @@ class SqliteConnection {
   sqlite3* handle() { return database_; }
 
  private:
-  friend class Statement;
+  friend class PreparedStatement;
   static int note_log_pages(void* self, sqlite3*, const char*, int pages);
-  void run_prepared(std::unique_ptr<Statement>& statement, const char* sql);
+  void run_prepared(std::unique_ptr<PreparedStatement>& statement, const char* sql);
   void stop_walks() noexcept;
   sqlite3* database_ = nullptr;
-  std::vector<Statement*> walks_;  // the statements whose walk is open
+  std::vector<PreparedStatement*> walks_;  // the statements whose walk is open
   int log_pages_ = 0;
   std::int64_t page_bytes_ = 0;
   std::filesystem::path path_;
-  std::unique_ptr<Statement> begin_, begin_deferred_, commit_, rollback_;
+  std::unique_ptr<PreparedStatement> begin_, begin_deferred_, commit_, rollback_;
 };
 
 // Plain words for an SQLite code, for the error screen ("the disk is full").

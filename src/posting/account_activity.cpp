@@ -18,8 +18,8 @@ namespace {
 
 // Debit less credit of a line, as the activity records hold amounts.
 double net_amount(const JournalLineRecord& line) {
-  return number_value(line.get(JournalLineRecord::DebitAmount)) -
-         number_value(line.get(JournalLineRecord::CreditAmount));
+  return leading_number_value(line.get(JournalLineRecord::DebitAmount)) -
+         leading_number_value(line.get(JournalLineRecord::CreditAmount));
 }
 
 // The key of the activity record the line's entry kind goes to, in the record.

@@ -5,7 +5,7 @@
 
 namespace kelto::posting {
 
-double number_value(std::string_view text) {
+double leading_number_value(std::string_view text) {
   std::size_t i = text.find_first_not_of(' ');
   if (i == std::string_view::npos) return 0;
   double sign = 1;
@@ -25,7 +25,7 @@ double number_value(std::string_view text) {
   return sign * value;
 }
 
-long long whole_value(std::string_view text) { return std::llround(number_value(text)); }
+long long whole_value(std::string_view text) { return std::llround(leading_number_value(text)); }
 
 std::string signed_number_text(long long value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);

@@ -1,4 +1,4 @@
-// The number value of a text as the ledger reads numbers typed into records and options: blanks
+// The number a text begins with, as the ledger reads numbers typed into records and options: blanks
 // in front ignored, an optional sign, digits and a fraction, the rest ignored; no number is 0.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace kelto::posting {
 
-double number_value(std::string_view text);
+double leading_number_value(std::string_view text);
 // The value rounded half away from zero to a whole number.
 long long whole_value(std::string_view text);
 // A whole number as the screen prints it: a leading blank, or "-", then the digits.

@@ -13,7 +13,7 @@ constexpr int FRESH_READS = 3;
 // An oldest posted period that is no period at all asks for the record to be read afresh.
 bool doubtful_control_record(const ledger_files::ControlRecord& record) {
   const auto value = static_cast<long long>(
-      number_value(field_slice(record.text, ledger_files::ControlRecord::PostedDataStart)));
+      leading_number_value(field_slice(record.text, ledger_files::ControlRecord::PostedDataStart)));
   return value < 8800 || value % 100 > 12;
 }
 

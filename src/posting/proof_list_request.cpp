@@ -9,7 +9,7 @@ namespace {
 
 // The current period plus one year, as four digits.
 std::string period_limit(std::string_view current) {
-  const auto value = static_cast<long long>(number_value(current)) + 100;
+  const auto value = static_cast<long long>(leading_number_value(current)) + 100;
   auto text = std::to_string(value % 10000);
   return std::string(4 - text.size(), '0') + text;
 }
@@ -32,14 +32,14 @@ ProofListRequest read_proof_list_request(std::string_view options, std::string_v
                         std::string(field_slice(text.text, T::FromMonth));
   request.to_period = std::string(field_slice(text.text, T::ToYear)) +
                       std::string(field_slice(text.text, T::ToMonth));
-  if (number_value(request.from_period) == 0) {
+  if (leading_number_value(request.from_period) == 0) {
     request.from_period = std::string(first_open);
-    if (number_value(request.to_period) == 0) {
+    if (leading_number_value(request.to_period) == 0) {
       request.to_period = std::string(current);
       request.defaulted = true;
     }
   }
-  if (number_value(request.to_period) == 0) request.to_period = request.from_period;
+  if (leading_number_value(request.to_period) == 0) request.to_period = request.from_period;
   // A posting run's request has four characters before its output block, not nine: the block
   // begins where the memo option would stand, and a posting lists memo entries always.
   if (request.from_posting) {

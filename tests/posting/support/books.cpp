@@ -66,7 +66,9 @@ void PostingBooks::rewrite_record(ledger_files::DataFileBase& file, std::int16_t
   ledger_files::close_data_file(*fixture.frame, file);
 }
 
-long long cents(std::string_view amount) { return std::llround(number_value(amount) * 100); }
+long long cents(std::string_view amount) {
+  return std::llround(leading_number_value(amount) * 100);
+}
 
 PostingBooks::PostingBooks() : hand_over(fixture.frame->hand_over) {
   auto& frame = *fixture.frame;
