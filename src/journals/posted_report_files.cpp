@@ -277,7 +277,13 @@ class MergedParts {
                   const std::function<const char*(std::uint32_t)>& header_of) {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) return false;
-    parts_.push_back({file, std::string(record_length_, '\0'), false});
+    // Written and read back in large pieces: a part is tens of megabytes.
+    auto buffer = std::make_unique_for_overwrite<char[]>(PART_BUFFER_BYTES);
+    if (std::setvbuf(file, buffer.get(), _IOFBF, PART_BUFFER_BYTES) != 0) {
+      std::fclose(file);
+      return false;
+    }
+    parts_.push_back({file, std::move(buffer), std::string(record_length_, '\0'), false});
     std::string record(record_length_, '\0');
     for (const auto line : gathered.order) {
       std::memcpy(record.data(), gathered.lines.at(line), line_length_);
@@ -331,8 +337,10 @@ class MergedParts {
   }
 
  private:
+  static constexpr std::size_t PART_BUFFER_BYTES = 256 * 1024;
   struct Part {
     std::FILE* file;
+    std::unique_ptr<char[]> buffer;  // the file's, until it is closed
     std::string current;
     bool failed;
   };
@@ -363,11 +371,16 @@ class MergedParts {
   std::vector<Part> parts_;
   // The parts by their current lines, the smallest key on top; of two lines the same in the
   // whole key, the one of the earlier part (entry order) first.
-  std::function<bool(std::size_t, std::size_t)> later_ = [this](std::size_t a, std::size_t b) {
-    const int order =
-        compare_by_key(parts_[a].current.data(), parts_[b].current.data(), account_key_);
-    return order != 0 ? order > 0 : a > b;
+  struct Later {
+    const MergedParts* merged;
+    bool operator()(std::size_t a, std::size_t b) const {
+      const auto& parts = merged->parts_;
+      const int order =
+          compare_by_key(parts[a].current.data(), parts[b].current.data(), merged->account_key_);
+      return order != 0 ? order > 0 : a > b;
+    }
   };
+  Later later_{this};
   std::vector<std::size_t> heap_;
   std::string given_record_, before_given_;
   bool given_ = false, give_again_ = false;
