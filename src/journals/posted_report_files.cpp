@@ -147,6 +147,13 @@ const char* find_header(const GatheredLines& gathered, KeySegments key, const ch
   return nullptr;
 }
 
+// A scattered record a loop will take a few turns later, asked of memory now.
+constexpr std::size_t FETCHED_AHEAD = 8;
+void fetch_soon(const char* record, std::size_t length) {
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + length - 1);
+}
+
 // Counting sorts take at most this many places.
 constexpr std::size_t MOST_COUNTED_PLACES = 4 * 1024 * 1024;
 
@@ -285,7 +292,15 @@ class MergedParts {
     }
     parts_.push_back({file, std::move(buffer), std::string(record_length_, '\0'), false});
     std::string record(record_length_, '\0');
-    for (const auto line : gathered.order) {
+    const auto& order = gathered.order;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
+      if (i + FETCHED_AHEAD < order.size()) {
+        const auto ahead = order[i + FETCHED_AHEAD];
+        fetch_soon(gathered.lines.at(ahead), line_length_);
+        if (const char* ahead_header = header_of(ahead)) fetch_soon(ahead_header, header_length_);
+      }
+      const auto line = order[i];
       std::memcpy(record.data(), gathered.lines.at(line), line_length_);
       const char* header = header_of(line);
       record[line_length_] = header ? 'H' : '-';
