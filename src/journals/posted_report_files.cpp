@@ -589,6 +589,15 @@ void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
     frame.request.Status = platform::STATUS_END_OF_FILE;
     return;
   }
+  // The lines are given in a scattered order: those a few places on are fetched meanwhile.
+  if (gathered.next + FETCHED_AHEAD < gathered.order.size()) {
+    const auto ahead = gathered.order[gathered.next + FETCHED_AHEAD];
+    fetch_soon(stored.at(ahead), stored.length());
+    if (ahead < gathered.header_of.size() &&
+        gathered.header_of[ahead] != GatheredLines::NO_HEADER) {
+      fetch_soon(gathered.headers.at(gathered.header_of[ahead]), gathered.headers.length());
+    }
+  }
   gathered.last_line = gathered.order[gathered.next++];
   lines.record.text.assign(stored.at(gathered.last_line), stored.length());
   frame.request.Status = platform::STATUS_OK;
