@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "frame/errors.h"
@@ -38,6 +39,15 @@ std::string key_bytes(std::string_view record, const KeySegments& key) {
   return bytes;
 }
 
+// The bytes of a key, as key_bytes gives them, put back into a record's fields.
+void put_key(std::string& record, std::string_view bytes, const KeySegments& key) {
+  for (const auto& segment : key) {
+    const auto length = static_cast<std::size_t>(segment.length);
+    record.replace(static_cast<std::size_t>(segment.position - 1), length, bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  }
+}
+
 // Up to eight bytes as one number that sorts as the bytes do, for texts of one length.
 std::uint64_t packed(std::string_view bytes) {
   std::uint64_t number = 0;
@@ -47,24 +57,24 @@ std::uint64_t packed(std::string_view bytes) {
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
-// The records of a file in its key's order, each handed to `take` as its access routine gives
-// it, until `take` answers false: the first through the routine itself with `operation` (from
+// The records of a file in the order of key `key`, each handed to `take` as its access routine
+// gives it, until `take` answers false: the first through the routine itself with `operation` (from
 // the first record, or from the key in the record's buffer), the rest read on from there in one
 // go, each checked as the routine checks a record it reads (its length; a line's scramble and
 // checksum). OP_GET_NEXT goes on after the record a walk before stopped at. False once the file
 // has no more records.
 template <typename File, typename Take>
-bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take take) {
+bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take take, int key = 0) {
   auto& request = frame.request;
   if (operation != platform::OP_GET_NEXT) {
     if (operation == platform::OP_GET_FIRST) file.record.clear();
     request.Operation = operation;
-    access_with_key(frame, file, 0);
+    access_with_key(frame, file, key);
     if (!found(frame)) return false;
     if (!take(file.record)) return true;
   }
   request.FileName = file.name(frame);
-  request.KeyNumber = 0;
+  request.KeyNumber = static_cast<std::int16_t>(key);
   request.StateWord1 = file.state().word1;
   request.StateWord2 = file.state().word2;
   bool stopped = false;
@@ -402,9 +412,11 @@ class MergedParts {
 };
 
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
-                                     std::string_view through, std::size_t most_bytes) {
+                                     std::string_view through, std::size_t most_bytes,
+                                     LineWalk walk) {
   gathered_.reset();
   merged_.reset();
+  chart_.clear();
   if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return;
   const auto line_length = lines.record.text.size();
   const auto header_length = headers.record.text.size();
@@ -413,7 +425,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   // A line is looked for by its account as the chart gives it; a line of an account not in the
   // chart, or of a month before `from` (it sorts before where its account's lines are looked
   // for), or after `through` (it ends its account's lines), is never listed.
-  std::vector<std::string> chart;
+  auto& chart = chart_;
   JournalLineRecord wanted;
   read_whole_file(frame, accounts, [&](const AccountRecord& account) {
     wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
@@ -421,6 +433,8 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   });
   std::sort(chart.begin(), chart.end());
   chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
+  by_account_ = walk == LineWalk::by_account ||
+                (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through));
   // The accounts are a few bytes each: looked for as numbers.
   static_assert(JournalLineRecord::Account.width <= 8);
   std::vector<std::uint64_t> chart_numbers;
@@ -471,7 +485,7 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   const auto full = [&] {
     return gathering.lines.bytes() + entries.size() * headers.record.text.size() > most_bytes;
   };
-  part.last = !read_file_on(frame, lines, operation, [&](const JournalLineRecord& line) {
+  const auto keep = [&](const JournalLineRecord& line) {
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
     if (period < from || period > through) return true;
     const auto number = packed(field_slice(line.text, JournalLineRecord::Account));
@@ -493,7 +507,9 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     }
     entry_of.push_back(static_cast<std::uint32_t>(entries.size() - 1));
     return !full();
-  });
+  };
+  part.last = by_account_ ? !walk_range_by_account(frame, operation, from, through, keep)
+                          : !read_file_on(frame, lines, operation, keep);
   if (entries.empty()) return part;
   // The entries come in their key's order as the lines do; should they not, each header is
   // looked for when it is asked for.
@@ -502,6 +518,7 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     entry_of.clear();
     first_entry.clear();
+    put_key(first_entry.text, entries.front(), header_key);
   }
   // The part's headers, from its first entry to its last.
   std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
@@ -522,6 +539,90 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     gathering.header_of.push_back(header_of_entry[entry_number]);
   }
   return part;
+}
+
+// The lines of the range account by account through the account key: a seek to each account's
+// first month of the range, then its lines on to its last. True when `take` stopped the walk (a
+// part is full); OP_GET_NEXT goes on from there.
+template <typename Take>
+bool PostedReportFiles::walk_range_by_account(frame::Frame& frame, std::int16_t operation,
+                                              std::string_view from, std::string_view through,
+                                              Take take) {
+  bool stopped = false;
+  const auto within = [&](const JournalLineRecord& line) {
+    if (field_slice(line.text, JournalLineRecord::Account) != chart_[walked_account_] ||
+        field_slice(line.text, JournalLineRecord::LinePeriod) > through) {
+      return false;
+    }
+    stopped = !take(line);
+    return !stopped;
+  };
+  if (operation == platform::OP_GET_NEXT) {
+    if (walked_account_ >= chart_.size()) return false;
+    read_file_on(frame, lines, platform::OP_GET_NEXT, within, ACCOUNT_ORDER_KEY);
+    if (stopped) return true;
+    ++walked_account_;
+  } else {
+    walked_account_ = 0;
+  }
+  auto& line = lines.record;
+  for (; walked_account_ < chart_.size(); ++walked_account_) {
+    // Where the listing looks for the account's lines.
+    line.clear();
+    line.text.replace(static_cast<std::size_t>(JournalLineRecord::Account.position - 1),
+                      chart_[walked_account_].size(), chart_[walked_account_]);
+    line.set(JournalLineRecord::LinePeriod, from);
+    line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+    read_file_on(frame, lines, platform::OP_GET_GREATER_OR_EQUAL, within, ACCOUNT_ORDER_KEY);
+    if (stopped) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// A period's months from the start of its century; none for one that is not a period.
+std::optional<int> month_number(std::string_view period) {
+  if (period.size() != 4 ||
+      !std::all_of(period.begin(), period.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const auto digits = [&](std::size_t at) {
+    return (period[at] - '0') * 10 + period[at + 1] - '0';
+  };
+  return digits(0) * 12 + digits(2);
+}
+
+}  // namespace
+
+// A seek costs about as much as reading a few dozen lines on, and a line read through the
+// account key (its record looked up by its place) several lines read in the file's own order:
+// the range's lines are walked account by account when the months it takes of those the file
+// spans are few enough to pay for that. The file's span is taken from its first and last lines,
+// which the posting writes in the order of the months, as a rule.
+bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
+                                                std::string_view through) {
+  constexpr double SEEK_IN_LINES = 24;
+  constexpr double LOOKED_UP_LINE_IN_LINES = 4;
+  const auto period_at = [&](std::int16_t operation) -> std::optional<int> {
+    lines.record.clear();
+    frame.request.Operation = operation;
+    access_with_key(frame, lines, 0);
+    if (!found(frame)) return std::nullopt;
+    return month_number(lines.record.get(JournalLineRecord::LinePeriod));
+  };
+  const auto first = period_at(platform::OP_GET_FIRST);
+  const auto last = period_at(platform::OP_GET_LAST);
+  const auto range_from = month_number(from);
+  const auto range_through = month_number(through);
+  if (!first || !last || !range_from || !range_through) return false;
+  const int span =
+      std::max({*first, *last, *range_through}) - std::min({*first, *last, *range_from}) + 1;
+  const int months = *range_through - *range_from + 1;
+  const auto file_lines = static_cast<double>(lines.record_count());
+  const double by_account = SEEK_IN_LINES * 2 * static_cast<double>(chart_.size()) +
+                            LOOKED_UP_LINE_IN_LINES * file_lines * months / span;
+  return by_account < file_lines;
 }
 
 void PostedReportFiles::sort_part(GatheredLines& gathering,
