@@ -104,14 +104,18 @@ class RecordStore {
  public:
   explicit RecordStore(std::size_t length) : length_(length) {}
   void add(std::string_view record) {
-    if (count_ % PER_PIECE == 0) {
+    const auto piece = count_ / PER_PIECE;
+    if (piece == pieces_.size()) {
       pieces_.push_back(std::make_unique_for_overwrite<char[]>(PER_PIECE * length_));
     }
-    record.copy(pieces_.back().get() + count_ % PER_PIECE * length_, length_);
+    record.copy(pieces_[piece].get() + count_ % PER_PIECE * length_, length_);
     ++count_;
   }
+  // Empty again, its pieces kept for the records that come next.
+  void clear() { count_ = 0; }
   std::size_t size() const { return count_; }
-  std::size_t bytes() const { return pieces_.size() * PER_PIECE * length_; }
+  // The memory the records take, counted in whole pieces.
+  std::size_t bytes() const { return (count_ + PER_PIECE - 1) / PER_PIECE * PER_PIECE * length_; }
   std::size_t length() const { return length_; }
   const char* at(std::size_t i) const {
     return pieces_[i / PER_PIECE].get() + i % PER_PIECE * length_;
@@ -135,6 +139,16 @@ struct GatheredLines {
   std::vector<std::uint32_t> header_of;
   std::uint32_t last_line = NO_HEADER;
   static constexpr std::uint32_t NO_HEADER = UINT32_MAX;
+
+  // Empty again, keeping its memory: the next part fills the pages this one was given.
+  void clear() {
+    lines.clear();
+    order.clear();
+    next = 0;
+    headers.clear();
+    header_of.clear();
+    last_line = NO_HEADER;
+  }
 };
 
 namespace {
@@ -444,8 +458,10 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   // written out sorted and the parts are merged as the lines are asked for.
   std::unique_ptr<MergedParts> merged;
   std::int16_t operation = platform::OP_GET_FIRST;
+  GatheredPart spare;  // a part written out, whose memory the next one takes over
   for (;;) {
-    auto part = gather_part(frame, operation, from, through, chart_numbers, most_bytes);
+    auto part =
+        gather_part(frame, operation, from, through, chart_numbers, most_bytes, std::move(spare));
     operation = platform::OP_GET_NEXT;
     sort_part(*part.gathering, part.account_of, chart.size());
     if (part.last && !merged) {
@@ -463,6 +479,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
       return;
     }
     if (part.last) break;
+    spare = std::move(part);
   }
   if (merged->start()) merged_ = std::move(merged);
 }
@@ -472,10 +489,16 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
 GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t operation,
                                             std::string_view from, std::string_view through,
                                             const std::vector<std::uint64_t>& chart_numbers,
-                                            std::size_t most_bytes) {
-  GatheredPart part;
-  part.gathering =
-      std::make_unique<GatheredLines>(lines.record.text.size(), headers.record.text.size());
+                                            std::size_t most_bytes, GatheredPart spare) {
+  GatheredPart part = std::move(spare);
+  if (part.gathering) {
+    part.gathering->clear();
+  } else {
+    part.gathering =
+        std::make_unique<GatheredLines>(lines.record.text.size(), headers.record.text.size());
+  }
+  part.account_of.clear();
+  part.last = false;
   auto& gathering = *part.gathering;
   std::vector<std::string> entries;     // the header keys of the lines kept
   std::vector<std::uint32_t> entry_of;  // each kept line's place in `entries`

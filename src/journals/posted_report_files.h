@@ -59,7 +59,7 @@ struct PostedReportFiles {
  private:
   GatheredPart gather_part(frame::Frame& frame, std::int16_t operation, std::string_view from,
                            std::string_view through, const std::vector<std::uint64_t>& chart,
-                           std::size_t most_bytes);
+                           std::size_t most_bytes, GatheredPart spare);
   void sort_part(GatheredLines& gathering, const std::vector<std::uint32_t>& account_of,
                  std::size_t chart_size);
   const char* header_for(const GatheredLines& gathered, std::uint32_t line) const;
