@@ -171,6 +171,21 @@ const char* find_header(const GatheredLines& gathered, KeySegments key, const ch
   return nullptr;
 }
 
+// An account's place in the chart, found by halving without a branch to guess at each step: every
+// line read is looked for, and its accounts come in no order the processor could learn.
+std::optional<std::uint32_t> place_in_chart(const std::vector<std::uint64_t>& chart,
+                                            std::uint64_t account) {
+  if (chart.empty()) return std::nullopt;
+  const std::uint64_t* base = chart.data();
+  for (std::size_t left = chart.size(); left > 1;) {
+    const auto half = left / 2;
+    base = base[half] <= account ? base + half : base;
+    left -= half;
+  }
+  if (*base != account) return std::nullopt;
+  return static_cast<std::uint32_t>(base - chart.data());
+}
+
 // A scattered record a loop will take a few turns later, asked of memory now.
 constexpr std::size_t FETCHED_AHEAD = 8;
 void fetch_soon(const char* record, std::size_t length) {
@@ -512,10 +527,10 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
     if (period < from || period > through) return true;
     const auto number = packed(field_slice(line.text, JournalLineRecord::Account));
-    const auto account = std::lower_bound(chart_numbers.begin(), chart_numbers.end(), number);
-    if (account == chart_numbers.end() || *account != number) return true;
+    const auto account = place_in_chart(chart_numbers, number);
+    if (!account) return true;
     gathering.lines.add(line.text);
-    part.account_of.push_back(static_cast<std::uint32_t>(account - chart_numbers.begin()));
+    part.account_of.push_back(*account);
     // The lines come in entry order: an entry's lines follow one another.
     const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
     const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
