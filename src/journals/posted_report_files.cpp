@@ -462,8 +462,18 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   });
   std::sort(chart.begin(), chart.end());
   chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
-  by_account_ = walk == LineWalk::by_account ||
-                (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through));
+  // Walked account by account only where the account key begins with the account and the month,
+  // so that an account's lines of the range follow one another in it.
+  const auto& account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
+  const bool account_then_month =
+      account_key.size() >= 2 &&
+      account_key[0] == platform::KeySegment{JournalLineRecord::Account.position,
+                                             JournalLineRecord::Account.width} &&
+      account_key[1] == platform::KeySegment{JournalLineRecord::LinePeriod.position,
+                                             JournalLineRecord::LinePeriod.width};
+  by_account_ = account_then_month &&
+                (walk == LineWalk::by_account ||
+                 (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
   // The accounts are a few bytes each: looked for as numbers.
   static_assert(JournalLineRecord::Account.width <= 8);
   std::vector<std::uint64_t> chart_numbers;
