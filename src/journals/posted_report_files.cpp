@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "frame/errors.h"
@@ -38,6 +39,15 @@ std::string key_bytes(std::string_view record, const KeySegments& key) {
   return bytes;
 }
 
+// The bytes of a key, as key_bytes gives them, put back into a record's fields.
+void put_key(std::string& record, std::string_view bytes, const KeySegments& key) {
+  for (const auto& segment : key) {
+    const auto length = static_cast<std::size_t>(segment.length);
+    record.replace(static_cast<std::size_t>(segment.position - 1), length, bytes.substr(0, length));
+    bytes.remove_prefix(length);
+  }
+}
+
 // Up to eight bytes as one number that sorts as the bytes do, for texts of one length.
 std::uint64_t packed(std::string_view bytes) {
   std::uint64_t number = 0;
@@ -47,24 +57,24 @@ std::uint64_t packed(std::string_view bytes) {
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
-// The records of a file in its key's order, each handed to `take` as its access routine gives
-// it, until `take` answers false: the first through the routine itself with `operation` (from
+// The records of a file in the order of key `key`, each handed to `take` as its access routine
+// gives it, until `take` answers false: the first through the routine itself with `operation` (from
 // the first record, or from the key in the record's buffer), the rest read on from there in one
 // go, each checked as the routine checks a record it reads (its length; a line's scramble and
 // checksum). OP_GET_NEXT goes on after the record a walk before stopped at. False once the file
 // has no more records.
 template <typename File, typename Take>
-bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take take) {
+bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take take, int key = 0) {
   auto& request = frame.request;
   if (operation != platform::OP_GET_NEXT) {
     if (operation == platform::OP_GET_FIRST) file.record.clear();
     request.Operation = operation;
-    access_with_key(frame, file, 0);
+    access_with_key(frame, file, key);
     if (!found(frame)) return false;
     if (!take(file.record)) return true;
   }
   request.FileName = file.name(frame);
-  request.KeyNumber = 0;
+  request.KeyNumber = static_cast<std::int16_t>(key);
   request.StateWord1 = file.state().word1;
   request.StateWord2 = file.state().word2;
   bool stopped = false;
@@ -94,14 +104,18 @@ class RecordStore {
  public:
   explicit RecordStore(std::size_t length) : length_(length) {}
   void add(std::string_view record) {
-    if (count_ % PER_PIECE == 0) {
+    const auto piece = count_ / PER_PIECE;
+    if (piece == pieces_.size()) {
       pieces_.push_back(std::make_unique_for_overwrite<char[]>(PER_PIECE * length_));
     }
-    record.copy(pieces_.back().get() + count_ % PER_PIECE * length_, length_);
+    record.copy(pieces_[piece].get() + count_ % PER_PIECE * length_, length_);
     ++count_;
   }
+  // Empty again, its pieces kept for the records that come next.
+  void clear() { count_ = 0; }
   std::size_t size() const { return count_; }
-  std::size_t bytes() const { return pieces_.size() * PER_PIECE * length_; }
+  // The memory the records take, counted in whole pieces.
+  std::size_t bytes() const { return (count_ + PER_PIECE - 1) / PER_PIECE * PER_PIECE * length_; }
   std::size_t length() const { return length_; }
   const char* at(std::size_t i) const {
     return pieces_[i / PER_PIECE].get() + i % PER_PIECE * length_;
@@ -125,6 +139,16 @@ struct GatheredLines {
   std::vector<std::uint32_t> header_of;
   std::uint32_t last_line = NO_HEADER;
   static constexpr std::uint32_t NO_HEADER = UINT32_MAX;
+
+  // Empty again, keeping its memory: the next part fills the pages this one was given.
+  void clear() {
+    lines.clear();
+    order.clear();
+    next = 0;
+    headers.clear();
+    header_of.clear();
+    last_line = NO_HEADER;
+  }
 };
 
 namespace {
@@ -145,6 +169,28 @@ const char* find_header(const GatheredLines& gathered, KeySegments key, const ch
     }
   }
   return nullptr;
+}
+
+// An account's place in the chart, found by halving without a branch to guess at each step: every
+// line read is looked for, and its accounts come in no order the processor could learn.
+std::optional<std::uint32_t> place_in_chart(const std::vector<std::uint64_t>& chart,
+                                            std::uint64_t account) {
+  if (chart.empty()) return std::nullopt;
+  const std::uint64_t* base = chart.data();
+  for (std::size_t left = chart.size(); left > 1;) {
+    const auto half = left / 2;
+    base = base[half] <= account ? base + half : base;
+    left -= half;
+  }
+  if (*base != account) return std::nullopt;
+  return static_cast<std::uint32_t>(base - chart.data());
+}
+
+// A scattered record a loop will take a few turns later, asked of memory now.
+constexpr std::size_t FETCHED_AHEAD = 8;
+void fetch_soon(const char* record, std::size_t length) {
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + length - 1);
 }
 
 // Counting sorts take at most this many places.
@@ -277,9 +323,23 @@ class MergedParts {
                   const std::function<const char*(std::uint32_t)>& header_of) {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) return false;
-    parts_.push_back({file, std::string(record_length_, '\0'), false});
+    // Written and read back in large pieces: a part is tens of megabytes.
+    auto buffer = std::make_unique_for_overwrite<char[]>(PART_BUFFER_BYTES);
+    if (std::setvbuf(file, buffer.get(), _IOFBF, PART_BUFFER_BYTES) != 0) {
+      std::fclose(file);
+      return false;
+    }
+    parts_.push_back({file, std::move(buffer), std::string(record_length_, '\0'), false});
     std::string record(record_length_, '\0');
-    for (const auto line : gathered.order) {
+    const auto& order = gathered.order;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
+      if (i + FETCHED_AHEAD < order.size()) {
+        const auto ahead = order[i + FETCHED_AHEAD];
+        fetch_soon(gathered.lines.at(ahead), line_length_);
+        if (const char* ahead_header = header_of(ahead)) fetch_soon(ahead_header, header_length_);
+      }
+      const auto line = order[i];
       std::memcpy(record.data(), gathered.lines.at(line), line_length_);
       const char* header = header_of(line);
       record[line_length_] = header ? 'H' : '-';
@@ -331,8 +391,10 @@ class MergedParts {
   }
 
  private:
+  static constexpr std::size_t PART_BUFFER_BYTES = 256 * 1024;
   struct Part {
     std::FILE* file;
+    std::unique_ptr<char[]> buffer;  // the file's, until it is closed
     std::string current;
     bool failed;
   };
@@ -363,20 +425,27 @@ class MergedParts {
   std::vector<Part> parts_;
   // The parts by their current lines, the smallest key on top; of two lines the same in the
   // whole key, the one of the earlier part (entry order) first.
-  std::function<bool(std::size_t, std::size_t)> later_ = [this](std::size_t a, std::size_t b) {
-    const int order =
-        compare_by_key(parts_[a].current.data(), parts_[b].current.data(), account_key_);
-    return order != 0 ? order > 0 : a > b;
+  struct Later {
+    const MergedParts* merged;
+    bool operator()(std::size_t a, std::size_t b) const {
+      const auto& parts = merged->parts_;
+      const int order =
+          compare_by_key(parts[a].current.data(), parts[b].current.data(), merged->account_key_);
+      return order != 0 ? order > 0 : a > b;
+    }
   };
+  Later later_{this};
   std::vector<std::size_t> heap_;
   std::string given_record_, before_given_;
   bool given_ = false, give_again_ = false;
 };
 
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
-                                     std::string_view through, std::size_t most_bytes) {
+                                     std::string_view through, std::size_t most_bytes,
+                                     LineWalk walk) {
   gathered_.reset();
   merged_.reset();
+  chart_.clear();
   if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return;
   const auto line_length = lines.record.text.size();
   const auto header_length = headers.record.text.size();
@@ -385,7 +454,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   // A line is looked for by its account as the chart gives it; a line of an account not in the
   // chart, or of a month before `from` (it sorts before where its account's lines are looked
   // for), or after `through` (it ends its account's lines), is never listed.
-  std::vector<std::string> chart;
+  auto& chart = chart_;
   JournalLineRecord wanted;
   read_whole_file(frame, accounts, [&](const AccountRecord& account) {
     wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
@@ -393,6 +462,18 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   });
   std::sort(chart.begin(), chart.end());
   chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
+  // Walked account by account only where the account key begins with the account and the month,
+  // so that an account's lines of the range follow one another in it.
+  const auto& account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
+  const bool account_then_month =
+      account_key.size() >= 2 &&
+      account_key[0] == platform::KeySegment{JournalLineRecord::Account.position,
+                                             JournalLineRecord::Account.width} &&
+      account_key[1] == platform::KeySegment{JournalLineRecord::LinePeriod.position,
+                                             JournalLineRecord::LinePeriod.width};
+  by_account_ = account_then_month &&
+                (walk == LineWalk::by_account ||
+                 (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
   // The accounts are a few bytes each: looked for as numbers.
   static_assert(JournalLineRecord::Account.width <= 8);
   std::vector<std::uint64_t> chart_numbers;
@@ -402,8 +483,10 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   // written out sorted and the parts are merged as the lines are asked for.
   std::unique_ptr<MergedParts> merged;
   std::int16_t operation = platform::OP_GET_FIRST;
+  GatheredPart spare;  // a part written out, whose memory the next one takes over
   for (;;) {
-    auto part = gather_part(frame, operation, from, through, chart_numbers, most_bytes);
+    auto part =
+        gather_part(frame, operation, from, through, chart_numbers, most_bytes, std::move(spare));
     operation = platform::OP_GET_NEXT;
     sort_part(*part.gathering, part.account_of, chart.size());
     if (part.last && !merged) {
@@ -421,6 +504,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
       return;
     }
     if (part.last) break;
+    spare = std::move(part);
   }
   if (merged->start()) merged_ = std::move(merged);
 }
@@ -430,10 +514,16 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
 GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t operation,
                                             std::string_view from, std::string_view through,
                                             const std::vector<std::uint64_t>& chart_numbers,
-                                            std::size_t most_bytes) {
-  GatheredPart part;
-  part.gathering =
-      std::make_unique<GatheredLines>(lines.record.text.size(), headers.record.text.size());
+                                            std::size_t most_bytes, GatheredPart spare) {
+  GatheredPart part = std::move(spare);
+  if (part.gathering) {
+    part.gathering->clear();
+  } else {
+    part.gathering =
+        std::make_unique<GatheredLines>(lines.record.text.size(), headers.record.text.size());
+  }
+  part.account_of.clear();
+  part.last = false;
   auto& gathering = *part.gathering;
   std::vector<std::string> entries;     // the header keys of the lines kept
   std::vector<std::uint32_t> entry_of;  // each kept line's place in `entries`
@@ -443,14 +533,14 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   const auto full = [&] {
     return gathering.lines.bytes() + entries.size() * headers.record.text.size() > most_bytes;
   };
-  part.last = !read_file_on(frame, lines, operation, [&](const JournalLineRecord& line) {
+  const auto keep = [&](const JournalLineRecord& line) {
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
     if (period < from || period > through) return true;
     const auto number = packed(field_slice(line.text, JournalLineRecord::Account));
-    const auto account = std::lower_bound(chart_numbers.begin(), chart_numbers.end(), number);
-    if (account == chart_numbers.end() || *account != number) return true;
+    const auto account = place_in_chart(chart_numbers, number);
+    if (!account) return true;
     gathering.lines.add(line.text);
-    part.account_of.push_back(static_cast<std::uint32_t>(account - chart_numbers.begin()));
+    part.account_of.push_back(*account);
     // The lines come in entry order: an entry's lines follow one another.
     const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
     const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
@@ -465,7 +555,9 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     }
     entry_of.push_back(static_cast<std::uint32_t>(entries.size() - 1));
     return !full();
-  });
+  };
+  part.last = by_account_ ? !walk_range_by_account(frame, operation, from, through, keep)
+                          : !read_file_on(frame, lines, operation, keep);
   if (entries.empty()) return part;
   // The entries come in their key's order as the lines do; should they not, each header is
   // looked for when it is asked for.
@@ -474,6 +566,7 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     entry_of.clear();
     first_entry.clear();
+    put_key(first_entry.text, entries.front(), header_key);
   }
   // The part's headers, from its first entry to its last.
   std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
@@ -494,6 +587,90 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     gathering.header_of.push_back(header_of_entry[entry_number]);
   }
   return part;
+}
+
+// The lines of the range account by account through the account key: a seek to each account's
+// first month of the range, then its lines on to its last. True when `take` stopped the walk (a
+// part is full); OP_GET_NEXT goes on from there.
+template <typename Take>
+bool PostedReportFiles::walk_range_by_account(frame::Frame& frame, std::int16_t operation,
+                                              std::string_view from, std::string_view through,
+                                              Take take) {
+  bool stopped = false;
+  const auto within = [&](const JournalLineRecord& line) {
+    if (field_slice(line.text, JournalLineRecord::Account) != chart_[walked_account_] ||
+        field_slice(line.text, JournalLineRecord::LinePeriod) > through) {
+      return false;
+    }
+    stopped = !take(line);
+    return !stopped;
+  };
+  if (operation == platform::OP_GET_NEXT) {
+    if (walked_account_ >= chart_.size()) return false;
+    read_file_on(frame, lines, platform::OP_GET_NEXT, within, ACCOUNT_ORDER_KEY);
+    if (stopped) return true;
+    ++walked_account_;
+  } else {
+    walked_account_ = 0;
+  }
+  auto& line = lines.record;
+  for (; walked_account_ < chart_.size(); ++walked_account_) {
+    // Where the listing looks for the account's lines.
+    line.clear();
+    line.text.replace(static_cast<std::size_t>(JournalLineRecord::Account.position - 1),
+                      chart_[walked_account_].size(), chart_[walked_account_]);
+    line.set(JournalLineRecord::LinePeriod, from);
+    line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+    read_file_on(frame, lines, platform::OP_GET_GREATER_OR_EQUAL, within, ACCOUNT_ORDER_KEY);
+    if (stopped) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// A period's months from the start of its century; none for one that is not a period.
+std::optional<int> month_number(std::string_view period) {
+  if (period.size() != 4 ||
+      !std::all_of(period.begin(), period.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return std::nullopt;
+  }
+  const auto digits = [&](std::size_t at) {
+    return (period[at] - '0') * 10 + period[at + 1] - '0';
+  };
+  return digits(0) * 12 + digits(2);
+}
+
+}  // namespace
+
+// A seek costs about as much as reading a few dozen lines on, and a line read through the
+// account key (its record looked up by its place) several lines read in the file's own order:
+// the range's lines are walked account by account when the months it takes of those the file
+// spans are few enough to pay for that. The file's span is taken from its first and last lines,
+// which the posting writes in the order of the months, as a rule.
+bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
+                                                std::string_view through) {
+  constexpr double SEEK_IN_LINES = 24;
+  constexpr double LOOKED_UP_LINE_IN_LINES = 4;
+  const auto period_at = [&](std::int16_t operation) -> std::optional<int> {
+    lines.record.clear();
+    frame.request.Operation = operation;
+    access_with_key(frame, lines, 0);
+    if (!found(frame)) return std::nullopt;
+    return month_number(lines.record.get(JournalLineRecord::LinePeriod));
+  };
+  const auto first = period_at(platform::OP_GET_FIRST);
+  const auto last = period_at(platform::OP_GET_LAST);
+  const auto range_from = month_number(from);
+  const auto range_through = month_number(through);
+  if (!first || !last || !range_from || !range_through) return false;
+  const int span =
+      std::max({*first, *last, *range_through}) - std::min({*first, *last, *range_from}) + 1;
+  const int months = *range_through - *range_from + 1;
+  const auto file_lines = static_cast<double>(lines.record_count());
+  const double by_account = SEEK_IN_LINES * 2 * static_cast<double>(chart_.size()) +
+                            LOOKED_UP_LINE_IN_LINES * file_lines * months / span;
+  return by_account < file_lines;
 }
 
 void PostedReportFiles::sort_part(GatheredLines& gathering,
@@ -560,6 +737,15 @@ void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
   if (gathered.next >= gathered.order.size()) {
     frame.request.Status = platform::STATUS_END_OF_FILE;
     return;
+  }
+  // The lines are given in a scattered order: those a few places on are fetched meanwhile.
+  if (gathered.next + FETCHED_AHEAD < gathered.order.size()) {
+    const auto ahead = gathered.order[gathered.next + FETCHED_AHEAD];
+    fetch_soon(stored.at(ahead), stored.length());
+    if (ahead < gathered.header_of.size() &&
+        gathered.header_of[ahead] != GatheredLines::NO_HEADER) {
+      fetch_soon(gathered.headers.at(gathered.header_of[ahead]), gathered.headers.length());
+    }
   }
   gathered.last_line = gathered.order[gathered.next++];
   lines.record.text.assign(stored.at(gathered.last_line), stored.length());

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,8 +44,12 @@ struct PostedReportFiles {
   // Lines that fit in `most_bytes` are sorted in memory; more are sorted part by part into
   // temporary files and merged as they are read, so memory stays bounded whatever the books.
   // Where no temporary file can be made, the reads go to the files through the account key.
+  // A short range of a large file is read account by account through the account key instead,
+  // each account's lines from its first month of the range; `walk` chooses one way or the other.
+  enum class LineWalk { cheaper, whole_file, by_account };
   void gather_lines(frame::Frame& frame, std::string_view from, std::string_view through,
-                    std::size_t most_bytes = MOST_GATHERED_BYTES);
+                    std::size_t most_bytes = MOST_GATHERED_BYTES,
+                    LineWalk walk = LineWalk::cheaper);
   // A get on the lines' account key (a get-greater-or-equal from the key in lines.record, or a
   // get-next), and a get-equal of the header whose key is in headers.record: answered as their
   // access routines answer them, the record found in the buffer and the status in frame.request.
@@ -54,10 +59,20 @@ struct PostedReportFiles {
  private:
   GatheredPart gather_part(frame::Frame& frame, std::int16_t operation, std::string_view from,
                            std::string_view through, const std::vector<std::uint64_t>& chart,
-                           std::size_t most_bytes);
+                           std::size_t most_bytes, GatheredPart spare);
   void sort_part(GatheredLines& gathering, const std::vector<std::uint32_t>& account_of,
                  std::size_t chart_size);
   const char* header_for(const GatheredLines& gathered, std::uint32_t line) const;
+  bool account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
+                               std::string_view through);
+  template <typename Take>
+  bool walk_range_by_account(frame::Frame& frame, std::int16_t operation, std::string_view from,
+                             std::string_view through, Take take);
+
+  // The chart's accounts as a line holds them, in order; walking them, the account reached.
+  std::vector<std::string> chart_;
+  std::size_t walked_account_ = 0;
+  bool by_account_ = false;
 
   std::unique_ptr<GatheredLines> gathered_;
   std::unique_ptr<MergedParts> merged_;

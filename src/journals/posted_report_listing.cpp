@@ -30,6 +30,9 @@ using ledger_files::PostedHeaderRecord;
 
 constexpr std::size_t BLANK_TITLE_WIDTH = 65;
 constexpr std::size_t BLANK_TEXT_WIDTH = 30;
+// A second text that sorts after this many blanks is printed: compared once for every line.
+constexpr std::string_view BLANK_TEXT = "                              ";
+static_assert(BLANK_TEXT.size() == BLANK_TEXT_WIDTH);
 
 std::string blanks(int count) {
   return std::string(static_cast<std::size_t>(std::max(count, 0)), ' ');
@@ -366,7 +369,7 @@ void Listing::print_amount_line(const AccountSection& section, char kind) {
     write(section.memo ? layout::DETAIL_MEMO_LINE : layout::DETAIL_LINE, items);
   }
   const auto second_text = ledger_files::field_slice(header.text, PostedHeaderRecord::EntryText2);
-  if (second_text > std::string(BLANK_TEXT_WIDTH, ' ')) {
+  if (second_text > BLANK_TEXT) {
     reserve(1);
     write(blanks(layout::CONTINUATION_INDENT) + std::string(second_text));
   }

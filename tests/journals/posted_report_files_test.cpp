@@ -74,33 +74,37 @@ class PostedReportFilesTest : public JournalBooks {
   }
 };
 
-// Gathered whole in memory, or in parts of a line or a few lines each, sorted apart and merged.
+// Gathered whole in memory, or in parts of a line or a few lines each, sorted apart and merged;
+// read in the file's order and sorted, or walked account by account through the account key.
 TEST_F(PostedReportFilesTest, GatheredLinesAnswerAsTheFilesDo) {
+  using Walk = PostedReportFiles::LineWalk;
   const std::map<std::string, std::vector<std::string>> expected{
       {"1020.00", {"000202/001 SI11", "000202/002 SI11", "000200/001 LT12", "000203/002 XX12"}},
       {"1100.00", {}},
       {"4100.00", {"000202/003 SI11", "000200/002 LT12", "000205/001 none"}},
   };
-  for (const std::size_t most_bytes : {MOST_GATHERED_BYTES, std::size_t{1}, std::size_t{300}}) {
-    SCOPED_TRACE("parts of at most " + std::to_string(most_bytes) + " bytes");
-    PostedReportFiles plain;
-    PostedReportFiles gathered;
-    plain.open(frame());
-    gathered.open(frame());
-    gathered.gather_lines(frame(), "2611", "2612", most_bytes);
-    for (const auto& [account, lines] : expected) {
-      std::vector<std::string> plain_texts;
-      std::vector<std::string> gathered_texts;
-      EXPECT_EQ(listed(plain, account, plain_texts), lines) << account;
-      EXPECT_EQ(listed(gathered, account, gathered_texts), lines) << account;
-      EXPECT_EQ(gathered_texts, plain_texts) << account;
+  for (const auto walk : {Walk::whole_file, Walk::by_account})
+    for (const std::size_t most_bytes : {MOST_GATHERED_BYTES, std::size_t{1}, std::size_t{300}}) {
+      SCOPED_TRACE("parts of at most " + std::to_string(most_bytes) + " bytes, " +
+                   (walk == Walk::whole_file ? "the whole file" : "by account"));
+      PostedReportFiles plain;
+      PostedReportFiles gathered;
+      plain.open(frame());
+      gathered.open(frame());
+      gathered.gather_lines(frame(), "2611", "2612", most_bytes, walk);
+      for (const auto& [account, lines] : expected) {
+        std::vector<std::string> plain_texts;
+        std::vector<std::string> gathered_texts;
+        EXPECT_EQ(listed(plain, account, plain_texts), lines) << account;
+        EXPECT_EQ(listed(gathered, account, gathered_texts), lines) << account;
+        EXPECT_EQ(gathered_texts, plain_texts) << account;
+      }
+      // An account asked for again, as after one left out, is answered from its start.
+      std::vector<std::string> again;
+      EXPECT_EQ(listed(gathered, "1020.00", again), expected.at("1020.00"));
+      plain.close(frame());
+      gathered.close(frame());
     }
-    // An account asked for again, as after one left out, is answered from its start.
-    std::vector<std::string> again;
-    EXPECT_EQ(listed(gathered, "1020.00", again), expected.at("1020.00"));
-    plain.close(frame());
-    gathered.close(frame());
-  }
 }
 
 // Every line gathered passes the line protection's check on its way.
@@ -118,15 +122,18 @@ TEST_F(PostedReportFilesTest, ALineChangedOutsideTheLedgerStopsTheGathering) {
   stored[44] = static_cast<char>(stored[44] ^ 0x02);  // a digit of the debit amount
   ASSERT_EQ(request(platform::OP_UPDATE), 0);
 
-  PostedReportFiles files;
-  files.open(frame());
-  try {
-    files.gather_lines(frame(), "2611", "2612");
-    FAIL() << "the changed line was gathered";
-  } catch (const frame::RunTimeError& error) {
-    EXPECT_EQ(error.number(), frame::ERROR_LINE_CHECKSUM);
+  using Walk = PostedReportFiles::LineWalk;
+  for (const auto walk : {Walk::cheaper, Walk::whole_file, Walk::by_account}) {
+    PostedReportFiles files;
+    files.open(frame());
+    try {
+      files.gather_lines(frame(), "2611", "2612", MOST_GATHERED_BYTES, walk);
+      ADD_FAILURE() << "the changed line was gathered, walk " << static_cast<int>(walk);
+    } catch (const frame::RunTimeError& error) {
+      EXPECT_EQ(error.number(), frame::ERROR_LINE_CHECKSUM);
+    }
+    files.close(frame());
   }
-  files.close(frame());
 }
 
 }  // namespace
