@@ -1,6 +1,7 @@
 // The proof listing's fingerprint and its note.
 #include "posting/proof_listing.h"
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -8,6 +9,7 @@ namespace kelto::posting {
 namespace {
 
 using ledger_files::JournalHeaderRecord;
+using ledger_files::JournalLineRecord;
 
 constexpr std::string_view NOTE_MARK = "PROOF-LISTING-1";
 constexpr std::string_view NOTE_NAME = "PROOF.";
@@ -84,13 +86,18 @@ constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4, ENTRY_BYTES = 21;
 }  // namespace
 
 std::uint64_t entry_fingerprint(const JournalHeaderRecord& header,
-                                const std::vector<ledger_files::JournalLineRecord>& lines) {
+                                const std::vector<JournalLineRecord>& lines) {
   auto unflagged = header.text;
   const auto flag = static_cast<std::size_t>(JournalHeaderRecord::EntryErrorFlag.position - 1);
   if (flag < unflagged.size()) unflagged[flag] = ' ';
   std::uint64_t hash = 14695981039346656037ULL;
   mix(hash, unflagged);
-  for (const auto& line : lines) mix(hash, line.text);
+  // A line's key byte and checksum are drawn anew whenever it is written, so a load that writes
+  // the same line again leaves what was printed as it was.
+  const auto plain = static_cast<std::size_t>(JournalLineRecord::SerialNumber.position - 1);
+  for (const auto& line : lines) {
+    mix(hash, std::string_view(line.text).substr(std::min(plain, line.text.size())));
+  }
   return hash;
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/summary_records.h"
@@ -221,6 +222,34 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedOrWereNotListedStayWaitingAndAr
                                 "     000006/0  0001  not on the proof list"}));
   entries_added.erase(entries_added.begin());      // its posted twin has no lines
   entries_added.erase(entries_added.begin() + 2);  // changed since it was added
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, LinesWrittenAgainUnchangedDuringTheConfirmationArePosted) {
+  // Another station's load writes every line again as it was: each is stored with a new key
+  // byte and checksum, but the entries are still as the proof list printed them.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"5000.00", "2.00", ""}, {"1200.00", "", "2.00"}}});
+  const auto stored_before = [this] {
+    std::vector<std::string> stored;
+    for (const auto& line : waiting_lines()) stored.push_back(line.text);
+    return stored;
+  };
+  const auto before = stored_before();
+  bool written_again = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(written_again, true)) return;
+    ledger_files::WorkLineFile lines;
+    for (const auto& line : waiting_lines()) {
+      lines.record = line;
+      rewrite_record(lines, platform::OP_GET_EQUAL, [] {});
+    }
+    ASSERT_NE(stored_before(), before);
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  EXPECT_TRUE(waiting_headers().empty());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
   expect_books_sound();
 }
 
