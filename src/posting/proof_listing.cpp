@@ -2,8 +2,9 @@
 #include "posting/proof_listing.h"
 
 #include <algorithm>
-#include <fstream>
-#include <system_error>
+
+#include "platform/data_directory_files.h"
+#include "platform/durable_note.h"
 
 namespace kelto::posting {
 namespace {
@@ -14,6 +15,8 @@ using ledger_files::JournalLineRecord;
 constexpr std::string_view NOTE_MARK = "PROOF-LISTING-1";
 constexpr std::string_view NOTE_NAME = "PROOF.";
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
+// Far more entries than ever wait at once; a longer note was not written by a proof list.
+constexpr std::size_t LONGEST_NOTE = std::size_t{64} << 20;
 
 std::filesystem::path note_path(const frame::Frame& frame) {
   return std::filesystem::path(frame.hand_over.common.DataDirectory) /
@@ -138,35 +141,25 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
   return listing;
 }
 
-// The note lives from a proof list to the posting run it starts, so it needs no sync: what a
-// crash leaves of it is the old note, the new one or none, and the posting run checks that it
-// is its own list's.
+// The note is read and written as the data directory's other files are: never through a link
+// or a FIFO planted under its name or beside it. It is put in place whole and synced, so that
+// what a crash leaves of it is the old note, the new one or none; the posting run checks that
+// it is its own list's.
 bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing) {
-  const auto note = note_path(frame);
-  auto unfinished = note;
-  unfinished += ".part";
-  {
-    std::ofstream out(unfinished, std::ios::binary | std::ios::trunc);
-    out << encode_proof_listing(listing) << '\n';
-    out.close();
-    if (!out) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(unfinished, note, error);
-  return !error;
+  return !platform::write_whole_file(note_path(frame), encode_proof_listing(listing) + '\n');
 }
 
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
-  std::ifstream in(note_path(frame), std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  return decode_proof_listing(line);
+  const auto note = platform::read_whole_file(note_path(frame), LONGEST_NOTE);
+  if (!note) {
+    if (note.problem->missing()) return std::nullopt;
+    throw platform::FileRefused(*note.problem);
+  }
+  return decode_proof_listing(std::string_view(note.bytes).substr(0, note.bytes.find('\n')));
 }
 
 bool forget_proof_listing(const frame::Frame& frame) {
-  std::error_code error;
-  std::filesystem::remove(note_path(frame), error);
-  return !error;
+  return platform::remove_durable_note(note_path(frame));
 }
 
 }  // namespace kelto::posting

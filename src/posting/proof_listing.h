@@ -41,7 +41,8 @@ std::string encode_proof_listing(const ProofListing& listing);
 std::optional<ProofListing> decode_proof_listing(std::string_view text);
 
 // The station's note: written whole or not at all (false when it could not be), read (nullopt
-// when there is none or it is damaged), and removed once the posting run is done with it.
+// when there is none or it is damaged; a link, a FIFO or a folder under its name throws
+// FileRefused naming it), and removed once the posting run is done with it.
 bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing);
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame);
 bool forget_proof_listing(const frame::Frame& frame);

@@ -1,6 +1,7 @@
 // The posting road in-process: the first pass, the proof list, the confirmation and the posting,
 // with each kind of entry's effect on the activity records and the period summary entries.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
@@ -283,6 +284,55 @@ TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
     EXPECT_EQ(books.waiting_headers().size(), 1u);
     EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
     EXPECT_FALSE(std::filesystem::exists(note));
+  }
+}
+
+TEST(PostingListingTest, ALinkOrAFifoPlantedAtTheListingIsNeverReadOrWrittenThrough) {
+  // Planted before the proof list, beside its note, a link to a file outside is left alone; one
+  // planted as the note itself between the list and the posting (pointing at a copy of the true
+  // note), or a FIFO there, is refused by name and nothing is posted.
+  enum class Plant { beside_before_list, link_after_list, fifo_after_list };
+  for (const auto plant :
+       {Plant::beside_before_list, Plant::link_after_list, Plant::fifo_after_list}) {
+    SCOPED_TRACE(static_cast<int>(plant));
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+    const auto note = books.fixture.directory / "PROOF.001";
+    const auto outside = books.fixture.directory.parent_path() /
+                         (books.fixture.directory.filename().string() + "-outside");
+    std::ofstream(outside) << "kept\n";
+    if (plant == Plant::beside_before_list) {
+      auto beside = note;
+      beside += ".part";
+      std::filesystem::create_symlink(outside, beside);
+    }
+    books.prepare_files = [&](platform::KeyedFileManager&) {
+      if (books.hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+      if (plant == Plant::beside_before_list) return;
+      std::filesystem::copy_file(note, outside, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::remove(note);
+      if (plant == Plant::link_after_list) std::filesystem::create_symlink(outside, note);
+      if (plant == Plant::fifo_after_list) {
+        ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0);
+      }
+    };
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    books.run("LDUAPPLY", "1226L");
+    if (plant == Plant::beside_before_list) {
+      EXPECT_TRUE(books.waiting_headers().empty());
+      EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_DONE);
+      std::ifstream in(outside);
+      std::string kept;
+      std::getline(in, kept);
+      EXPECT_EQ(kept, "kept");
+    } else {
+      EXPECT_EQ(books.waiting_headers().size(), 1u);
+      EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_ERROR);
+    }
+    books.expect_books_sound();
+    std::filesystem::remove(outside);
   }
 }
 
