@@ -193,6 +193,13 @@ CompletionScreen completion_screen(const PostingOutcome& outcome) {
   screen.summary.push_back(
       "   " + count(outcome.posted, "journal entry was posted", "journal entries were posted") +
       ", " + count(outcome.bad, "was passed over.", "were passed over."));
+  if (outcome.gone > 0) {
+    screen.summary.push_back(
+        "   " +
+        count(outcome.gone, "entry of the proof list was", "entries of the proof list were") +
+        " no longer waiting:");
+    screen.summary.push_back("   posted by another station or removed by a load meanwhile.");
+  }
   if (outcome.stopped) {
     screen.summary.push_back("   The entries still waiting are posted by the next posting run.");
   }

@@ -254,6 +254,45 @@ TEST_F(PostingRoadTest, LinesWrittenAgainUnchangedDuringTheConfirmationArePosted
   expect_books_sound();
 }
 
+TEST_F(PostingRoadTest, ListedEntriesMovedPastTheMonthOrGoneMeanwhileAreAccountedFor) {
+  // While the confirmation waits, a load removes entry 000002 and moves 000003 to 01-27: the
+  // last screen's counts add up to the three entries the proof list showed.
+  for (const char* serial : {"000001", "000002", "000003"}) {
+    add_entry({serial, "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  }
+  bool changed = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(changed, true)) return;
+    ledger_files::WorkHeaderFile headers;
+    headers.record.set(JournalHeaderRecord::SerialNumber, "000002");
+    headers.record.set(JournalHeaderRecord::SerialSuffix, "0");
+    request(headers, platform::OP_OPEN);
+    ASSERT_EQ(request(headers, platform::OP_GET_EQUAL), 0);
+    ASSERT_EQ(request(headers, platform::OP_DELETE), 0);
+    ledger_files::close_data_file(*fixture.frame, headers);
+    headers.record.set(JournalHeaderRecord::SerialNumber, "000003");
+    rewrite_record(headers, platform::OP_GET_EQUAL,
+                   [&] { headers.record.set(JournalHeaderRecord::EntryPeriod, "2701"); });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  const auto& notices = fixture.terminal.notices;
+  const auto complete = std::find(notices.begin(), notices.end(), "POSTING IS COMPLETE.");
+  ASSERT_NE(complete, notices.end());
+  EXPECT_EQ(std::vector<std::string>(complete + 1, notices.end()),
+            (std::vector<std::string>{
+                "   1 journal entry was posted, 1 was passed over.",
+                "   1 entry of the proof list was no longer waiting:",
+                "   posted by another station or removed by a load meanwhile.",
+                "   An entry the proof list did not show as it stands now is not posted;",
+                "   the next posting lists it again if its month is open.", "",
+                "   Passed over and still waiting:",
+                "     000003/0  0001  changed since the proof list printed it"}));
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00"}));
+}
+
 TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
   // Before the posting's second pass, the station's listing is cut short, or is another list's
   // (an older stamp).
