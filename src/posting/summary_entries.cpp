@@ -186,12 +186,12 @@ bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   return true;
 }
 
-bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
-                          std::string_view period) {
+std::optional<SummaryTotals> summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                                         std::string_view period) {
   auto& record = files.summaries_due.record;
   set_summary_key(record, summary_kind, period);
-  return !found(frame, files.summaries_due, platform::OP_GET_EQUAL) ||
-         SummaryTotals::read(record).has_value();
+  if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return SummaryTotals{};
+  return SummaryTotals::read(record);
 }
 
 std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,

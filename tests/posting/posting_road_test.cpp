@@ -510,15 +510,16 @@ TEST_F(PostingRoadTest, EscStopsTheRunBetweenEntriesAndTheNextRunGoesOn) {
 }
 
 void owe(PostingBooks& books, const std::string& key, const std::string& balance_debits,
-         const std::string& other_credits) {
+         const std::string& other_credits, const std::string& balance_credits = "0.00",
+         const std::string& other_debits = "0.00") {
   using ledger_files::SummaryDueRecord;
   ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE"> due;
   due.record.set(SummaryDueRecord::SummaryKind, key.substr(0, 1));
   due.record.set(SummaryDueRecord::SummaryPeriod, key.substr(1));
-  due.record.set(SummaryDueRecord::BalanceSheetCredits, "0.00");
+  due.record.set(SummaryDueRecord::BalanceSheetCredits, balance_credits);
   due.record.set(SummaryDueRecord::BalanceSheetDebits, balance_debits);
   due.record.set(SummaryDueRecord::OtherCredits, other_credits);
-  due.record.set(SummaryDueRecord::OtherDebits, "0.00");
+  due.record.set(SummaryDueRecord::OtherDebits, other_debits);
   ASSERT_EQ(books.insert_record(due), 0);
 }
 
@@ -564,12 +565,13 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
 }
 
 TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
-  // A run cut short left 2612 owing 99,999,999,999,999.00 on each side, a hair under what
+  // A run cut short left 2612 owing 99,999,999,999,999.00 in each total, a hair under what
   // decimal text keeps, and 000001's 1.00 would carry it past. The owed totals go out first,
   // spread over summary entries of 999,999,999.99 at most, and the 1.00 is owed alone, then
-  // written with the month's last entry.
+  // written with the month's last entry. Each side's debits and credits match, so that the
+  // summary's accounts stay as small as an account's activity must.
   const std::string near_limit = "99999999999999.00";
-  owe(*this, "N2612", near_limit, near_limit);
+  owe(*this, "N2612", near_limit, near_limit, near_limit, near_limit);
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
 
@@ -598,28 +600,44 @@ TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
   EXPECT_EQ(last, "3.00");
 }
 
-TEST_F(PostingRoadTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverAlone) {
-  // 1100.00 holds 70,368,744,176,664.00 in December, 1,000.00 below the size from which a double
-  // no longer keeps every cent; 1,000.00 more would reach it, 999.99 does not.
-  ledger_files::ActivityFile activity;
-  activity.record.clear_to_zero_bytes();
-  activity.record.set(ledger_files::ActivityRecord::Account, "1100.00");
-  activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
-  activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 70'368'744'176'664.0);
-  ASSERT_EQ(insert_record(activity), 0);
-  add_entry({"000001", "2612", {{"1100.00", "1000.00", ""}, {"4000.00", "", "1000.00"}}});
-  add_entry({"000002", "2612", {{"1100.00", "999.99", ""}, {"4000.00", "", "999.99"}}});
+TEST(PostingLimitTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverAlone) {
+  // The account holds 70,368,744,176,664.00 in December (or its negative), 1,000.00 short of the
+  // size from which a double no longer keeps every cent; 1,000.00 more would reach it, 999.99
+  // does not. The account is one the entries name, or one of the two their summary posts to:
+  // the current earnings account takes the balance-sheet side reversed, 9999.00 the other.
+  const struct {
+    const char* account;
+    double held;
+    long long after;  // cents once 000002 and its summary are posted
+  } cases[] = {{"1100.00", 70'368'744'176'664.0, 7'036'874'417'766'399},
+               {"3900.00", -70'368'744'176'664.0, -7'036'874'417'766'399},
+               {"9999.00", 70'368'744'176'664.0, 7'036'874'417'766'399}};
+  for (const auto& edge : cases) {
+    SCOPED_TRACE(edge.account);
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    ledger_files::ActivityFile activity;
+    activity.record.clear_to_zero_bytes();
+    activity.record.set(ledger_files::ActivityRecord::Account, edge.account);
+    activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+    activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), edge.held);
+    ASSERT_EQ(books.insert_record(activity), 0);
+    books.add_entry({"000001", "2612", {{"1100.00", "1000.00", ""}, {"4000.00", "", "1000.00"}}});
+    books.add_entry({"000002", "2612", {{"1100.00", "999.99", ""}, {"4000.00", "", "999.99"}}});
 
-  EXPECT_EQ(post_through_december(), "GLMENU");
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    EXPECT_EQ(books.run("LDUAPPLY", "1226L"), "GLMENU");
 
-  ASSERT_EQ(waiting_headers().size(), 1u);
-  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
-  EXPECT_EQ(balances().at("1100.00/0").months.at(1), 7'036'874'417'766'399);
-  const auto& notices = fixture.terminal.notices;
-  EXPECT_NE(std::find(notices.begin(), notices.end(),
-                      "     000001/0  0001  its amounts would pass what the ledger can keep"),
-            notices.end());
-  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+    ASSERT_EQ(books.waiting_headers().size(), 1u);
+    EXPECT_EQ(books.waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+    EXPECT_EQ(books.balances().at(std::string(edge.account) + "/0").months.at(1), edge.after);
+    const auto& notices = books.fixture.terminal.notices;
+    EXPECT_NE(std::find(notices.begin(), notices.end(),
+                        "     000001/0  0001  its amounts would pass what the ledger can keep"),
+              notices.end());
+    EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  }
 }
 
 }  // namespace
