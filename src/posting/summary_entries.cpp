@@ -9,6 +9,7 @@
 #include "posting/account_activity.h"
 #include "posting/file_requests.h"
 #include "posting/number_value.h"
+#include "posting/period_limits.h"
 
 namespace kelto::posting {
 namespace {
@@ -230,9 +231,9 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
                       " cannot be written: its totals are too large.");
     } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
-      lines.push_back("   The summary owed for " + summary.period +
-                      " cannot be written: it is outside " + oldest.yymm() + "-" + current->yymm() +
-                      ".");
+      lines.push_back("   The summary owed for " + format_period(summary.period) +
+                      " cannot be written: it is outside " + format_period(oldest.yymm()) + " to " +
+                      format_period(current->yymm()) + ".");
     } else {
       lines.push_back("   The summary owed under " + key +
                       " cannot be written: that is no period.");

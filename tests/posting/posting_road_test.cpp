@@ -541,7 +541,7 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
   EXPECT_EQ(post_through_december(), "GLMENU");
 
   const std::vector<std::string> unplaced{
-      "   The summary owed for 2401 cannot be written: it is outside 2501-2612.",
+      "   The summary owed for 01-24 cannot be written: it is outside 01-25 to 12-26.",
       "   The summary owed under \"N2610\" cannot be written: its totals are too large.",
       "   The summary owed under \"N26ab\" cannot be written: that is no period.",
       "   They stay owed; the statements of their months leave them out."};
