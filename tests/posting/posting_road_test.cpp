@@ -293,6 +293,26 @@ TEST_F(PostingRoadTest, ListedEntriesMovedPastTheMonthOrGoneMeanwhileAreAccounte
       (std::vector<std::string>{"000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00"}));
 }
 
+TEST_F(PostingRoadTest, AProofListStoppedPartWayPostsNothing) {
+  // Esc while the proof list prints: what it had listed by then is not a listing to post from,
+  // and the F9 that follows is no confirmation.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+
+  // The list's poll before the second entry sees Esc.
+  fixture.terminal.polled_keys = {"x", platform::KEY_ESC};
+  post_through_december();
+
+  EXPECT_EQ(waiting_headers().size(), 2u);
+  EXPECT_TRUE(summaries().empty());
+  EXPECT_FALSE(std::filesystem::exists(fixture.directory / "PROOF.001"));
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      "Journal Entry Proof List Aborted.  The posting process uses this report"),
+            notices.end());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+}
+
 TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
   // Before the posting's second pass, the station's listing is cut short, or is another list's
   // (an older stamp).
