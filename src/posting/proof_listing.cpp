@@ -1,10 +1,13 @@
 // The proof listing's fingerprint and its note.
 #include "posting/proof_listing.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/data_directory_files.h"
-#include "platform/durable_note.h"
 
 namespace kelto::posting {
 namespace {
@@ -145,8 +148,12 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
 // or a FIFO planted under its name or beside it. It is put in place whole and synced, so that
 // what a crash leaves of it is the old note, the new one or none; the posting run checks that
 // it is its own list's.
-bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing) {
-  return !platform::write_whole_file(note_path(frame), encode_proof_listing(listing) + '\n');
+std::optional<std::string> write_proof_listing(const frame::Frame& frame,
+                                               const ProofListing& listing) {
+  const auto problem =
+      platform::write_whole_file(note_path(frame), encode_proof_listing(listing) + '\n');
+  if (problem) return problem->text();
+  return std::nullopt;
 }
 
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
@@ -158,8 +165,14 @@ std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
   return decode_proof_listing(std::string_view(note.bytes).substr(0, note.bytes.find('\n')));
 }
 
-bool forget_proof_listing(const frame::Frame& frame) {
-  return platform::remove_durable_note(note_path(frame));
+std::optional<std::string> forget_proof_listing(const frame::Frame& frame) {
+  const auto note = note_path(frame);
+  if (::unlink(note.c_str()) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return note.string() + ": " + std::strerror(errno);
+  }
+  if (const auto problem = platform::sync_directory_of(note)) return problem->text();
+  return std::nullopt;
 }
 
 }  // namespace kelto::posting

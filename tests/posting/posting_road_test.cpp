@@ -346,13 +346,15 @@ TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
   }
 }
 
-TEST(PostingListingTest, ALinkOrAFifoPlantedAtTheListingIsNeverReadOrWrittenThrough) {
+TEST(PostingListingTest, ALinkAFifoOrAFolderPlantedAtTheListingIsNeverReadOrWrittenThrough) {
   // Planted before the proof list, beside its note, a link to a file outside is left alone; one
   // planted as the note itself between the list and the posting (pointing at a copy of the true
   // note), or a FIFO there, is refused by name and nothing is posted.
-  enum class Plant { beside_before_list, link_after_list, fifo_after_list };
-  for (const auto plant :
-       {Plant::beside_before_list, Plant::link_after_list, Plant::fifo_after_list}) {
+  // A folder under the note's name stops the proof list before it lists anything. Each refusal
+  // names the note.
+  enum class Plant { beside_before_list, link_after_list, fifo_after_list, folder_before_list };
+  for (const auto plant : {Plant::beside_before_list, Plant::link_after_list,
+                           Plant::fifo_after_list, Plant::folder_before_list}) {
     SCOPED_TRACE(static_cast<int>(plant));
     PostingBooks books;
     books.write_control({});
@@ -367,9 +369,10 @@ TEST(PostingListingTest, ALinkOrAFifoPlantedAtTheListingIsNeverReadOrWrittenThro
       beside += ".part";
       std::filesystem::create_symlink(outside, beside);
     }
+    if (plant == Plant::folder_before_list) std::filesystem::create_directories(note / "kept");
     books.prepare_files = [&](platform::KeyedFileManager&) {
       if (books.hand_over.common.OptionsString.rfind("C", 0) != 0) return;
-      if (plant == Plant::beside_before_list) return;
+      if (plant == Plant::beside_before_list || plant == Plant::folder_before_list) return;
       std::filesystem::copy_file(note, outside, std::filesystem::copy_options::overwrite_existing);
       std::filesystem::remove(note);
       if (plant == Plant::link_after_list) std::filesystem::create_symlink(outside, note);
@@ -389,6 +392,10 @@ TEST(PostingListingTest, ALinkOrAFifoPlantedAtTheListingIsNeverReadOrWrittenThro
     } else {
       EXPECT_EQ(books.waiting_headers().size(), 1u);
       EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_ERROR);
+      const auto& notices = books.fixture.terminal.notices;
+      EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const std::string& notice) {
+        return notice.find("PROOF.001") != std::string::npos;
+      }));
     }
     books.expect_books_sound();
     std::filesystem::remove(outside);
