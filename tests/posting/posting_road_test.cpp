@@ -313,6 +313,25 @@ TEST_F(PostingRoadTest, AProofListStoppedPartWayPostsNothing) {
   EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
 }
 
+TEST_F(PostingRoadTest, TheConfirmationCountsEveryEntryTheProofListFoundInError) {
+  // The proof list's reply holds three digits; 1,000 entries out of balance are 1,000 still.
+  for (int serial = 1; serial <= 1000; ++serial) {
+    auto text = std::to_string(serial);
+    add_entry({std::string(6 - text.size(), '0') + text,
+               "2612",
+               {{"1100.00", "1.00", ""}, {"4000.00", "", "2.00"}}});
+  }
+
+  post_through_december({platform::KEY_ESC});
+
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      " 1000  journal entries that are within the accounting periods you've "
+                      "requested"),
+            notices.end());
+  EXPECT_EQ(waiting_headers().size(), 1000u);
+}
+
 TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
   // Before the posting's second pass, the station's listing is cut short, or is another list's
   // (an older stamp).
