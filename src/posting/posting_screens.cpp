@@ -26,7 +26,7 @@ constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
 constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
 constexpr std::string_view STOPPED_TEXT =
     "POSTING WAS STOPPED: Esc was pressed between two entries.";
-constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page.";
+constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page, <Esc> for the last.";
 constexpr std::string_view STOP_KEY_TEXT =
     "Press <Esc> to stop posting after the entry being posted.";
 
@@ -275,10 +275,12 @@ void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {
   };
   frame.terminal.notice(heading);
   if (frame.terminal.attended()) {
+    // Hundreds of pages need not be turned one by one: Esc goes to the last.
     for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
       show_page(pages[page]);
       frame::clear_and_show_status_message(frame, NEXT_PAGE_TEXT);
       frame::wait_for_any_key(frame);
+      if (frame.LastKey == platform::KEY_ESC) break;
     }
     show_page(pages.back());
   } else {
