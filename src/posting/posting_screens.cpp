@@ -40,6 +40,8 @@ std::string_view reason_text(EntryVerdict reason) {
       return "its amounts would pass what the ledger can keep";
     case EntryVerdict::flagged:
       return "in error on the proof list";
+    case EntryVerdict::flagged_since:
+      return "found in error by a proof list run since";
     case EntryVerdict::already_posted:
       return "its serial and suffix are already posted";
     case EntryVerdict::outside_window:

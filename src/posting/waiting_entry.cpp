@@ -132,7 +132,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
     return EntryVerdict::changed;
   }
   // Another station's proof list may have found it in error since.
-  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged;
+  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged_since;
   if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
   if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
   entry.totals = {};

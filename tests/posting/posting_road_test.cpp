@@ -332,6 +332,29 @@ TEST_F(PostingRoadTest, TheConfirmationCountsEveryEntryTheProofListFoundInError)
   EXPECT_EQ(waiting_headers().size(), 1000u);
 }
 
+TEST_F(PostingRoadTest, AnEntryAnotherProofListFoundInErrorSinceIsPassedOverSaidSo) {
+  // This run's proof list showed 000001 clean; another station's, run while the confirmation
+  // waits, flags it.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  bool flagged = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(flagged, true)) return;
+    ledger_files::WorkHeaderFile headers;
+    headers.record.set(JournalHeaderRecord::SerialNumber, "000001");
+    headers.record.set(JournalHeaderRecord::SerialSuffix, "0");
+    rewrite_record(headers, platform::OP_GET_EQUAL,
+                   [&] { headers.record.set(JournalHeaderRecord::EntryErrorFlag, "1"); });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      "     000001/0  0001  found in error by a proof list run since"),
+            notices.end());
+}
+
 TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
   // Before the posting's second pass, the station's listing is cut short, or is another list's
   // (an older stamp).
