@@ -2,6 +2,7 @@
 // list; the second confirms, posts, advances the set-up step and ends.
 #include "posting/journal_posting.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -128,6 +129,14 @@ ListedEntries proof_listed_entries(const Frame& frame, const PostingRequest& req
   return listing->entries;
 }
 
+// The entries the proof list found in error. The reply's count stops at what its field holds;
+// the listing on hand counts them all.
+long long errors_on_list(const PostingRequest& request, const ListedEntries& listed) {
+  if (listed.empty()) return request.errors_in_list;
+  return std::count_if(listed.begin(), listed.end(),
+                       [](const auto& entry) { return !entry.second.clean; });
+}
+
 void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
   open_posting_files(frame, files);
   const auto listed = proof_listed_entries(frame, run.request);
@@ -135,8 +144,8 @@ void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
   const auto control = read_ledger_control(frame, files);
   run.outcome.unplaced_summaries =
       unplaced_summary_lines(owed_summaries(frame, files, control), control);
-  const auto answer = confirm_posting(frame, run.request.errors_in_list, proof_list_job(frame),
-                                      run.outcome.unplaced_summaries);
+  const auto answer = confirm_posting(frame, errors_on_list(run.request, listed),
+                                      proof_list_job(frame), run.outcome.unplaced_summaries);
   run.proceed = answer == ConfirmAnswer::post;
   run.view_proof_list = answer == ConfirmAnswer::view_proof_list;
   if (run.proceed) {

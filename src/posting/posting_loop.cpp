@@ -71,6 +71,12 @@ class PostingScan {
     }
     write_summaries_due(frame_, files_, control_);
     end_posting_lock_set(frame_, files_);
+    // A whole scan met every listed entry still waiting; the others went meanwhile.
+    if (!outcome_.stopped) {
+      for (const auto& [key, entry] : listed_) {
+        if (!settled_.contains(key) && !counted_.contains(key)) ++outcome_.gone;
+      }
+    }
     return outcome_;
   }
 
@@ -98,7 +104,12 @@ class PostingScan {
   // One header: passed over, or posted. Returns whether the scan has a next header.
   bool step() {
     WaitingEntry entry{files_.work_headers.record, {}, {}};
-    if (entry_period(entry.header) > post_through_) return next_header();
+    if (entry_period(entry.header) > post_through_) {
+      // One the proof list listed was moved past the month since: it is named, not skipped.
+      if (!listed_.contains(entry_key(entry.header))) return next_header();
+      pass_over(entry.header, EntryVerdict::changed);
+      return settle(entry.header) ? header_after(entry.header) : next_header();
+    }
     show_entry(entry.header);
     if (const auto verdict = check_waiting_entry(frame_, files_, control_, listed_, entry);
         verdict != EntryVerdict::sound) {

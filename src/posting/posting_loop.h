@@ -22,9 +22,10 @@ struct PassedOver {
 
 struct PostingOutcome {
   int posted = 0;
-  int bad = 0;                                  // entries passed over, each counted once
-  std::vector<PassedOver> passed_over;          // each once, in the order met
-  bool stopped = false;                         // the operator pressed Esc between two entries
+  int bad = 0;                          // entries passed over, each counted once
+  std::vector<PassedOver> passed_over;  // each once, in the order met
+  int gone = 0;          // entries the proof list listed that were no longer waiting when met
+  bool stopped = false;  // the operator pressed Esc between two entries
   std::vector<std::string> unplaced_summaries;  // the lines naming summaries owed left owed
 };
 

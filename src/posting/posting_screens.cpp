@@ -26,7 +26,7 @@ constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
 constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
 constexpr std::string_view STOPPED_TEXT =
     "POSTING WAS STOPPED: Esc was pressed between two entries.";
-constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page.";
+constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page, <Esc> for the last.";
 constexpr std::string_view STOP_KEY_TEXT =
     "Press <Esc> to stop posting after the entry being posted.";
 
@@ -40,6 +40,8 @@ std::string_view reason_text(EntryVerdict reason) {
       return "its amounts would pass what the ledger can keep";
     case EntryVerdict::flagged:
       return "in error on the proof list";
+    case EntryVerdict::flagged_since:
+      return "found in error by a proof list run since";
     case EntryVerdict::already_posted:
       return "its serial and suffix are already posted";
     case EntryVerdict::outside_window:
@@ -193,6 +195,13 @@ CompletionScreen completion_screen(const PostingOutcome& outcome) {
   screen.summary.push_back(
       "   " + count(outcome.posted, "journal entry was posted", "journal entries were posted") +
       ", " + count(outcome.bad, "was passed over.", "were passed over."));
+  if (outcome.gone > 0) {
+    screen.summary.push_back(
+        "   " +
+        count(outcome.gone, "entry of the proof list was", "entries of the proof list were") +
+        " no longer waiting:");
+    screen.summary.push_back("   posted by another station or removed by a load meanwhile.");
+  }
   if (outcome.stopped) {
     screen.summary.push_back("   The entries still waiting are posted by the next posting run.");
   }
@@ -268,10 +277,12 @@ void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {
   };
   frame.terminal.notice(heading);
   if (frame.terminal.attended()) {
+    // Hundreds of pages need not be turned one by one: Esc goes to the last.
     for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
       show_page(pages[page]);
       frame::clear_and_show_status_message(frame, NEXT_PAGE_TEXT);
       frame::wait_for_any_key(frame);
+      if (frame.LastKey == platform::KEY_ESC) break;
     }
     show_page(pages.back());
   } else {

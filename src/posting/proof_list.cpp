@@ -79,9 +79,9 @@ std::string choose_next_after_proof_list(Frame& frame, const ProofListRequest& r
 void hand_listing_to_posting(Frame& frame, const ProofListRequest& request,
                              const ProofListResult& result) {
   const ProofListing listing{request.to_period, frame.common().ProofListStamp, result.entries};
-  if (!write_proof_listing(frame, listing)) {
+  if (const auto problem = write_proof_listing(frame, listing)) {
     throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                              "the station's proof listing could not be written");
+                              "the station's proof listing could not be written: " + *problem);
   }
 }
 
@@ -114,9 +114,9 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
     frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   } else {
     // A listing left by an earlier list must never stand for this one, even if this one fails.
-    if (request.from_posting && !forget_proof_listing(frame)) {
+    if (const auto problem = request.from_posting ? forget_proof_listing(frame) : std::nullopt) {
       throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                                "the station's proof listing could not be removed");
+                                "the station's proof listing could not be removed: " + *problem);
     }
     state->output.emplace(frame, request.output_block);
     state->printed_to_printer = !request.output_block.to_screen();

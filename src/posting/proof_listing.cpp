@@ -1,17 +1,25 @@
 // The proof listing's fingerprint and its note.
 #include "posting/proof_listing.h"
 
-#include <fstream>
-#include <system_error>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/data_directory_files.h"
 
 namespace kelto::posting {
 namespace {
 
 using ledger_files::JournalHeaderRecord;
+using ledger_files::JournalLineRecord;
 
 constexpr std::string_view NOTE_MARK = "PROOF-LISTING-1";
 constexpr std::string_view NOTE_NAME = "PROOF.";
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
+// Far more entries than ever wait at once; a longer note was not written by a proof list.
+constexpr std::size_t LONGEST_NOTE = std::size_t{64} << 20;
 
 std::filesystem::path note_path(const frame::Frame& frame) {
   return std::filesystem::path(frame.hand_over.common.DataDirectory) /
@@ -84,13 +92,18 @@ constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4, ENTRY_BYTES = 21;
 }  // namespace
 
 std::uint64_t entry_fingerprint(const JournalHeaderRecord& header,
-                                const std::vector<ledger_files::JournalLineRecord>& lines) {
+                                const std::vector<JournalLineRecord>& lines) {
   auto unflagged = header.text;
   const auto flag = static_cast<std::size_t>(JournalHeaderRecord::EntryErrorFlag.position - 1);
   if (flag < unflagged.size()) unflagged[flag] = ' ';
   std::uint64_t hash = 14695981039346656037ULL;
   mix(hash, unflagged);
-  for (const auto& line : lines) mix(hash, line.text);
+  // A line's key byte and checksum are drawn anew whenever it is written, so a load that writes
+  // the same line again leaves what was printed as it was.
+  const auto plain = static_cast<std::size_t>(JournalLineRecord::SerialNumber.position - 1);
+  for (const auto& line : lines) {
+    mix(hash, std::string_view(line.text).substr(std::min(plain, line.text.size())));
+  }
   return hash;
 }
 
@@ -131,35 +144,35 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
   return listing;
 }
 
-// The note lives from a proof list to the posting run it starts, so it needs no sync: what a
-// crash leaves of it is the old note, the new one or none, and the posting run checks that it
-// is its own list's.
-bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing) {
-  const auto note = note_path(frame);
-  auto unfinished = note;
-  unfinished += ".part";
-  {
-    std::ofstream out(unfinished, std::ios::binary | std::ios::trunc);
-    out << encode_proof_listing(listing) << '\n';
-    out.close();
-    if (!out) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(unfinished, note, error);
-  return !error;
+// The note is read and written as the data directory's other files are: never through a link
+// or a FIFO planted under its name or beside it. It is put in place whole and synced, so that
+// what a crash leaves of it is the old note, the new one or none; the posting run checks that
+// it is its own list's.
+std::optional<std::string> write_proof_listing(const frame::Frame& frame,
+                                               const ProofListing& listing) {
+  const auto problem =
+      platform::write_whole_file(note_path(frame), encode_proof_listing(listing) + '\n');
+  if (problem) return problem->text();
+  return std::nullopt;
 }
 
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
-  std::ifstream in(note_path(frame), std::ios::binary);
-  std::string line;
-  if (!in || !std::getline(in, line)) return std::nullopt;
-  return decode_proof_listing(line);
+  const auto note = platform::read_whole_file(note_path(frame), LONGEST_NOTE);
+  if (!note) {
+    if (note.problem->missing()) return std::nullopt;
+    throw platform::FileRefused(*note.problem);
+  }
+  return decode_proof_listing(std::string_view(note.bytes).substr(0, note.bytes.find('\n')));
 }
 
-bool forget_proof_listing(const frame::Frame& frame) {
-  std::error_code error;
-  std::filesystem::remove(note_path(frame), error);
-  return !error;
+std::optional<std::string> forget_proof_listing(const frame::Frame& frame) {
+  const auto note = note_path(frame);
+  if (::unlink(note.c_str()) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return note.string() + ": " + std::strerror(errno);
+  }
+  if (const auto problem = platform::sync_directory_of(note)) return problem->text();
+  return std::nullopt;
 }
 
 }  // namespace kelto::posting

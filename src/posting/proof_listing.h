@@ -40,10 +40,12 @@ std::uint64_t entry_fingerprint(const ledger_files::JournalHeaderRecord& header,
 std::string encode_proof_listing(const ProofListing& listing);
 std::optional<ProofListing> decode_proof_listing(std::string_view text);
 
-// The station's note: written whole or not at all (false when it could not be), read (nullopt
-// when there is none or it is damaged), and removed once the posting run is done with it.
-bool write_proof_listing(const frame::Frame& frame, const ProofListing& listing);
+// The station's note: written whole or not at all, read (nullopt when there is none or it is
+// damaged; a link, a FIFO or a folder under its name throws FileRefused naming it), and removed
+// once the posting run is done with it. A write or a removal that fails says why, naming it.
+std::optional<std::string> write_proof_listing(const frame::Frame& frame,
+                                               const ProofListing& listing);
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame);
-bool forget_proof_listing(const frame::Frame& frame);
+std::optional<std::string> forget_proof_listing(const frame::Frame& frame);
 
 }  // namespace kelto::posting

@@ -9,6 +9,7 @@
 #include "posting/account_activity.h"
 #include "posting/file_requests.h"
 #include "posting/number_value.h"
+#include "posting/period_limits.h"
 
 namespace kelto::posting {
 namespace {
@@ -186,12 +187,12 @@ bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   return true;
 }
 
-bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
-                          std::string_view period) {
+std::optional<SummaryTotals> summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                                         std::string_view period) {
   auto& record = files.summaries_due.record;
   set_summary_key(record, summary_kind, period);
-  return !found(frame, files.summaries_due, platform::OP_GET_EQUAL) ||
-         SummaryTotals::read(record).has_value();
+  if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return SummaryTotals{};
+  return SummaryTotals::read(record);
 }
 
 std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
@@ -230,9 +231,9 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
                       " cannot be written: its totals are too large.");
     } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
-      lines.push_back("   The summary owed for " + summary.period +
-                      " cannot be written: it is outside " + oldest.yymm() + "-" + current->yymm() +
-                      ".");
+      lines.push_back("   The summary owed for " + format_period(summary.period) +
+                      " cannot be written: it is outside " + format_period(oldest.yymm()) + " to " +
+                      format_period(current->yymm()) + ".");
     } else {
       lines.push_back("   The summary owed under " + key +
                       " cannot be written: that is no period.");

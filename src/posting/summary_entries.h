@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,9 +46,10 @@ bool summaries_owed(Frame& frame, PostingFiles& files);
 // Writes the summary owed for the kind and period, if one is, and clears it; false when none was.
 bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                        std::string_view period);
-// False when the summary owes totals that cannot be read, so that nothing can be added to them.
-bool summary_due_readable(Frame& frame, PostingFiles& files, char summary_kind,
-                          std::string_view period);
+// What the summary owes for the kind and period (zero when nothing is owed); none when its
+// totals cannot be read, so that nothing can be added to them.
+std::optional<SummaryTotals> summary_due(Frame& frame, PostingFiles& files, char summary_kind,
+                                         std::string_view period);
 
 // A summary owed, by its record's key, and whether it has a place: a period summary needs a month
 // in the activity window, the year-to-date summary a blank period, and both totals that can be

@@ -8,6 +8,7 @@
 #include "posting/account_activity.h"
 #include "posting/entry_lines.h"
 #include "posting/file_requests.h"
+#include "posting/number_value.h"
 
 namespace kelto::posting {
 namespace {
@@ -39,6 +40,20 @@ bool balanced(const std::vector<JournalLineRecord>& lines) {
                                              line.get(JournalLineRecord::CreditAmount), credits);
   }
   return debits == credits;
+}
+
+// What the summary of `totals` adds to its two accounts: each line reverses one side.
+void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
+                      const std::string& earnings_account, char kind) {
+  const auto& a = totals.amounts;
+  const auto net = [&](int debit, int credit) {
+    return number_value(a[static_cast<std::size_t>(debit)]) -
+           number_value(a[static_cast<std::size_t>(credit)]);
+  };
+  nets[{earnings_account, kind}] +=
+      net(SummaryTotals::balance_credits, SummaryTotals::balance_debits);
+  nets[{std::string(OTHER_SIDE_SUMMARY_ACCOUNT), kind}] +=
+      net(SummaryTotals::other_credits, SummaryTotals::other_debits);
 }
 
 bool accounts_known(Frame& frame, PostingFiles& files,
@@ -117,7 +132,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
     return EntryVerdict::changed;
   }
   // Another station's proof list may have found it in error since.
-  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged;
+  if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged_since;
   if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
   if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
   entry.totals = {};
@@ -131,17 +146,21 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
       }
     }
   }
-  if (kind != EntryKindValue::memo &&
-      !summary_due_readable(
-          frame, files,
-          kind == EntryKindValue::year_to_date ? YEAR_TO_DATE_SUMMARY : PERIOD_SUMMARY,
-          kind == EntryKindValue::year_to_date ? "" : period)) {
-    return EntryVerdict::too_large;
-  }
-  // The accounts the entry names; the summary accounts take each month's net of a side, which
-  // the summary writes whatever it is.
+  // The accounts the entry names, and the summary's two accounts, which take what is owed for
+  // the entry's summary with the entry's own totals.
   ActivityNets nets;
   add_line_nets(nets, entry.lines, kind_code);
+  if (kind != EntryKindValue::memo) {
+    const bool ytd = kind == EntryKindValue::year_to_date;
+    const char summary_kind = ytd ? YEAR_TO_DATE_SUMMARY : PERIOD_SUMMARY;
+    const auto owed = summary_due(frame, files, summary_kind, ytd ? "" : period);
+    if (!owed) return EntryVerdict::too_large;
+    // A summary's lines go to the records of kind "0", an extraordinary entry's own to "1".
+    const char summary_net_kind =
+        kind == EntryKindValue::extraordinary ? PERIOD_SUMMARY : kind_code;
+    add_summary_nets(nets, *owed, control.current_earnings_account, summary_net_kind);
+    add_summary_nets(nets, entry.totals, control.current_earnings_account, summary_net_kind);
+  }
   if (!activity_stays_exact(frame, files.activity, nets, slot)) return EntryVerdict::too_large;
   return EntryVerdict::sound;
 }

@@ -25,12 +25,13 @@ using ListedEntries = std::map<std::string, ListedEntry>;
 
 enum class EntryVerdict {
   sound,
-  not_listed,       // the run's proof list did not list it (loaded since, or outside its range)
-  changed,          // its header or lines changed since the proof list printed them
-  flagged,          // the proof list found it in error
-  already_posted,   // its serial and suffix are posted: posting it would lose it
-  outside_window,   // before the first open period, or without a month in the activity window
-  unbalanced,       // debits differ from credits
+  not_listed,      // the run's proof list did not list it (loaded since, or outside its range)
+  changed,         // its header or lines changed since the proof list printed them
+  flagged,         // the proof list found it in error
+  flagged_since,   // listed clean, but a proof list run since (another station's) found it in error
+  already_posted,  // its serial and suffix are posted: posting it would lose it
+  outside_window,  // before the first open period, or without a month in the activity window
+  unbalanced,      // debits differ from credits
   unknown_account,  // a line names an account missing from the chart
   damaged,          // its header or a line is not as long as the file's records
   too_large,        // its summary totals, or an account's activity, would pass what is kept

@@ -1,10 +1,12 @@
 // The posting road in-process: the first pass, the proof list, the confirmation and the posting,
 // with each kind of entry's effect on the activity records and the period summary entries.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <utility>
 
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/summary_records.h"
@@ -224,6 +226,135 @@ TEST_F(PostingRoadTest, EntriesThatCannotBePostedOrWereNotListedStayWaitingAndAr
   expect_books_sound();
 }
 
+TEST_F(PostingRoadTest, LinesWrittenAgainUnchangedDuringTheConfirmationArePosted) {
+  // Another station's load writes every line again as it was: each is stored with a new key
+  // byte and checksum, but the entries are still as the proof list printed them.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"5000.00", "2.00", ""}, {"1200.00", "", "2.00"}}});
+  const auto stored_before = [this] {
+    std::vector<std::string> stored;
+    for (const auto& line : waiting_lines()) stored.push_back(line.text);
+    return stored;
+  };
+  const auto before = stored_before();
+  bool written_again = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(written_again, true)) return;
+    ledger_files::WorkLineFile lines;
+    for (const auto& line : waiting_lines()) {
+      lines.record = line;
+      rewrite_record(lines, platform::OP_GET_EQUAL, [] {});
+    }
+    ASSERT_NE(stored_before(), before);
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  EXPECT_TRUE(waiting_headers().empty());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_DONE);
+  expect_books_sound();
+}
+
+TEST_F(PostingRoadTest, ListedEntriesMovedPastTheMonthOrGoneMeanwhileAreAccountedFor) {
+  // While the confirmation waits, a load removes entry 000002 and moves 000003 to 01-27: the
+  // last screen's counts add up to the three entries the proof list showed.
+  for (const char* serial : {"000001", "000002", "000003"}) {
+    add_entry({serial, "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  }
+  bool changed = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(changed, true)) return;
+    ledger_files::WorkHeaderFile headers;
+    headers.record.set(JournalHeaderRecord::SerialNumber, "000002");
+    headers.record.set(JournalHeaderRecord::SerialSuffix, "0");
+    request(headers, platform::OP_OPEN);
+    ASSERT_EQ(request(headers, platform::OP_GET_EQUAL), 0);
+    ASSERT_EQ(request(headers, platform::OP_DELETE), 0);
+    ledger_files::close_data_file(*fixture.frame, headers);
+    headers.record.set(JournalHeaderRecord::SerialNumber, "000003");
+    rewrite_record(headers, platform::OP_GET_EQUAL,
+                   [&] { headers.record.set(JournalHeaderRecord::EntryPeriod, "2701"); });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  const auto& notices = fixture.terminal.notices;
+  const auto complete = std::find(notices.begin(), notices.end(), "POSTING IS COMPLETE.");
+  ASSERT_NE(complete, notices.end());
+  EXPECT_EQ(std::vector<std::string>(complete + 1, notices.end()),
+            (std::vector<std::string>{
+                "   1 journal entry was posted, 1 was passed over.",
+                "   1 entry of the proof list was no longer waiting:",
+                "   posted by another station or removed by a load meanwhile.",
+                "   An entry the proof list did not show as it stands now is not posted;",
+                "   the next posting lists it again if its month is open.", "",
+                "   Passed over and still waiting:",
+                "     000003/0  0001  changed since the proof list printed it"}));
+  EXPECT_EQ(
+      summaries(),
+      (std::vector<std::string>{"000101 2612 N | 3900.00 C1.00 D0.00 | 9999.00 C0.00 D1.00"}));
+}
+
+TEST_F(PostingRoadTest, AProofListStoppedPartWayPostsNothing) {
+  // Esc while the proof list prints: what it had listed by then is not a listing to post from,
+  // and the F9 that follows is no confirmation.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+
+  // The list's poll before the second entry sees Esc.
+  fixture.terminal.polled_keys = {"x", platform::KEY_ESC};
+  post_through_december();
+
+  EXPECT_EQ(waiting_headers().size(), 2u);
+  EXPECT_TRUE(summaries().empty());
+  EXPECT_FALSE(std::filesystem::exists(fixture.directory / "PROOF.001"));
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      "Journal Entry Proof List Aborted.  The posting process uses this report"),
+            notices.end());
+  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+}
+
+TEST_F(PostingRoadTest, TheConfirmationCountsEveryEntryTheProofListFoundInError) {
+  // The proof list's reply holds three digits; 1,000 entries out of balance are 1,000 still.
+  for (int serial = 1; serial <= 1000; ++serial) {
+    auto text = std::to_string(serial);
+    add_entry({std::string(6 - text.size(), '0') + text,
+               "2612",
+               {{"1100.00", "1.00", ""}, {"4000.00", "", "2.00"}}});
+  }
+
+  post_through_december({platform::KEY_ESC});
+
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      " 1000  journal entries that are within the accounting periods you've "
+                      "requested"),
+            notices.end());
+  EXPECT_EQ(waiting_headers().size(), 1000u);
+}
+
+TEST_F(PostingRoadTest, AnEntryAnotherProofListFoundInErrorSinceIsPassedOverSaidSo) {
+  // This run's proof list showed 000001 clean; another station's, run while the confirmation
+  // waits, flags it.
+  add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+  add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  bool flagged = false;
+  fixture.terminal.on_wait = [&] {
+    if (std::exchange(flagged, true)) return;
+    ledger_files::WorkHeaderFile headers;
+    headers.record.set(JournalHeaderRecord::SerialNumber, "000001");
+    headers.record.set(JournalHeaderRecord::SerialSuffix, "0");
+    rewrite_record(headers, platform::OP_GET_EQUAL,
+                   [&] { headers.record.set(JournalHeaderRecord::EntryErrorFlag, "1"); });
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+  ASSERT_EQ(waiting_headers().size(), 1u);
+  const auto& notices = fixture.terminal.notices;
+  EXPECT_NE(std::find(notices.begin(), notices.end(),
+                      "     000001/0  0001  found in error by a proof list run since"),
+            notices.end());
+}
+
 TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
   // Before the posting's second pass, the station's listing is cut short, or is another list's
   // (an older stamp).
@@ -254,6 +385,62 @@ TEST(PostingListingTest, AListingThatIsNotThisProofListsPostsNothing) {
     EXPECT_EQ(books.waiting_headers().size(), 1u);
     EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
     EXPECT_FALSE(std::filesystem::exists(note));
+  }
+}
+
+TEST(PostingListingTest, ALinkAFifoOrAFolderPlantedAtTheListingIsNeverReadOrWrittenThrough) {
+  // Planted before the proof list, beside its note, a link to a file outside is left alone; one
+  // planted as the note itself between the list and the posting (pointing at a copy of the true
+  // note), or a FIFO there, is refused by name and nothing is posted.
+  // A folder under the note's name stops the proof list before it lists anything. Each refusal
+  // names the note.
+  enum class Plant { beside_before_list, link_after_list, fifo_after_list, folder_before_list };
+  for (const auto plant : {Plant::beside_before_list, Plant::link_after_list,
+                           Plant::fifo_after_list, Plant::folder_before_list}) {
+    SCOPED_TRACE(static_cast<int>(plant));
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
+    const auto note = books.fixture.directory / "PROOF.001";
+    const auto outside = books.fixture.directory.parent_path() /
+                         (books.fixture.directory.filename().string() + "-outside");
+    std::ofstream(outside) << "kept\n";
+    if (plant == Plant::beside_before_list) {
+      auto beside = note;
+      beside += ".part";
+      std::filesystem::create_symlink(outside, beside);
+    }
+    if (plant == Plant::folder_before_list) std::filesystem::create_directories(note / "kept");
+    books.prepare_files = [&](platform::KeyedFileManager&) {
+      if (books.hand_over.common.OptionsString.rfind("C", 0) != 0) return;
+      if (plant == Plant::beside_before_list || plant == Plant::folder_before_list) return;
+      std::filesystem::copy_file(note, outside, std::filesystem::copy_options::overwrite_existing);
+      std::filesystem::remove(note);
+      if (plant == Plant::link_after_list) std::filesystem::create_symlink(outside, note);
+      if (plant == Plant::fifo_after_list) {
+        ASSERT_EQ(::mkfifo(note.c_str(), 0600), 0);
+      }
+    };
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    books.run("LDUAPPLY", "1226L");
+    if (plant == Plant::beside_before_list) {
+      EXPECT_TRUE(books.waiting_headers().empty());
+      EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_DONE);
+      std::ifstream in(outside);
+      std::string kept;
+      std::getline(in, kept);
+      EXPECT_EQ(kept, "kept");
+    } else {
+      EXPECT_EQ(books.waiting_headers().size(), 1u);
+      EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_ERROR);
+      const auto& notices = books.fixture.terminal.notices;
+      EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const std::string& notice) {
+        return notice.find("PROOF.001") != std::string::npos;
+      }));
+    }
+    books.expect_books_sound();
+    std::filesystem::remove(outside);
   }
 }
 
@@ -392,15 +579,16 @@ TEST_F(PostingRoadTest, EscStopsTheRunBetweenEntriesAndTheNextRunGoesOn) {
 }
 
 void owe(PostingBooks& books, const std::string& key, const std::string& balance_debits,
-         const std::string& other_credits) {
+         const std::string& other_credits, const std::string& balance_credits = "0.00",
+         const std::string& other_debits = "0.00") {
   using ledger_files::SummaryDueRecord;
   ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE"> due;
   due.record.set(SummaryDueRecord::SummaryKind, key.substr(0, 1));
   due.record.set(SummaryDueRecord::SummaryPeriod, key.substr(1));
-  due.record.set(SummaryDueRecord::BalanceSheetCredits, "0.00");
+  due.record.set(SummaryDueRecord::BalanceSheetCredits, balance_credits);
   due.record.set(SummaryDueRecord::BalanceSheetDebits, balance_debits);
   due.record.set(SummaryDueRecord::OtherCredits, other_credits);
-  due.record.set(SummaryDueRecord::OtherDebits, "0.00");
+  due.record.set(SummaryDueRecord::OtherDebits, other_debits);
   ASSERT_EQ(books.insert_record(due), 0);
 }
 
@@ -422,7 +610,7 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
   EXPECT_EQ(post_through_december(), "GLMENU");
 
   const std::vector<std::string> unplaced{
-      "   The summary owed for 2401 cannot be written: it is outside 2501-2612.",
+      "   The summary owed for 01-24 cannot be written: it is outside 01-25 to 12-26.",
       "   The summary owed under \"N2610\" cannot be written: its totals are too large.",
       "   The summary owed under \"N26ab\" cannot be written: that is no period.",
       "   They stay owed; the statements of their months leave them out."};
@@ -446,12 +634,13 @@ TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNo
 }
 
 TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
-  // A run cut short left 2612 owing 99,999,999,999,999.00 on each side, a hair under what
+  // A run cut short left 2612 owing 99,999,999,999,999.00 in each total, a hair under what
   // decimal text keeps, and 000001's 1.00 would carry it past. The owed totals go out first,
   // spread over summary entries of 999,999,999.99 at most, and the 1.00 is owed alone, then
-  // written with the month's last entry.
+  // written with the month's last entry. Each side's debits and credits match, so that the
+  // summary's accounts stay as small as an account's activity must.
   const std::string near_limit = "99999999999999.00";
-  owe(*this, "N2612", near_limit, near_limit);
+  owe(*this, "N2612", near_limit, near_limit, near_limit, near_limit);
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
 
@@ -480,28 +669,44 @@ TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
   EXPECT_EQ(last, "3.00");
 }
 
-TEST_F(PostingRoadTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverAlone) {
-  // 1100.00 holds 70,368,744,176,664.00 in December, 1,000.00 below the size from which a double
-  // no longer keeps every cent; 1,000.00 more would reach it, 999.99 does not.
-  ledger_files::ActivityFile activity;
-  activity.record.clear_to_zero_bytes();
-  activity.record.set(ledger_files::ActivityRecord::Account, "1100.00");
-  activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
-  activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 70'368'744'176'664.0);
-  ASSERT_EQ(insert_record(activity), 0);
-  add_entry({"000001", "2612", {{"1100.00", "1000.00", ""}, {"4000.00", "", "1000.00"}}});
-  add_entry({"000002", "2612", {{"1100.00", "999.99", ""}, {"4000.00", "", "999.99"}}});
+TEST(PostingLimitTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverAlone) {
+  // The account holds 70,368,744,176,664.00 in December (or its negative), 1,000.00 short of the
+  // size from which a double no longer keeps every cent; 1,000.00 more would reach it, 999.99
+  // does not. The account is one the entries name, or one of the two their summary posts to:
+  // the current earnings account takes the balance-sheet side reversed, 9999.00 the other.
+  const struct {
+    const char* account;
+    double held;
+    long long after;  // cents once 000002 and its summary are posted
+  } cases[] = {{"1100.00", 70'368'744'176'664.0, 7'036'874'417'766'399},
+               {"3900.00", -70'368'744'176'664.0, -7'036'874'417'766'399},
+               {"9999.00", 70'368'744'176'664.0, 7'036'874'417'766'399}};
+  for (const auto& edge : cases) {
+    SCOPED_TRACE(edge.account);
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    ledger_files::ActivityFile activity;
+    activity.record.clear_to_zero_bytes();
+    activity.record.set(ledger_files::ActivityRecord::Account, edge.account);
+    activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+    activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), edge.held);
+    ASSERT_EQ(books.insert_record(activity), 0);
+    books.add_entry({"000001", "2612", {{"1100.00", "1000.00", ""}, {"4000.00", "", "1000.00"}}});
+    books.add_entry({"000002", "2612", {{"1100.00", "999.99", ""}, {"4000.00", "", "999.99"}}});
 
-  EXPECT_EQ(post_through_december(), "GLMENU");
+    books.fixture.terminal.keys = {platform::function_key(9)};
+    EXPECT_EQ(books.run("LDUAPPLY", "1226L"), "GLMENU");
 
-  ASSERT_EQ(waiting_headers().size(), 1u);
-  EXPECT_EQ(waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
-  EXPECT_EQ(balances().at("1100.00/0").months.at(1), 7'036'874'417'766'399);
-  const auto& notices = fixture.terminal.notices;
-  EXPECT_NE(std::find(notices.begin(), notices.end(),
-                      "     000001/0  0001  its amounts would pass what the ledger can keep"),
-            notices.end());
-  EXPECT_EQ(hand_over.station.outcome, frame::OUTCOME_REFUSED);
+    ASSERT_EQ(books.waiting_headers().size(), 1u);
+    EXPECT_EQ(books.waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+    EXPECT_EQ(books.balances().at(std::string(edge.account) + "/0").months.at(1), edge.after);
+    const auto& notices = books.fixture.terminal.notices;
+    EXPECT_NE(std::find(notices.begin(), notices.end(),
+                        "     000001/0  0001  its amounts would pass what the ledger can keep"),
+              notices.end());
+    EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <set>
 
+#include "platform/terminal.h"
+#include "support/frame_fixture.h"
+
 namespace kelto::posting {
 namespace {
 
@@ -69,6 +72,22 @@ TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitThe
   EXPECT_EQ(completion_pages(completion_screen(outcome_with(0, 0))),
             (std::vector<std::vector<std::string>>{
                 {"   12 journal entries were posted, 0 were passed over."}}));
+}
+
+TEST(PostingScreensTest, EscOnAPageOfTheCompletionGoesToTheLastPage) {
+  // 40 entries make five pages: Enter turns the first, Esc on the second goes to the fifth,
+  // whose key ends the screen.
+  ::kelto::testing::FrameFixture fixture;
+  fixture.terminal.keys = {"x", platform::KEY_ESC, "x", "left over"};
+  show_posting_complete(*fixture.frame, outcome_with(40, 0));
+  std::vector<std::string> headings;
+  for (const auto& write : fixture.terminal.writes) {
+    if (write.find("Passed over and still waiting, page") != std::string::npos) {
+      headings.push_back(write.substr(write.find("page")));
+    }
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{"page 1 of 5:", "page 2 of 5:", "page 5 of 5:"}));
+  EXPECT_EQ(fixture.terminal.keys, (std::deque<std::string>{"left over"}));
 }
 
 TEST(PostingScreensTest, ALongSummaryRunsOnToTheNextPageAndEachPageBeginsItsEntriesWithTheHeading) {

@@ -140,7 +140,8 @@ TEST_P(PostingWalk, OnlyWhatTheProofListShowedIsPostedAndEveryEntryLeftIsNamedPa
   EXPECT_NE(shown.find("000900/0  T0    not on the proof list"), std::string::npos) << shown;
   EXPECT_NE(shown.find("000901/0  T0    its period is not an open period"), std::string::npos)
       << shown;
-  EXPECT_NE(shown.find("Press any key for the next page."), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Press any key for the next page, <Esc> for the last."), std::string::npos)
+      << shown;
   const auto first_page = shown;
   keys("Enter");
   shown = screen_with("page 2 of 2");
