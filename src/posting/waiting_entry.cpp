@@ -47,8 +47,8 @@ void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
                       const std::string& earnings_account, char kind) {
   const auto& a = totals.amounts;
   const auto net = [&](int debit, int credit) {
-    return number_value(a[static_cast<std::size_t>(debit)]) -
-           number_value(a[static_cast<std::size_t>(credit)]);
+    return leading_number_value(a[static_cast<std::size_t>(debit)]) -
+           leading_number_value(a[static_cast<std::size_t>(credit)]);
   };
   nets[{earnings_account, kind}] +=
       net(SummaryTotals::balance_credits, SummaryTotals::balance_debits);
