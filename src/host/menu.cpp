@@ -22,7 +22,8 @@ namespace {
 constexpr int FIRST_JOB_ROW = 7;
 constexpr int JOBS_PER_COLUMN = 10;
 constexpr int MESSAGE_ROW = 21;
-constexpr std::size_t MESSAGE_LINES = 2;
+// A message of more lines (a long path in it) starts higher, over the last job's line at most.
+constexpr std::size_t MESSAGE_LINES = 4;
 constexpr std::size_t MESSAGE_WIDTH = 76;
 constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
@@ -111,10 +112,15 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   draw_heading(frame, state);
   draw_jobs(frame, state);
   frame::show_text_at(frame, MESSAGE_ROW - 2, 3, last_job_line(frame));
-  // A long message, such as why the data files cannot be read, goes on to the row below.
+  // A long message, such as why the data files cannot be read, goes on to the row below, and
+  // one longer still starts higher.
   const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
-  for (std::size_t line = 0; line < std::min(message.size(), MESSAGE_LINES); ++line) {
-    show_message_at(frame, MESSAGE_ROW + static_cast<int>(line), 3, message[line]);
+  const auto lines = std::min(message.size(), MESSAGE_LINES);
+  const int first = std::min(MESSAGE_ROW, MESSAGE_ROW + 2 - static_cast<int>(lines));
+  for (std::size_t line = 0; line < lines; ++line) {
+    const int row = first + static_cast<int>(line);
+    frame::show_text_at(frame, row, 3, std::string(MESSAGE_WIDTH + 2, ' '));
+    show_message_at(frame, row, 3, message[line]);
   }
   show_key_lines(frame, MENU_KEYS, LEAVE_KEY);
 }

@@ -47,7 +47,12 @@ class SharedDirectoryTest : public ::testing::Test {
     if (!place.found()) GTEST_SKIP() << "no place another login can reach";
     root = place.root;
     programs = place.bin;
+    // The sample as the clone holds it may be the maker's alone (a clone made under umask 077).
     fs::copy(testing::SAMPLE, root / "sample", fs::copy_options::recursive);
+    fs::permissions(root / "sample", fs::perms(0755));
+    for (const auto& entry : fs::recursive_directory_iterator(root / "sample")) {
+      fs::permissions(entry.path(), fs::perms(entry.is_directory() ? 0755 : 0644));
+    }
     books = root / "books";
     fs::create_directory(books);
     ASSERT_EQ(::chown(books.c_str(), BOOKKEEPER, BOOKS_GROUP), 0);

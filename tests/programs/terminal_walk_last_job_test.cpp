@@ -71,17 +71,8 @@ TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
   keys("Escape");
   screen_with("Last job went to /");
   keys("V");
-  // The message goes on to the row below where it is long: read with its rows joined.
-  const auto said =
-      "The last job went to " + place + ", a FIFO: what went there cannot be shown again.";
-  std::string shown;
-  EXPECT_TRUE(eventually([&] {
-    shown = screen();
-    for (auto at = shown.find("\n  "); at != std::string::npos; at = shown.find("\n  ", at)) {
-      shown.replace(at, 3, " ");
-    }
-    return shown.find(said) != std::string::npos;
-  })) << shown;
+  // A long place takes the message over several rows: it is read with its rows joined.
+  screen_with("The last job went to " + place + ", a FIFO: what went there cannot be shown again.");
   leave_the_ledger();
   expect_terminal_given_back("0");
 }
