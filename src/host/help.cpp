@@ -54,10 +54,10 @@ creates every ledger file, empty, and the file dictionary. Loading waiting entri
 LastSerialNumber up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
 RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves, and its
 FirstOpenPeriod may not lie after its CurrentPeriod. A directory whose database (kelto.db) is
-gone is loaded as a first load is. A load is all or nothing: a
-fault is shown as FILE:LINE: what is wrong, with exit status 2; a folder with nothing to load
-in it is a fault too, and so is a name a load takes (NAME.csv, UNPST...RPT) that is not a
-plain file: a link to nothing, a FIFO, a folder.
+gone is loaded as a first load is. A load is all or nothing: a fault is shown as FILE:LINE:
+what is wrong (a value refused: FILE:LINE: COLUMN: why), with exit status 2; a folder with
+nothing to load in it is a fault too, and so is a name a load takes (NAME.csv, UNPST...RPT)
+that is not a plain file: a link to nothing, a FIFO, a folder.
 kelto dump NAME writes the file with the same columns, amounts with two decimals; a binary
 amount that is not whole cents gets the digits it needs to load back as the same number. A
 control character a record holds is written as a blank and named on standard error, status 1.
