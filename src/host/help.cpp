@@ -2,6 +2,7 @@
 // same field tables as the options form.
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "host/command_line.h"
 #include "host/jobs.h"
@@ -53,10 +54,10 @@ creates every ledger file, empty, and the file dictionary. Loading waiting entri
 LastSerialNumber up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
 RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves, and its
 FirstOpenPeriod may not lie after its CurrentPeriod. A directory whose database (kelto.db) is
-gone is loaded as a first load is. A load is all or nothing: a
-fault is shown as FILE:LINE: what is wrong, with exit status 2; a folder with nothing to load
-in it is a fault too, and so is a name a load takes (NAME.csv, UNPST...RPT) that is not a
-plain file: a link to nothing, a FIFO, a folder.
+gone is loaded as a first load is. A load is all or nothing: a fault is shown as FILE:LINE:
+what is wrong (a value refused: FILE:LINE: COLUMN: why), with exit status 2; a folder with
+nothing to load in it is a fault too, and so is a name a load takes (NAME.csv, UNPST...RPT)
+that is not a plain file: a link to nothing, a FIFO, a folder.
 kelto dump NAME writes the file with the same columns, amounts with two decimals; a binary
 amount that is not whole cents gets the digits it needs to load back as the same number. A
 control character a record holds is written as a blank and named on standard error, status 1.
@@ -70,6 +71,31 @@ job stay as the options form has them: the statements keep the last ones used, e
 job takes one copy, no banner page, form 0.
 )";
 
+constexpr std::size_t HINT_COLUMN = 40;  // where a field's hint begins, after its label
+constexpr std::size_t HELP_WIDTH = 96;   // as the help's own paragraphs are wrapped
+
+// A field's hint, its words carried on to lines of their own at the hint's column where the hint
+// would pass the help's width (the form shows it alone on its row, with room to spare).
+std::string wrapped_hint(std::string_view hint) {
+  std::string text;
+  std::size_t used = HINT_COLUMN;
+  while (!hint.empty()) {
+    const auto blank = hint.find(' ');
+    const auto word = hint.substr(0, blank);
+    if (used > HINT_COLUMN && used + 1 + word.size() > HELP_WIDTH) {
+      text += "\n" + std::string(HINT_COLUMN, ' ');
+      used = HINT_COLUMN;
+    } else if (used > HINT_COLUMN) {
+      text += ' ';
+      ++used;
+    }
+    text += word;
+    used += word.size();
+    hint = blank == std::string_view::npos ? std::string_view() : hint.substr(blank + 1);
+  }
+  return text + "\n";
+}
+
 // The help for one program's options: a line for the program, a line for each field.
 std::string options_help(const OptionsLayout& layout) {
   std::string text = "  " + std::string(layout.program) + "  " + std::string(layout.job);
@@ -81,10 +107,10 @@ std::string options_help(const OptionsLayout& layout) {
                   field.position + field.width - 1);
     if (field.width == 1) std::snprintf(positions, sizeof positions, "%d", field.position);
     char line[200];
-    std::snprintf(line, sizeof line, "    %-8s %-26.*s %.*s\n", positions,
-                  static_cast<int>(field.label.size()), field.label.data(),
-                  static_cast<int>(field.hint.size()), field.hint.data());
+    std::snprintf(line, sizeof line, "    %-8s %-26.*s ", positions,
+                  static_cast<int>(field.label.size()), field.label.data());
     text += line;
+    text += wrapped_hint(field.hint);
   }
   return text;
 }

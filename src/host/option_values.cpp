@@ -155,7 +155,7 @@ std::optional<std::string> check_option(const OptionField& field, std::string_vi
   }
   if (value.empty()) {
     if (may_be_blank(field, options)) return std::nullopt;
-    return std::string(field.label) + " must be given";
+    return std::string("it must be given");
   }
   switch (field.kind) {
     case K::period:

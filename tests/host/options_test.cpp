@@ -26,7 +26,7 @@ TEST(OptionsTest, TheFormsChecksExplainWhatIsWrong) {
       {"LDUAPPLY", "Post through period", "0026", "month 0 is not a month: give 01 to 12"},
       {"LDUAPPLY", "Post through period", "12A6",
        "\"12A6\" is not a period: give MMYY, such as 1226"},
-      {"LDUAPPLY", "Post through period", "    ", "Post through period must be given"},
+      {"LDUAPPLY", "Post through period", "    ", "it must be given"},
       {"LDRCHECK", "From period", "    ", std::nullopt},
       {"LDRASSET", "Cost", "12500.00", std::nullopt},
       {"LDRASSET", "Cost", "  125.5", std::nullopt},
@@ -88,8 +88,7 @@ TEST(OptionsTest, AFieldItsProgramDoesNotReadUnderAnotherChoiceMayHoldAnything) 
   }
   const auto refused = check_options_text(asset, with_method('1'));
   ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->what,
-            "Months in the first year (positions 61-62): Months in the first year must be given");
+  EXPECT_EQ(refused->what, "Months in the first year (positions 61-62): it must be given");
   for (const auto months : {" 0", "13", "ab"}) {
     EXPECT_TRUE(check_options_text(asset, with('4', months))) << months;
   }
@@ -126,7 +125,7 @@ TEST(OptionsTest, TheFormHandsOnExactlyTheProgramsLengthOfOptions) {
     EXPECT_EQ(form.options_text().size(), c.length) << c.program;
     // Every default is sound; only an asset's cost has none and waits for the operator.
     const auto problem = form.first_problem();
-    EXPECT_EQ(problem ? problem->what : "", c.program == "LDRASSET" ? "Cost must be given" : "")
+    EXPECT_EQ(problem ? problem->what : "", c.program == "LDRASSET" ? "it must be given" : "")
         << c.program;
     // The posting run refuses the screen and the two lists always print: they start at the
     // printer.

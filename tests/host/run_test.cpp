@@ -235,6 +235,21 @@ TEST_F(KeltoRunTest, AKeyRefusedIsAnsweredWithEveryKeyTheHelpNames) {
   EXPECT_EQ(help.find("Form number"), std::string::npos);
 }
 
+TEST_F(KeltoRunTest, EveryLineOfTheHelpFitsItsWidthAndALongHintGoesOnAtItsColumn) {
+  const auto help = kelto("--help").out;
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const auto end = help.find('\n', start);
+    const auto line = help.substr(start, end - start);
+    EXPECT_LE(line.size(), 96u) << line;
+    start = end == std::string::npos ? help.size() : end + 1;
+  }
+  EXPECT_NE(help.find("Entries of this month and before are posted, MMYY; it\n" +
+                      std::string(40, ' ') + "must be open\n"),
+            std::string::npos)
+      << help;
+}
+
 TEST_F(KeltoRunTest, ANetworkPrinterReachesTheListsWhoseOutputBlockStandsFirst) {
   for (const std::string program : {"LDRPENDG", "LDRFEEDS"}) {
     fs::remove_all(data);

@@ -54,7 +54,7 @@ TEST_P(FormAndViewerWalk, TypingReplacesAFieldMovingBackIsFreeAndMethodFiveTakes
 
   // Leaving a blank cost forwards is refused; moving back is not.
   keys("Down");
-  screen_with("Cost: Cost must be given.");
+  screen_with("Cost: it must be given.");
   EXPECT_EQ(cursor_line(), "  Cost");
   keys("Up");
   shown = screen_with("1 to 40 years");
@@ -66,7 +66,7 @@ TEST_P(FormAndViewerWalk, TypingReplacesAFieldMovingBackIsFreeAndMethodFiveTakes
 
   // F9 checks every field and goes to the first one refused.
   keys("F9");
-  screen_with("Cost: Cost must be given.");
+  screen_with("Cost: it must be given.");
   EXPECT_EQ(cursor_line(), "  Cost");
 
   // A digit left out is put in with Home and Right; the salvage typed replaces its 0.
