@@ -1,7 +1,6 @@
 // The database behind the keyed files, its write lock, its transactions and its checkpoints.
 #include "platform/keyed_storage.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -46,17 +45,15 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+// Made as any file of the data directory is: never through a link, nor by waiting on a FIFO.
 void make_empty_file(const std::filesystem::path& path) {
-  int descriptor = -1;
-  do {
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
+  auto made = open_in_place(path, InPlace::update);
+  if (made && !made.file.close()) made.problem = FileProblem{errno, path, std::strerror(errno)};
+  if (!made) {
     throw RequestFailure{
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
-        path.filename().string() + " cannot be made (" + std::strerror(errno) + ")"};
+        path.filename().string() + " cannot be made (" + made.problem->reason + ")"};
   }
-  ::close(descriptor);
 }
 
 void remove_log_files(const std::filesystem::path& database) {
