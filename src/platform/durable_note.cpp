@@ -8,19 +8,13 @@
 #include "platform/data_directory_files.h"
 
 namespace kelto::platform {
-namespace {
-
-// A note is a line; anything longer was not written by the ledger.
-constexpr std::size_t LONGEST_NOTE = 4096;
-
-}  // namespace
-
 bool write_durable_note(const std::filesystem::path& note, const std::string& line) {
   return !write_whole_file(note, line + '\n');
 }
 
-std::optional<std::string> read_durable_note(const std::filesystem::path& note) {
-  auto text = read_whole_file(note, LONGEST_NOTE);
+std::optional<std::string> read_durable_note(const std::filesystem::path& note,
+                                             std::size_t longest) {
+  auto text = read_whole_file(note, longest);
   if (!text) {
     if (text.problem->missing()) return std::nullopt;
     throw FileRefused(*text.problem);
