@@ -1,11 +1,7 @@
 // The proof listing's fingerprint and its note.
 #include "posting/proof_listing.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/data_directory_files.h"
 #include "platform/durable_note.h"
@@ -167,12 +163,7 @@ std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
 }
 
 std::optional<std::string> forget_proof_listing(const frame::Frame& frame) {
-  const auto note = note_path(frame);
-  if (::unlink(note.c_str()) != 0) {
-    if (errno == ENOENT) return std::nullopt;
-    return note.string() + ": " + std::strerror(errno);
-  }
-  if (const auto problem = platform::sync_directory_of(note)) return problem->text();
+  if (const auto problem = platform::remove_file(note_path(frame))) return problem->text();
   return std::nullopt;
 }
 
