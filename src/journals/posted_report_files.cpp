@@ -90,7 +90,7 @@ bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take 
 }
 
 template <typename File, typename Take>
-void read_whole_file(frame::Frame& frame, File& file, Take take) {
+void for_each_record(frame::Frame& frame, File& file, Take take) {
   read_file_on(frame, file, platform::OP_GET_FIRST, [&](const auto& record) {
     take(record);
     return true;
@@ -456,7 +456,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   // for), or after `through` (it ends its account's lines), is never listed.
   auto& chart = chart_;
   JournalLineRecord wanted;
-  read_whole_file(frame, accounts, [&](const AccountRecord& account) {
+  for_each_record(frame, accounts, [&](const AccountRecord& account) {
     wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
     chart.emplace_back(field_slice(wanted.text, JournalLineRecord::Account));
   });
