@@ -458,9 +458,9 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
   const auto moved_to = ledger_files::Period::from_yymm(to);
   if (!first || !moved_to || !(*first < *moved_to)) return std::nullopt;
   const auto last = moved_to->plus_months(-1).yymm();
-  const auto months = from == last
-                          ? "the month " + period_display(from)
-                          : "the months " + period_display(from) + " to " + period_display(last);
+  const auto months = from == last ? "the month " + ledger_files::period_display(from)
+                                   : "the months " + ledger_files::period_display(from) + " to " +
+                                         ledger_files::period_display(last);
   return "kelto: FirstOpenPeriod moved from " + from + " to " + to +
          " without GLACTVTY's ForwardBalance: the statements leave out what " + months +
          " brought until each account's ForwardBalance carries it (the README tells how months "

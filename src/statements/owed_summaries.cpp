@@ -54,7 +54,7 @@ std::vector<std::string> owed_summaries_warning(const std::vector<OwedSummary>& 
     if (summary.year_to_date) {
       year_to_date = true;
     } else {
-      periods.push_back(period_display(summary.period));
+      periods.push_back(ledger_files::period_display(summary.period));
     }
   }
   if (periods.empty() && !year_to_date) return {};
