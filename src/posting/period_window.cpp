@@ -288,7 +288,8 @@ OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files) {
   const auto current = std::string(field_slice(control.text, ControlRecord::CurrentPeriod));
   const auto previous = period_of_month(ledger_files::month_index(current) - 1);
   OwedRemovalCheck check;
-  if (line && (line->size() < NOTE_PERIOD_LENGTH || line->substr(0, 4) != current || !previous)) {
+  if (line && (line->size() < NOTE_PERIOD_LENGTH ||
+               line->substr(0, NOTE_PERIOD_LENGTH) != current || !previous)) {
     // Left by a roll that never committed.
     remove_note(frame);
   } else if (line) {
