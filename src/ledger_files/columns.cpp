@@ -149,14 +149,12 @@ bool is_month(std::string_view text) {
          two_digit_number(text) <= 12;
 }
 
-// YYMMDD, a day that the month has; YY 00 is a leap year like every other one divisible by 4.
+// YYMMDD, a day that the month has.
 bool is_date(std::string_view text) {
   if (text.size() != 6 || !all_digits(text) || !is_month(text.substr(2, 2))) return false;
-  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int month = two_digit_number(text.substr(2, 2));
   const int day = two_digit_number(text.substr(4, 2));
-  const bool leap = two_digit_number(text) % 4 == 0;
-  return day >= 1 && day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+  return day >= 1 && day <= days_in_month(month, two_digit_number(text));
 }
 
 bool is_count(const Field& field, std::string_view text) {

@@ -85,6 +85,12 @@ std::string Period::yymm() const {
 
 Period Period::plus_months(int months) const { return from_month_index(month_index() + months); }
 
+int days_in_month(int month, int yy) {
+  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && yy % 4 == 0) return 29;
+  return DAYS[month - 1];
+}
+
 std::string period_display(std::string_view yymm) {
   std::string text(yymm.substr(0, std::min<std::size_t>(yymm.size(), 4)));
   text.resize(4, ' ');
