@@ -3,6 +3,7 @@
 
 #include "frame/screen.h"
 #include "ledger_files/period.h"
+#include "platform/code_page.h"
 #include "platform/terminal.h"
 #include "posting/posting_screens.h"
 
@@ -116,11 +117,7 @@ std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
 std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
   // The note is anyone's text: shown short, and without control characters.
   const auto shown = [](const std::string& text, std::size_t width) {
-    std::string given = text.substr(0, width);
-    for (auto& c : given) {
-      if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
-    }
-    return given;
+    return platform::shown_on_terminal(std::string_view(text).substr(0, width));
   };
   if (!check.misshapen_note.empty()) {
     return {"   REMOVAL.DUE, the note of removals owed, reads \"" +
