@@ -440,6 +440,20 @@ class MergedParts {
   bool given_ = false, give_again_ = false;
 };
 
+namespace {
+
+// Walked account by account only where the account key begins with the account and the month,
+// so that an account's lines of the range follow one another in it.
+bool begins_with_account_and_month(ledger_files::KeySegments account_key) {
+  return account_key.size() >= 2 &&
+         account_key[0] == platform::KeySegment{JournalLineRecord::Account.position,
+                                                JournalLineRecord::Account.width} &&
+         account_key[1] == platform::KeySegment{JournalLineRecord::LinePeriod.position,
+                                                JournalLineRecord::LinePeriod.width};
+}
+
+}  // namespace
+
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
                                      std::string_view through, std::size_t most_bytes,
                                      LineWalk walk) {
@@ -462,16 +476,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   });
   std::sort(chart.begin(), chart.end());
   chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
-  // Walked account by account only where the account key begins with the account and the month,
-  // so that an account's lines of the range follow one another in it.
-  const auto& account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
-  const bool account_then_month =
-      account_key.size() >= 2 &&
-      account_key[0] == platform::KeySegment{JournalLineRecord::Account.position,
-                                             JournalLineRecord::Account.width} &&
-      account_key[1] == platform::KeySegment{JournalLineRecord::LinePeriod.position,
-                                             JournalLineRecord::LinePeriod.width};
-  by_account_ = account_then_month &&
+  by_account_ = begins_with_account_and_month(lines.entry().keys[ACCOUNT_ORDER_KEY]) &&
                 (walk == LineWalk::by_account ||
                  (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
   // The accounts are a few bytes each: looked for as numbers.
