@@ -9,6 +9,7 @@
 
 #include "ledger_files/account_number.h"
 #include "ledger_files/period.h"
+#include "platform/code_page.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -301,14 +302,11 @@ std::string column_value(std::string_view record, const Column& column) {
 }
 
 std::optional<std::string> control_character_refusal(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    if (code < 32 || code == 127) {
-      return "holds a control character (code " + std::to_string(code) + ") at character " +
-             std::to_string(i + 1) + "; no value may hold codes 0 to 31 or 127";
-    }
-  }
-  return std::nullopt;
+  const auto at = platform::first_control_character(text);
+  if (!at) return std::nullopt;
+  const auto code = static_cast<unsigned char>(text[*at]);
+  return "holds a control character (code " + std::to_string(code) + ") at character " +
+         std::to_string(*at + 1) + "; no value may hold codes 0 to 31 or 127";
 }
 
 std::optional<std::string> set_column_value(std::string& record, const Column& column,
