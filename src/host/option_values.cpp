@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "ledger_files/period.h"
+#include "platform/code_page.h"
 
 namespace kelto::host {
 namespace {
@@ -113,9 +114,7 @@ std::optional<std::string> check_account(std::string_view value) {
 }
 
 std::optional<std::string> check_text(std::string_view value) {
-  for (const char c : value) {
-    if (static_cast<unsigned char>(c) < 32) return "the text holds a control character";
-  }
+  if (platform::first_control_character(value)) return "the text holds a control character";
   return std::nullopt;
 }
 
