@@ -67,14 +67,10 @@ std::optional<std::string> parse_keys(const std::string& list, std::vector<std::
 std::optional<std::string> options_text_problem(const std::string& utf8) {
   if (auto problem = platform::utf8_to_cp437_problem(utf8)) return problem;
   const auto text = *platform::utf8_to_cp437(utf8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    if (code < 32 || code == 127) {
-      return "character " + std::to_string(i + 1) + " is a control character (code " +
-             std::to_string(code) + "), which no field holds";
-    }
-  }
-  return std::nullopt;
+  const auto at = platform::first_control_character(text);
+  if (!at) return std::nullopt;
+  return "character " + std::to_string(*at + 1) + " is a control character (code " +
+         std::to_string(static_cast<unsigned char>(text[*at])) + "), which no field holds";
 }
 
 class Parser {

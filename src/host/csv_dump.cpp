@@ -15,6 +15,33 @@
 #include "platform/terminal.h"
 
 namespace kelto::host {
+namespace {
+
+// The record's values as its CSV line gives them. A control character a record holds (the load
+// refuses them, so it came in another way) is written as the reports print it, and trailing
+// blanks go as the padding does: the CSV loads back, and loaded it stores what the reports show.
+// Each value so written is noted in `blanked`, by the file's name, the CSV line and the column.
+std::vector<std::string> csv_values(const std::string& record,
+                                    const std::vector<ledger_files::Column>& columns,
+                                    const std::string& name, int line,
+                                    std::vector<std::string>* blanked) {
+  std::vector<std::string> values;
+  for (const auto& column : columns) {
+    auto value = ledger_files::column_value(record, column);
+    const auto code = platform::blank_control_characters(value);
+    if (code) value.erase(value.find_last_not_of(' ') + 1);
+    if (code && blanked) {
+      blanked->push_back(name + " line " + std::to_string(line) + ": " + column.name +
+                         ": a control character (code " + std::to_string(*code) +
+                         ") is written as a blank");
+    }
+    values.push_back(platform::cp437_to_utf8(value));
+  }
+  return values;
+}
+
+}  // namespace
+
 std::optional<std::string> dump_data_file(const std::filesystem::path& data_directory,
                                           const std::string& name, std::ostream& output,
                                           std::vector<std::string>* blanked) {
@@ -24,14 +51,14 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
     return "kelto: " + name + " is not in " + data_directory.string();
   }
   const auto columns = ledger_files::columns_of(catalogue_entry->fields);
-  std::vector<std::string> values;
-  for (const auto& column : columns) values.push_back(column.name);
+  std::vector<std::string> names;
+  for (const auto& column : columns) names.push_back(column.name);
   std::string damaged;
   try {
     platform::KeyedFileManager manager({data_directory});
     DataFiles files(manager);
     if (files.open(name) != platform::STATUS_OK) return "kelto: " + name + " cannot be opened";
-    write_csv_record(output, values);
+    write_csv_record(output, names);
     int line = 1;
     std::string record;
     auto operation = platform::OP_GET_FIRST;
@@ -52,23 +79,8 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
       if (catalogue_entry->protected_lines) {
         ledger_files::unscramble_and_verify_line_record(operation, record);
       }
-      values.clear();
       ++line;
-      for (const auto& column : columns) {
-        auto value = ledger_files::column_value(record, column);
-        // A control character a record holds (the load refuses them, so it came in another way)
-        // is written as the reports print it, and trailing blanks go as the padding does: the
-        // CSV loads back, and loaded it stores what the reports show.
-        const auto code = platform::blank_control_characters(value);
-        if (code) value.erase(value.find_last_not_of(' ') + 1);
-        if (code && blanked) {
-          blanked->push_back(name + " line " + std::to_string(line) + ": " + column.name +
-                             ": a control character (code " + std::to_string(*code) +
-                             ") is written as a blank");
-        }
-        values.push_back(platform::cp437_to_utf8(value));
-      }
-      write_csv_record(output, values);
+      write_csv_record(output, csv_values(record, columns, name, line, blanked));
       // Output that cannot be written stops the dump: the rest would go nowhere.
       if (!output) return "kelto: the CSV could not be written";
     }

@@ -26,6 +26,7 @@
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
 #include "ledger_files/line_protection.h"
+#include "ledger_files/period.h"
 #include "platform/code_page.h"
 #include "platform/file_lock.h"
 
@@ -440,23 +441,6 @@ void check_control_accounts(DataFiles& files, const Target& target, const Source
   }
 }
 
-// A month YYMM as the operator reads it, MM-YY, and the month before it.
-std::string month_shown(std::string_view yymm) {
-  return std::string(yymm.substr(2, 2)) + "-" + std::string(yymm.substr(0, 2));
-}
-std::string month_before(std::string_view yymm) {
-  int year = std::stoi(std::string(yymm.substr(0, 2)));
-  int month = std::stoi(std::string(yymm.substr(2, 2))) - 1;
-  if (month < 1) {
-    month = 12;
-    year = (year + 99) % 100;
-  }
-  const auto two = [](int value) {
-    return std::string(value < 10 ? "0" : "") + std::to_string(value);
-  };
-  return two(year) + two(month);
-}
-
 bool is_period(std::string_view text) {
   return text.size() == 4 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -470,10 +454,13 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
   if (!before || !after || plan.forward_balances_given) return std::nullopt;
   const auto from = ledger_files::read_text(*before, ControlRecord::FirstOpenPeriod);
   const auto to = ledger_files::read_text(*after, ControlRecord::FirstOpenPeriod);
-  if (!is_period(from) || !is_period(to) || !(from < to)) return std::nullopt;
-  const auto last = month_before(to);
-  const auto months = from == last ? "the month " + month_shown(from)
-                                   : "the months " + month_shown(from) + " to " + month_shown(last);
+  const auto first = ledger_files::Period::from_yymm(from);
+  const auto moved_to = ledger_files::Period::from_yymm(to);
+  if (!first || !moved_to || !(*first < *moved_to)) return std::nullopt;
+  const auto last = moved_to->plus_months(-1).yymm();
+  const auto months = from == last ? "the month " + ledger_files::period_display(from)
+                                   : "the months " + ledger_files::period_display(from) + " to " +
+                                         ledger_files::period_display(last);
   return "kelto: FirstOpenPeriod moved from " + from + " to " + to +
          " without GLACTVTY's ForwardBalance: the statements leave out what " + months +
          " brought until each account's ForwardBalance carries it (the README tells how months "

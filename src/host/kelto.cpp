@@ -20,8 +20,8 @@
 namespace kelto::host {
 namespace {
 
-// What the operator gave is quoted in the line: a control character in it would act on the
-// terminal.
+// Through `tell`: the line quotes what the operator gave, and a control character in it would
+// act on the terminal.
 int complain(const std::string& line, int status) {
   tell("kelto: " + line);
   return status;

@@ -90,9 +90,4 @@ void apply_ledger_summary(frame::CommonBlock& block, const LedgerSummary& summar
   frame::write_parameter(block, parameter::SETUP_STEP, step);
 }
 
-std::string period_display(std::string_view yymm) {
-  if (yymm.size() != 4) return "  -  ";
-  return std::string(yymm.substr(2, 2)) + "-" + std::string(yymm.substr(0, 2));
-}
-
 }  // namespace kelto::host

@@ -39,7 +39,4 @@ LedgerSummary summarise_ledger(const std::filesystem::path& data_directory,
 // name and set-up step in the parameter string.
 void apply_ledger_summary(frame::CommonBlock& block, const LedgerSummary& summary);
 
-// A YYMM period shown as MM-YY, "  -  " when blank.
-std::string period_display(std::string_view yymm);
-
 }  // namespace kelto::host

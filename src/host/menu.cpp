@@ -12,6 +12,7 @@
 #include "host/keys.h"
 #include "host/report_viewer.h"
 #include "host/road.h"
+#include "ledger_files/period.h"
 #include "platform/data_directory_files.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -91,8 +92,8 @@ void draw_heading(frame::Frame& frame, const MenuState& state) {
   frame::show_text_at(frame, 4, 3, company);
   if (!summary.current_period.empty()) {
     frame::show_text_at(frame, 5, 3,
-                        "Open periods " + period_display(summary.first_open_period) + " to " +
-                            period_display(summary.current_period));
+                        "Open periods " + ledger_files::period_display(summary.first_open_period) +
+                            " to " + ledger_files::period_display(summary.current_period));
   }
 }
 

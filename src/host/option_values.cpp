@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "ledger_files/period.h"
+#include "platform/code_page.h"
+
 namespace kelto::host {
 namespace {
 
@@ -47,12 +50,6 @@ std::optional<std::string> check_period(std::string_view value) {
   return std::nullopt;
 }
 
-int days_in_month(int month, int year) {
-  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && year % 4 == 0) return 29;  // two-digit years: every fourth is a leap year
-  return DAYS[month - 1];
-}
-
 std::optional<std::string> check_date(std::string_view value) {
   if (value.size() != 6 || !all_digits(value)) {
     return "\"" + std::string(value) + "\" is not a date: give MMDDYY, such as 123126";
@@ -61,7 +58,7 @@ std::optional<std::string> check_date(std::string_view value) {
   const int month = number_of(value.substr(0, 2));
   const int day = number_of(value.substr(2, 2));
   const int year = number_of(value.substr(4, 2));
-  if (day < 1 || day > days_in_month(month, year)) {
+  if (day < 1 || day > ledger_files::days_in_month(month, year)) {
     return "day " + std::to_string(day) + " is not a day of month " + std::to_string(month);
   }
   return std::nullopt;
@@ -117,9 +114,7 @@ std::optional<std::string> check_account(std::string_view value) {
 }
 
 std::optional<std::string> check_text(std::string_view value) {
-  for (const char c : value) {
-    if (static_cast<unsigned char>(c) < 32) return "the text holds a control character";
-  }
+  if (platform::first_control_character(value)) return "the text holds a control character";
   return std::nullopt;
 }
 

@@ -90,7 +90,7 @@ bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take 
 }
 
 template <typename File, typename Take>
-void read_whole_file(frame::Frame& frame, File& file, Take take) {
+void for_each_record(frame::Frame& frame, File& file, Take take) {
   read_file_on(frame, file, platform::OP_GET_FIRST, [&](const auto& record) {
     take(record);
     return true;
@@ -440,6 +440,20 @@ class MergedParts {
   bool given_ = false, give_again_ = false;
 };
 
+namespace {
+
+// Walked account by account only where the account key begins with the account and the month,
+// so that an account's lines of the range follow one another in it.
+bool begins_with_account_and_month(ledger_files::KeySegments account_key) {
+  return account_key.size() >= 2 &&
+         account_key[0] == platform::KeySegment{JournalLineRecord::Account.position,
+                                                JournalLineRecord::Account.width} &&
+         account_key[1] == platform::KeySegment{JournalLineRecord::LinePeriod.position,
+                                                JournalLineRecord::LinePeriod.width};
+}
+
+}  // namespace
+
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
                                      std::string_view through, std::size_t most_bytes,
                                      LineWalk walk) {
@@ -456,22 +470,13 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   // for), or after `through` (it ends its account's lines), is never listed.
   auto& chart = chart_;
   JournalLineRecord wanted;
-  read_whole_file(frame, accounts, [&](const AccountRecord& account) {
+  for_each_record(frame, accounts, [&](const AccountRecord& account) {
     wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
     chart.emplace_back(field_slice(wanted.text, JournalLineRecord::Account));
   });
   std::sort(chart.begin(), chart.end());
   chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
-  // Walked account by account only where the account key begins with the account and the month,
-  // so that an account's lines of the range follow one another in it.
-  const auto& account_key = lines.entry().keys[ACCOUNT_ORDER_KEY];
-  const bool account_then_month =
-      account_key.size() >= 2 &&
-      account_key[0] == platform::KeySegment{JournalLineRecord::Account.position,
-                                             JournalLineRecord::Account.width} &&
-      account_key[1] == platform::KeySegment{JournalLineRecord::LinePeriod.position,
-                                             JournalLineRecord::LinePeriod.width};
-  by_account_ = account_then_month &&
+  by_account_ = begins_with_account_and_month(lines.entry().keys[ACCOUNT_ORDER_KEY]) &&
                 (walk == LineWalk::by_account ||
                  (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
   // The accounts are a few bytes each: looked for as numbers.
@@ -509,6 +514,36 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   if (merged->start()) merged_ = std::move(merged);
 }
 
+namespace {
+
+// The headers of a part's entries, whose keys `entries` holds in order, from the first to the
+// last; each line of `entry_of` (its entry's place in `entries`) is given its entry's header.
+void gather_headers(frame::Frame& frame, ledger_files::PostedHeaderFile& headers,
+                    const std::vector<std::string>& entries,
+                    const std::vector<std::uint32_t>& entry_of, GatheredLines& gathering) {
+  const auto& header_key = headers.entry().keys[0];
+  std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
+  headers.record.clear();
+  put_key(headers.record.text, entries.front(), header_key);
+  read_file_on(frame, headers, platform::OP_GET_GREATER_OR_EQUAL,
+               [&](const PostedHeaderRecord& header) {
+                 const auto key = key_bytes(header.text, header_key);
+                 if (key > entries.back()) return false;
+                 const auto at = std::lower_bound(entries.begin(), entries.end(), key);
+                 if (at == entries.end() || *at != key) return true;
+                 header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
+                     static_cast<std::uint32_t>(gathering.headers.size());
+                 gathering.headers.add(header.text);
+                 return true;
+               });
+  gathering.header_of.reserve(entry_of.size());
+  for (const auto entry_number : entry_of) {
+    gathering.header_of.push_back(header_of_entry[entry_number]);
+  }
+}
+
+}  // namespace
+
 // The lines of the range from where the walk through GLPSTAMT stands, until they fill
 // `most_bytes` or the file ends, with the headers of their entries.
 GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t operation,
@@ -528,7 +563,7 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   std::vector<std::string> entries;     // the header keys of the lines kept
   std::vector<std::uint32_t> entry_of;  // each kept line's place in `entries`
   const auto& header_key = headers.entry().keys[0];
-  PostedHeaderRecord entry, first_entry;
+  PostedHeaderRecord entry;
   std::string last_serial, last_suffix;
   const auto full = [&] {
     return gathering.lines.bytes() + entries.size() * headers.record.text.size() > most_bytes;
@@ -550,7 +585,6 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
       entry.clear();
       entry.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
       entry.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
-      if (entries.empty()) first_entry = entry;
       entries.push_back(key_bytes(entry.text, header_key));
     }
     entry_of.push_back(static_cast<std::uint32_t>(entries.size() - 1));
@@ -565,27 +599,8 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
     std::sort(entries.begin(), entries.end());
     entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
     entry_of.clear();
-    first_entry.clear();
-    put_key(first_entry.text, entries.front(), header_key);
   }
-  // The part's headers, from its first entry to its last.
-  std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
-  headers.record = first_entry;
-  read_file_on(frame, headers, platform::OP_GET_GREATER_OR_EQUAL,
-               [&](const PostedHeaderRecord& header) {
-                 const auto key = key_bytes(header.text, header_key);
-                 if (key > entries.back()) return false;
-                 const auto at = std::lower_bound(entries.begin(), entries.end(), key);
-                 if (at == entries.end() || *at != key) return true;
-                 header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
-                     static_cast<std::uint32_t>(gathering.headers.size());
-                 gathering.headers.add(header.text);
-                 return true;
-               });
-  gathering.header_of.reserve(entry_of.size());
-  for (const auto entry_number : entry_of) {
-    gathering.header_of.push_back(header_of_entry[entry_number]);
-  }
+  gather_headers(frame, headers, entries, entry_of, gathering);
   return part;
 }
 

@@ -12,6 +12,7 @@
 #include "journals/posted_report_layout.h"
 #include "journals/print_items.h"
 #include "journals/year_to_date_balances.h"
+#include "ledger_files/period.h"
 #include "posting/journal_list_page.h"
 #include "posting/number_value.h"
 #include "posting/period_limits.h"
@@ -209,8 +210,8 @@ void Listing::period_line() {
   if (request_.one_period()) {
     write(layout::ONE_PERIOD, {text(ledger_files::period_ending_date(request_.from))});
   } else {
-    write(layout::PERIOD_RANGE, {text(posting::format_period(request_.from)),
-                                 text(posting::format_period(request_.through))});
+    write(layout::PERIOD_RANGE, {text(ledger_files::period_display(request_.from)),
+                                 text(ledger_files::period_display(request_.through))});
   }
 }
 
@@ -353,7 +354,7 @@ void Listing::print_amount_line(const AccountSection& section, char kind) {
   const auto credit = line.get(JournalLineRecord::CreditAmount);
   std::vector<PrintItem> items{
       text(header.get(PostedHeaderRecord::EntryNumber)),
-      text(posting::format_period(line.get(JournalLineRecord::LinePeriod))),
+      text(ledger_files::period_display(line.get(JournalLineRecord::LinePeriod))),
       text(line.get(JournalLineRecord::SerialNumber)),
       text(header.get(PostedHeaderRecord::EntryText1))};
   reserve(1);

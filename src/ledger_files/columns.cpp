@@ -9,6 +9,7 @@
 
 #include "ledger_files/account_number.h"
 #include "ledger_files/period.h"
+#include "platform/code_page.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -149,14 +150,12 @@ bool is_month(std::string_view text) {
          two_digit_number(text) <= 12;
 }
 
-// YYMMDD, a day that the month has; YY 00 is a leap year like every other one divisible by 4.
+// YYMMDD, a day that the month has.
 bool is_date(std::string_view text) {
   if (text.size() != 6 || !all_digits(text) || !is_month(text.substr(2, 2))) return false;
-  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const int month = two_digit_number(text.substr(2, 2));
   const int day = two_digit_number(text.substr(4, 2));
-  const bool leap = two_digit_number(text) % 4 == 0;
-  return day >= 1 && day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+  return day >= 1 && day <= days_in_month(month, two_digit_number(text));
 }
 
 bool is_count(const Field& field, std::string_view text) {
@@ -303,14 +302,11 @@ std::string column_value(std::string_view record, const Column& column) {
 }
 
 std::optional<std::string> control_character_refusal(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    if (code < 32 || code == 127) {
-      return "holds a control character (code " + std::to_string(code) + ") at character " +
-             std::to_string(i + 1) + "; no value may hold codes 0 to 31 or 127";
-    }
-  }
-  return std::nullopt;
+  const auto at = platform::first_control_character(text);
+  if (!at) return std::nullopt;
+  const auto code = static_cast<unsigned char>(text[*at]);
+  return "holds a control character (code " + std::to_string(code) + ") at character " +
+         std::to_string(*at + 1) + "; no value may hold codes 0 to 31 or 127";
 }
 
 std::optional<std::string> set_column_value(std::string& record, const Column& column,

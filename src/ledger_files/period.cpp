@@ -1,6 +1,8 @@
 // Periods, month numbers and activity slots.
 #include "ledger_files/period.h"
 
+#include <algorithm>
+
 namespace kelto::ledger_files {
 namespace {
 
@@ -82,6 +84,18 @@ std::string Period::yymm() const {
 }
 
 Period Period::plus_months(int months) const { return from_month_index(month_index() + months); }
+
+int days_in_month(int month, int yy) {
+  constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month == 2 && yy % 4 == 0) return 29;
+  return DAYS[month - 1];
+}
+
+std::string period_display(std::string_view yymm) {
+  std::string text(yymm.substr(0, std::min<std::size_t>(yymm.size(), 4)));
+  text.resize(4, ' ');
+  return text.substr(2, 2) + "-" + text.substr(0, 2);
+}
 
 std::optional<ActivitySlot> ActivitySlot::of(int number) {
   if (number < 1 || number > ACTIVITY_SLOT_COUNT) return std::nullopt;

@@ -33,6 +33,14 @@ class Period {
   int month_;
 };
 
+// A YYMM period as the operator reads it, MM-YY; a shorter text is taken with blanks after it,
+// so that a blank period shows as "  -  ".
+std::string period_display(std::string_view yymm);
+
+// The days of month 1 to 12 of a two-digit year; with no century, every fourth year (00 too)
+// is a leap year.
+int days_in_month(int month, int yy);
+
 // The last day of a period YYMM as "MM/DD/YY"; February has 29 days in a year divisible by 4.
 std::string period_ending_date(std::string_view yymm);
 

@@ -10,6 +10,9 @@
 namespace kelto::ledger_files {
 
 inline constexpr int SUMMARY_TOTAL_WIDTH = 20;
+// The kinds of summary (SummaryKind), which posting writes and the statements read.
+inline constexpr char PERIOD_SUMMARY = 'N';
+inline constexpr char YEAR_TO_DATE_SUMMARY = 'Y';
 
 // GLSUMDUE, key 0 = kind + period.
 struct SummaryDueRecord : Record<85> {

@@ -432,11 +432,18 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
   return std::nullopt;
 }
 
+std::optional<std::size_t> first_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (is_control_character(static_cast<unsigned char>(text[i]))) return i;
+  }
+  return std::nullopt;
+}
+
 std::optional<int> blank_control_characters(std::string& text) {
   std::optional<int> first;
   for (auto& c : text) {
     const auto code = static_cast<unsigned char>(c);
-    if (code >= 32 && code != 127) continue;
+    if (!is_control_character(code)) continue;
     if (!first) first = code;
     c = ' ';
   }

@@ -2,6 +2,7 @@
 // conversion to and from UTF-8 at the edges (terminal, printer, standard output, CSV).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,11 @@ std::string shown_on_terminal(std::string_view text, bool keep_line_feeds = fals
 char32_t cp437_glyph(unsigned char code);
 // The code for a Unicode character, nullopt when the code page has none.
 std::optional<unsigned char> cp437_from_unicode(char32_t character);
+// A control character of the code page: codes 0 to 31 and 127, which act on a printer or a
+// terminal rather than show.
+constexpr bool is_control_character(unsigned char code) { return code < 32 || code == 127; }
+// Where the text's first control character stands; nullopt when it holds none.
+std::optional<std::size_t> first_control_character(std::string_view text);
 // Makes each control character of the text (codes 0 to 31 and 127) a blank, so that a text a
 // record holds cannot act on a printer or a terminal, nor split a line; gives the first code so
 // replaced, nullopt when there was none.

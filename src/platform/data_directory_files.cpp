@@ -275,6 +275,14 @@ std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path) 
   return std::nullopt;
 }
 
+std::optional<FileProblem> remove_file(const std::filesystem::path& path) {
+  if (::unlink(path.c_str()) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return problem_of(path, errno);
+  }
+  return sync_directory_of(path);
+}
+
 std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
                                             std::string_view bytes) {
   remove_left_temporaries(path);

@@ -122,6 +122,9 @@ std::optional<FileProblem> write_whole_file(const std::filesystem::path& path,
                                             std::string_view bytes);
 // Syncs the directory that holds `path`, so that a rename or removal in it outlasts a power cut.
 std::optional<FileProblem> sync_directory_of(const std::filesystem::path& path);
+// Removes a file of the data directory and syncs the directory, so that it stays gone after a
+// power cut; nullopt when it is gone, also when it never was.
+std::optional<FileProblem> remove_file(const std::filesystem::path& path);
 
 // Gives a file just made those of `permissions` that the folder it stands in grants, beside the
 // ones the umask left it: for files that every login of a shared directory must read (a lock file,

@@ -1,26 +1,17 @@
 // One-line notes that outlast a crash, put in place whole through the data directory's files.
 #include "platform/durable_note.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/data_directory_files.h"
 
 namespace kelto::platform {
-namespace {
-
-// A note is a line; anything longer was not written by the ledger.
-constexpr std::size_t LONGEST_NOTE = 4096;
-
-}  // namespace
 
 bool write_durable_note(const std::filesystem::path& note, const std::string& line) {
   return !write_whole_file(note, line + '\n');
 }
 
-std::optional<std::string> read_durable_note(const std::filesystem::path& note) {
-  auto text = read_whole_file(note, LONGEST_NOTE);
+std::optional<std::string> read_durable_note(const std::filesystem::path& note,
+                                             std::size_t longest) {
+  auto text = read_whole_file(note, longest);
   if (!text) {
     if (text.problem->missing()) return std::nullopt;
     throw FileRefused(*text.problem);
@@ -30,9 +21,6 @@ std::optional<std::string> read_durable_note(const std::filesystem::path& note) 
   return std::move(text.bytes);
 }
 
-bool remove_durable_note(const std::filesystem::path& note) {
-  if (::unlink(note.c_str()) != 0) return errno == ENOENT;
-  return !sync_directory_of(note);
-}
+bool remove_durable_note(const std::filesystem::path& note) { return !remove_file(note); }
 
 }  // namespace kelto::platform

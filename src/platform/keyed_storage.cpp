@@ -1,7 +1,6 @@
 // The database behind the keyed files, its write lock, its transactions and its checkpoints.
 #include "platform/keyed_storage.h"
 
-#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -46,17 +45,15 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+// Made as any file of the data directory is: never through a link, nor by waiting on a FIFO.
 void make_empty_file(const std::filesystem::path& path) {
-  int descriptor = -1;
-  do {
-    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-  } while (descriptor < 0 && errno == EINTR);
-  if (descriptor < 0) {
+  auto made = open_in_place(path, InPlace::update);
+  if (made && !made.file.close()) made.problem = FileProblem{errno, path, std::strerror(errno)};
+  if (!made) {
     throw RequestFailure{
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
-        path.filename().string() + " cannot be made (" + std::strerror(errno) + ")"};
+        path.filename().string() + " cannot be made (" + made.problem->reason + ")"};
   }
-  ::close(descriptor);
 }
 
 void remove_log_files(const std::filesystem::path& database) {
@@ -67,6 +64,36 @@ void remove_log_files(const std::filesystem::path& database) {
     std::filesystem::remove(file, error);
     if (error) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
   }
+}
+
+// SQLite opens the database's log, index and journal by their names; what was planted under one
+// is named here rather than left to its open, which says only that the database could not be
+// opened.
+void refuse_planted_beside(const std::filesystem::path& database) {
+  for (const char* ending : {"", "-wal", "-shm", "-journal"}) {
+    auto file = database;
+    file += ending;
+    if (const auto planted = planted_in_place(file)) {
+      throw RequestFailure{ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
+                           planted->text(file.filename().string())};
+    }
+  }
+}
+
+// Why this login may only read the books, or nullopt when it may write them. Another login's
+// database, or its log, that this one may read but not write is read as a directory that cannot
+// be written is: nothing is made beside it that its owner could not write in turn.
+std::optional<std::string> why_read_only(const std::filesystem::path& directory, bool is_new) {
+  if (::access(directory.c_str(), W_OK) != 0) return CANNOT_BE_WRITTEN;
+  if (is_new) return std::nullopt;
+  for (const char* ending : {"", "-wal", "-shm"}) {
+    auto file = directory / DATABASE_NAME;
+    file += ending;
+    if (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) continue;
+    return file.filename().string() + " may not be written by this login (" + std::strerror(errno) +
+           ")";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -137,33 +164,14 @@ SqliteConnection& KeyedStorage::database() {
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
         "the data directory holds no database (" + std::string(DATABASE_NAME) + ")"};
   }
-  auto log = path, index = path, journal = path;
+  auto log = path, index = path;
   log += "-wal";
   index += "-shm";
-  journal += "-journal";
-  // SQLite opens these by their names; what was planted under one is named here rather than
-  // left to its open, which says only that the database could not be opened.
-  for (const auto& file : {path, log, index, journal}) {
-    if (const auto planted = planted_in_place(file)) {
-      throw RequestFailure{ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
-                           planted->text(file.filename().string())};
-    }
-  }
-  read_only_reason_ = CANNOT_BE_WRITTEN;
-  read_only_ = ::access(directory_.c_str(), W_OK) != 0;
+  refuse_planted_beside(path);
+  const auto read_only = why_read_only(directory_, is_new);
+  read_only_ = read_only.has_value();
+  read_only_reason_ = read_only.value_or(CANNOT_BE_WRITTEN);
   if (read_only_ && is_new) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
-  if (!is_new && !read_only_) {
-    // Another login's database, or its log, that this one may read but not write is read as a
-    // directory that cannot be written is: nothing is made beside it that its owner could not
-    // write in turn.
-    for (const auto& file : {path, log, index}) {
-      if (::access(file.c_str(), W_OK) == 0 || errno == ENOENT) continue;
-      read_only_ = true;
-      read_only_reason_ = file.filename().string() + " may not be written by this login (" +
-                          std::strerror(errno) + ")";
-      break;
-    }
-  }
   if (!is_new && ::access(path.c_str(), R_OK) != 0) {
     throw RequestFailure{
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,

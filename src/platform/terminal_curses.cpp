@@ -343,8 +343,12 @@ void CursesTerminal::close() {
   delscreen(screen_);
   screen_ = nullptr;
   state_ = State::closed;
-  // The screen is gone: what nobody has had a key's time to read is repeated on the shell's.
-  for (const auto& line : unread_) std::fprintf(stderr, "%s\n", cp437_to_utf8(line).c_str());
+  // The screen is gone: what nobody has had a key's time to read is repeated on the shell's,
+  // with any control character a record put in it made a blank, as the unattended notices are.
+  for (auto& line : unread_) {
+    blank_control_characters(line);
+    std::fprintf(stderr, "%s\n", cp437_to_utf8(line).c_str());
+  }
   std::fflush(stderr);
   unread_.clear();
 }

@@ -5,6 +5,7 @@
 
 #include "frame/page_heading.h"
 #include "frame/picture.h"
+#include "ledger_files/period.h"
 #include "posting/file_requests.h"
 #include "posting/period_limits.h"
 
@@ -44,7 +45,7 @@ std::string journal_entry_line(std::string_view entry_number, std::string_view s
   return frame::print_using(
       ENTRY_LINE, {PrintItem::text_item(entry_number), PrintItem::text_item(second_number),
                    PrintItem::text_item(date_as_month_day_year(yymmdd)),
-                   PrintItem::text_item(format_period(yymm))});
+                   PrintItem::text_item(ledger_files::period_display(yymm))});
 }
 
 JournalListPages::JournalListPages(frame::Frame& frame, frame::ReportOutput& output,

@@ -19,11 +19,6 @@ std::optional<std::string> period_of_month(int month) {
   return std::string(4 - text.size(), '0') + text;
 }
 
-std::string format_period(std::string_view yymm) {
-  if (yymm.size() < 4) return std::string(yymm);
-  return std::string(yymm.substr(2, 2)) + "-" + std::string(yymm.substr(0, 2));
-}
-
 PeriodLimits compute_period_limits(std::string_view first_open, std::string_view current,
                                    std::string_view months_kept) {
   PeriodLimits limits;

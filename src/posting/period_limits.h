@@ -34,7 +34,5 @@ OpeningRefusal opening_refusal(const PeriodLimits& limits);
 
 // The period of a month number, four digits; none before "0001".
 std::optional<std::string> period_of_month(int month);
-// MM-YY of a YYMM text.
-std::string format_period(std::string_view yymm);
 
 }  // namespace kelto::posting

@@ -6,6 +6,7 @@
 
 #include "frame/errors.h"
 #include "frame/screen.h"
+#include "ledger_files/period.h"
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
@@ -29,7 +30,8 @@ void show_completion(frame::Frame& frame, const PeriodLimits& limits,
                      const RemovalResult& removal) {
   frame::clear_screen(frame);
   frame::clear_screen_with_frame(frame);
-  const auto text = "ACCOUNTING PERIOD " + format_period(limits.period_to_open) + " IS NOW OPEN";
+  const auto text =
+      "ACCOUNTING PERIOD " + ledger_files::period_display(limits.period_to_open) + " IS NOW OPEN";
   frame.terminal.move_cursor(11, 1);
   frame::show_status_message(frame, text);
   frame.terminal.notice(text);

@@ -2,6 +2,8 @@
 #include "posting/period_screens.h"
 
 #include "frame/screen.h"
+#include "ledger_files/period.h"
+#include "platform/code_page.h"
 #include "platform/terminal.h"
 #include "posting/posting_screens.h"
 
@@ -23,7 +25,7 @@ const std::vector<std::string> REMOVAL_LEFT_LINES{
 
 std::string period_text(const ledger_files::ControlRecord& control,
                         const ledger_files::Field& field) {
-  return format_period(field_slice(control.text, field));
+  return ledger_files::period_display(field_slice(control.text, field));
 }
 
 }  // namespace
@@ -34,7 +36,9 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
   const auto current = period_text(control, ControlRecord::CurrentPeriod);
   const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
   std::vector<std::string> lines{
-      "   Accounting period " + format_period(limits.period_to_open) + " CANNOT be opened.", " ",
+      "   Accounting period " + ledger_files::period_display(limits.period_to_open) +
+          " CANNOT be opened.",
+      " ",
       first == current
           ? "   Currently, Accounting Period " + first + " is open."
           : "   Currently, Accounting Periods " + first + " through " + current + " are open."};
@@ -73,15 +77,16 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
 std::vector<std::string> opening_plan_lines(const ControlRecord& control,
                                             const PeriodLimits& limits) {
   const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
-  return {"   Accounting Period " + format_period(limits.period_to_open) +
-              " will be opened and added to GL.",
-          "",
-          "   Accounting period " + format_period(limits.drop_period.value_or("0000")) +
-              " will be completely dropped from all data files.",
-          "",
-          "   You have chosen to save " + kept + " months of journal entries so posted journal",
-          "   entry data for accounting period " +
-              format_period(limits.purge_period.value_or("0000")) + " will be removed."};
+  return {
+      "   Accounting Period " + ledger_files::period_display(limits.period_to_open) +
+          " will be opened and added to GL.",
+      "",
+      "   Accounting period " + ledger_files::period_display(limits.drop_period.value_or("0000")) +
+          " will be completely dropped from all data files.",
+      "",
+      "   You have chosen to save " + kept + " months of journal entries so posted journal",
+      "   entry data for accounting period " +
+          ledger_files::period_display(limits.purge_period.value_or("0000")) + " will be removed."};
 }
 
 std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {
@@ -106,17 +111,13 @@ std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
                                             const RemovalResult& removal) {
   if (removal.stopped) return removal_outcome_lines(removal);
   return {"   Old budgets and posted entries left by the opening of " +
-          format_period(limits.period_to_open) + " were removed."};
+          ledger_files::period_display(limits.period_to_open) + " were removed."};
 }
 
 std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
   // The note is anyone's text: shown short, and without control characters.
   const auto shown = [](const std::string& text, std::size_t width) {
-    std::string given = text.substr(0, width);
-    for (auto& c : given) {
-      if (static_cast<unsigned char>(c) < ' ' || c == '\x7f') c = '?';
-    }
-    return given;
+    return platform::shown_on_terminal(std::string_view(text).substr(0, width));
   };
   if (!check.misshapen_note.empty()) {
     return {"   REMOVAL.DUE, the note of removals owed, reads \"" +

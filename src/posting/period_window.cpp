@@ -9,6 +9,7 @@
 
 #include "frame/errors.h"
 #include "frame/screen.h"
+#include "ledger_files/period.h"
 #include "ledger_files/required_files.h"
 #include "platform/durable_note.h"
 #include "platform/keyed_files.h"
@@ -226,7 +227,8 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
   const auto control = files.control.record;
   ProgressDisplay progress(frame, files.activity.record_count());
   blank_last_row(frame);
-  show_step(frame, "Adding accounting period " + format_period(limits.period_to_open) +
+  show_step(frame, "Adding accounting period " +
+                       ledger_files::period_display(limits.period_to_open) +
                        " to activity record for account");
   auto& record = files.activity.record;
   record.clear_to_zero_bytes();
@@ -243,9 +245,9 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
     roll_record(record, control);
     write_or_fail(frame, files.activity, platform::OP_UPDATE, "an activity record");
   }
-  frame::show_text_at(
-      frame, 16, 10,
-      "Accounting period " + format_period(limits.period_to_open) + " added to activity records");
+  frame::show_text_at(frame, 16, 10,
+                      "Accounting period " + ledger_files::period_display(limits.period_to_open) +
+                          " added to activity records");
   advance_current_period(frame, files, limits);
   // On disk before the roll commits: whenever the new period is current, its removals are owed
   // until they are done whole.
@@ -286,7 +288,8 @@ OwedRemovalCheck owed_removal(frame::Frame& frame, PeriodFiles& files) {
   const auto current = std::string(field_slice(control.text, ControlRecord::CurrentPeriod));
   const auto previous = period_of_month(ledger_files::month_index(current) - 1);
   OwedRemovalCheck check;
-  if (line && (line->size() < NOTE_PERIOD_LENGTH || line->substr(0, 4) != current || !previous)) {
+  if (line && (line->size() < NOTE_PERIOD_LENGTH ||
+               line->substr(0, NOTE_PERIOD_LENGTH) != current || !previous)) {
     // Left by a roll that never committed.
     remove_note(frame);
   } else if (line) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "frame/screen.h"
+#include "ledger_files/period.h"
 #include "platform/terminal.h"
 #include "posting/number_value.h"
 #include "posting/period_limits.h"
@@ -100,8 +101,8 @@ std::vector<std::string> posting_refusal_lines(RefusalCode code, const std::stri
       return {"   Accounting period requested is not an open period.  You have either",
               "   asked for a period that is closed or a future period that cannot be",
               "   recognized by the posting process.  Periods currently identified by",
-              "   General Ledger as being open are:   " + format_period(first_open) + " through " +
-                  format_period(current) + "."};
+              "   General Ledger as being open are:   " + ledger_files::period_display(first_open) +
+                  " through " + ledger_files::period_display(current) + "."};
     case RefusalCode::no_entries:
       return {"   There are no journal entries to post for the period(s) you selected"};
     case RefusalCode::list_aborted:

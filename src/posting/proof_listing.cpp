@@ -1,13 +1,10 @@
 // The proof listing's fingerprint and its note.
 #include "posting/proof_listing.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 #include "platform/data_directory_files.h"
+#include "platform/durable_note.h"
 
 namespace kelto::posting {
 namespace {
@@ -19,7 +16,7 @@ constexpr std::string_view NOTE_MARK = "PROOF-LISTING-1";
 constexpr std::string_view NOTE_NAME = "PROOF.";
 constexpr char HEX_DIGITS[] = "0123456789abcdef";
 // Far more entries than ever wait at once; a longer note was not written by a proof list.
-constexpr std::size_t LONGEST_NOTE = std::size_t{64} << 20;
+constexpr std::size_t LONGEST_LISTING = std::size_t{64} << 20;
 
 std::filesystem::path note_path(const frame::Frame& frame) {
   return std::filesystem::path(frame.hand_over.common.DataDirectory) /
@@ -87,7 +84,10 @@ std::vector<std::string_view> words(std::string_view text) {
 }
 
 // An entry's part: key (7 bytes), period (4), kind (1), clean (1), fingerprint (8).
-constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4, ENTRY_BYTES = 21;
+constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4, FINGERPRINT_BYTES = 8;
+constexpr std::size_t KIND_AT = KEY_BYTES + PERIOD_BYTES, CLEAN_AT = KIND_AT + 1,
+                      FINGERPRINT_AT = CLEAN_AT + 1,
+                      ENTRY_BYTES = FINGERPRINT_AT + FINGERPRINT_BYTES;
 
 }  // namespace
 
@@ -137,8 +137,8 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
     const auto bytes = unhex(parts[i]);
     if (!bytes || bytes->size() != ENTRY_BYTES) return std::nullopt;
     const std::string_view b(*bytes);
-    ListedEntry entry{bytes_number(b.substr(13, 8)), b[12] == 'C',
-                      std::string(b.substr(KEY_BYTES, PERIOD_BYTES)), b[11]};
+    ListedEntry entry{bytes_number(b.substr(FINGERPRINT_AT, FINGERPRINT_BYTES)), b[CLEAN_AT] == 'C',
+                      std::string(b.substr(KEY_BYTES, PERIOD_BYTES)), b[KIND_AT]};
     listing.entries.emplace(std::string(b.substr(0, KEY_BYTES)), std::move(entry));
   }
   return listing;
@@ -157,21 +157,13 @@ std::optional<std::string> write_proof_listing(const frame::Frame& frame,
 }
 
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
-  const auto note = platform::read_whole_file(note_path(frame), LONGEST_NOTE);
-  if (!note) {
-    if (note.problem->missing()) return std::nullopt;
-    throw platform::FileRefused(*note.problem);
-  }
-  return decode_proof_listing(std::string_view(note.bytes).substr(0, note.bytes.find('\n')));
+  const auto note = platform::read_durable_note(note_path(frame), LONGEST_LISTING);
+  if (!note) return std::nullopt;
+  return decode_proof_listing(*note);
 }
 
 std::optional<std::string> forget_proof_listing(const frame::Frame& frame) {
-  const auto note = note_path(frame);
-  if (::unlink(note.c_str()) != 0) {
-    if (errno == ENOENT) return std::nullopt;
-    return note.string() + ": " + std::strerror(errno);
-  }
-  if (const auto problem = platform::sync_directory_of(note)) return problem->text();
+  if (const auto problem = platform::remove_file(note_path(frame))) return problem->text();
   return std::nullopt;
 }
 

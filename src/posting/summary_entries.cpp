@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "frame/errors.h"
+#include "ledger_files/period.h"
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
 #include "posting/account_activity.h"
@@ -231,9 +232,10 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
                       " cannot be written: its totals are too large.");
     } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
-      lines.push_back("   The summary owed for " + format_period(summary.period) +
-                      " cannot be written: it is outside " + format_period(oldest.yymm()) + " to " +
-                      format_period(current->yymm()) + ".");
+      lines.push_back("   The summary owed for " + ledger_files::period_display(summary.period) +
+                      " cannot be written: it is outside " +
+                      ledger_files::period_display(oldest.yymm()) + " to " +
+                      ledger_files::period_display(current->yymm()) + ".");
     } else {
       lines.push_back("   The summary owed under " + key +
                       " cannot be written: that is no period.");

@@ -9,13 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger_files/summary_records.h"
 #include "posting/posting_files.h"
 #include "posting/summary_totals.h"
 
 namespace kelto::posting {
 
-inline constexpr char PERIOD_SUMMARY = 'N';
-inline constexpr char YEAR_TO_DATE_SUMMARY = 'Y';
+using ledger_files::PERIOD_SUMMARY;
+using ledger_files::YEAR_TO_DATE_SUMMARY;
 inline constexpr std::string_view OTHER_SIDE_SUMMARY_ACCOUNT = "9999.00";
 inline constexpr int SERIAL_NUMBER_LIMIT = 999999;
 

@@ -16,8 +16,6 @@ namespace {
 using ledger_files::SummaryDueRecord;
 using SummaryDueFile = ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE">;
 
-constexpr char YEAR_TO_DATE_KIND = 'Y';
-
 }  // namespace
 
 std::vector<OwedSummary> read_owed_summaries(frame::Frame& frame) {
@@ -26,8 +24,8 @@ std::vector<OwedSummary> read_owed_summaries(frame::Frame& frame) {
   if (!read_file(frame, file, platform::OP_OPEN)) return owed;
   for (bool found = read_file(frame, file, platform::OP_GET_FIRST); found;
        found = read_file(frame, file, platform::OP_GET_NEXT)) {
-    const bool year_to_date =
-        file.record.get(SummaryDueRecord::SummaryKind).starts_with(YEAR_TO_DATE_KIND);
+    const bool year_to_date = file.record.get(SummaryDueRecord::SummaryKind)
+                                  .starts_with(ledger_files::YEAR_TO_DATE_SUMMARY);
     owed.push_back({year_to_date,
                     std::string(field_slice(file.record.text, SummaryDueRecord::SummaryPeriod))});
   }
@@ -56,7 +54,7 @@ std::vector<std::string> owed_summaries_warning(const std::vector<OwedSummary>& 
     if (summary.year_to_date) {
       year_to_date = true;
     } else {
-      periods.push_back(period_display(summary.period));
+      periods.push_back(ledger_files::period_display(summary.period));
     }
   }
   if (periods.empty() && !year_to_date) return {};

@@ -9,6 +9,7 @@
 #include "frame/services.h"
 #include "ledger_files/journal_file_access.h"
 #include "ledger_files/other_module_access.h"
+#include "ledger_files/period.h"
 #include "statements/layout_walk.h"
 #include "statements/statement_files.h"
 
@@ -63,11 +64,11 @@ bool entry_waiting_up_to(frame::Frame& frame, std::string_view period) {
 
 bool warn_unposted_journal_entries(frame::Frame& frame, std::string_view period) {
   if (!entry_waiting_up_to(frame, period)) return false;
-  show_lines(
-      frame, JOURNAL_WARNING_ROW,
-      {"      Journal Entries for accounting periods up to and including",
-       "      " + period_display(period) + " have been detected in the Journal Entry Work file.",
-       "      Entries that are not posted will not be reflected on this", "      report."});
+  show_lines(frame, JOURNAL_WARNING_ROW,
+             {"      Journal Entries for accounting periods up to and including",
+              "      " + ledger_files::period_display(period) +
+                  " have been detected in the Journal Entry Work file.",
+              "      Entries that are not posted will not be reflected on this", "      report."});
   return true;
 }
 
@@ -121,25 +122,20 @@ bool warn_unposted_module_activity(frame::Frame& frame, std::string_view period)
   for (int number = 1; number <= 6; ++number) {
     const auto module = read_module_first_open_period(frame, number);
     if (!module.period || !above_blanks(*module.period) || *module.period > period) continue;
-    show_lines(
-        frame, MODULE_WARNING_ROW,
-        {"      Activity for accounting periods up to and including " + period_display(period),
-         "      has been detected in other modules of the KELTO system.",
-         "      Activity that is not posted from other modules will not be",
-         "      reflected on this report." + std::string(29, ' '), " ",
-         "      FIRST ACTIVE MODULE : " + module.name + "  " + period_display(*module.period)});
+    show_lines(frame, MODULE_WARNING_ROW,
+               {"      Activity for accounting periods up to and including " +
+                    ledger_files::period_display(period),
+                "      has been detected in other modules of the KELTO system.",
+                "      Activity that is not posted from other modules will not be",
+                "      reflected on this report." + std::string(29, ' '), " ",
+                "      FIRST ACTIVE MODULE : " + module.name + "  " +
+                    ledger_files::period_display(*module.period)});
     return true;
   }
   return false;
 }
 
 }  // namespace
-
-std::string period_display(std::string_view yymm) {
-  std::string text(yymm.substr(0, std::min<std::size_t>(yymm.size(), 4)));
-  text.resize(4, ' ');
-  return text.substr(2, 2) + "-" + text.substr(0, 2);
-}
 
 bool check_unposted_activity(frame::Frame& frame, std::string_view period) {
   const bool entries = warn_unposted_journal_entries(frame, period);

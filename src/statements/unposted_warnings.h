@@ -13,9 +13,6 @@
 
 namespace kelto::statements {
 
-// "MM-YY" of a YYMM period.
-std::string period_display(std::string_view yymm);
-
 // The text width of a warning line, after the six blanks every warning line starts with.
 inline constexpr std::size_t WARNING_WIDTH = 73;
 

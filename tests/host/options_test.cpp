@@ -55,6 +55,9 @@ TEST(OptionsTest, TheFormsChecksExplainWhatIsWrong) {
       {"LDRCHART", "Department", "n-1", std::nullopt},
       {"LDREARNS", "Group accounts", "X", "\"X\" is not one of Y, N"},
       {"LDREARNS", "Title", "", std::nullopt},
+      // A title goes on every page: no code of it may act on the printer.
+      {"LDREARNS", "Title", "Year\x1b", "the text holds a control character"},
+      {"LDREARNS", "Title", "Year\x7f", "the text holds a control character"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(check_option(field_of(c.program, c.label), c.value), c.problem)
