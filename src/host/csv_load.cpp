@@ -34,7 +34,7 @@ namespace kelto::host {
 namespace {
 
 namespace fs = std::filesystem;
-using ledger_files::DataFileSpec;
+using ledger_files::CatalogueEntry;
 
 constexpr std::string_view WORK_HEADERS = "GLWRKJE";
 constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
@@ -491,7 +491,7 @@ bool is_other_module_file(std::string_view name) {
          std::end(OTHER_MODULE_FILES);
 }
 
-void create_file(DataFiles& files, const Target& target, const DataFileSpec& catalogue_entry,
+void create_file(DataFiles& files, const Target& target, const CatalogueEntry& catalogue_entry,
                  const std::string& name) {
   if (target.holds(name)) return;
   if (files.create(name, ledger_files::file_definition(catalogue_entry)) != platform::STATUS_OK) {

@@ -15,7 +15,7 @@ std::string show(std::string_view text) { return "\"" + platform::shown_on_termi
 }  // namespace
 
 CsvTable::CsvTable(const std::filesystem::path& path,
-                   const ledger_files::DataFileSpec& catalogue_entry)
+                   const ledger_files::CatalogueEntry& catalogue_entry)
     : path_(path),
       catalogue_entry_(catalogue_entry),
       input_(path, std::ios::binary),
@@ -94,7 +94,7 @@ void CsvTable::refuse_blanks(std::string_view record, bool given_or_key_only) co
   }
 }
 
-std::string blank_record(const ledger_files::DataFileSpec& catalogue_entry) {
+std::string blank_record(const ledger_files::CatalogueEntry& catalogue_entry) {
   std::string record(catalogue_entry.record_length, catalogue_entry.new_record_fill);
   for (const auto& field : catalogue_entry.fields) {
     if (field.kind != ledger_files::Kind::Binary) continue;

@@ -23,7 +23,7 @@ struct LoadFault {
 class CsvTable {
  public:
   // Opens the file and reads its header; an unknown or repeated column is a LoadFault.
-  CsvTable(const std::filesystem::path& path, const ledger_files::DataFileSpec& catalogue_entry);
+  CsvTable(const std::filesystem::path& path, const ledger_files::CatalogueEntry& catalogue_entry);
 
   // The next row that holds anything; false at the end.
   bool next_row();
@@ -40,7 +40,7 @@ class CsvTable {
 
  private:
   std::filesystem::path path_;
-  const ledger_files::DataFileSpec& catalogue_entry_;
+  const ledger_files::CatalogueEntry& catalogue_entry_;
   std::ifstream input_;
   CsvReader reader_;
   std::vector<ledger_files::Column> columns_;
@@ -51,6 +51,6 @@ class CsvTable {
 
 // A record with nothing in it yet, as the ledger makes a new one of the file: blanks (or the zero
 // bytes of an activity record), and zero in every binary number.
-std::string blank_record(const ledger_files::DataFileSpec& catalogue_entry);
+std::string blank_record(const ledger_files::CatalogueEntry& catalogue_entry);
 
 }  // namespace kelto::host

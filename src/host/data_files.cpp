@@ -49,7 +49,7 @@ std::int16_t DataFiles::request(const std::string& name, std::int16_t operation,
   return perform(name, operation, record);
 }
 
-std::string key_text(const ledger_files::DataFileSpec& catalogue_entry, std::string_view record) {
+std::string key_text(const ledger_files::CatalogueEntry& catalogue_entry, std::string_view record) {
   std::string key;
   if (catalogue_entry.keys.empty()) return key;
   for (const auto& segment : catalogue_entry.keys[0]) {

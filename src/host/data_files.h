@@ -45,6 +45,6 @@ class DataFiles {
 };
 
 // The text of key 0 of a record, its segments one after the other.
-std::string key_text(const ledger_files::DataFileSpec& catalogue_entry, std::string_view record);
+std::string key_text(const ledger_files::CatalogueEntry& catalogue_entry, std::string_view record);
 
 }  // namespace kelto::host

@@ -13,7 +13,7 @@ namespace kelto::host {
 
 struct Source {
   std::filesystem::path path;
-  const ledger_files::DataFileSpec* catalogue_entry = nullptr;
+  const ledger_files::CatalogueEntry* catalogue_entry = nullptr;
   std::string file_name;
 };
 

@@ -51,25 +51,25 @@ constexpr KeySegments TRANSFER_KEYS[] = {TRANSFER_KEY};
 constexpr KeySegments SUMMARY_DUE_KEYS[] = {SUMMARY_DUE_KEY};
 
 template <typename R>
-constexpr DataFileSpec entry(std::string_view name, std::span<const KeySegments> keys,
-                             InUse condition) {
-  DataFileSpec spec{name, false, R::Length, R::Fields, keys, condition};
-  spec.new_record_fill = R::NewRecordFill;
-  return spec;
+constexpr CatalogueEntry entry(std::string_view name, std::span<const KeySegments> keys,
+                               InUse condition) {
+  CatalogueEntry made{name, false, R::Length, R::Fields, keys, condition};
+  made.new_record_fill = R::NewRecordFill;
+  return made;
 }
 
 template <typename R>
-constexpr DataFileSpec station_spec(std::string_view prefix, std::span<const KeySegments> keys,
-                                    std::string_view dictionary_name) {
+constexpr CatalogueEntry station_entry(std::string_view prefix, std::span<const KeySegments> keys,
+                                       std::string_view dictionary_name) {
   return {prefix, true, R::Length, R::Fields, keys, InUse::ledger_module, false, dictionary_name};
 }
 
-constexpr DataFileSpec protected_lines(DataFileSpec entry) {
+constexpr CatalogueEntry protected_lines(CatalogueEntry entry) {
   entry.protected_lines = true;
   return entry;
 }
 
-constexpr DataFileSpec marks_not_in_file(DataFileSpec entry, const Field& field) {
+constexpr CatalogueEntry marks_not_in_file(CatalogueEntry entry, const Field& field) {
   entry.not_in_file = &field;
   return entry;
 }
@@ -97,9 +97,9 @@ constexpr std::array CATALOGUE{
     entry<PayablesControlRecord>("APACCTCN", CONTROL_KEYS, InUse::always),
     entry<BillingControlRecord>("PBCONTRL", CONTROL_KEYS, InUse::billing_module),
     entry<MediaControlRecord>("MBCTL", CONTROL_KEYS, InUse::media_module),
-    station_spec<ReportOptionsRecord>("GLRPO", REPORT_OPTIONS_KEYS, "GLRPTOPT"),
-    station_spec<TempJournalHeaderRecord>("GLTJE", HEADER_KEYS, "GLTMPJE"),
-    station_spec<TempJournalLineRecord>("GLTAM", TEMP_LINE_KEYS, "GLTMPAMT"),
+    station_entry<ReportOptionsRecord>("GLRPO", REPORT_OPTIONS_KEYS, "GLRPTOPT"),
+    station_entry<TempJournalHeaderRecord>("GLTJE", HEADER_KEYS, "GLTMPJE"),
+    station_entry<TempJournalLineRecord>("GLTAM", TEMP_LINE_KEYS, "GLTMPAMT"),
 };
 
 constexpr std::size_t STATION_CODE_WIDTH = 3;
@@ -130,9 +130,9 @@ bool in_use(InUse condition, const frame::CommonBlock& common) {
   return false;
 }
 
-std::span<const DataFileSpec> data_file_catalogue() { return CATALOGUE; }
+std::span<const CatalogueEntry> data_file_catalogue() { return CATALOGUE; }
 
-const DataFileSpec* find_data_file(std::string_view file_name) {
+const CatalogueEntry* find_data_file(std::string_view file_name) {
   for (const auto& entry : CATALOGUE) {
     if (!entry.per_station && file_name == entry.name) return &entry;
     if (entry.per_station && file_name.size() == entry.name.size() + STATION_CODE_WIDTH &&
@@ -144,14 +144,14 @@ const DataFileSpec* find_data_file(std::string_view file_name) {
   return nullptr;
 }
 
-const DataFileSpec* find_by_dictionary_name(std::string_view dictionary_name) {
+const CatalogueEntry* find_by_dictionary_name(std::string_view dictionary_name) {
   for (const auto& entry : CATALOGUE) {
     if (!entry.dictionary_name.empty() && entry.dictionary_name == dictionary_name) return &entry;
   }
   return nullptr;
 }
 
-const DataFileSpec& data_file(std::string_view name) {
+const CatalogueEntry& data_file(std::string_view name) {
   for (const auto& entry : CATALOGUE) {
     if (entry.name == name) return entry;
   }
@@ -166,13 +166,13 @@ bool is_plain_station_code(std::string_view code) {
   return true;
 }
 
-std::string file_name_for(const DataFileSpec& entry, std::string_view station_code) {
+std::string file_name_for(const CatalogueEntry& entry, std::string_view station_code) {
   std::string name(entry.name);
   if (entry.per_station) name += station_code;
   return name;
 }
 
-platform::FileDefinition file_definition(const DataFileSpec& entry) {
+platform::FileDefinition file_definition(const CatalogueEntry& entry) {
   platform::FileDefinition definition;
   definition.record_length = static_cast<int>(entry.record_length);
   for (const auto& key : entry.keys) definition.keys.emplace_back(key.begin(), key.end());

@@ -28,7 +28,7 @@ bool in_use(InUse condition, const frame::CommonBlock& common);
 // Key 0 is unique; key 1 allows duplicates, which follow key 0.
 using KeySegments = std::span<const platform::KeySegment>;
 
-struct DataFileSpec {
+struct CatalogueEntry {
   std::string_view name;  // "GLACCTNN", or the prefix of a station file ("GLTJE")
   bool per_station = false;
   std::size_t record_length = 0;
@@ -45,20 +45,20 @@ struct DataFileSpec {
 };
 
 // Every file of the catalogue, in a fixed order.
-std::span<const DataFileSpec> data_file_catalogue();
+std::span<const CatalogueEntry> data_file_catalogue();
 // The entry for a file name as it lies in the data directory: "GLACCTNN", or a station file's
 // prefix followed by a plain station code ("GLTJE001"). None when the ledger has no such file.
-const DataFileSpec* find_data_file(std::string_view file_name);
+const CatalogueEntry* find_data_file(std::string_view file_name);
 // The entry whose file is made from the dictionary definition `dictionary_name` ("GLTMPJE").
-const DataFileSpec* find_by_dictionary_name(std::string_view dictionary_name);
+const CatalogueEntry* find_by_dictionary_name(std::string_view dictionary_name);
 // The catalogue entry by its name or prefix; throws std::out_of_range for an unknown one.
-const DataFileSpec& data_file(std::string_view name);
+const CatalogueEntry& data_file(std::string_view name);
 
 // A station code is three upper-case letters or digits; it becomes part of file names.
 bool is_plain_station_code(std::string_view code);
 // The file's name for a station: the name, or the prefix followed by the station code.
-std::string file_name_for(const DataFileSpec& entry, std::string_view station_code);
+std::string file_name_for(const CatalogueEntry& entry, std::string_view station_code);
 // The definition the keyed file manager creates the file from.
-platform::FileDefinition file_definition(const DataFileSpec& entry);
+platform::FileDefinition file_definition(const CatalogueEntry& entry);
 
 }  // namespace kelto::ledger_files

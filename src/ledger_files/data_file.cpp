@@ -31,7 +31,7 @@ bool reads(int operation) {
 
 }  // namespace
 
-DataFileBase::DataFileBase(const DataFileSpec& entry)
+DataFileBase::DataFileBase(const CatalogueEntry& entry)
     : entry_(&entry), line_keys_(std::random_device{}()) {}
 
 std::string DataFileBase::name(const Frame& frame) const {

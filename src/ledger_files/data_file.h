@@ -32,7 +32,7 @@ struct FileBinding {
 
 class DataFileBase {
  public:
-  explicit DataFileBase(const DataFileSpec& entry);
+  explicit DataFileBase(const CatalogueEntry& entry);
   virtual ~DataFileBase() = default;
   DataFileBase(const DataFileBase&) = delete;
   DataFileBase& operator=(const DataFileBase&) = delete;
@@ -42,7 +42,7 @@ class DataFileBase {
   // being taken passes its registry, which records each member's lock name.
   void apply(Frame& frame, StationRegistry* lock_set_registry = nullptr);
 
-  const DataFileSpec& entry() const { return *entry_; }
+  const CatalogueEntry& entry() const { return *entry_; }
   const FileState& state() const { return state_; }
   const FileBinding& binding() const { return binding_; }
   bool is_open() const { return state_.word2 > 0; }
@@ -70,7 +70,7 @@ class DataFileBase {
   void bind(const platform::FileRequest& request);
   void request_with_protection(Frame& frame, StationRegistry* lock_set_registry);
 
-  const DataFileSpec* entry_;
+  const CatalogueEntry* entry_;
   FileState state_;
   FileBinding binding_;
   std::int64_t record_count_ = 0;

@@ -130,7 +130,7 @@ void open_or_create_report_options(Frame& frame, FileDictionary& dictionary,
   access_with_key(frame, options, 0);
 }
 
-FileDefinitionRecord definition_record_for(const DataFileSpec& entry) {
+FileDefinitionRecord definition_record_for(const CatalogueEntry& entry) {
   FileDefinitionRecord record;
   record.set(FileDefinitionRecord::DefinitionName, entry.dictionary_name);
   record.set(FileDefinitionRecord::DefinitionRecordLength, std::to_string(entry.record_length));

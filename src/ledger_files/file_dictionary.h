@@ -35,6 +35,6 @@ void open_or_create_report_options(Frame& frame, FileDictionary& dictionary,
                                    ReportOptionsFile& options);
 
 // The dictionary record that defines a catalogue file made from a definition (flag "Y").
-FileDefinitionRecord definition_record_for(const DataFileSpec& entry);
+FileDefinitionRecord definition_record_for(const CatalogueEntry& entry);
 
 }  // namespace kelto::ledger_files

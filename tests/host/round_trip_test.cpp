@@ -28,7 +28,7 @@ namespace kelto::host {
 namespace {
 
 namespace fs = std::filesystem;
-using ledger_files::DataFileSpec;
+using ledger_files::CatalogueEntry;
 using ledger_files::Kind;
 
 using testing::SAMPLE;
@@ -165,7 +165,7 @@ class RandomBooks {
 
   // A record begins as the ledger begins a new one: activity as posting makes it, zero bytes
   // beyond its fields, every other file's in blanks.
-  std::string record(const DataFileSpec& catalogue_entry) {
+  std::string record(const CatalogueEntry& catalogue_entry) {
     ledger_files::ActivityRecord posted;
     posted.clear_to_zero_bytes();
     auto record = catalogue_entry.name == "GLACTVTY"

@@ -71,7 +71,7 @@ void each_month(const std::string& first, const std::string& last,
 // A file of the catalogue as the tests write it: any record text.
 class RawFile : public DataFileBase {
  public:
-  explicit RawFile(const DataFileSpec& entry) : DataFileBase(entry) {}
+  explicit RawFile(const CatalogueEntry& entry) : DataFileBase(entry) {}
   std::string text;
 
  protected:
