@@ -2,7 +2,6 @@
 #include "journals/posted_report_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -10,6 +9,7 @@
 
 #include "frame/errors.h"
 #include "ledger_files/required_files.h"
+#include "platform/scratch_file.h"
 
 namespace kelto::journals {
 
@@ -312,24 +312,21 @@ class MergedParts {
         line_length_(line_length),
         header_length_(header_length),
         record_length_(line_length + 1 + header_length) {}
-  ~MergedParts() {
-    for (auto& part : parts_) std::fclose(part.file);
-  }
   MergedParts(const MergedParts&) = delete;
   MergedParts& operator=(const MergedParts&) = delete;
 
   // Writes one part's lines in their order; false when its file could not be made or written.
   bool write_part(const GatheredLines& gathered,
                   const std::function<const char*(std::uint32_t)>& header_of) {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr) return false;
-    // Written and read back in large pieces: a part is tens of megabytes.
-    auto buffer = std::make_unique_for_overwrite<char[]>(PART_BUFFER_BYTES);
-    if (std::setvbuf(file, buffer.get(), _IOFBF, PART_BUFFER_BYTES) != 0) {
-      std::fclose(file);
+    std::unique_ptr<platform::ScratchFile> file;
+    try {
+      file = std::make_unique<platform::ScratchFile>();
+    } catch (const platform::ScratchFailure&) {
       return false;
     }
-    parts_.push_back({file, std::move(buffer), std::string(record_length_, '\0'), false});
+    // Written and read back in large pieces: a part is tens of megabytes.
+    std::string pending;
+    pending.reserve(block_bytes() + record_length_);
     std::string record(record_length_, '\0');
     const auto& order = gathered.order;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -344,16 +341,21 @@ class MergedParts {
       const char* header = header_of(line);
       record[line_length_] = header ? 'H' : '-';
       if (header) std::memcpy(record.data() + line_length_ + 1, header, header_length_);
-      if (std::fwrite(record.data(), 1, record_length_, file) != record_length_) return false;
+      pending += record;
+      if (pending.size() >= block_bytes() && !append(*file, pending)) return false;
     }
-    return std::fflush(file) == 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (!append(*file, pending)) return false;
+    parts_.push_back({std::move(file), {}, 0, 0, std::string(record_length_, '\0')});
+    return true;
   }
 
   // Begins the merge from the first line of every part.
   bool start() {
     heap_.clear();
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-      if (std::fseek(parts_[i].file, 0, SEEK_SET) != 0) return false;
+      auto& part = parts_[i];
+      part.block.clear();
+      part.read_to = part.at = 0;
       if (read_next(i)) heap_.push_back(i);
     }
     std::make_heap(heap_.begin(), heap_.end(), later_);
@@ -393,21 +395,41 @@ class MergedParts {
  private:
   static constexpr std::size_t PART_BUFFER_BYTES = 256 * 1024;
   struct Part {
-    std::FILE* file;
-    std::unique_ptr<char[]> buffer;  // the file's, until it is closed
+    std::unique_ptr<platform::ScratchFile> file;
+    std::string block;      // the part's lines read back last, whole lines only
+    std::uint64_t read_to;  // where in the file the next block starts
+    std::size_t at;         // the next line in `block`
     std::string current;
-    bool failed;
   };
+  // A block of whole lines, about PART_BUFFER_BYTES.
+  std::size_t block_bytes() const {
+    return std::max<std::size_t>(1, PART_BUFFER_BYTES / record_length_) * record_length_;
+  }
+  static bool append(platform::ScratchFile& file, std::string& pending) {
+    try {
+      file.append(pending);
+    } catch (const platform::ScratchFailure&) {
+      return false;
+    }
+    pending.clear();
+    return true;
+  }
   bool read_next(std::size_t i) {
     auto& part = parts_[i];
-    if (std::fread(part.current.data(), 1, record_length_, part.file) == record_length_) {
-      return true;
+    if (part.at + record_length_ > part.block.size()) {
+      try {
+        part.file->read_at(part.read_to, block_bytes(), part.block);
+      } catch (const platform::ScratchFailure&) {
+        throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
+                                  "a sorted part of the posted lines could not be read back");
+      }
+      part.read_to += part.block.size();
+      part.at = 0;
+      if (part.block.size() < record_length_) return false;
     }
-    part.failed = std::ferror(part.file) != 0;
-    if (part.failed)
-      throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
-                                "a sorted part of the posted lines could not be read back");
-    return false;
+    std::memcpy(part.current.data(), part.block.data() + part.at, record_length_);
+    part.at += record_length_;
+    return true;
   }
   const char* top() const { return parts_[heap_.front()].current.data(); }
   void pop() {
