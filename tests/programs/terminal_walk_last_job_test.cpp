@@ -89,10 +89,8 @@ TEST_P(LastJobWalk, ANoteOfTheLastJobThatIsNotAPlainFileIsSaidSoAndTheMenuDraws)
     std::filesystem::remove_all(note);
     plant();
     start_menu();
-    auto shown = screen_with(MENU_SHOWN);
-    for (auto at = shown.find("\n  "); at != std::string::npos; at = shown.find("\n  ", at)) {
-      shown.replace(at, 3, " ");
-    }
+    // The message may run over two rows: read with its rows joined.
+    const auto shown = folded(screen_with(MENU_SHOWN));
     EXPECT_NE(shown.find("No job printed yet."), std::string::npos) << shown;
     EXPECT_NE(shown.find("The note of the last printed job cannot be read: LASTJOB.001 is " + said),
               std::string::npos)
