@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "ledger_files/required_files.h"
 #include "platform/scratch_file.h"
@@ -479,32 +480,14 @@ bool begins_with_account_and_month(ledger_files::KeySegments account_key) {
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
                                      std::string_view through, std::size_t most_bytes,
                                      LineWalk walk) {
-  gathered_.reset();
-  merged_.reset();
-  chart_.clear();
-  if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return;
+  if (!read_chart(frame)) return;
   const auto line_length = lines.record.text.size();
   const auto header_length = headers.record.text.size();
-  if (line_length == 0 || header_length == 0) return;
-
-  // A line is looked for by its account as the chart gives it; a line of an account not in the
-  // chart, or of a month before `from` (it sorts before where its account's lines are looked
-  // for), or after `through` (it ends its account's lines), is never listed.
-  auto& chart = chart_;
-  JournalLineRecord wanted;
-  for_each_record(frame, accounts, [&](const AccountRecord& account) {
-    wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
-    chart.emplace_back(field_slice(wanted.text, JournalLineRecord::Account));
-  });
-  std::sort(chart.begin(), chart.end());
-  chart.erase(std::unique(chart.begin(), chart.end()), chart.end());
   by_account_ = begins_with_account_and_month(lines.entry().keys[ACCOUNT_ORDER_KEY]) &&
                 (walk == LineWalk::by_account ||
                  (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
-  // The accounts are a few bytes each: looked for as numbers.
-  static_assert(JournalLineRecord::Account.width <= 8);
-  std::vector<std::uint64_t> chart_numbers;
-  for (const auto& account : chart) chart_numbers.push_back(packed(account));
+  const auto& chart = chart_;
+  const auto& chart_numbers = chart_numbers_;
 
   // Part by part, each as large as memory allows: alone, it answers from memory; else each is
   // written out sorted and the parts are merged as the lines are asked for.
@@ -534,6 +517,141 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
     spare = std::move(part);
   }
   if (merged->start()) merged_ = std::move(merged);
+}
+
+bool PostedReportFiles::read_chart(frame::Frame& frame) {
+  gathered_.reset();
+  merged_.reset();
+  totals_.clear();
+  chart_.clear();
+  chart_numbers_.clear();
+  if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return false;
+  if (lines.record.text.empty() || headers.record.text.empty()) return false;
+  // A line is looked for by its account as the chart gives it; a line of an account not in the
+  // chart, or of a month before `from` (it sorts before where its account's lines are looked
+  // for), or after `through` (it ends its account's lines), is never listed.
+  JournalLineRecord wanted;
+  for_each_record(frame, accounts, [&](const AccountRecord& account) {
+    wanted.set(JournalLineRecord::Account, account.get(AccountRecord::Account));
+    chart_.emplace_back(field_slice(wanted.text, JournalLineRecord::Account));
+  });
+  std::sort(chart_.begin(), chart_.end());
+  chart_.erase(std::unique(chart_.begin(), chart_.end()), chart_.end());
+  // The accounts are a few bytes each: looked for as numbers.
+  static_assert(JournalLineRecord::Account.width <= 8);
+  for (const auto& account : chart_) chart_numbers_.push_back(packed(account));
+  return true;
+}
+
+namespace {
+
+// The number of an entry's header key, as packed gives it, from the fields of one of its lines;
+// nullopt for a key of more than eight bytes.
+class EntryKeyOfLine {
+ public:
+  explicit EntryKeyOfLine(KeySegments key) : key_(key) {}
+  std::optional<std::uint64_t> operator()(const JournalLineRecord& line) {
+    const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
+    const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
+    // An entry's lines follow one another: its key is worked out once.
+    if (known_ && serial == serial_ && suffix == suffix_) return number_;
+    serial_.assign(serial);
+    suffix_.assign(suffix);
+    entry_.clear();
+    entry_.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
+    entry_.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+    const auto bytes = key_bytes(entry_.text, key_);
+    known_ = bytes.size() <= 8;
+    number_ = packed(bytes);
+    return known_ ? std::optional(number_) : std::nullopt;
+  }
+
+ private:
+  KeySegments key_;
+  PostedHeaderRecord entry_;
+  std::string serial_, suffix_;
+  bool known_ = false;
+  std::uint64_t number_ = 0;
+};
+
+// An amount's cents where adding it in any order gives what adding it in the account key's order
+// gives: written as the ledger writes it, and not negative.
+std::optional<long long> orderless_cents(std::string_view amount) {
+  const auto cents = frame::plain_amount_cents(amount);
+  if (!cents || *cents < 0) return std::nullopt;
+  return cents;
+}
+
+}  // namespace
+
+// The keys of the year-to-date entries among the posted ones, in order, each as packed gives it;
+// nullopt when a key is longer than a number holds or there are more than are worth keeping.
+std::optional<std::vector<std::uint64_t>> PostedReportFiles::year_to_date_entries(
+    frame::Frame& frame) {
+  constexpr std::size_t MOST_KEPT = 4 * 1024 * 1024;
+  const auto& header_key = headers.entry().keys[0];
+  std::vector<std::uint64_t> keys;
+  bool kept = true;
+  read_file_on(frame, headers, platform::OP_GET_FIRST, [&](const PostedHeaderRecord& header) {
+    const auto kind = field_slice(header.text, PostedHeaderRecord::EntryKind);
+    if (entry_kind_of(kind.empty() ? ' ' : kind.front()) != EntryKindValue::year_to_date) {
+      return true;
+    }
+    const auto bytes = key_bytes(header.text, header_key);
+    kept = bytes.size() <= 8 && keys.size() < MOST_KEPT;
+    if (kept) keys.push_back(packed(bytes));
+    return kept;
+  });
+  if (!kept) return std::nullopt;
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
+                                    std::string_view through, LineWalk walk) {
+  if (!read_chart(frame)) return;
+  const bool by_account =
+      begins_with_account_and_month(lines.entry().keys[ACCOUNT_ORDER_KEY]) &&
+      (walk == LineWalk::by_account ||
+       (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
+  auto year_to_date = by_account ? std::nullopt : year_to_date_entries(frame);
+  if (!year_to_date) return gather_lines(frame, from, through, MOST_GATHERED_BYTES, walk);
+  totals_.assign(chart_.size(), AccountTotals{});
+  EntryKeyOfLine entry_key(headers.entry().keys[0]);
+  for_each_record(frame, lines, [&](const JournalLineRecord& line) {
+    const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
+    if (period < from || period > through) return;
+    const auto account =
+        place_in_chart(chart_numbers_, packed(field_slice(line.text, JournalLineRecord::Account)));
+    if (!account) return;
+    auto& totals = totals_[*account];
+    ++totals.lines;
+    if (totals.walk) return;
+    if (!year_to_date->empty()) {
+      const auto entry = entry_key(line);
+      if (!entry || std::binary_search(year_to_date->begin(), year_to_date->end(), *entry)) {
+        totals.walk = true;
+        return;
+      }
+    }
+    const auto debit = orderless_cents(field_slice(line.text, JournalLineRecord::DebitAmount));
+    const auto credit = orderless_cents(field_slice(line.text, JournalLineRecord::CreditAmount));
+    // Below the limit, a total of amounts none of them negative was below it all along.
+    totals.walk = !debit || !credit ||
+                  totals.debit_cents + *debit >= frame::DECIMAL_OVERFLOW_LIMIT ||
+                  totals.credit_cents + *credit >= frame::DECIMAL_OVERFLOW_LIMIT;
+    if (totals.walk) return;
+    totals.debit_cents += *debit;
+    totals.credit_cents += *credit;
+  });
+}
+
+const PostedReportFiles::AccountTotals* PostedReportFiles::totals_of(
+    std::string_view account) const {
+  if (totals_.empty() || account.size() > 8) return nullptr;
+  const auto place = place_in_chart(chart_numbers_, packed(account));
+  if (!place || chart_[*place] != account || totals_[*place].walk) return nullptr;
+  return &totals_[*place];
 }
 
 namespace {

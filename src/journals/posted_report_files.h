@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,23 @@ struct PostedReportFiles {
   void read_line_by_account(frame::Frame& frame);
   void read_header(frame::Frame& frame);
 
+  // What the lines of the months `from` to `through` add up to, account by account, for a
+  // summary, which lists no line: each file read once in its own order, nothing sorted. Where
+  // the sum of an account's lines could depend on their order (a line of a year-to-date entry,
+  // an amount not written as the ledger writes it, a negative one, a total at the limit), the
+  // account is left to be walked in the account key's order. A short range of a large file is
+  // gathered as gather_lines gathers it instead, and no account has totals.
+  struct AccountTotals {
+    long long debit_cents = 0;
+    long long credit_cents = 0;
+    int lines = 0;
+    bool walk = false;  // its lines are to be walked through the account key
+  };
+  void total_lines(frame::Frame& frame, std::string_view from, std::string_view through,
+                   LineWalk walk = LineWalk::cheaper);
+  // An account's totals, the account as a line holds it; null where its lines are to be walked.
+  const AccountTotals* totals_of(std::string_view account) const;
+
  private:
   GatheredPart gather_part(frame::Frame& frame, std::int16_t operation, std::string_view from,
                            std::string_view through, const std::vector<std::uint64_t>& chart,
@@ -63,6 +81,10 @@ struct PostedReportFiles {
   void sort_part(GatheredLines& gathering, const std::vector<std::uint32_t>& account_of,
                  std::size_t chart_size);
   const char* header_for(const GatheredLines& gathered, std::uint32_t line) const;
+  // The chart's accounts, in chart_ and chart_numbers_; false when a file the report reads is
+  // not open or its records have no length.
+  bool read_chart(frame::Frame& frame);
+  std::optional<std::vector<std::uint64_t>> year_to_date_entries(frame::Frame& frame);
   bool account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
                                std::string_view through);
   template <typename Take>
@@ -71,11 +93,13 @@ struct PostedReportFiles {
 
   // The chart's accounts as a line holds them, in order; walking them, the account reached.
   std::vector<std::string> chart_;
+  std::vector<std::uint64_t> chart_numbers_;  // the same, each as a number that sorts alike
   std::size_t walked_account_ = 0;
   bool by_account_ = false;
 
   std::unique_ptr<GatheredLines> gathered_;
   std::unique_ptr<MergedParts> merged_;
+  std::vector<AccountTotals> totals_;  // by place in the chart
 };
 
 }  // namespace kelto::journals

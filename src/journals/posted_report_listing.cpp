@@ -159,8 +159,10 @@ bool Listing::print() {
   if (request_.one_account) {
     files_.accounts.record.set(AccountRecord::Account, request_.account);
     operation = platform::OP_GET_EQUAL;
-  } else {
+  } else if (request_.detail) {
     files_.gather_lines(frame_, request_.from, request_.through);
+  } else {
+    files_.total_lines(frame_, request_.from, request_.through);
   }
   for (bool more = read_account(operation); more && !stop_;) {
     if (!skip_unlisted_account()) print_account_section();
@@ -300,6 +302,14 @@ void Listing::list_account_amount_lines(AccountSection& section) {
   static_assert(AccountRecord::Account.width == JournalLineRecord::Account.width &&
                 AccountRecord::Account.kind == JournalLineRecord::Account.kind);
   const std::string account_field(ledger_files::field_slice(line.text, JournalLineRecord::Account));
+  if (const auto* totals = files_.totals_of(account_field)) {
+    section.lines = totals->lines;
+    if (totals->lines > 0) {
+      section.total_debit = frame::cents_amount_text(totals->debit_cents);
+      section.total_credit = frame::cents_amount_text(totals->credit_cents);
+    }
+    return;
+  }
   frame_.request.Operation = platform::OP_GET_GREATER_OR_EQUAL;
   RunningTotal debits, credits;
   for (;;) {

@@ -1,5 +1,6 @@
 // The posted entries report's reads of the lines by account and of their entries: gathered in
-// memory for a report of the whole chart, they answer as the files themselves answer.
+// memory for a report of the whole chart, they answer as the files themselves answer; totalled
+// in the file's order for a summary, they add up as the lines walked in order do.
 #include "journals/posted_report_files.h"
 
 #include <map>
@@ -107,6 +108,61 @@ TEST_F(PostedReportFilesTest, GatheredLinesAnswerAsTheFilesDo) {
     }
 }
 
+// A summary's totals are taken in the file's own order only where no order could change them;
+// an account with a line of a year-to-date entry, a negative amount or one written otherwise
+// than the ledger writes it is left to the walk in the account key's order.
+TEST_F(PostedReportFilesTest, TotalsInTheFilesOrderAreLeftToTheWalkWhereOrderCouldMatter) {
+  add_account("2100.00", "Accruals");
+  add_account("5100.00", "Wages");
+  add_account("5200.00", "Rent");
+  add_posted_entry("000206", "YE01", "2611", "Y", "Brought forward", {{"2100.00", "", "8.00"}});
+  add_posted_entry("000207", "AC12", "2612", "N", "Accrual", {{"2100.00", "1.00", ""}});
+  add_posted_entry("000208", "WG12", "2612", "N", "Wages",
+                   {{"5100.00", "-3.00", ""}, {"5100.00", "4.00", ""}});
+  add_posted_entry("000209", "RT12", "2612", "N", "Rent", {{"5200.00", "2.5", ""}});
+  struct Expected {
+    std::string account;
+    bool walked;
+    long long debit_cents, credit_cents;
+    int lines;
+  };
+  const std::vector<Expected> expected{
+      {"1020.00", false, 600, 700, 4}, {"1100.00", false, 0, 0, 0}, {"4100.00", false, 400, 600, 3},
+      {"2100.00", true, 0, 0, 0},      {"5100.00", true, 0, 0, 0},  {"5200.00", true, 0, 0, 0},
+  };
+  using Walk = PostedReportFiles::LineWalk;
+  PostedReportFiles files;
+  files.open(frame());
+  files.total_lines(frame(), "2611", "2612", Walk::whole_file);
+  for (const auto& account : expected) {
+    JournalLineRecord line;
+    line.set(JournalLineRecord::Account, account.account);
+    const auto* totals =
+        files.totals_of(ledger_files::field_slice(line.text, JournalLineRecord::Account));
+    ASSERT_EQ(totals == nullptr, account.walked) << account.account;
+    if (totals == nullptr) continue;
+    EXPECT_EQ(totals->debit_cents, account.debit_cents) << account.account;
+    EXPECT_EQ(totals->credit_cents, account.credit_cents) << account.account;
+    EXPECT_EQ(totals->lines, account.lines) << account.account;
+  }
+  // The walked accounts are read as the files answer, with nothing gathered in between.
+  std::vector<std::string> texts;
+  EXPECT_EQ(listed(files, "5100.00", texts),
+            (std::vector<std::string>{"000208/001 WG12", "000208/002 WG12"}));
+  files.close(frame());
+
+  // Where a short range is walked account by account, the lines are gathered instead.
+  PostedReportFiles by_account;
+  by_account.open(frame());
+  by_account.total_lines(frame(), "2611", "2612", Walk::by_account);
+  EXPECT_EQ(by_account.totals_of("1020.00"), nullptr);
+  texts.clear();
+  EXPECT_EQ(listed(by_account, "1020.00", texts),
+            (std::vector<std::string>{"000202/001 SI11", "000202/002 SI11", "000200/001 LT12",
+                                      "000203/002 XX12"}));
+  by_account.close(frame());
+}
+
 // Every line gathered passes the line protection's check on its way.
 TEST_F(PostedReportFilesTest, ALineChangedOutsideTheLedgerStopsTheGathering) {
   platform::FileRequest raw;
@@ -126,11 +182,18 @@ TEST_F(PostedReportFilesTest, ALineChangedOutsideTheLedgerStopsTheGathering) {
   for (const auto walk : {Walk::cheaper, Walk::whole_file, Walk::by_account}) {
     PostedReportFiles files;
     files.open(frame());
-    try {
-      files.gather_lines(frame(), "2611", "2612", MOST_GATHERED_BYTES, walk);
-      ADD_FAILURE() << "the changed line was gathered, walk " << static_cast<int>(walk);
-    } catch (const frame::RunTimeError& error) {
-      EXPECT_EQ(error.number(), frame::ERROR_LINE_CHECKSUM);
+    for (const bool totals : {false, true}) {
+      try {
+        if (totals) {
+          files.total_lines(frame(), "2611", "2612", walk);
+        } else {
+          files.gather_lines(frame(), "2611", "2612", MOST_GATHERED_BYTES, walk);
+        }
+        ADD_FAILURE() << "the changed line was read, walk " << static_cast<int>(walk)
+                      << (totals ? ", totals" : "");
+      } catch (const frame::RunTimeError& error) {
+        EXPECT_EQ(error.number(), frame::ERROR_LINE_CHECKSUM);
+      }
     }
     files.close(frame());
   }
