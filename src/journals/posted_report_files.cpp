@@ -172,21 +172,6 @@ const char* find_header(const GatheredLines& gathered, KeySegments key, const ch
   return nullptr;
 }
 
-// An account's place in the chart, found by halving without a branch to guess at each step: every
-// line read is looked for, and its accounts come in no order the processor could learn.
-std::optional<std::uint32_t> place_in_chart(const std::vector<std::uint64_t>& chart,
-                                            std::uint64_t account) {
-  if (chart.empty()) return std::nullopt;
-  const std::uint64_t* base = chart.data();
-  for (std::size_t left = chart.size(); left > 1;) {
-    const auto half = left / 2;
-    base = base[half] <= account ? base + half : base;
-    left -= half;
-  }
-  if (*base != account) return std::nullopt;
-  return static_cast<std::uint32_t>(base - chart.data());
-}
-
 // A scattered record a loop will take a few turns later, asked of memory now.
 constexpr std::size_t FETCHED_AHEAD = 8;
 void fetch_soon(const char* record, std::size_t length) {
@@ -271,6 +256,35 @@ void sort_by_account_key(GatheredLines& gathered, const std::vector<std::uint32_
 }
 
 }  // namespace
+
+void ChartPlaces::assign(const std::vector<std::string>& chart) {
+  std::size_t slots = 16;
+  while (slots < chart.size() * 2) slots *= 2;
+  numbers_.assign(slots, 0);
+  places_.assign(slots, EMPTY);
+  mask_ = slots - 1;
+  for (std::size_t place = 0; place < chart.size(); ++place) {
+    const auto number = packed(chart[place]);
+    auto slot = slot_of(number);
+    while (places_[slot] != EMPTY && numbers_[slot] != number) slot = (slot + 1) & mask_;
+    numbers_[slot] = number;
+    places_[slot] = static_cast<std::uint32_t>(place);
+  }
+}
+
+std::optional<std::uint32_t> ChartPlaces::place_of(std::string_view account) const {
+  if (places_.empty() || account.size() > 8) return std::nullopt;
+  const auto number = packed(account);
+  for (auto slot = slot_of(number); places_[slot] != EMPTY; slot = (slot + 1) & mask_) {
+    if (numbers_[slot] == number) return places_[slot];
+  }
+  return std::nullopt;
+}
+
+// The number's bits mixed by a multiplication, the best of them taken for the first slot.
+std::size_t ChartPlaces::slot_of(std::uint64_t number) const {
+  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> 32) & mask_;
+}
 
 PostedReportFiles::PostedReportFiles() = default;
 PostedReportFiles::~PostedReportFiles() = default;
@@ -487,7 +501,6 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
                 (walk == LineWalk::by_account ||
                  (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
   const auto& chart = chart_;
-  const auto& chart_numbers = chart_numbers_;
 
   // Part by part, each as large as memory allows: alone, it answers from memory; else each is
   // written out sorted and the parts are merged as the lines are asked for.
@@ -495,8 +508,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   std::int16_t operation = platform::OP_GET_FIRST;
   GatheredPart spare;  // a part written out, whose memory the next one takes over
   for (;;) {
-    auto part =
-        gather_part(frame, operation, from, through, chart_numbers, most_bytes, std::move(spare));
+    auto part = gather_part(frame, operation, from, through, most_bytes, std::move(spare));
     operation = platform::OP_GET_NEXT;
     sort_part(*part.gathering, part.account_of, chart.size());
     if (part.last && !merged) {
@@ -524,7 +536,6 @@ bool PostedReportFiles::read_chart(frame::Frame& frame) {
   merged_.reset();
   totals_.clear();
   chart_.clear();
-  chart_numbers_.clear();
   if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return false;
   if (lines.record.text.empty() || headers.record.text.empty()) return false;
   // A line is looked for by its account as the chart gives it; a line of an account not in the
@@ -539,7 +550,7 @@ bool PostedReportFiles::read_chart(frame::Frame& frame) {
   chart_.erase(std::unique(chart_.begin(), chart_.end()), chart_.end());
   // The accounts are a few bytes each: looked for as numbers.
   static_assert(JournalLineRecord::Account.width <= 8);
-  for (const auto& account : chart_) chart_numbers_.push_back(packed(account));
+  chart_places_.assign(chart_);
   return true;
 }
 
@@ -621,8 +632,7 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
   for_each_record(frame, lines, [&](const JournalLineRecord& line) {
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
     if (period < from || period > through) return;
-    const auto account =
-        place_in_chart(chart_numbers_, packed(field_slice(line.text, JournalLineRecord::Account)));
+    const auto account = chart_places_.place_of(field_slice(line.text, JournalLineRecord::Account));
     if (!account) return;
     auto& totals = totals_[*account];
     ++totals.lines;
@@ -648,8 +658,8 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
 
 const PostedReportFiles::AccountTotals* PostedReportFiles::totals_of(
     std::string_view account) const {
-  if (totals_.empty() || account.size() > 8) return nullptr;
-  const auto place = place_in_chart(chart_numbers_, packed(account));
+  if (totals_.empty()) return nullptr;
+  const auto place = chart_places_.place_of(account);
   if (!place || chart_[*place] != account || totals_[*place].walk) return nullptr;
   return &totals_[*place];
 }
@@ -688,7 +698,6 @@ void gather_headers(frame::Frame& frame, ledger_files::PostedHeaderFile& headers
 // `most_bytes` or the file ends, with the headers of their entries.
 GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t operation,
                                             std::string_view from, std::string_view through,
-                                            const std::vector<std::uint64_t>& chart_numbers,
                                             std::size_t most_bytes, GatheredPart spare) {
   GatheredPart part = std::move(spare);
   if (part.gathering) {
@@ -711,8 +720,7 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   const auto keep = [&](const JournalLineRecord& line) {
     const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
     if (period < from || period > through) return true;
-    const auto number = packed(field_slice(line.text, JournalLineRecord::Account));
-    const auto account = place_in_chart(chart_numbers, number);
+    const auto account = chart_places_.place_of(field_slice(line.text, JournalLineRecord::Account));
     if (!account) return true;
     gathering.lines.add(line.text);
     part.account_of.push_back(*account);

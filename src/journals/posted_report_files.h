@@ -24,6 +24,22 @@ class MergedParts;
 // The gathered lines and headers of one part take at most this much memory.
 inline constexpr std::size_t MOST_GATHERED_BYTES = 32 * 1024 * 1024;
 
+// Where each account stands in the chart, the accounts as lines hold them: looked up for every
+// line read, in no order the processor could learn, so by a table of their bytes taken as
+// numbers (an account is a few bytes) rather than by halving.
+class ChartPlaces {
+ public:
+  void assign(const std::vector<std::string>& chart);
+  std::optional<std::uint32_t> place_of(std::string_view account) const;
+
+ private:
+  static constexpr std::uint32_t EMPTY = UINT32_MAX;
+  std::size_t slot_of(std::uint64_t number) const;
+  std::vector<std::uint64_t> numbers_;
+  std::vector<std::uint32_t> places_;  // EMPTY in a slot no account takes
+  std::size_t mask_ = 0;
+};
+
 struct PostedReportFiles {
   ledger_files::AccountFile accounts;
   ledger_files::ActivityFile activity;
@@ -76,12 +92,11 @@ struct PostedReportFiles {
 
  private:
   GatheredPart gather_part(frame::Frame& frame, std::int16_t operation, std::string_view from,
-                           std::string_view through, const std::vector<std::uint64_t>& chart,
-                           std::size_t most_bytes, GatheredPart spare);
+                           std::string_view through, std::size_t most_bytes, GatheredPart spare);
   void sort_part(GatheredLines& gathering, const std::vector<std::uint32_t>& account_of,
                  std::size_t chart_size);
   const char* header_for(const GatheredLines& gathered, std::uint32_t line) const;
-  // The chart's accounts, in chart_ and chart_numbers_; false when a file the report reads is
+  // The chart's accounts, in chart_ and chart_places_; false when a file the report reads is
   // not open or its records have no length.
   bool read_chart(frame::Frame& frame);
   std::optional<std::vector<std::uint64_t>> year_to_date_entries(frame::Frame& frame);
@@ -93,7 +108,7 @@ struct PostedReportFiles {
 
   // The chart's accounts as a line holds them, in order; walking them, the account reached.
   std::vector<std::string> chart_;
-  std::vector<std::uint64_t> chart_numbers_;  // the same, each as a number that sorts alike
+  ChartPlaces chart_places_;
   std::size_t walked_account_ = 0;
   bool by_account_ = false;
 
