@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <utility>
 
@@ -494,14 +495,22 @@ bool begins_with_account_and_month(ledger_files::KeySegments account_key) {
 void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
                                      std::string_view through, std::size_t most_bytes,
                                      LineWalk walk) {
-  if (!read_chart(frame)) return;
-  const auto line_length = lines.record.text.size();
-  const auto header_length = headers.record.text.size();
+  if (start_reading(frame, from, through, walk)) gather(frame, from, through, most_bytes);
+}
+
+bool PostedReportFiles::start_reading(frame::Frame& frame, std::string_view from,
+                                      std::string_view through, LineWalk walk) {
+  if (!read_chart(frame)) return false;
   by_account_ = begins_with_account_and_month(lines.entry().keys[ACCOUNT_ORDER_KEY]) &&
                 (walk == LineWalk::by_account ||
                  (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
-  const auto& chart = chart_;
+  return true;
+}
 
+void PostedReportFiles::gather(frame::Frame& frame, std::string_view from, std::string_view through,
+                               std::size_t most_bytes) {
+  const auto line_length = lines.record.text.size();
+  const auto header_length = headers.record.text.size();
   // Part by part, each as large as memory allows: alone, it answers from memory; else each is
   // written out sorted and the parts are merged as the lines are asked for.
   std::unique_ptr<MergedParts> merged;
@@ -510,7 +519,7 @@ void PostedReportFiles::gather_lines(frame::Frame& frame, std::string_view from,
   for (;;) {
     auto part = gather_part(frame, operation, from, through, most_bytes, std::move(spare));
     operation = platform::OP_GET_NEXT;
-    sort_part(*part.gathering, part.account_of, chart.size());
+    sort_part(*part.gathering, part.account_of, chart_.size());
     if (part.last && !merged) {
       gathered_ = std::move(part.gathering);
       return;
@@ -620,13 +629,9 @@ std::optional<std::vector<std::uint64_t>> PostedReportFiles::year_to_date_entrie
 
 void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
                                     std::string_view through, LineWalk walk) {
-  if (!read_chart(frame)) return;
-  const bool by_account =
-      begins_with_account_and_month(lines.entry().keys[ACCOUNT_ORDER_KEY]) &&
-      (walk == LineWalk::by_account ||
-       (walk == LineWalk::cheaper && account_walk_is_cheaper(frame, from, through)));
-  auto year_to_date = by_account ? std::nullopt : year_to_date_entries(frame);
-  if (!year_to_date) return gather_lines(frame, from, through, MOST_GATHERED_BYTES, walk);
+  if (!start_reading(frame, from, through, walk)) return;
+  auto year_to_date = by_account_ ? std::nullopt : year_to_date_entries(frame);
+  if (!year_to_date) return gather(frame, from, through, MOST_GATHERED_BYTES);
   totals_.assign(chart_.size(), AccountTotals{});
   EntryKeyOfLine entry_key(headers.entry().keys[0]);
   for_each_record(frame, lines, [&](const JournalLineRecord& line) {
@@ -741,12 +746,24 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   part.last = by_account_ ? !walk_range_by_account(frame, operation, from, through, keep)
                           : !read_file_on(frame, lines, operation, keep);
   if (entries.empty()) return part;
-  // The entries come in their key's order as the lines do; should they not, each header is
-  // looked for when it is asked for.
+  // Read in the file's order, the lines come in their entries' order; walked account by
+  // account, they meet their entries out of order, and each entry is met again and again: the
+  // entries are put in their key's order, once each, and each line told where its entry went.
   if (!std::is_sorted(entries.begin(), entries.end())) {
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
-    entry_of.clear();
+    std::vector<std::uint32_t> by_key(entries.size());
+    std::iota(by_key.begin(), by_key.end(), 0);
+    std::sort(by_key.begin(), by_key.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return entries[a] < entries[b]; });
+    std::vector<std::string> in_order;
+    std::vector<std::uint32_t> place_of(entries.size());
+    for (const auto met : by_key) {
+      if (in_order.empty() || in_order.back() != entries[met]) {
+        in_order.push_back(std::move(entries[met]));
+      }
+      place_of[met] = static_cast<std::uint32_t>(in_order.size() - 1);
+    }
+    for (auto& line_entry : entry_of) line_entry = place_of[line_entry];
+    entries = std::move(in_order);
   }
   gather_headers(frame, headers, entries, entry_of, gathering);
   return part;

@@ -91,6 +91,11 @@ struct PostedReportFiles {
   const AccountTotals* totals_of(std::string_view account) const;
 
  private:
+  // Reads the chart and chooses the walk through the lines; false when the files cannot be read.
+  bool start_reading(frame::Frame& frame, std::string_view from, std::string_view through,
+                     LineWalk walk);
+  void gather(frame::Frame& frame, std::string_view from, std::string_view through,
+              std::size_t most_bytes);
   GatheredPart gather_part(frame::Frame& frame, std::int16_t operation, std::string_view from,
                            std::string_view through, std::size_t most_bytes, GatheredPart spare);
   void sort_part(GatheredLines& gathering, const std::vector<std::uint32_t>& account_of,
