@@ -2,6 +2,8 @@
 // (memcmp, the shorter first); a later key's index carries key 0 to order its duplicates.
 #include "platform/keyed_table.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "platform/keyed_storage.h"
@@ -12,6 +14,16 @@ namespace {
 std::string key_column(int key) { return "k" + std::to_string(key); }
 
 std::string identifier(const std::string& name) { return "\"" + name + "\""; }
+
+// The checked plain name of a file as an SQL string.
+std::string sql_string(const std::string& name) { return "'" + name + "'"; }
+
+// The count of each file's records. Its name is no plain name, so no data file takes it.
+constexpr std::string_view COUNTS = "kelto_counts";
+void make_counts_table(SqliteConnection& connection) {
+  connection.execute("CREATE TABLE IF NOT EXISTS " + std::string(COUNTS) +
+                     "(name TEXT NOT NULL PRIMARY KEY, records INTEGER NOT NULL) WITHOUT ROWID");
+}
 
 // The statement in the slot, prepared on first use.
 template <typename MakeSql>
@@ -27,6 +39,7 @@ KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefin
     : connection_(connection),
       name_(std::move(name)),
       table_(identifier(name_)),
+      count_row_(sql_string(name_)),
       definition_(std::move(definition)),
       seeks_(definition_.keys.size()),
       walks_(definition_.keys.size()),
@@ -50,6 +63,9 @@ void KeyedTable::make_empty(SqliteConnection& connection, const std::string& nam
     connection.execute("CREATE INDEX " + identifier(name + "_" + column) + " ON " + table + "(" +
                        column + ", k0)");
   }
+  make_counts_table(connection);
+  connection.execute("INSERT OR REPLACE INTO " + std::string(COUNTS) + " VALUES(" +
+                     sql_string(name) + ", 0)");
 }
 
 std::string_view KeyedTable::key_of(std::string_view record, int key, std::string& scratch) const {
@@ -191,7 +207,9 @@ bool KeyedTable::insert(std::string_view record) {
     }
     return "INSERT INTO " + table_ + "(" + columns + "rec) VALUES(" + marks + "?)";
   });
-  return query.run(all_keys_and_record(record));
+  if (!query.run(all_keys_and_record(record))) return false;
+  count_change(+1);
+  return true;
 }
 
 // The stored record is compared whole, in the same statement that changes it, as bytes: a record
@@ -230,10 +248,57 @@ KeyedTable::Change KeyedTable::erase(std::string_view record) {
   });
   const std::array values{key_of(record, 0, key_scratch_[0]), record};
   query.run(values);
-  return query.changes() == 1 ? Change::done : Change::changed_meanwhile;
+  if (query.changes() != 1) return Change::changed_meanwhile;
+  count_change(-1);
+  return Change::done;
+}
+
+void KeyedTable::count_change(int change) {
+  const std::string counts(COUNTS);
+  auto& slot = change > 0 ? count_up_ : count_down_;
+  for (bool again = true;; again = false) {
+    try {
+      auto& query = prepared(connection_, slot, [&] {
+        return "UPDATE " + counts + " SET records = records " + (change > 0 ? "+" : "-") +
+               " 1 WHERE name = " + count_row_;
+      });
+      query.run();
+      if (query.changes() == 1) return;
+      // The file's first write since its count was kept: it is counted once, with this record.
+      prepared(connection_, count_anew_, [&] {
+        return "INSERT INTO " + counts + " SELECT " + count_row_ + ", count(*) FROM " + table_;
+      }).run();
+      return;
+    } catch (const StorageFailure& failure) {
+      // A database made before the counts were kept gets their table with its first write; so
+      // does one whose table came with work that was rolled back since.
+      if (failure.code != SQLITE_ERROR || !again) throw;
+      slot.reset();
+      count_anew_.reset();
+      make_counts_table(connection_);
+    }
+  }
 }
 
 std::int64_t KeyedTable::count() {
+  // Whether the file's table is there at all: a file whose table is gone is missing, whatever
+  // its count says.
+  prepared(connection_, exists_, [&] { return "SELECT 1 FROM " + table_ + " LIMIT 0"; }).run();
+  try {
+    const std::string counts(COUNTS);
+    return prepared(connection_, kept_count_,
+                    [&] {
+                      return "SELECT records FROM " + counts + " WHERE name = " + count_row_ +
+                             " UNION ALL SELECT count(*) FROM " + table_ +
+                             " WHERE NOT EXISTS (SELECT 1 FROM " + counts +
+                             " WHERE name = " + count_row_ + ")";
+                    })
+        .fetch_integer();
+  } catch (const StorageFailure& failure) {
+    // No count kept in this database yet: the records are counted.
+    if (failure.code != SQLITE_ERROR) throw;
+    kept_count_.reset();
+  }
   return prepared(connection_, count_, [&] { return "SELECT count(*) FROM " + table_; })
       .fetch_integer();
 }

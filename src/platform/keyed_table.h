@@ -44,6 +44,9 @@ class KeyedTable {
   Change replace(std::string_view old_record, std::string_view record);
   // Removes `record`, provided it is still stored as it is given.
   Change erase(std::string_view record);
+  // The records on file: kept beside the file by every insert and erase, in the same
+  // transaction, so that opening a file does not walk it. A file made before the counts were
+  // kept is counted record by record until its next write gives it its count.
   std::int64_t count();
 
  private:
@@ -61,13 +64,17 @@ class KeyedTable {
 
   SqliteConnection& connection_;
   std::string name_;
-  std::string table_;  // the quoted identifier
+  std::string table_;      // the quoted identifier
+  std::string count_row_;  // the file's name as the counts table holds it, an SQL string
   FileDefinition definition_;
   std::vector<std::array<std::unique_ptr<PreparedStatement>, SEEK_KINDS>> seeks_;
   // Per key: the walk forward through the key's order, and the record it gave last.
   std::vector<std::unique_ptr<PreparedStatement>> walks_;
   std::vector<std::string> walked_to_;
+  // The file's count goes up or down by one with a record inserted or erased.
+  void count_change(int change);
   std::unique_ptr<PreparedStatement> insert_, replace_, rewrite_, erase_, count_;
+  std::unique_ptr<PreparedStatement> exists_, kept_count_, count_up_, count_down_, count_anew_;
   // Kept from one request to the next, so that a request allocates nothing once warmed up.
   std::vector<std::string> key_scratch_;
   std::vector<std::string_view> values_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <thread>
 
+#include "platform/sqlite_connection.h"
 #include "platform_fixture.h"
 
 namespace kelto::platform {
@@ -466,6 +467,43 @@ TEST_F(KeyedFilesTest, RecordCountGoesPastSixteenBits) {
   file.lock_state = 0;
   ASSERT_EQ(file.run(OP_OPEN), STATUS_OK);
   EXPECT_EQ(file.request.RecordCount, 40'000);
+}
+
+// An open is told the count kept beside the file by its writes, which a rolled-back lock set
+// takes back with them. A database without the counts (one made before they were kept, or whose
+// counts were taken away) is counted record by record, until a write, even one rolled back,
+// gives the file its count again.
+TEST_F(KeyedFilesTest, AnOpenIsToldTheCountTheWritesKeep) {
+  create_with_four_records();
+  const auto count_on_opening = [&] {
+    manager.end_shared_read();
+    EXPECT_EQ(file.run(OP_OPEN), STATUS_OK);
+    return file.request.RecordCount;
+  };
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A003", "  ")), "A003");
+  ASSERT_EQ(file.run(OP_DELETE), STATUS_OK);
+  EXPECT_EQ(count_on_opening(), 3);
+  const auto take_the_counts_away = [&] {
+    SqliteConnection other(directory.path() / "kelto.db", std::chrono::seconds(5),
+                           DatabaseOpening::existing);
+    other.execute("DROP TABLE kelto_counts");
+  };
+  take_the_counts_away();
+  EXPECT_EQ(count_on_opening(), 3);
+  // The first write of a lock set makes the counts again; rolled back, they go with it.
+  file.lock_state = 1;
+  ASSERT_EQ(file.put(OP_INSERT, record("A007", "G1")), STATUS_OK);
+  ASSERT_EQ(file.run(OP_CLOSE), STATUS_OK);
+  file.lock_state = 0;
+  EXPECT_EQ(count_on_opening(), 3);
+  ASSERT_EQ(file.put(OP_INSERT, record("A008", "G1")), STATUS_OK);
+  EXPECT_EQ(count_on_opening(), 4);
+  take_the_counts_away();
+  EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A008", "  ")), "A008");
+  ASSERT_EQ(file.run(OP_DELETE), STATUS_OK);
+  EXPECT_EQ(count_on_opening(), 3);
+  ASSERT_EQ(file.put(OP_INSERT, record("A009", "G1")), STATUS_OK);
+  EXPECT_EQ(count_on_opening(), 4);
 }
 
 TEST_F(KeyedFilesTest, SyncToDiskPutsCommittedWorkIntoTheDatabaseFile) {
