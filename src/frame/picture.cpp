@@ -122,11 +122,7 @@ LaidNumber lay_number(char fill, std::string_view number, std::string_view pictu
   return laid;
 }
 
-// One piece of a report-line picture: a literal run, or a field that takes an item.
-struct PicturePiece {
-  enum class Kind { literal, text, whole_text, number } kind = Kind::literal;
-  std::string_view pattern;
-};
+using Piece = LinePicture::Piece;
 
 // The end of a number field starting at i ("$$", "#" and "," runs, ".##", a trailing "-"), or i
 // when none starts there. Separators that close a run without decimals are text, not the field's.
@@ -144,21 +140,37 @@ size_t number_field_end(std::string_view picture, size_t i) {
   return j;
 }
 
-std::optional<PicturePiece> field_at(std::string_view picture, size_t i) {
-  using Kind = PicturePiece::Kind;
-  if (picture[i] == '&') return PicturePiece{Kind::whole_text, picture.substr(i, 1)};
+// Most number fields are "#" runs with or without commas, a point, two decimals and maybe a
+// trailing "-": an amount as the ledger writes it is laid into those straight from its cents.
+std::optional<Piece::PlainAmount> plain_amount_field(std::string_view field) {
+  const bool trailing_sign = !field.empty() && field.back() == '-';
+  const auto body = trailing_sign ? field.substr(0, field.size() - 1) : field;
+  const auto room = body.size() < 4 ? 0 : body.size() - 3;
+  if (room == 0 || body.substr(room) != ".##") return std::nullopt;
+  bool commas = false;
+  for (const char c : body.substr(0, room)) {
+    if (c != '#' && c != ',') return std::nullopt;
+    commas = commas || c == ',';
+  }
+  return Piece::PlainAmount{room, commas, trailing_sign};
+}
+
+std::optional<Piece> field_at(std::string_view picture, size_t i) {
+  using Kind = Piece::Kind;
+  if (picture[i] == '&') return Piece{Kind::whole_text, i, 1, std::nullopt};
   if (picture[i] == '\\') {
     const auto close = picture.find('\\', i + 1);
     if (close == std::string_view::npos) return std::nullopt;
-    return PicturePiece{Kind::text, picture.substr(i, close + 1 - i)};
+    return Piece{Kind::text, i, close + 1 - i, std::nullopt};
   }
-  if (const size_t end = number_field_end(picture, i); end > i)
-    return PicturePiece{Kind::number, picture.substr(i, end - i)};
+  if (const size_t end = number_field_end(picture, i); end > i) {
+    return Piece{Kind::number, i, end - i, plain_amount_field(picture.substr(i, end - i))};
+  }
   return std::nullopt;
 }
 
-std::vector<PicturePiece> pieces_of(std::string_view picture) {
-  std::vector<PicturePiece> pieces;
+std::vector<Piece> pieces_of(std::string_view picture) {
+  std::vector<Piece> pieces;
   size_t literal_start = 0;
   for (size_t i = 0; i < picture.size();) {
     const auto field = field_at(picture, i);
@@ -167,39 +179,28 @@ std::vector<PicturePiece> pieces_of(std::string_view picture) {
       continue;
     }
     if (i > literal_start)
-      pieces.push_back(
-          {PicturePiece::Kind::literal, picture.substr(literal_start, i - literal_start)});
+      pieces.push_back({Piece::Kind::literal, literal_start, i - literal_start, std::nullopt});
     pieces.push_back(*field);
-    i += field->pattern.size();
+    i += field->length;
     literal_start = i;
   }
-  if (literal_start < picture.size())
-    pieces.push_back({PicturePiece::Kind::literal, picture.substr(literal_start)});
+  if (literal_start < picture.size()) {
+    pieces.push_back(
+        {Piece::Kind::literal, literal_start, picture.size() - literal_start, std::nullopt});
+  }
   return pieces;
 }
 
-// A piece of a picture as where it stands in the picture.
-struct PiecePlace {
-  PicturePiece::Kind kind = PicturePiece::Kind::literal;
-  size_t start = 0;
-  size_t length = 0;
-};
-
-// The pieces of a picture. A report prints the same few pictures on line after line: the pieces
-// of the last few are kept, by the picture's text, instead of being found again for each line.
-const std::vector<PiecePlace>& places_of(std::string_view picture) {
+// A report prints the same few pictures on line after line: the last few read are kept, by the
+// picture's text, instead of being read again for each line.
+const LinePicture& kept_picture(std::string_view picture) {
   constexpr size_t PICTURES_KEPT = 16;
-  static std::vector<std::pair<std::string, std::vector<PiecePlace>>> kept;
-  for (const auto& [text, places] : kept) {
-    if (text == picture) return places;
+  static std::vector<LinePicture> kept;
+  for (const auto& line_picture : kept) {
+    if (line_picture.text() == picture) return line_picture;
   }
   if (kept.size() == PICTURES_KEPT) kept.erase(kept.begin());
-  std::vector<PiecePlace> places;
-  for (const auto& piece : pieces_of(picture)) {
-    places.push_back({piece.kind, static_cast<size_t>(piece.pattern.data() - picture.data()),
-                      piece.pattern.size()});
-  }
-  return kept.emplace_back(std::string(picture), std::move(places)).second;
+  return kept.emplace_back(picture);
 }
 
 std::string right_aligned(std::string text, size_t width) {
@@ -213,58 +214,58 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
-// Most fields are "#" runs with or without commas, a point, two decimals and maybe a trailing
-// "-", and most items amounts as the ledger writes them: those are laid straight from the cents,
-// as the general laying below lays them. Nullopt for any other field or item, and for an amount
-// too wide for its field.
-std::optional<std::string> plain_amount_in_field(std::string_view value, std::string_view field) {
-  const bool trailing_sign = !field.empty() && field.back() == '-';
-  const auto body = trailing_sign ? field.substr(0, field.size() - 1) : field;
-  const auto room = body.size() < 4 ? 0 : body.size() - 3;
-  if (room == 0 || body.substr(room) != ".##") return std::nullopt;
-  bool commas = false;
-  for (const char c : body.substr(0, room)) {
-    if (c != '#' && c != ',') return std::nullopt;
-    commas = commas || c == ',';
-  }
+// An amount as the ledger writes it laid into a plain amount field of `width`, as the general
+// laying below lays it; false, with the line as it was, for any other item and for an amount too
+// wide for its field.
+bool append_plain_amount(std::string& line, std::string_view value, size_t width,
+                         const Piece::PlainAmount& field) {
   const auto cents = plain_amount_cents(value);
-  if (!cents) return std::nullopt;
+  if (!cents) return false;
   const bool negative = *cents < 0;
   auto rest = negative ? -static_cast<unsigned long long>(*cents) : *cents;
-  std::string out(field.size(), ' ');
+  const auto begin = line.size();
+  line.append(width, ' ');
+  char* const out = line.data() + begin;
+  const auto room = field.room;
   out[room + 2] = static_cast<char>('0' + rest % 10);
   out[room + 1] = static_cast<char>('0' + rest / 10 % 10);
   out[room] = '.';
-  if (trailing_sign) out.back() = negative ? '-' : ' ';
+  if (field.trailing_sign) out[width - 1] = negative ? '-' : ' ';
   rest /= 100;
+  const auto too_wide = [&] {
+    line.resize(begin);
+    return false;
+  };
   std::size_t at = room;  // the left part is written leftwards from here
   for (std::size_t digit = 0; digit == 0 || rest > 0; ++digit, rest /= 10) {
-    if (commas && digit > 0 && digit % 3 == 0) {
-      if (at == 0) return std::nullopt;
+    if (field.commas && digit > 0 && digit % 3 == 0) {
+      if (at == 0) return too_wide();
       out[--at] = ',';
     }
-    if (at == 0) return std::nullopt;
+    if (at == 0) return too_wide();
     out[--at] = static_cast<char>('0' + rest % 10);
   }
-  if (negative && !trailing_sign) {
-    if (at == 0) return std::nullopt;
+  if (negative && !field.trailing_sign) {
+    if (at == 0) return too_wide();
     out[--at] = '-';
   }
-  return out;
+  return true;
 }
 
 // The item rounded to the field's decimals on its decimal text, then laid into the field.
-std::string number_in_field(std::string_view value, std::string_view field) {
-  if (auto plain = plain_amount_in_field(value, field)) return std::move(*plain);
+void append_number_in_field(std::string& line, std::string_view value, std::string_view field,
+                            const std::optional<Piece::PlainAmount>& plain) {
+  if (plain && append_plain_amount(line, value, field.size(), *plain)) return;
   if (amount_overflowed(value)) {
     std::string marked = trimmed(value);
     if (marked.front() != '%') marked.insert(0, 1, '%');
-    return right_aligned(marked, field.size());
+    line += right_aligned(marked, field.size());
+    return;
   }
   const auto point = field.find('.');
   const auto decimals =
       point == std::string_view::npos ? 0 : std::count(field.begin() + point + 1, field.end(), '#');
-  return format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+  line += format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
 }
 
 void append_text_in_field(std::string& line, std::string_view value, size_t width) {
@@ -337,29 +338,45 @@ std::string number_text(double value) {
   return figures.negative ? "-" + out : out;
 }
 
-std::string print_using(std::string_view picture, const std::vector<PrintItem>& items) {
-  std::string line;
-  line.reserve(picture.size());
+LinePicture::LinePicture(std::string_view picture)
+    : picture_(picture), pieces_(pieces_of(picture)) {}
+
+template <typename Item>
+void LinePicture::fill(std::string& line, std::span<const Item> items) const {
   size_t next_item = 0;
-  for (const PiecePlace& place : places_of(picture)) {
-    const auto pattern = picture.substr(place.start, place.length);
-    if (place.kind == PicturePiece::Kind::literal) {
+  for (const Piece& piece : pieces_) {
+    const auto pattern = std::string_view(picture_).substr(piece.start, piece.length);
+    if (piece.kind == Piece::Kind::literal) {
       line += pattern;
       continue;
     }
     if (next_item == items.size()) break;
-    const std::string& value = items[next_item++].value;
-    switch (place.kind) {
-      case PicturePiece::Kind::text:
+    const std::string_view value = items[next_item++].value;
+    switch (piece.kind) {
+      case Piece::Kind::text:
         append_text_in_field(line, value, pattern.size());
         break;
-      case PicturePiece::Kind::whole_text:
+      case Piece::Kind::whole_text:
         line += value;
         break;
       default:
-        line += number_in_field(value, pattern);
+        append_number_in_field(line, value, pattern, piece.plain_amount);
     }
   }
+}
+
+void LinePicture::append_to(std::string& line, std::span<const PrintItem> items) const {
+  fill(line, items);
+}
+
+void LinePicture::append_to(std::string& line, std::span<const PrintItemView> items) const {
+  fill(line, items);
+}
+
+std::string print_using(std::string_view picture, const std::vector<PrintItem>& items) {
+  std::string line;
+  line.reserve(picture.size());
+  kept_picture(picture).append_to(line, items);
   return line;
 }
 

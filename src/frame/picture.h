@@ -2,6 +2,9 @@
 // and the report-line pictures that mix text fields ("\    \"), number fields and literals.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,50 @@ struct PrintItem {
     return {Kind::number, std::string(decimal)};
   }
   static PrintItem number_item(long long value) { return {Kind::number, std::to_string(value)}; }
+};
+
+// An item as it stands in a text that outlives the line it is printed in (a field of a record
+// read, a text the program keeps): no item's text is copied.
+struct PrintItemView {
+  PrintItem::Kind kind = PrintItem::Kind::text;
+  std::string_view value;
+  static PrintItemView text_item(std::string_view text) { return {PrintItem::Kind::text, text}; }
+  static PrintItemView number_item(std::string_view decimal) {
+    return {PrintItem::Kind::number, decimal};
+  }
+};
+
+// A print picture read once into its literals and fields, for a report that prints it on line
+// after line; it fills a line as print_using below does.
+class LinePicture {
+ public:
+  explicit LinePicture(std::string_view picture);
+  const std::string& text() const { return picture_; }
+  // The filled line, appended to `line`.
+  void append_to(std::string& line, std::span<const PrintItem> items) const;
+  void append_to(std::string& line, std::span<const PrintItemView> items) const;
+
+  // A literal run or a field of the picture, by where it stands in it.
+  struct Piece {
+    enum class Kind { literal, text, whole_text, number } kind = Kind::literal;
+    std::size_t start = 0;
+    std::size_t length = 0;
+    // A number field of "#" and "," runs, ".##" and maybe a trailing "-", into which an amount as
+    // the ledger writes it is laid straight from its cents.
+    struct PlainAmount {
+      std::size_t room = 0;  // positions left of the point
+      bool commas = false;
+      bool trailing_sign = false;
+    };
+    std::optional<PlainAmount> plain_amount;
+  };
+
+ private:
+  template <typename Item>
+  void fill(std::string& line, std::span<const Item> items) const;
+
+  std::string picture_;
+  std::vector<Piece> pieces_;
 };
 
 // Fills a print picture from left to right. A run "\...\" is a text field as wide as the run

@@ -85,8 +85,9 @@ struct ReportOutput::Sink {
   std::filesystem::path path;
   std::string gathered;
 
-  bool write(std::string_view text) {
+  bool write(std::string_view text, bool line_end) {
     gathered += text;
+    if (line_end) gathered += '\n';
     return gathered.size() < BLOCK || flush();
   }
   bool flush() {
@@ -148,25 +149,29 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
 }
 
 void ReportOutput::write_line(std::string_view text, bool line_end) {
+  // Nearly every line holds no control character: it is written as it stands, uncopied.
+  if (!platform::first_control_character(text)) return write_piece(text, line_end);
   std::string line(text);
   platform::blank_control_characters(line);
-  write_piece(std::move(line), line_end);
+  write_piece(line, line_end);
 }
 
 void ReportOutput::write_printer_codes(std::string_view codes, bool line_end) {
-  write_piece(std::string(codes), line_end);
+  write_piece(codes, line_end);
 }
 
-void ReportOutput::write_piece(std::string piece, bool line_end) {
-  if (line_end) piece += '\n';
+void ReportOutput::write_piece(std::string_view piece, bool line_end) {
   if (block_.to_screen()) {
     errno = 0;  // so that a failed write's reason is its own
-    if (!sink_->write(piece)) fail_report_file();
+    if (!sink_->write(piece, line_end)) fail_report_file();
     return;
   }
+  // The printer takes the line and its end in one write, so that a retry never splits them.
+  std::string whole(piece);
+  if (line_end) whole += '\n';
   // A device may keep the write waiting: no snapshot of the data files is held meanwhile.
   if (frame_.printer.writes_to_device()) frame_.files.end_shared_read();
-  retry_printer([&] { return frame_.printer.write(piece); });
+  retry_printer([&] { return frame_.printer.write(whole); });
 }
 
 void ReportOutput::reserve_page_lines() {

@@ -80,7 +80,7 @@ class ReportOutput {
   std::string TimeText;  // "HH:MM"
 
  private:
-  void write_piece(std::string piece, bool line_end);
+  void write_piece(std::string_view piece, bool line_end);
   // Runs a printer step until it succeeds, through the program's printer-error step.
   void retry_printer(const std::function<platform::PrinterFault()>& attempt);
   // A report file that could not be written in full is taken away, so that no one views it as a

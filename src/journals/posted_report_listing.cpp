@@ -2,7 +2,9 @@
 #include "journals/posted_report_listing.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "frame/decimal_text.h"
@@ -23,6 +25,7 @@ namespace {
 namespace layout = posted_layout;
 using frame::DecimalOp;
 using frame::PrintItem;
+using frame::PrintItemView;
 using ledger_files::AccountRecord;
 using ledger_files::ActivityRecord;
 using ledger_files::ControlRecord;
@@ -40,6 +43,7 @@ std::string blanks(int count) {
 }
 
 PrintItem text(std::string_view value) { return PrintItem::text_item(value); }
+PrintItemView text_view(std::string_view value) { return PrintItemView::text_item(value); }
 
 std::string add(std::string_view a, std::string_view b) {
   return frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, a, b);
@@ -123,6 +127,19 @@ class Listing {
   void write(std::string_view picture, const std::vector<PrintItem>& items) {
     write(frame::print_using(picture, items));
   }
+  // A line printed for every account or every line of the report: filled in the one buffer, from
+  // views of the texts it shows, after `indent` blanks.
+  void write(const frame::LinePicture& picture, std::initializer_list<PrintItemView> items,
+             int indent = 0) {
+    line_.assign(static_cast<std::size_t>(indent), ' ');
+    picture.append_to(line_, std::span(items.begin(), items.size()));
+    write(line_);
+  }
+  void write_indented(int indent, std::string_view text) {
+    line_.assign(static_cast<std::size_t>(indent), ' ');
+    line_ += text;
+    write(line_);
+  }
   void reserve(int block);
   void page_header();
   void period_line();
@@ -145,6 +162,14 @@ class Listing {
   std::string date_text_;
   int line_count_ = 0;
   bool stop_ = false;
+  std::string line_;  // the line being filled, kept for the next so that it is not made anew
+  const frame::LinePicture account_{layout::DETAIL_ACCOUNT};
+  const frame::LinePicture memo_account_{layout::DETAIL_MEMO_ACCOUNT};
+  const frame::LinePicture amount_line_{layout::DETAIL_LINE};
+  const frame::LinePicture memo_amount_line_{layout::DETAIL_MEMO_LINE};
+  const frame::LinePicture year_to_date_line_{layout::DETAIL_YEAR_TO_DATE_LINE};
+  const frame::LinePicture totals_{layout::TOTALS};
+  const frame::LinePicture year_to_date_totals_{layout::YEAR_TO_DATE_TOTALS};
 };
 
 bool Listing::print() {
@@ -281,15 +306,15 @@ void Listing::print_account_line(const AccountSection& section) {
   const auto& balances = section.balances;
   reserve(4);
   if (section.memo) {
-    write(layout::DETAIL_MEMO_ACCOUNT,
-          {text(section.account), text(section.description), amount_item(balances.opening_text),
-           text(credit_mark(balances.opening_credit))});
+    write(memo_account_,
+          {text_view(section.account), text_view(section.description),
+           amount_view(balances.opening_text), text_view(credit_mark(balances.opening_credit))});
     return;
   }
-  write(layout::DETAIL_ACCOUNT,
-        {text(section.account), text(section.description), amount_item(balances.opening_text),
-         text(credit_mark(balances.opening_credit)), amount_item(balances.closing_text),
-         text(credit_mark(balances.closing_credit))});
+  write(account_,
+        {text_view(section.account), text_view(section.description),
+         amount_view(balances.opening_text), text_view(credit_mark(balances.opening_credit)),
+         amount_view(balances.closing_text), text_view(credit_mark(balances.closing_credit))});
 }
 
 void Listing::list_account_amount_lines(AccountSection& section) {
@@ -357,32 +382,33 @@ char Listing::read_entry_kind() {
   return kind.empty() ? ' ' : kind.front();
 }
 
+// The line's fields are printed from where they stand in the line and header records: a line of
+// the report copies none of them.
 void Listing::print_amount_line(const AccountSection& section, char kind) {
-  const auto& line = files_.lines.record;
-  const auto& header = files_.headers.record;
-  const auto debit = line.get(JournalLineRecord::DebitAmount);
-  const auto credit = line.get(JournalLineRecord::CreditAmount);
-  std::vector<PrintItem> items{
-      text(header.get(PostedHeaderRecord::EntryNumber)),
-      text(ledger_files::period_display(line.get(JournalLineRecord::LinePeriod))),
-      text(line.get(JournalLineRecord::SerialNumber)),
-      text(header.get(PostedHeaderRecord::EntryText1))};
+  using ledger_files::field_slice;
+  const auto& line = files_.lines.record.text;
+  const auto& header = files_.headers.record.text;
+  const auto debit = field_slice(line, JournalLineRecord::DebitAmount);
+  const auto credit = field_slice(line, JournalLineRecord::CreditAmount);
+  const auto entry = text_view(field_slice(header, PostedHeaderRecord::EntryNumber));
+  const auto period =
+      ledger_files::period_display(field_slice(line, JournalLineRecord::LinePeriod));
+  const auto serial = text_view(field_slice(line, JournalLineRecord::SerialNumber));
+  const auto description = text_view(field_slice(header, PostedHeaderRecord::EntryText1));
   reserve(1);
   if (kind == 'Y') {
     auto net = subtract(debit, credit);
     const bool net_credit = take_sign(net);
-    items.push_back(amount_item(net));
-    items.push_back(text(credit_mark(net_credit)));
-    write(layout::DETAIL_YEAR_TO_DATE_LINE, items);
+    write(year_to_date_line_, {entry, text_view(period), serial, description, amount_view(net),
+                               text_view(credit_mark(net_credit))});
   } else {
-    items.push_back(amount_item(debit));
-    items.push_back(amount_item(credit));
-    write(section.memo ? layout::DETAIL_MEMO_LINE : layout::DETAIL_LINE, items);
+    write(section.memo ? memo_amount_line_ : amount_line_,
+          {entry, text_view(period), serial, description, amount_view(debit), amount_view(credit)});
   }
-  const auto second_text = ledger_files::field_slice(header.text, PostedHeaderRecord::EntryText2);
+  const auto second_text = field_slice(header, PostedHeaderRecord::EntryText2);
   if (second_text > BLANK_TEXT) {
     reserve(1);
-    write(blanks(layout::CONTINUATION_INDENT) + std::string(second_text));
+    write_indented(layout::CONTINUATION_INDENT, second_text);
   }
 }
 
@@ -399,23 +425,20 @@ void Listing::print_section_totals(const AccountSection& section) {
     }
     const bool balance_credit = take_sign(balance);
     reserve(2);
-    write(blanks(layout::YEAR_TO_DATE_SEPARATOR_INDENT) +
-          std::string(layout::YEAR_TO_DATE_SEPARATOR));
+    write_indented(layout::YEAR_TO_DATE_SEPARATOR_INDENT, layout::YEAR_TO_DATE_SEPARATOR);
     reserve(0);
-    write(
-        blanks(layout::YEAR_TO_DATE_TOTALS_INDENT) +
-        frame::print_using(layout::YEAR_TO_DATE_TOTALS,
-                           {amount_item(balance), text(credit_mark(balance_credit)),
-                            amount_item(section.total_debit), amount_item(section.total_credit)}));
+    write(year_to_date_totals_,
+          {amount_view(balance), text_view(credit_mark(balance_credit)),
+           amount_view(section.total_debit), amount_view(section.total_credit)},
+          layout::YEAR_TO_DATE_TOTALS_INDENT);
     return;
   }
   if (section.memo || section.lines <= 1) return;
   reserve(2);
-  write(blanks(layout::TOTALS_SEPARATOR_INDENT) + std::string(layout::TOTALS_SEPARATOR));
+  write_indented(layout::TOTALS_SEPARATOR_INDENT, layout::TOTALS_SEPARATOR);
   reserve(0);
-  write(blanks(layout::TOTALS_INDENT) +
-        frame::print_using(layout::TOTALS,
-                           {amount_item(section.total_debit), amount_item(section.total_credit)}));
+  write(totals_, {amount_view(section.total_debit), amount_view(section.total_credit)},
+        layout::TOTALS_INDENT);
 }
 
 void Listing::print_summary_line(const AccountSection& section) {

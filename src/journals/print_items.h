@@ -7,11 +7,19 @@
 
 namespace kelto::journals {
 
-// An amount text as a number item: blanks around it dropped, an empty text is zero.
-inline frame::PrintItem amount_item(std::string_view text) {
+// An amount text as a number: blanks around it dropped, an empty text is zero.
+inline std::string_view amount_value(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return frame::PrintItem::number_item("0");
-  return frame::PrintItem::number_item(text.substr(first, text.find_last_not_of(' ') + 1 - first));
+  if (first == std::string_view::npos) return "0";
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+inline frame::PrintItem amount_item(std::string_view text) {
+  return frame::PrintItem::number_item(amount_value(text));
+}
+// The same item as a view of the text, which must outlive the line.
+inline frame::PrintItemView amount_view(std::string_view text) {
+  return frame::PrintItemView::number_item(amount_value(text));
 }
 
 }  // namespace kelto::journals

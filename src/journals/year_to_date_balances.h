@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "journals/posted_report_request.h"
 #include "ledger_files/ledger_records.h"
@@ -27,7 +28,7 @@ struct YearToDateBalances {
   bool closing_credit = false;
 };
 
-inline std::string credit_mark(bool credit) { return credit ? "CR" : "  "; }
+inline std::string_view credit_mark(bool credit) { return credit ? "CR" : "  "; }
 
 // `income_side`: the account lies after the control record's last balance-sheet account.
 YearToDateBalances compute_year_to_date_balances(const ledger_files::ActivityRecord& activity,

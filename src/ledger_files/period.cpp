@@ -92,9 +92,8 @@ int days_in_month(int month, int yy) {
 }
 
 std::string period_display(std::string_view yymm) {
-  std::string text(yymm.substr(0, std::min<std::size_t>(yymm.size(), 4)));
-  text.resize(4, ' ');
-  return text.substr(2, 2) + "-" + text.substr(0, 2);
+  const auto at = [&](std::size_t i) { return i < yymm.size() ? yymm[i] : ' '; };
+  return {at(2), at(3), '-', at(0), at(1)};
 }
 
 std::optional<ActivitySlot> ActivitySlot::of(int number) {

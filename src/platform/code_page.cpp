@@ -432,22 +432,35 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
   return std::nullopt;
 }
 
+// Every report and screen line passes through here whole, and hardly one holds a control
+// character: the bytes are looked at a block at a time with no branch for each byte, which the
+// compiler turns into a few vector compares, and only a block that holds one is searched byte by
+// byte for where it stands.
 std::optional<std::size_t> first_control_character(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (is_control_character(static_cast<unsigned char>(text[i]))) return i;
+  constexpr std::size_t BLOCK = 32;
+  std::size_t at = 0;
+  for (; at + BLOCK <= text.size(); at += BLOCK) {
+    // Gathered in a byte: the compiler makes vector compares of that loop, not of one into a bool.
+    unsigned char found = 0;
+    for (std::size_t i = 0; i < BLOCK; ++i) {
+      found |= is_control_character(static_cast<unsigned char>(text[at + i]));
+    }
+    if (found != 0) break;
+  }
+  for (; at < text.size(); ++at) {
+    if (is_control_character(static_cast<unsigned char>(text[at]))) return at;
   }
   return std::nullopt;
 }
 
 std::optional<int> blank_control_characters(std::string& text) {
-  std::optional<int> first;
-  for (auto& c : text) {
-    const auto code = static_cast<unsigned char>(c);
-    if (!is_control_character(code)) continue;
-    if (!first) first = code;
-    c = ' ';
+  const auto first = first_control_character(text);
+  if (!first) return std::nullopt;
+  const int code = static_cast<unsigned char>(text[*first]);
+  for (std::size_t i = *first; i < text.size(); ++i) {
+    if (is_control_character(static_cast<unsigned char>(text[i]))) text[i] = ' ';
   }
-  return first;
+  return code;
 }
 
 }  // namespace kelto::platform

@@ -98,12 +98,14 @@ PrintItem text(const char* value) { return PrintItem::text_item(value); }
 PrintItem number(const char* value) { return PrintItem::number_item(value); }
 PrintItem number(long long value) { return PrintItem::number_item(value); }
 
-TEST(PrintUsing, FillsFieldsFromLeftToRight) {
-  const struct {
-    const char* picture;
-    std::vector<PrintItem> items;
-    std::string want;
-  } cases[] = {
+struct LineCase {
+  const char* picture;
+  std::vector<PrintItem> items;
+  std::string want;
+};
+
+const std::vector<LineCase>& line_cases() {
+  static const std::vector<LineCase> cases{
       // Text fields run from backslash to backslash; "&" takes the whole text.
       {"\\   \\|", {text("ab")}, "ab   |"},
       {"\\  \\", {text("abcdef")}, "abcd"},
@@ -140,7 +142,30 @@ TEST(PrintUsing, FillsFieldsFromLeftToRight) {
       // The line ends before the first field that no item is left for.
       {"Total: ###.##", {}, "Total: "},
   };
-  for (const auto& c : cases) EXPECT_EQ(print_using(c.picture, c.items), c.want) << c.picture;
+  return cases;
+}
+
+TEST(PrintUsing, FillsFieldsFromLeftToRight) {
+  for (const auto& c : line_cases()) {
+    EXPECT_EQ(print_using(c.picture, c.items), c.want) << c.picture;
+  }
+}
+
+// A picture read once fills line after line as print_using does, from items or from views of
+// their texts, after what the line already holds: an amount too wide for the short way into its
+// field leaves nothing of that attempt behind.
+TEST(LinePicture, FillsTheLinesPrintUsingFillsAfterWhatTheLineHolds) {
+  for (const auto& c : line_cases()) {
+    const LinePicture picture(c.picture);
+    std::vector<PrintItemView> views;
+    for (const auto& item : c.items) views.push_back({item.kind, item.value});
+    std::string from_items = "> ";
+    picture.append_to(from_items, c.items);
+    EXPECT_EQ(from_items, "> " + c.want) << c.picture;
+    std::string from_views = "> ";
+    picture.append_to(from_views, views);
+    EXPECT_EQ(from_views, "> " + c.want) << c.picture;
+  }
 }
 
 TEST(PrintUsing, LoanScheduleLines) {

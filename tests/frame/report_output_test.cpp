@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "frame/errors.h"
+#include "platform/code_page.h"
 #include "support/file_size_limit.h"
 #include "support/frame_fixture.h"
 
@@ -127,6 +130,44 @@ TEST_F(ReportOutputTest, ASuspendGoesOnWhenNoKeyCanComeAnyMore) {
   output.write_line("printing goes on");
   output.close();
   EXPECT_EQ(report_file(), "printing goes on\n");
+}
+
+// A line holding control characters, at its start, in its middle or at its end, is written with a
+// blank for each, to the report file and to the printer alike; printer codes go as they are.
+TEST_F(ReportOutputTest, ControlCharactersOfALineAreWrittenAsBlanks) {
+  const std::pair<std::string, std::string> lines[] = {
+      {"\x1b[2J at the start", " [2J at the start"},
+      {"in the mid\ndle", "in the mid dle"},
+      {"at the end\x7f", "at the end "},
+      {std::string("\0\r\t\f", 4), "    "},
+      {"none at all: \x80\xff", "none at all: \x80\xff"},
+  };
+  const auto write_all = [&](ReportOutput& output) {
+    output.write_printer_codes("\x1b@");
+    for (const auto& [line, _] : lines) output.write_line(line);
+    output.write_line("\x1bno line end", false);
+    output.close();
+  };
+  std::string want = "\x1b@\n";
+  for (const auto& [_, written] : lines) want += written + "\n";
+  want += " no line end";
+
+  {
+    ReportOutput output(frame, read_output_block("S", 1));
+    write_all(output);
+  }
+  EXPECT_EQ(report_file(), want);
+
+  const auto device = fixture.directory / "printer.out";
+  fixture.use_printer(device);
+  {
+    ReportOutput output(*fixture.frame, read_output_block("P", 1));
+    write_all(output);
+  }
+  std::ifstream printed(device, std::ios::binary);
+  // The printer takes its text in UTF-8.
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}),
+            platform::cp437_to_utf8(want));
 }
 
 TEST_F(ReportOutputTest, AReportFileThatCannotBeWrittenIsAnError) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ledger_files/account_number.h"
 
 namespace kelto::ledger_files {
@@ -24,6 +26,14 @@ TEST(Period, OnlyFourDigitsWithAMonthMakeAPeriod) {
   EXPECT_EQ(Period::from_yymm("2612")->plus_months(1).yymm(), "2701");
   EXPECT_EQ(Period::from_yymm("2601")->plus_months(-1).yymm(), "2512");
   EXPECT_EQ(Period::from_yymm("0001")->plus_months(-1).yymm(), "9912");
+}
+
+TEST(Period, ShownMonthFirstWithBlanksForWhatTheTextLacks) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2612", "12-26"}, {"0001", "01-00"}, {"26123", "12-26"}, {"261", "1 -26"},
+      {"26", "  -26"},   {"", "  -  "},     {"    ", "  -  "},
+  };
+  for (const auto& [yymm, shown] : cases) EXPECT_EQ(period_display(yymm), shown) << yymm;
 }
 
 TEST(ActivitySlot, TheWindowHoldsTheCurrentMonthAndTwentyThreeBefore) {
