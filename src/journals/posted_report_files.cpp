@@ -32,12 +32,18 @@ int compare_by_key(const char* a, const char* b, const KeySegments& key) {
   return 0;
 }
 
-std::string key_bytes(std::string_view record, const KeySegments& key) {
-  std::string bytes;
+// A record's key: its segments' bytes one after the other, into `bytes`.
+void take_key(std::string& bytes, std::string_view record, const KeySegments& key) {
+  bytes.clear();
   for (const auto& segment : key) {
     bytes.append(record.substr(static_cast<std::size_t>(segment.position - 1),
                                static_cast<std::size_t>(segment.length)));
   }
+}
+
+std::string key_bytes(std::string_view record, const KeySegments& key) {
+  std::string bytes;
+  take_key(bytes, record, key);
   return bytes;
 }
 
@@ -680,14 +686,16 @@ void gather_headers(frame::Frame& frame, ledger_files::PostedHeaderFile& headers
   std::vector<std::uint32_t> header_of_entry(entries.size(), GatheredLines::NO_HEADER);
   headers.record.clear();
   put_key(headers.record.text, entries.front(), header_key);
+  // The headers come in their key's order, as the entries stand: the two are walked side by side.
+  std::size_t next_entry = 0;
+  std::string key;
   read_file_on(frame, headers, platform::OP_GET_GREATER_OR_EQUAL,
                [&](const PostedHeaderRecord& header) {
-                 const auto key = key_bytes(header.text, header_key);
-                 if (key > entries.back()) return false;
-                 const auto at = std::lower_bound(entries.begin(), entries.end(), key);
-                 if (at == entries.end() || *at != key) return true;
-                 header_of_entry[static_cast<std::size_t>(at - entries.begin())] =
-                     static_cast<std::uint32_t>(gathering.headers.size());
+                 take_key(key, header.text, header_key);
+                 while (next_entry < entries.size() && entries[next_entry] < key) ++next_entry;
+                 if (next_entry == entries.size()) return false;
+                 if (entries[next_entry] != key) return true;
+                 header_of_entry[next_entry] = static_cast<std::uint32_t>(gathering.headers.size());
                  gathering.headers.add(header.text);
                  return true;
                });
