@@ -305,7 +305,8 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, std::string_view na
   }
   const auto serial = next_serial;
   next_serial = static_cast<std::int16_t>(next_serial == 32767 ? 1 : next_serial + 1);
-  files[slot] = OpenFile{std::string(name), serial, table, std::nullopt, false, KeyedTable::NO_WALK};
+  files[slot] =
+      OpenFile{std::string(name), serial, table, std::nullopt, false, KeyedTable::NO_WALK};
   request.StateWord1 = serial;
   request.StateWord2 = static_cast<std::int16_t>(slot + 1);
   request.BufferFileNumber = request.StateWord2;
