@@ -13,9 +13,9 @@ namespace {
 constexpr int NIBBLE_VALUES = 15;  // 1..15 for each half
 
 // A line of the full length unscrambled and summed in one pass: with the bounds known here the
-// compiler makes both a few vector steps, where a file's walk would otherwise spend more on its
-// lines' protection than on reading them.
-// Sixteen bits hold the sum of the line's 81 bytes, and halve the widening of each vector step.
+// compiler makes both a few vector steps, where a walk through a file of lines would otherwise
+// spend on their protection a good part of what reading them costs. Sixteen bits hold the sum of
+// the 81 bytes, and halve the widening in each step.
 std::uint16_t unscramble_and_sum_whole_line(std::string& line) {
   static_assert((LINE_LENGTH - LINE_CHECKSUM_START + 1) * 255 <= 0xFFFF);
   auto* const bytes = reinterpret_cast<unsigned char*>(line.data());

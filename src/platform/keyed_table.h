@@ -38,8 +38,8 @@ class KeyedTable {
   // When `mark` is the one the walk set with `reference`, the walk goes on with its next row
   // instead of looking the key up again; any other `mark` (NO_WALK, one of another walk or of
   // an earlier row) starts it afresh after `reference`. `mark` is set for the record found, and
-  // to NO_WALK when there is none. `found` is the walk's own copy of the row, good until the
-  // table's next request or the transaction's end.
+  // to NO_WALK when there is none. `found` views the row where SQLite holds it, good until the
+  // walk's next step, its end or the transaction's.
   using WalkMark = std::uint64_t;
   static constexpr WalkMark NO_WALK = 0;
   bool walk_after(int key, std::string_view reference, WalkMark& mark, std::string_view& found);
