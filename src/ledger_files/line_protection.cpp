@@ -12,6 +12,25 @@ namespace {
 
 constexpr int NIBBLE_VALUES = 15;  // 1..15 for each half
 
+// A line of the full length unscrambled and summed in one pass: with the bounds known here the
+// compiler makes both a few vector steps, where a walk through a file of lines would otherwise
+// spend on their protection a good part of what reading them costs. Sixteen bits hold the sum of
+// the 81 bytes, and halve the widening in each step.
+std::uint16_t unscramble_and_sum_whole_line(std::string& line) {
+  static_assert((LINE_LENGTH - LINE_CHECKSUM_START + 1) * 255 <= 0xFFFF);
+  auto* const bytes = reinterpret_cast<unsigned char*>(line.data());
+  const unsigned char key = bytes[0];
+  std::uint16_t sum = 0;
+  for (std::size_t i = LINE_CHECKSUM_START - 1; i < LINE_SCRAMBLE_START - 1; ++i) {
+    sum = static_cast<std::uint16_t>(sum + bytes[i]);
+  }
+  for (std::size_t i = LINE_SCRAMBLE_START - 1; i < LINE_LENGTH; ++i) {
+    bytes[i] ^= key;
+    sum = static_cast<std::uint16_t>(sum + bytes[i]);
+  }
+  return sum;
+}
+
 }  // namespace
 
 bool carries_record(int operation) {
@@ -43,8 +62,14 @@ void scramble_line_record(int operation, std::string& line, std::uint8_t key) {
 
 void unscramble_and_verify_line_record(int operation, std::string& line) {
   if (!carries_record(operation)) return;
-  frame::unscramble_record_text(line, LINE_SCRAMBLE_START);
-  if (compute_line_checksum(line) != read_double(line, JournalLineRecord::LineChecksum)) {
+  double checksum = 0;
+  if (line.size() == LINE_LENGTH) {
+    checksum = unscramble_and_sum_whole_line(line);
+  } else {
+    frame::unscramble_record_text(line, LINE_SCRAMBLE_START);
+    checksum = compute_line_checksum(line);
+  }
+  if (checksum != read_double(line, JournalLineRecord::LineChecksum)) {
     throw frame::RunTimeError(frame::ERROR_LINE_CHECKSUM,
                               "line " + read_text(line, JournalLineRecord::LineNumber) +
                                   " of entry " + read_text(line, JournalLineRecord::SerialNumber) +

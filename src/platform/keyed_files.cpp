@@ -26,6 +26,8 @@ struct OpenFile {
   // The record last read, inserted or updated; after a delete it only marks the position.
   std::optional<std::string> position;
   bool record_present = false;
+  // Set when the position is the record a walk gave last, so that a get-next goes on with it.
+  KeyedTable::WalkMark walk_mark = KeyedTable::NO_WALK;
 };
 
 // A file is missing only when its definition is not there; one that is there but cannot be read
@@ -303,7 +305,8 @@ void KeyedFileManager::Impl::open_file(FileRequest& request, std::string_view na
   }
   const auto serial = next_serial;
   next_serial = static_cast<std::int16_t>(next_serial == 32767 ? 1 : next_serial + 1);
-  files[slot] = OpenFile{std::string(name), serial, table, std::nullopt, false};
+  files[slot] =
+      OpenFile{std::string(name), serial, table, std::nullopt, false, KeyedTable::NO_WALK};
   request.StateWord1 = serial;
   request.StateWord2 = static_cast<std::int16_t>(slot + 1);
   request.BufferFileNumber = request.StateWord2;
@@ -363,6 +366,7 @@ void KeyedFileManager::Impl::write_record(FileRequest& request, OpenFile& file,
   work.commit();
   file.position = fitting;
   file.record_present = true;
+  file.walk_mark = KeyedTable::NO_WALK;
 }
 
 void KeyedFileManager::Impl::erase(FileRequest& request, OpenFile& file) {
@@ -387,31 +391,44 @@ void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::stri
                          "key " + std::to_string(key) + " is not a key of the file"};
   }
   using Seek = KeyedTable::Seek;
-  bool found = false;
+  auto how = Seek::first;
+  std::string_view reference = record;
   std::int16_t missing = STATUS_END_OF_FILE;
   switch (request.Operation) {
     case OP_GET_EQUAL:
-      found = file.table->seek(Seek::equal, key, record, fetched);
+      how = Seek::equal;
       missing = STATUS_NOT_FOUND;
       break;
     case OP_GET_GREATER_OR_EQUAL:
-      found = file.table->seek(Seek::at_or_after, key, record, fetched);
+      how = Seek::at_or_after;
       break;
     case OP_GET_FIRST:
-      found = file.table->seek(Seek::first, key, record, fetched);
       break;
     case OP_GET_LAST:
-      found = file.table->seek(Seek::last, key, record, fetched);
+      how = Seek::last;
       break;
     default:
       if (!file.position) {
         request.Status = STATUS_NO_CURRENT_RECORD;
         return;
       }
-      found = file.table->seek(request.Operation == OP_GET_NEXT ? Seek::after : Seek::before, key,
-                               *file.position, fetched, storage.shared_read_open());
+      how = request.Operation == OP_GET_NEXT ? Seek::after : Seek::before;
+      reference = *file.position;
   }
-  if (!found) {
+  // A get-next in a snapshot goes on with the walk: the row comes as SQLite holds it and is
+  // copied only into the caller's buffer and the position.
+  if (how == Seek::after && storage.shared_read_open()) {
+    std::string_view row;
+    if (!file.table->walk_after(key, reference, file.walk_mark, row)) {
+      request.Status = missing;
+      return;
+    }
+    record.assign(row);
+    file.position->assign(row);
+    file.record_present = true;
+    return;
+  }
+  if (!file.table->seek(how, key, reference, fetched)) {
     request.Status = missing;
     return;
   }
@@ -419,6 +436,7 @@ void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::stri
   if (!file.position) file.position.emplace();
   file.position->swap(fetched);
   file.record_present = true;
+  file.walk_mark = KeyedTable::NO_WALK;
 }
 
 // ---- the manager ----

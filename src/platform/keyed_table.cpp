@@ -43,7 +43,7 @@ KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefin
       definition_(std::move(definition)),
       seeks_(definition_.keys.size()),
       walks_(definition_.keys.size()),
-      walked_to_(definition_.keys.size()),
+      walk_marks_(definition_.keys.size(), NO_WALK),
       // One piece of scratch per key, and one more for the key an update replaces.
       key_scratch_(std::max<std::size_t>(definition_.keys.size() + 1, 2)) {}
 
@@ -113,8 +113,7 @@ std::string KeyedTable::seek_sql(Seek how, int key, bool walk) const {
   return {};
 }
 
-bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string& found,
-                      bool may_walk) {
+bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string& found) {
   std::array<std::string_view, 2> values;
   std::size_t count = 0;
   switch (how) {
@@ -127,57 +126,84 @@ bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string
       break;
     case Seek::after:
     case Seek::before:
-      values[count++] = key_of(reference, key, key_scratch_[0]);
-      if (key != 0) values[count++] = key_of(reference, 0, key_scratch_[1]);
+      count = place_of(reference, key, values);
       break;
   }
-  const std::span bound(values.data(), count);
-  if (how == Seek::after && may_walk) {
-    if (!walk_after(key, reference, bound, found)) return false;
-  } else {
-    auto& query =
-        prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
-                 [&] { return seek_sql(how, key); });
-    if (!query.fetch_blob(bound, found)) return false;
-  }
-  if (!lies_where_found(how, key, reference, found)) {
-    throw RequestFailure{ERROR_STORAGE_FAILED, key,
-                         "a record does not hold the key it is filed under: the file is damaged"};
-  }
+  auto& query =
+      prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
+               [&] { return seek_sql(how, key); });
+  if (!query.fetch_blob(std::span(values.data(), count), found)) return false;
+  if (!lies_where_found(how, key, reference, found)) throw_misfiled(key);
   return true;
 }
 
 // Within one snapshot the row after the one the walk gave last is the row after the record: a
 // walk through the file costs one step per record, not a look-up from the top of the index.
-bool KeyedTable::walk_after(int key, std::string_view reference,
-                            std::span<const std::string_view> values, std::string& found) {
+bool KeyedTable::walk_after(int key, std::string_view reference, WalkMark& mark,
+                            std::string_view& found) {
   const auto slot = static_cast<std::size_t>(key);
   auto& walk =
       prepared(connection_, walks_[slot], [&] { return seek_sql(Seek::after, key, true); });
-  auto& walked_to = walked_to_[slot];
-  const bool going_on = walk.walking() && walked_to == reference;
-  if (!(going_on ? walk.next_row(found) : walk.start_walk(values, found))) return false;
-  walked_to.assign(found);
+  auto& given = walk_marks_[slot];
+  const bool going_on = walk.walking() && mark != NO_WALK && mark == given;
+  mark = NO_WALK;
+  bool row = false;
+  if (going_on) {
+    row = walk.next_row(found);
+  } else {
+    std::array<std::string_view, 2> values;
+    row = walk.start_walk(std::span(values.data(), place_of(reference, key, values)), found);
+  }
+  if (!row) return false;
+  if (!lies_where_found(Seek::after, key, reference, found)) throw_misfiled(key);
+  given = ++last_mark_;
+  mark = given;
   return true;
+}
+
+std::size_t KeyedTable::place_of(std::string_view record, int key,
+                                 std::array<std::string_view, 2>& values) {
+  values[0] = key_of(record, key, key_scratch_[0]);
+  if (key == 0) return 1;
+  values[1] = key_of(record, 0, key_scratch_[1]);
+  return 2;
+}
+
+// The key's segments are compared where they stand in the two records, one after the other, as
+// the bytes key_of puts together would compare.
+int KeyedTable::compare_key(std::string_view a, std::string_view b, int key) const {
+  for (const auto& segment : definition_.keys[static_cast<std::size_t>(key)]) {
+    const auto start = static_cast<std::size_t>(segment.position - 1);
+    const auto length = static_cast<std::size_t>(segment.length);
+    if (start + length <= a.size() && start + length <= b.size()) {
+      const int order = a.substr(start, length).compare(b.substr(start, length));
+      if (order != 0) return order;
+      continue;
+    }
+    // A short record reads as blank past its end, as a fixed-width record would.
+    for (std::size_t i = start; i < start + length; ++i) {
+      const auto left = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+      const auto right = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+      if (left != right) return left < right ? -1 : 1;
+    }
+  }
+  return 0;
 }
 
 // A record whose bytes no longer give the key it is filed under (one cut short, say) would be
 // found again and again by a walk that goes on from it, so it counts as damage.
 bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
-                                  std::string_view found) {
-  auto& scratch = place_scratch_;
+                                  std::string_view found) const {
   // Where a record stands in the key's order: its key, then key 0 for a later key's duplicates.
-  // Each key's bytes are as long for every record, so the two compare one after the other.
   const auto place_order = [&] {
-    const auto order = key_of(found, key, scratch[0]).compare(key_of(reference, key, scratch[1]));
-    if (order != 0 || key == 0) return order;
-    return key_of(found, 0, scratch[2]).compare(key_of(reference, 0, scratch[3]));
+    const auto order = compare_key(found, reference, key);
+    return order != 0 || key == 0 ? order : compare_key(found, reference, 0);
   };
   switch (how) {
     case Seek::equal:
-      return key_of(found, key, scratch[2]) == key_of(reference, key, scratch[3]);
+      return compare_key(found, reference, key) == 0;
     case Seek::at_or_after:
-      return key_of(found, key, scratch[2]) >= key_of(reference, key, scratch[3]);
+      return compare_key(found, reference, key) >= 0;
     case Seek::after:
       return place_order() > 0;
     case Seek::before:
@@ -187,6 +213,11 @@ bool KeyedTable::lies_where_found(Seek how, int key, std::string_view reference,
       break;
   }
   return true;
+}
+
+void KeyedTable::throw_misfiled(int key) {
+  throw RequestFailure{ERROR_STORAGE_FAILED, key,
+                       "a record does not hold the key it is filed under: the file is damaged"};
 }
 
 std::span<const std::string_view> KeyedTable::all_keys_and_record(std::string_view record) {

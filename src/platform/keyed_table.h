@@ -28,13 +28,21 @@ class KeyedTable {
 
   // equal and at_or_after look for the key of `reference`; after and before go on from the
   // position of `reference` in the key's order (duplicates of a later key follow key 0). The
-  // record found goes into `found`; false, and `found` untouched, when there is none.
+  // record found goes into `found`; false, and `found` untouched, when there is none. A record
+  // found whose bytes do not sort where it was found is damage (ERROR_STORAGE_FAILED).
   enum class Seek { equal, at_or_after, first, last, after, before };
-  // With `may_walk`, a seek after the record the last one found goes on with the same walk
-  // instead of looking the key up again; the caller allows it only inside a read transaction,
-  // which the walk then lasts no longer than.
-  bool seek(Seek how, int key, std::string_view reference, std::string& found,
-            bool may_walk = false);
+  bool seek(Seek how, int key, std::string_view reference, std::string& found);
+
+  // A get-next inside a read transaction, which the walk lasts no longer than: the record after
+  // `reference` in the key's order, in `found`, as seek(Seek::after) finds it and with its check.
+  // When `mark` is the one the walk set with `reference`, the walk goes on with its next row
+  // instead of looking the key up again; any other `mark` (NO_WALK, one of another walk or of
+  // an earlier row) starts it afresh after `reference`. `mark` is set for the record found, and
+  // to NO_WALK when there is none. `found` views the row where SQLite holds it, good until the
+  // walk's next step, its end or the transaction's.
+  using WalkMark = std::uint64_t;
+  static constexpr WalkMark NO_WALK = 0;
+  bool walk_after(int key, std::string_view reference, WalkMark& mark, std::string_view& found);
 
   // False when a record with the same key 0 is on file; nothing is changed then.
   bool insert(std::string_view record);
@@ -52,15 +60,21 @@ class KeyedTable {
  private:
   static constexpr std::size_t SEEK_KINDS = 6;
   std::string seek_sql(Seek how, int key, bool walk = false) const;
-  bool walk_after(int key, std::string_view reference, std::span<const std::string_view> values,
-                  std::string& found);
   // The bytes of the key's segments taken from the record, in order: a view of the record
   // itself for a key of one segment within it, else of `scratch`, where they are put together.
   std::string_view key_of(std::string_view record, int key, std::string& scratch) const;
+  // The values of the record's place in the key's order: the key, then key 0 for a later key.
+  std::size_t place_of(std::string_view record, int key, std::array<std::string_view, 2>& values);
   // Every key of the record, then the record: the values of an insert or an update.
   std::span<const std::string_view> all_keys_and_record(std::string_view record);
+  // How two records compare by the key, as the key's bytes put together would.
+  int compare_key(std::string_view a, std::string_view b, int key) const;
   // True when the record found sorts where the seek found it.
-  bool lies_where_found(Seek how, int key, std::string_view reference, std::string_view found);
+  bool lies_where_found(Seek how, int key, std::string_view reference,
+                        std::string_view found) const;
+  [[noreturn]] static void throw_misfiled(int key);
+  // The file's count goes up or down by one with a record inserted or erased.
+  void count_change(int change);
 
   SqliteConnection& connection_;
   std::string name_;
@@ -68,17 +82,16 @@ class KeyedTable {
   std::string count_row_;  // the file's name as the counts table holds it, an SQL string
   FileDefinition definition_;
   std::vector<std::array<std::unique_ptr<PreparedStatement>, SEEK_KINDS>> seeks_;
-  // Per key: the walk forward through the key's order, and the record it gave last.
+  // Per key: the walk forward through the key's order, and the mark of the row it gave last;
+  // each row a walk gives gets a mark of its own.
   std::vector<std::unique_ptr<PreparedStatement>> walks_;
-  std::vector<std::string> walked_to_;
-  // The file's count goes up or down by one with a record inserted or erased.
-  void count_change(int change);
+  std::vector<WalkMark> walk_marks_;
+  WalkMark last_mark_ = NO_WALK;
   std::unique_ptr<PreparedStatement> insert_, replace_, rewrite_, erase_, count_;
   std::unique_ptr<PreparedStatement> exists_, kept_count_, count_up_, count_down_, count_anew_;
   // Kept from one request to the next, so that a request allocates nothing once warmed up.
   std::vector<std::string> key_scratch_;
   std::vector<std::string_view> values_;
-  std::array<std::string, 4> place_scratch_;
 };
 
 }  // namespace kelto::platform

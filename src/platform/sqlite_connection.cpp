@@ -97,42 +97,43 @@ int PreparedStatement::step(std::span<const std::string_view> values, bool copy_
   return sqlite3_step(statement_);
 }
 
-// The row a step gave into `bytes`; false, and the statement reset, when it gave none.
-bool PreparedStatement::take_row(int code, std::string& bytes) {
+// The first column of the row a step gave, as SQLite holds it until the statement's next step or
+// reset; false, and the statement reset, when it gave none.
+bool PreparedStatement::row_of(int code, std::string_view& row) {
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
     if (code == SQLITE_DONE) return false;
     fail(code);
   }
+  // The pointer first, then the size: the order in which SQLite keeps the pointer good.
   const auto* found = static_cast<const char*>(sqlite3_column_blob(statement_, 0));
   const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 0));
-  if (found) {
-    bytes.assign(found, size);
-  } else {
-    bytes.clear();
-  }
+  row = found ? std::string_view(found, size) : std::string_view();
   return true;
 }
 
 bool PreparedStatement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
-  if (!take_row(step(values), bytes)) return false;
+  std::string_view row;
+  if (!row_of(step(values), row)) return false;
+  bytes.assign(row);
   sqlite3_reset(statement_);
   return true;
 }
 
-bool PreparedStatement::start_walk(std::span<const std::string_view> values, std::string& bytes) {
+bool PreparedStatement::start_walk(std::span<const std::string_view> values,
+                                   std::string_view& row) {
   stop_walk();
-  if (!take_row(step(values, true), bytes)) return false;
+  if (!row_of(step(values, true), row)) return false;
   walking_ = true;
   connection_.walks_.push_back(this);
   return true;
 }
 
-bool PreparedStatement::next_row(std::string& bytes) {
+bool PreparedStatement::next_row(std::string_view& row) {
   if (!walking_) return false;
   bool found = false;
   try {
-    found = take_row(sqlite3_step(statement_), bytes);
+    found = row_of(sqlite3_step(statement_), row);
   } catch (const StorageFailure&) {
     stop_walk();
     throw;

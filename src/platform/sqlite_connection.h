@@ -42,18 +42,20 @@ class PreparedStatement {
   // The rows the last run inserted, changed or deleted.
   int changes() const;
 
-  // A walk: the first column of the run's first row into `bytes`, false at no row. The values
-  // are copied, and the run stays open for next_row() until stop_walk() or the end of the
-  // transaction, whichever comes first.
-  bool start_walk(std::span<const std::string_view> values, std::string& bytes);
-  // The next row of the open walk; false, and the walk stopped, after its last row.
-  bool next_row(std::string& bytes);
+  // A walk: the first column of the run's first row in `row`, false at no row. The values are
+  // copied, and the run stays open for next_row() until stop_walk() or the end of the
+  // transaction, whichever comes first. `row` is SQLite's own copy of the row, good until the
+  // walk's next step or its end: a walk through a file copies each record only where it is kept.
+  bool start_walk(std::span<const std::string_view> values, std::string_view& row);
+  // The next row of the open walk, as start_walk gives it; false, and the walk stopped, after
+  // its last row.
+  bool next_row(std::string_view& row);
   bool walking() const { return walking_; }
   void stop_walk() noexcept;
 
  private:
   int step(std::span<const std::string_view> values, bool copy_values = false);
-  bool take_row(int code, std::string& bytes);
+  bool row_of(int code, std::string_view& row);
   SqliteConnection& connection_;
   sqlite3* database_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;

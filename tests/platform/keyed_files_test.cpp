@@ -304,6 +304,55 @@ TEST_F(KeyedFilesTest, AFailureWhileReadingOnwardEndsItWithTheError) {
   EXPECT_EQ(bad.request.ErrorNumber, ERROR_BAD_FILE_NAME);
 }
 
+// A walk by a key of two segments, the second before the first in the record, whose record
+// bytes another hand changed under the key the record is filed under: where the bytes now sort
+// before the record the walk gave last, the get-next and the reading onward both stop at the
+// damage instead of handing the record over (or finding it again and again).
+TEST_F(KeyedFilesTest, AWalkByAKeyOfSeveralSegmentsStopsAtARecordThatLiesElsewhere) {
+  const FileDefinition definition{12, {{{1, 4}}, {{7, 2}, {5, 2}}}};
+  file.create = write_create_block(definition);
+  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+  // By key 1: A004 (a G1), A001 and A003 (b G1, by key 0), A002 (b G2).
+  for (const auto& text : {record("A001", "G1", "b....."), record("A002", "G2", "b....."),
+                           record("A003", "G1", "b....."), record("A004", "G1", "a.....")}) {
+    ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
+  }
+  // The codes by key 1 up to the first get that finds none, and what it answered.
+  const auto walk = [&] {
+    std::string codes, got = file.get(OP_GET_FIRST, 1);
+    for (; got.starts_with('A'); got = file.get(OP_GET_NEXT, 1)) codes += got + " ";
+    return codes + got;
+  };
+  EXPECT_EQ(walk(), "A004 A001 A003 A002 status 11");
+
+  const std::string damaged = "error " + std::to_string(ERROR_STORAGE_FAILED);
+  struct Case {
+    const char* change;  // what becomes of A003's stored bytes
+    const char* why;
+  };
+  const Case cases[] = {
+      {"'A003G1a.....'", "its first segment now sorts before A001's"},
+      {"'A003G0b.....'", "its second segment now sorts before A001's"},
+      {"'A003G'", "cut short, it reads blank where the key's first segment stood"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    manager.end_shared_read();
+    {
+      SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
+                               DatabaseOpening::existing);
+      outside.execute(std::string("UPDATE GLTEST SET rec = CAST(") + c.change +
+                      " AS BLOB) WHERE k0 = CAST('A003' AS BLOB)");
+    }
+    EXPECT_EQ(walk(), "A004 A001 " + damaged);
+    EXPECT_NE(manager.last_failure().find("does not hold the key"), std::string::npos);
+    EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A001", "  ")), "A001");
+    EXPECT_EQ(read_onward(manager, file, 1), damaged);
+    EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A004", "  ")), "A004");
+    EXPECT_EQ(read_onward(manager, file, 1), "A001 " + damaged);
+  }
+}
+
 TEST_F(KeyedFilesTest, NamesThatAreNotPlainNeverReachTheDisk) {
   for (const std::string name :
        {"", "glacct", "GL/CTL", "..", "GL CTL", "ABCDEFGHIJKL", "GL.IDX"}) {
