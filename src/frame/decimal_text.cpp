@@ -165,10 +165,14 @@ constexpr size_t digits_below(long long limit) {
 
 // Most operands are amounts as the ledger writes them: blanks, an optional "-", digits, a point
 // and two decimals, or nothing at all. Those add and subtract as whole cents.
+// Read for every amount of every line a report adds up: the blanks are passed over by plain loops.
 std::optional<long long> plain_cents(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return 0;
-  text = text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  if (first == end) return 0;
+  while (text[end - 1] == ' ') --end;
+  text = text.substr(first, end - first);
   const bool negative = text.front() == '-';
   if (negative) text.remove_prefix(1);
   constexpr std::size_t MOST_DIGITS = 16;  // below the limit, and a sum of two fits
@@ -176,10 +180,15 @@ std::optional<long long> plain_cents(std::string_view text) {
     return std::nullopt;
   }
   long long cents = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i == text.size() - 3) continue;
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    cents = cents * 10 + (text[i] - '0');
+  const auto take_digits = [&](std::string_view digits) {
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      cents = cents * 10 + (c - '0');
+    }
+    return true;
+  };
+  if (!take_digits(text.substr(0, text.size() - 3)) || !take_digits(text.substr(text.size() - 2))) {
+    return std::nullopt;
   }
   return negative ? -cents : cents;
 }

@@ -63,6 +63,13 @@ std::uint64_t packed(std::string_view bytes) {
   return number;
 }
 
+// Up to eight bytes as one number, in no order: texts of one length looked up, not sorted.
+std::uint64_t as_number(std::string_view bytes) {
+  std::uint64_t number = 0;
+  std::memcpy(&number, bytes.data(), std::min(bytes.size(), sizeof number));
+  return number;
+}
+
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
 // The records of a file in the order of key `key`, each handed to `take` as its access routine
@@ -271,7 +278,7 @@ void ChartPlaces::assign(const std::vector<std::string>& chart) {
   places_.assign(slots, EMPTY);
   mask_ = slots - 1;
   for (std::size_t place = 0; place < chart.size(); ++place) {
-    const auto number = packed(chart[place]);
+    const auto number = as_number(chart[place]);
     auto slot = slot_of(number);
     while (places_[slot] != EMPTY && numbers_[slot] != number) slot = (slot + 1) & mask_;
     numbers_[slot] = number;
@@ -281,7 +288,7 @@ void ChartPlaces::assign(const std::vector<std::string>& chart) {
 
 std::optional<std::uint32_t> ChartPlaces::place_of(std::string_view account) const {
   if (places_.empty() || account.size() > 8) return std::nullopt;
-  const auto number = packed(account);
+  const auto number = as_number(account);
   for (auto slot = slot_of(number); places_[slot] != EMPTY; slot = (slot + 1) & mask_) {
     if (numbers_[slot] == number) return places_[slot];
   }

@@ -26,15 +26,11 @@ bool right_aligned(Kind kind) {
 
 }  // namespace
 
-std::string_view field_slice(std::string_view record, const Field& field, int index) {
-  const auto start = start_of(field, index);
-  const auto width = static_cast<std::size_t>(field.width);
-  if (record.size() < start + width) {
-    throw frame::RunTimeError(frame::ERROR_DAMAGED_RECORD,
-                              "a record of " + std::to_string(record.size()) +
-                                  " characters ends before its field " + std::string(field.name));
-  }
-  return record.substr(start, width);
+void throw_field_out_of_reach(std::string_view record, const Field& field, int index) {
+  start_of(field, index);  // an element that is not the field's is the caller's fault
+  throw frame::RunTimeError(frame::ERROR_DAMAGED_RECORD,
+                            "a record of " + std::to_string(record.size()) +
+                                " characters ends before its field " + std::string(field.name));
 }
 
 std::string damaged_record_text(std::string_view file, std::size_t found, std::size_t length) {

@@ -78,7 +78,16 @@ consteval bool layout_fits(const std::array<Field, M>& fields, std::size_t lengt
 // index outside 1..count is a fault of the caller and throws std::out_of_range. Reading a field
 // that runs past the end of the record reads a damaged record: it raises ERROR_DAMAGED_RECORD,
 // so no field is ever read short or empty. A write lengthens the record with blanks first.
-std::string_view field_slice(std::string_view record, const Field& field, int index = 1);
+// Read for every field of every record: inline, with its failures out of the way.
+[[noreturn]] void throw_field_out_of_reach(std::string_view record, const Field& field, int index);
+inline std::string_view field_slice(std::string_view record, const Field& field, int index = 1) {
+  if (index >= 1 && index <= field.count) {
+    const auto start = static_cast<std::size_t>(field.position - 1 + field.width * (index - 1));
+    const auto width = static_cast<std::size_t>(field.width);
+    if (record.size() >= start + width) return record.substr(start, width);
+  }
+  throw_field_out_of_reach(record, field, index);
+}
 // What is said of a record read from `file` whose length is not the file's records' `length`.
 std::string damaged_record_text(std::string_view file, std::size_t found, std::size_t length);
 // The value without its padding: trailing blanks of left-aligned fields, leading blanks of
