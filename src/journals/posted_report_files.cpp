@@ -70,6 +70,32 @@ std::uint64_t as_number(std::string_view bytes) {
   return number;
 }
 
+// The months from `from` through `through`, as comparing the texts of periods says: periods of
+// four characters, as the fields hold them, compare as numbers of their bytes, without a call
+// for each line.
+class PeriodRange {
+ public:
+  PeriodRange(std::string_view from, std::string_view through)
+      : from_(from),
+        through_(through),
+        as_numbers_(from.size() == PERIOD_WIDTH && through.size() == PERIOD_WIDTH),
+        first_(packed(from)),
+        last_(packed(through)) {}
+  bool holds(std::string_view period) const {
+    if (as_numbers_ && period.size() == PERIOD_WIDTH) {
+      const auto number = packed(period);
+      return number >= first_ && number <= last_;
+    }
+    return period >= from_ && period <= through_;
+  }
+
+ private:
+  static constexpr std::size_t PERIOD_WIDTH = 4;
+  std::string_view from_, through_;
+  bool as_numbers_;
+  std::uint64_t first_, last_;
+};
+
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
 // The records of a file in the order of key `key`, each handed to `take` as its access routine
@@ -273,31 +299,34 @@ void sort_by_account_key(GatheredLines& gathered, const std::vector<std::uint32_
 
 void ChartPlaces::assign(const std::vector<std::string>& chart) {
   std::size_t slots = 16;
-  while (slots < chart.size() * 2) slots *= 2;
-  numbers_.assign(slots, 0);
-  places_.assign(slots, EMPTY);
+  shift_ = 60;
+  while (slots < chart.size() * 2) {
+    slots *= 2;
+    --shift_;
+  }
+  slots_.assign(slots, Slot{});
   mask_ = slots - 1;
   for (std::size_t place = 0; place < chart.size(); ++place) {
     const auto number = as_number(chart[place]);
     auto slot = slot_of(number);
-    while (places_[slot] != EMPTY && numbers_[slot] != number) slot = (slot + 1) & mask_;
-    numbers_[slot] = number;
-    places_[slot] = static_cast<std::uint32_t>(place);
+    while (slots_[slot].place != EMPTY && slots_[slot].number != number) slot = (slot + 1) & mask_;
+    slots_[slot] = {number, static_cast<std::uint32_t>(place)};
   }
 }
 
 std::optional<std::uint32_t> ChartPlaces::place_of(std::string_view account) const {
-  if (places_.empty() || account.size() > 8) return std::nullopt;
+  if (slots_.empty() || account.size() > 8) return std::nullopt;
   const auto number = as_number(account);
-  for (auto slot = slot_of(number); places_[slot] != EMPTY; slot = (slot + 1) & mask_) {
-    if (numbers_[slot] == number) return places_[slot];
+  for (auto slot = slot_of(number); slots_[slot].place != EMPTY; slot = (slot + 1) & mask_) {
+    if (slots_[slot].number == number) return slots_[slot].place;
   }
   return std::nullopt;
 }
 
-// The number's bits mixed by a multiplication, the best of them taken for the first slot.
+// The number's bits mixed by a multiplication, whose top bits, the ones every bit of the number
+// reaches, give the first slot.
 std::size_t ChartPlaces::slot_of(std::uint64_t number) const {
-  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> 32) & mask_;
+  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> shift_);
 }
 
 PostedReportFiles::PostedReportFiles() = default;
@@ -647,9 +676,9 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
   if (!year_to_date) return gather(frame, from, through, MOST_GATHERED_BYTES);
   totals_.assign(chart_.size(), AccountTotals{});
   EntryKeyOfLine entry_key(headers.entry().keys[0]);
+  const PeriodRange range(from, through);
   for_each_record(frame, lines, [&](const JournalLineRecord& line) {
-    const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
-    if (period < from || period > through) return;
+    if (!range.holds(field_slice(line.text, JournalLineRecord::LinePeriod))) return;
     const auto account = chart_places_.place_of(field_slice(line.text, JournalLineRecord::Account));
     if (!account) return;
     auto& totals = totals_[*account];
@@ -737,9 +766,9 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   const auto full = [&] {
     return gathering.lines.bytes() + entries.size() * headers.record.text.size() > most_bytes;
   };
+  const PeriodRange range(from, through);
   const auto keep = [&](const JournalLineRecord& line) {
-    const auto period = field_slice(line.text, JournalLineRecord::LinePeriod);
-    if (period < from || period > through) return true;
+    if (!range.holds(field_slice(line.text, JournalLineRecord::LinePeriod))) return true;
     const auto account = chart_places_.place_of(field_slice(line.text, JournalLineRecord::Account));
     if (!account) return true;
     gathering.lines.add(line.text);

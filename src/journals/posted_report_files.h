@@ -35,9 +35,14 @@ class ChartPlaces {
  private:
   static constexpr std::uint32_t EMPTY = UINT32_MAX;
   std::size_t slot_of(std::uint64_t number) const;
-  std::vector<std::uint64_t> numbers_;
-  std::vector<std::uint32_t> places_;  // EMPTY in a slot no account takes
+  // An account's number beside its place, so that a look-up meets both in one piece of memory.
+  struct Slot {
+    std::uint64_t number = 0;
+    std::uint32_t place = EMPTY;  // EMPTY in a slot no account takes
+  };
+  std::vector<Slot> slots_;
   std::size_t mask_ = 0;
+  int shift_ = 60;  // what is left of a number's 64 bits for the slots
 };
 
 struct PostedReportFiles {
