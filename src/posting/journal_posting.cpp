@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
@@ -121,12 +122,12 @@ std::string proof_list_job(const Frame& frame) {
 // The entries the proof list of this posting listed; none when the listing on hand is another
 // list's, so that nothing is posted that this run's list did not show.
 ListedEntries proof_listed_entries(const Frame& frame, const PostingRequest& request) {
-  const auto listing = read_proof_listing(frame);
+  auto listing = read_proof_listing(frame);
   if (!listing || listing->post_through != request.post_through ||
       listing->stamp != frame.hand_over.common.ProofListStamp) {
     return {};
   }
-  return listing->entries;
+  return std::move(listing->entries);
 }
 
 // The entries the proof list found in error. The reply's count stops at what its field holds;

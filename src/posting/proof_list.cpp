@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
@@ -75,10 +76,12 @@ std::string choose_next_after_proof_list(Frame& frame, const ProofListRequest& r
   return block.ReturnProgramName;
 }
 
-// The posting run posts what this list printed clean, and nothing else.
+// The posting run posts what this list printed clean, and nothing else. The entries are handed
+// on, not copied: there is one of them for every entry listed.
 void hand_listing_to_posting(Frame& frame, const ProofListRequest& request,
-                             const ProofListResult& result) {
-  const ProofListing listing{request.to_period, frame.common().ProofListStamp, result.entries};
+                             ProofListResult& result) {
+  const ProofListing listing{request.to_period, frame.common().ProofListStamp,
+                             std::move(result.entries)};
   if (const auto problem = write_proof_listing(frame, listing)) {
     throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
                               "the station's proof listing could not be written: " + *problem);

@@ -150,8 +150,9 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
 // it is its own list's.
 std::optional<std::string> write_proof_listing(const frame::Frame& frame,
                                                const ProofListing& listing) {
-  const auto problem =
-      platform::write_whole_file(note_path(frame), encode_proof_listing(listing) + '\n');
+  auto text = encode_proof_listing(listing);
+  text += '\n';
+  const auto problem = platform::write_whole_file(note_path(frame), text);
   if (problem) return problem->text();
   return std::nullopt;
 }
