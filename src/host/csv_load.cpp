@@ -193,6 +193,13 @@ constexpr std::string_view WORK_LINES = "GLWRKAMT";
 constexpr std::size_t ENTRY_KEY_LENGTH = 7;  // serial and suffix, the start of every journal key
 constexpr std::size_t LINE_NUMBER_LENGTH = 3;
 
+// Whether an open file holds any record, asked of the file itself: what the load writes follows
+// from it, so it rests on the records, not on the count kept beside them.
+bool holds_records(DataFiles& files, const std::string& name) {
+  std::string record;
+  return files.request(name, platform::OP_GET_FIRST, record) == platform::STATUS_OK;
+}
+
 // An entry's serial and suffix as the operator reads them: 000173/0.
 std::string entry_name(std::string_view entry_key) {
   return std::string(entry_key.substr(0, 6)) + "/" + std::string(entry_key.substr(6, 1));
@@ -218,11 +225,10 @@ class HeadersOnFile {
   bool any_in(const std::string& name) {
     const auto [known, added] = any_.try_emplace(name, false);
     if (added && !(replace_ && named(sources_, name)) && target_.holds(name)) {
-      std::int64_t count = 0;
-      if (files_.open(name, &count) != platform::STATUS_OK) {
+      if (files_.open(name) != platform::STATUS_OK) {
         throw StorageFailure{name + " cannot be opened"};
       }
-      known->second = count > 0;
+      known->second = holds_records(files_, name);
     }
     return known->second;
   }
@@ -615,12 +621,12 @@ void Writer::empty_file(const std::string& name) {
 void Writer::write_all(bool replace) {
   for (const auto& source : sources_.tables) {
     if (empty_at_start_.contains(source.file_name)) continue;
-    std::int64_t count = 0;
-    if (files_.open(source.file_name, &count) != platform::STATUS_OK) {
+    if (files_.open(source.file_name) != platform::STATUS_OK) {
       throw StorageFailure{source.file_name + " cannot be opened"};
     }
-    if (replace && count > 0) empty_file(source.file_name);
-    empty_at_start_[source.file_name] = replace || count == 0;
+    const bool holds = holds_records(files_, source.file_name);
+    if (replace && holds) empty_file(source.file_name);
+    empty_at_start_[source.file_name] = replace || !holds;
   }
   for (const auto& source : sources_.tables) write_table(source);
 }

@@ -26,11 +26,9 @@ void DataFiles::commit(std::string_view any_open_file) {
   lock_state_ = 0;
 }
 
-std::int16_t DataFiles::open(const std::string& name, std::int64_t* record_count) {
+std::int16_t DataFiles::open(const std::string& name) {
   std::string ignored;
-  const auto status = perform(name, platform::OP_OPEN, ignored);
-  if (record_count) *record_count = requests_[name].RecordCount;
-  return status;
+  return perform(name, platform::OP_OPEN, ignored);
 }
 
 std::int16_t DataFiles::create(const std::string& name,

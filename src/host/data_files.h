@@ -30,7 +30,7 @@ class DataFiles {
   void commit(std::string_view any_open_file);
 
   // Each returns the request's status; an error number from the manager throws.
-  std::int16_t open(const std::string& name, std::int64_t* record_count = nullptr);
+  std::int16_t open(const std::string& name);
   std::int16_t create(const std::string& name, const platform::FileDefinition& definition);
   void close(const std::string& name);
   // Any other operation on the record buffer (gets, insert, update, delete).

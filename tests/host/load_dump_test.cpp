@@ -11,6 +11,7 @@
 #include "host/csv_load.h"
 #include "host/kelto_command.h"
 #include "ledger_files/catalogue.h"
+#include "platform/sqlite_connection.h"
 
 namespace kelto::host {
 namespace {
@@ -469,6 +470,32 @@ TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {
                                  ":2: FiscalYearEndMonth: a month (two digits, 01 to 12) must be "
                                  "given; the file has no column FiscalYearEndMonth");
   EXPECT_FALSE(fs::exists(data));
+}
+
+// What a load writes follows from the records on file, not from the count kept beside them: a
+// count gone wrong (set by hand, or left behind by a writer that kept none) neither refuses a row
+// whose key is on file nor lets old records through a --replace.
+TEST_F(LoadDumpTest, ALoadGoesByTheRecordsOnFileWhateverTheirKeptCountSays) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto set_kept_count = [&](std::string_view records) {
+    platform::SqliteConnection database(data / "kelto.db", std::chrono::seconds(5),
+                                        platform::DatabaseOpening::existing);
+    database.execute("UPDATE kelto_counts SET records = " + std::string(records) +
+                     " WHERE name = 'ZNOFFICE'");
+  };
+  for (const auto* records : {"0", "-2"}) {
+    SCOPED_TRACE(records);
+    ASSERT_EQ(load({SAMPLE / "ZNOFFICE.csv"}, true), std::nullopt);
+    set_kept_count(records);
+    ASSERT_EQ(load({write_input("ZNOFFICE.csv", "OfficeCode,OfficeName\n0002,Showroom\n")}),
+              std::nullopt);
+    EXPECT_EQ(dump(data, "ZNOFFICE"),
+              "OfficeCode,OfficeName\r\n0001,Ellerby Cross Workshop\r\n0002,Showroom\r\n");
+    set_kept_count(records);
+    ASSERT_EQ(load({write_input("ZNOFFICE.csv", "OfficeCode,OfficeName\n0003,Town yard\n")}, true),
+              std::nullopt);
+    EXPECT_EQ(dump(data, "ZNOFFICE"), "OfficeCode,OfficeName\r\n0003,Town yard\r\n");
+  }
 }
 
 TEST_F(LoadDumpTest, ADamagedDatabaseIsOneClearLine) {
