@@ -290,14 +290,17 @@ void KeyedTable::count_change(int change) {
   for (bool again = true;; again = false) {
     try {
       auto& query = prepared(connection_, slot, [&] {
-        return "UPDATE " + counts + " SET records = records " + (change > 0 ? "+" : "-") +
-               " 1 WHERE name = " + count_row_;
+        return "UPDATE " + counts + " SET records = records " + (change > 0 ? "+ 1" : "- 1") +
+               " WHERE name = " + count_row_ +
+               (change > 0 ? " AND records >= 0" : " AND records > 0");
       });
       query.run();
       if (query.changes() == 1) return;
-      // The file's first write since its count was kept: it is counted once, with this record.
+      // The file's first write since its count was kept, or one whose count could not be its
+      // records': it is counted once, with this record.
       prepared(connection_, count_anew_, [&] {
-        return "INSERT INTO " + counts + " SELECT " + count_row_ + ", count(*) FROM " + table_;
+        return "INSERT OR REPLACE INTO " + counts + " SELECT " + count_row_ + ", count(*) FROM " +
+               table_;
       }).run();
       return;
     } catch (const StorageFailure& failure) {
@@ -317,14 +320,13 @@ std::int64_t KeyedTable::count() {
   prepared(connection_, exists_, [&] { return "SELECT 1 FROM " + table_ + " LIMIT 0"; }).run();
   try {
     const std::string counts(COUNTS);
-    return prepared(connection_, kept_count_,
-                    [&] {
-                      return "SELECT records FROM " + counts + " WHERE name = " + count_row_ +
-                             " UNION ALL SELECT count(*) FROM " + table_ +
-                             " WHERE NOT EXISTS (SELECT 1 FROM " + counts +
-                             " WHERE name = " + count_row_ + ")";
-                    })
-        .fetch_integer();
+    auto& kept = prepared(connection_, kept_count_, [&] {
+      return "SELECT records FROM " + counts + " WHERE name = " + count_row_ +
+             " UNION ALL SELECT count(*) FROM " + table_ + " WHERE NOT EXISTS (SELECT 1 FROM " +
+             counts + " WHERE name = " + count_row_ + ")";
+    });
+    // A count below nothing was never kept by these writes: the records are counted instead.
+    if (const auto records = kept.fetch_integer(); records >= 0) return records;
   } catch (const StorageFailure& failure) {
     // No count kept in this database yet: the records are counted.
     if (failure.code != SQLITE_ERROR) throw;

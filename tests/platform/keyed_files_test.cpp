@@ -553,6 +553,24 @@ TEST_F(KeyedFilesTest, AnOpenIsToldTheCountTheWritesKeep) {
   EXPECT_EQ(count_on_opening(), 3);
   ASSERT_EQ(file.put(OP_INSERT, record("A009", "G1")), STATUS_OK);
   EXPECT_EQ(count_on_opening(), 4);
+  // A count that cannot be the file's is not believed: below zero, the open counts the records;
+  // at zero before a delete, the delete counts them; the next write keeps their count again.
+  struct Wrong {
+    const char* count;
+    std::int64_t told;
+  };
+  for (const auto& wrong : {Wrong{"-5", 4}, Wrong{"0", 0}}) {
+    SqliteConnection other(directory.path() / "kelto.db", std::chrono::seconds(5),
+                           DatabaseOpening::existing);
+    other.execute(std::string("UPDATE kelto_counts SET records = ") + wrong.count +
+                  " WHERE name = 'GLTEST'");
+    EXPECT_EQ(count_on_opening(), wrong.told) << wrong.count;
+    EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A009", "  ")), "A009");
+    ASSERT_EQ(file.run(OP_DELETE), STATUS_OK);
+    EXPECT_EQ(count_on_opening(), 3) << wrong.count;
+    ASSERT_EQ(file.put(OP_INSERT, record("A009", "G1")), STATUS_OK);
+    EXPECT_EQ(count_on_opening(), 4) << wrong.count;
+  }
 }
 
 TEST_F(KeyedFilesTest, SyncToDiskPutsCommittedWorkIntoTheDatabaseFile) {
