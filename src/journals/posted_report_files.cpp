@@ -63,13 +63,6 @@ std::uint64_t packed(std::string_view bytes) {
   return number;
 }
 
-// Up to eight bytes as one number, in no order: texts of one length looked up, not sorted.
-std::uint64_t as_number(std::string_view bytes) {
-  std::uint64_t number = 0;
-  std::memcpy(&number, bytes.data(), std::min(bytes.size(), sizeof number));
-  return number;
-}
-
 // The months from `from` through `through`, as comparing the texts of periods says: periods of
 // four characters, as the fields hold them, compare as numbers of their bytes, without a call
 // for each line.
@@ -296,38 +289,6 @@ void sort_by_account_key(GatheredLines& gathered, const std::vector<std::uint32_
 }
 
 }  // namespace
-
-void ChartPlaces::assign(const std::vector<std::string>& chart) {
-  std::size_t slots = 16;
-  shift_ = 60;
-  while (slots < chart.size() * 2) {
-    slots *= 2;
-    --shift_;
-  }
-  slots_.assign(slots, Slot{});
-  mask_ = slots - 1;
-  for (std::size_t place = 0; place < chart.size(); ++place) {
-    const auto number = as_number(chart[place]);
-    auto slot = slot_of(number);
-    while (slots_[slot].place != EMPTY && slots_[slot].number != number) slot = (slot + 1) & mask_;
-    slots_[slot] = {number, static_cast<std::uint32_t>(place)};
-  }
-}
-
-std::optional<std::uint32_t> ChartPlaces::place_of(std::string_view account) const {
-  if (slots_.empty() || account.size() > 8) return std::nullopt;
-  const auto number = as_number(account);
-  for (auto slot = slot_of(number); slots_[slot].place != EMPTY; slot = (slot + 1) & mask_) {
-    if (slots_[slot].number == number) return slots_[slot].place;
-  }
-  return std::nullopt;
-}
-
-// The number's bits mixed by a multiplication, whose top bits, the ones every bit of the number
-// reaches, give the first slot.
-std::size_t ChartPlaces::slot_of(std::uint64_t number) const {
-  return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> shift_);
-}
 
 PostedReportFiles::PostedReportFiles() = default;
 PostedReportFiles::~PostedReportFiles() = default;
@@ -674,14 +635,14 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
   if (!start_reading(frame, from, through, walk)) return;
   auto year_to_date = by_account_ ? std::nullopt : year_to_date_entries(frame);
   if (!year_to_date) return gather(frame, from, through, MOST_GATHERED_BYTES);
-  totals_.assign(chart_.size(), AccountTotals{});
+  totals_.assign(chart_);
   EntryKeyOfLine entry_key(headers.entry().keys[0]);
   const PeriodRange range(from, through);
   for_each_record(frame, lines, [&](const JournalLineRecord& line) {
     if (!range.holds(field_slice(line.text, JournalLineRecord::LinePeriod))) return;
-    const auto account = chart_places_.place_of(field_slice(line.text, JournalLineRecord::Account));
-    if (!account) return;
-    auto& totals = totals_[*account];
+    auto* slot = totals_.find(field_slice(line.text, JournalLineRecord::Account));
+    if (!slot) return;
+    auto& totals = slot->value;
     ++totals.lines;
     if (totals.walk) return;
     if (!year_to_date->empty()) {
@@ -705,10 +666,9 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
 
 const PostedReportFiles::AccountTotals* PostedReportFiles::totals_of(
     std::string_view account) const {
-  if (totals_.empty()) return nullptr;
-  const auto place = chart_places_.place_of(account);
-  if (!place || chart_[*place] != account || totals_[*place].walk) return nullptr;
-  return &totals_[*place];
+  const auto* slot = totals_.find(account);
+  if (!slot || chart_[slot->place] != account || slot->value.walk) return nullptr;
+  return &slot->value;
 }
 
 namespace {
@@ -769,10 +729,10 @@ GatheredPart PostedReportFiles::gather_part(frame::Frame& frame, std::int16_t op
   const PeriodRange range(from, through);
   const auto keep = [&](const JournalLineRecord& line) {
     if (!range.holds(field_slice(line.text, JournalLineRecord::LinePeriod))) return true;
-    const auto account = chart_places_.place_of(field_slice(line.text, JournalLineRecord::Account));
+    const auto* account = chart_places_.find(field_slice(line.text, JournalLineRecord::Account));
     if (!account) return true;
     gathering.lines.add(line.text);
-    part.account_of.push_back(*account);
+    part.account_of.push_back(account->place);
     // The lines come in entry order: an entry's lines follow one another.
     const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
     const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);

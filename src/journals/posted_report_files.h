@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,25 +25,83 @@ class MergedParts;
 // The gathered lines and headers of one part take at most this much memory.
 inline constexpr std::size_t MOST_GATHERED_BYTES = 32 * 1024 * 1024;
 
-// Where each account stands in the chart, the accounts as lines hold them: looked up for every
-// line read, in no order the processor could learn, so by a table of their bytes taken as
-// numbers (an account is a few bytes) rather than by halving.
-class ChartPlaces {
+// Where each account stands in the chart, the accounts as lines hold them, with a value of the
+// caller's beside each: looked up for every line read, in no order the processor could learn, so
+// by a table of their bytes taken as numbers (an account is a few bytes) rather than by halving,
+// and with the value in the same slot, so that a line meets both in one piece of memory.
+template <typename Value>
+class ChartTable {
  public:
-  void assign(const std::vector<std::string>& chart);
-  std::optional<std::uint32_t> place_of(std::string_view account) const;
-
- private:
-  static constexpr std::uint32_t EMPTY = UINT32_MAX;
-  std::size_t slot_of(std::uint64_t number) const;
-  // An account's number beside its place, so that a look-up meets both in one piece of memory.
   struct Slot {
     std::uint64_t number = 0;
     std::uint32_t place = EMPTY;  // EMPTY in a slot no account takes
+    [[no_unique_address]] Value value{};
   };
+  void assign(const std::vector<std::string>& chart) {
+    std::size_t slots = 16;
+    shift_ = 60;
+    while (slots < chart.size() * 2) {
+      slots *= 2;
+      --shift_;
+    }
+    slots_.assign(slots, Slot{});
+    mask_ = slots - 1;
+    for (std::size_t place = 0; place < chart.size(); ++place) {
+      const auto number = as_number(chart[place]);
+      auto slot = first_slot(number);
+      while (slots_[slot].place != EMPTY && slots_[slot].number != number)
+        slot = (slot + 1) & mask_;
+      slots_[slot].number = number;
+      slots_[slot].place = static_cast<std::uint32_t>(place);
+    }
+  }
+  void clear() { slots_.clear(); }
+  bool empty() const { return slots_.empty(); }
+  // The account's slot; null for an account not in the chart.
+  const Slot* find(std::string_view account) const {
+    if (slots_.empty() || account.size() > sizeof(std::uint64_t)) return nullptr;
+    const auto number = as_number(account);
+    for (auto slot = first_slot(number); slots_[slot].place != EMPTY; slot = (slot + 1) & mask_) {
+      if (slots_[slot].number == number) return &slots_[slot];
+    }
+    return nullptr;
+  }
+  Slot* find(std::string_view account) {
+    return const_cast<Slot*>(static_cast<const ChartTable&>(*this).find(account));
+  }
+
+ private:
+  static constexpr std::uint32_t EMPTY = UINT32_MAX;
+  // Up to eight bytes as one number, in no order: texts of one length looked up, not sorted. An
+  // account as a line holds it is seven bytes, copied as such.
+  static std::uint64_t as_number(std::string_view bytes) {
+    std::uint64_t number = 0;
+    if (bytes.size() == 7) {
+      std::memcpy(&number, bytes.data(), 7);
+    } else {
+      std::memcpy(&number, bytes.data(), bytes.size());
+    }
+    return number;
+  }
+  // The number's bits mixed by a multiplication, whose top bits, the ones every bit of the
+  // number reaches, give the first slot.
+  std::size_t first_slot(std::uint64_t number) const {
+    return static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
   int shift_ = 60;  // what is left of a number's 64 bits for the slots
+};
+
+// Nothing kept beside an account: only its place.
+struct NoValue {};
+
+// What an account's lines of a range add up to, for a summary.
+struct AccountTotals {
+  long long debit_cents = 0;
+  long long credit_cents = 0;
+  int lines = 0;
+  bool walk = false;  // its lines are to be walked through the account key
 };
 
 struct PostedReportFiles {
@@ -84,12 +143,7 @@ struct PostedReportFiles {
   // an amount not written as the ledger writes it, a negative one, a total at the limit), the
   // account is left to be walked in the account key's order. A short range of a large file is
   // gathered as gather_lines gathers it instead, and no account has totals.
-  struct AccountTotals {
-    long long debit_cents = 0;
-    long long credit_cents = 0;
-    int lines = 0;
-    bool walk = false;  // its lines are to be walked through the account key
-  };
+  using AccountTotals = journals::AccountTotals;
   void total_lines(frame::Frame& frame, std::string_view from, std::string_view through,
                    LineWalk walk = LineWalk::cheaper);
   // An account's totals, the account as a line holds it; null where its lines are to be walked.
@@ -118,13 +172,13 @@ struct PostedReportFiles {
 
   // The chart's accounts as a line holds them, in order; walking them, the account reached.
   std::vector<std::string> chart_;
-  ChartPlaces chart_places_;
+  ChartTable<NoValue> chart_places_;
   std::size_t walked_account_ = 0;
   bool by_account_ = false;
 
   std::unique_ptr<GatheredLines> gathered_;
   std::unique_ptr<MergedParts> merged_;
-  std::vector<AccountTotals> totals_;  // by place in the chart
+  ChartTable<AccountTotals> totals_;
 };
 
 }  // namespace kelto::journals
