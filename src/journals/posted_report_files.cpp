@@ -568,32 +568,73 @@ bool PostedReportFiles::read_chart(frame::Frame& frame) {
 
 namespace {
 
-// The number of an entry's header key, as packed gives it, from the fields of one of its lines;
-// nullopt for a key of more than eight bytes.
+// An entry's header key as a number that sorts as the key does (packed), from the fields of one
+// of its lines, for a header key of at most eight bytes; the key's bytes stand in bytes().
 class EntryKeyOfLine {
  public:
-  explicit EntryKeyOfLine(KeySegments key) : key_(key) {}
-  std::optional<std::uint64_t> operator()(const JournalLineRecord& line) {
-    const auto serial = field_slice(line.text, JournalLineRecord::SerialNumber);
-    const auto suffix = field_slice(line.text, JournalLineRecord::SerialSuffix);
-    // An entry's lines follow one another: its key is worked out once.
-    if (known_ && serial == serial_ && suffix == suffix_) return number_;
-    serial_.assign(serial);
-    suffix_.assign(suffix);
-    entry_.clear();
-    entry_.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
-    entry_.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
-    const auto bytes = key_bytes(entry_.text, key_);
-    known_ = bytes.size() <= 8;
-    number_ = packed(bytes);
-    return known_ ? std::optional(number_) : std::nullopt;
+  explicit EntryKeyOfLine(KeySegments key) : key_(key), direct_(starts_with_the_entry(key)) {}
+  static bool fits(KeySegments key) {
+    std::size_t length = 0;
+    for (const auto& segment : key) length += static_cast<std::size_t>(segment.length);
+    return length <= sizeof(std::uint64_t);
   }
+  std::uint64_t operator()(const JournalLineRecord& line) {
+    // An entry's lines follow one another: its key is worked out once, when the serial number
+    // and suffix (side by side in a line, read as one number) change.
+    field_slice(line.text, JournalLineRecord::SerialSuffix);  // a line cut short before it throws
+    std::uint64_t serial = 0;
+    std::memcpy(&serial, line.text.data() + START, WIDTH);
+    if (known_ && serial == serial_) return number_;
+    serial_ = serial;
+    known_ = true;
+    const std::string_view raw(line.text.data() + START, WIDTH);
+    // A header key of the serial number and suffix as they stand holds the line's own bytes,
+    // where they hold no blank that setting the fields would move.
+    if (direct_ && raw.find(' ') == std::string_view::npos) {
+      bytes_.assign(raw);
+    } else {
+      entry_.clear();
+      entry_.set(PostedHeaderRecord::SerialNumber, line.get(JournalLineRecord::SerialNumber));
+      entry_.set(PostedHeaderRecord::SerialSuffix, line.get(JournalLineRecord::SerialSuffix));
+      take_key(bytes_, entry_.text, key_);
+    }
+    number_ = packed(bytes_);
+    return number_;
+  }
+  const std::string& bytes() const { return bytes_; }
 
  private:
+  static_assert(JournalLineRecord::SerialSuffix.position ==
+                    JournalLineRecord::SerialNumber.position +
+                        JournalLineRecord::SerialNumber.width &&
+                PostedHeaderRecord::SerialSuffix.position ==
+                    PostedHeaderRecord::SerialNumber.position +
+                        PostedHeaderRecord::SerialNumber.width &&
+                JournalLineRecord::SerialNumber.width == PostedHeaderRecord::SerialNumber.width &&
+                JournalLineRecord::SerialSuffix.width == PostedHeaderRecord::SerialSuffix.width);
+  static constexpr auto START =
+      static_cast<std::size_t>(JournalLineRecord::SerialNumber.position - 1);
+  static constexpr auto WIDTH = static_cast<std::size_t>(JournalLineRecord::SerialNumber.width +
+                                                         JournalLineRecord::SerialSuffix.width);
+  static_assert(WIDTH <= sizeof(std::uint64_t));
+  // Whether the header key is the serial number and suffix, side by side, and nothing else.
+  static bool starts_with_the_entry(KeySegments key) {
+    int at = PostedHeaderRecord::SerialNumber.position;
+    int left = static_cast<int>(WIDTH);
+    for (const auto& segment : key) {
+      if (segment.position != at || segment.length > left) return false;
+      left -= segment.length;
+      at += segment.length;
+    }
+    return left == 0;
+  }
+
   KeySegments key_;
+  bool direct_;
   PostedHeaderRecord entry_;
-  std::string serial_, suffix_;
+  std::string bytes_;
   bool known_ = false;
+  std::uint64_t serial_ = 0;
   std::uint64_t number_ = 0;
 };
 
@@ -607,51 +648,82 @@ std::optional<long long> orderless_cents(std::string_view amount) {
 
 }  // namespace
 
-// The keys of the year-to-date entries among the posted ones, in order, each as packed gives it;
-// nullopt when a key is longer than a number holds or there are more than are worth keeping.
-std::optional<std::vector<std::uint64_t>> PostedReportFiles::year_to_date_entries(
-    frame::Frame& frame) {
-  constexpr std::size_t MOST_KEPT = 4 * 1024 * 1024;
+// The year-to-date entries from the entry whose header key is `first` through the one numbered
+// `last` (as packed gives it), each by its serial number and suffix; nullopt when there are more
+// than are worth keeping.
+std::optional<std::vector<PostedReportFiles::EntryName>> PostedReportFiles::year_to_date_entries(
+    frame::Frame& frame, std::string_view first, std::uint64_t last) {
+  constexpr std::size_t MOST_KEPT = 1024 * 1024;
   const auto& header_key = headers.entry().keys[0];
-  std::vector<std::uint64_t> keys;
+  std::vector<EntryName> entries;
   bool kept = true;
-  read_file_on(frame, headers, platform::OP_GET_FIRST, [&](const PostedHeaderRecord& header) {
-    const auto kind = field_slice(header.text, PostedHeaderRecord::EntryKind);
-    if (entry_kind_of(kind.empty() ? ' ' : kind.front()) != EntryKindValue::year_to_date) {
-      return true;
-    }
-    const auto bytes = key_bytes(header.text, header_key);
-    kept = bytes.size() <= 8 && keys.size() < MOST_KEPT;
-    if (kept) keys.push_back(packed(bytes));
-    return kept;
-  });
+  std::string key;
+  headers.record.clear();
+  put_key(headers.record.text, first, header_key);
+  read_file_on(
+      frame, headers, platform::OP_GET_GREATER_OR_EQUAL, [&](const PostedHeaderRecord& header) {
+        take_key(key, header.text, header_key);
+        if (packed(key) > last) return false;
+        const auto kind = field_slice(header.text, PostedHeaderRecord::EntryKind);
+        if (entry_kind_of(kind.empty() ? ' ' : kind.front()) == EntryKindValue::year_to_date) {
+          kept = entries.size() < MOST_KEPT;
+          if (kept) {
+            entries.push_back({header.get(PostedHeaderRecord::SerialNumber),
+                               header.get(PostedHeaderRecord::SerialSuffix)});
+          }
+        }
+        return kept;
+      });
   if (!kept) return std::nullopt;
-  std::sort(keys.begin(), keys.end());
-  return keys;
+  return entries;
 }
+
+namespace {
+
+// Whether a key begins with the fields that name a line's entry, its serial number and suffix
+// side by side, so that an entry's lines follow one another in it.
+bool begins_with_the_entry(ledger_files::KeySegments key) {
+  static_assert(JournalLineRecord::SerialSuffix.position ==
+                JournalLineRecord::SerialNumber.position + JournalLineRecord::SerialNumber.width);
+  int at = JournalLineRecord::SerialNumber.position;
+  int left = JournalLineRecord::SerialNumber.width + JournalLineRecord::SerialSuffix.width;
+  for (const auto& segment : key) {
+    if (segment.position != at) return false;
+    left -= segment.length;
+    at += segment.length;
+    if (left <= 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
                                     std::string_view through, LineWalk walk) {
   if (!start_reading(frame, from, through, walk)) return;
-  auto year_to_date = by_account_ ? std::nullopt : year_to_date_entries(frame);
-  if (!year_to_date) return gather(frame, from, through, MOST_GATHERED_BYTES);
+  const auto& header_key = headers.entry().keys[0];
+  if (by_account_ || !EntryKeyOfLine::fits(header_key) ||
+      !begins_with_the_entry(lines.entry().keys[0])) {
+    return gather(frame, from, through, MOST_GATHERED_BYTES);
+  }
   totals_.assign(chart_);
-  EntryKeyOfLine entry_key(headers.entry().keys[0]);
+  EntryKeyOfLine entry_key(header_key);
+  std::string first_bytes;  // the first entry of the lines totalled, and the last
+  std::uint64_t first = UINT64_MAX, last = 0;
   const PeriodRange range(from, through);
   for_each_record(frame, lines, [&](const JournalLineRecord& line) {
     if (!range.holds(field_slice(line.text, JournalLineRecord::LinePeriod))) return;
     auto* slot = totals_.find(field_slice(line.text, JournalLineRecord::Account));
     if (!slot) return;
+    const auto entry = entry_key(line);
+    if (entry < first) {
+      first = entry;
+      first_bytes = entry_key.bytes();
+    }
+    last = std::max(last, entry);
     auto& totals = slot->value;
     ++totals.lines;
     if (totals.walk) return;
-    if (!year_to_date->empty()) {
-      const auto entry = entry_key(line);
-      if (!entry || std::binary_search(year_to_date->begin(), year_to_date->end(), *entry)) {
-        totals.walk = true;
-        return;
-      }
-    }
     const auto debit = orderless_cents(field_slice(line.text, JournalLineRecord::DebitAmount));
     const auto credit = orderless_cents(field_slice(line.text, JournalLineRecord::CreditAmount));
     // Below the limit, a total of amounts none of them negative was below it all along.
@@ -662,6 +734,33 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
     totals.debit_cents += *debit;
     totals.credit_cents += *credit;
   });
+  if (first > last) return;
+  // A line of a year-to-date entry adds up apart: the accounts of such lines are walked. The
+  // headers are read from the first entry of the lines totalled to the last, as the detail reads
+  // them, and each year-to-date entry's lines are read again to find its accounts.
+  const auto year_to_date = year_to_date_entries(frame, first_bytes, last);
+  if (!year_to_date) {
+    for (auto& slot : totals_.slots()) slot.value.walk = true;
+    return;
+  }
+  auto& wanted = lines.record;
+  for (const auto& [serial, suffix] : *year_to_date) {
+    wanted.clear();
+    wanted.set(JournalLineRecord::SerialNumber, serial);
+    wanted.set(JournalLineRecord::SerialSuffix, suffix);
+    read_file_on(frame, lines, platform::OP_GET_GREATER_OR_EQUAL,
+                 [&](const JournalLineRecord& line) {
+                   if (line.get(JournalLineRecord::SerialNumber) != serial ||
+                       line.get(JournalLineRecord::SerialSuffix) != suffix) {
+                     return false;
+                   }
+                   if (range.holds(field_slice(line.text, JournalLineRecord::LinePeriod))) {
+                     auto* slot = totals_.find(field_slice(line.text, JournalLineRecord::Account));
+                     if (slot) slot->value.walk = true;
+                   }
+                   return true;
+                 });
+  }
 }
 
 const PostedReportFiles::AccountTotals* PostedReportFiles::totals_of(

@@ -56,6 +56,7 @@ class ChartTable {
     }
   }
   void clear() { slots_.clear(); }
+  std::vector<Slot>& slots() { return slots_; }
   bool empty() const { return slots_.empty(); }
   // The account's slot; null for an account not in the chart.
   const Slot* find(std::string_view account) const {
@@ -163,7 +164,12 @@ struct PostedReportFiles {
   // The chart's accounts, in chart_ and chart_places_; false when a file the report reads is
   // not open or its records have no length.
   bool read_chart(frame::Frame& frame);
-  std::optional<std::vector<std::uint64_t>> year_to_date_entries(frame::Frame& frame);
+  struct EntryName {
+    std::string serial, suffix;
+  };
+  std::optional<std::vector<EntryName>> year_to_date_entries(frame::Frame& frame,
+                                                             std::string_view first,
+                                                             std::uint64_t last);
   bool account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
                                std::string_view through);
   template <typename Take>

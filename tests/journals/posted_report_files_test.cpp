@@ -3,10 +3,12 @@
 // in the file's order for a summary, they add up as the lines walked in order do.
 #include "journals/posted_report_files.h"
 
+#include <chrono>
 #include <map>
 
 #include "frame/errors.h"
 #include "journal_books.h"
+#include "platform/sqlite_connection.h"
 
 namespace kelto::journals {
 namespace {
@@ -161,6 +163,44 @@ TEST_F(PostedReportFilesTest, TotalsInTheFilesOrderAreLeftToTheWalkWhereOrderCou
             (std::vector<std::string>{"000202/001 SI11", "000202/002 SI11", "000200/001 LT12",
                                       "000203/002 XX12"}));
   by_account.close(frame());
+}
+
+// The summary reads the headers of the entries its lines belong to, from the first to the last,
+// as the detail does: a header cut short among them stops both, one before them stops neither.
+TEST_F(PostedReportFilesTest, TotalsAndGatheringReadTheHeadersOfTheRangesEntriesAlone) {
+  add_posted_entry("000199", "SE09", "2609", "N", "September", {{"1020.00", "6.00", ""}});
+  using Walk = PostedReportFiles::LineWalk;
+  struct Case {
+    const char* serial;
+    bool stops;
+  };
+  for (const auto& [serial, stops] : {Case{"000199", false}, Case{"000201", true}}) {
+    SCOPED_TRACE(serial);
+    {
+      platform::SqliteConnection database(fixture.directory / "kelto.db", std::chrono::seconds(5),
+                                          platform::DatabaseOpening::existing);
+      database.execute(std::string("UPDATE GLPSTJE SET rec = substr(rec, 1, 50) WHERE substr(k0, "
+                                   "1, 6) = CAST('") +
+                       serial + "' AS BLOB)");
+    }
+    fixture.files->end_shared_read();  // the books as they stand now
+    for (const bool totals : {false, true}) {
+      PostedReportFiles files;
+      files.open(frame());
+      try {
+        if (totals) {
+          files.total_lines(frame(), "2611", "2612", Walk::whole_file);
+        } else {
+          files.gather_lines(frame(), "2611", "2612", MOST_GATHERED_BYTES, Walk::whole_file);
+        }
+        EXPECT_FALSE(stops) << (totals ? "totals" : "gathering");
+      } catch (const frame::RunTimeError& error) {
+        EXPECT_TRUE(stops) << (totals ? "totals" : "gathering");
+        EXPECT_EQ(error.number(), frame::ERROR_DAMAGED_RECORD);
+      }
+      files.close(frame());
+    }
+  }
 }
 
 // Every line gathered passes the line protection's check on its way.
