@@ -346,7 +346,7 @@ class MergedParts {
     // Written and read back in large pieces: a part is tens of megabytes.
     std::string pending;
     pending.reserve(block_bytes() + record_length_);
-    std::string record(record_length_, '\0');
+    const std::string no_header(header_length_, '\0');
     const auto& order = gathered.order;
     for (std::size_t i = 0; i < order.size(); ++i) {
       // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
@@ -356,11 +356,10 @@ class MergedParts {
         if (const char* ahead_header = header_of(ahead)) fetch_soon(ahead_header, header_length_);
       }
       const auto line = order[i];
-      std::memcpy(record.data(), gathered.lines.at(line), line_length_);
       const char* header = header_of(line);
-      record[line_length_] = header ? 'H' : '-';
-      if (header) std::memcpy(record.data() + line_length_ + 1, header, header_length_);
-      pending += record;
+      pending.append(gathered.lines.at(line), line_length_);
+      pending += header ? 'H' : '-';
+      pending.append(header ? header : no_header.data(), header_length_);
       if (pending.size() >= block_bytes() && !append(*file, pending)) return false;
     }
     if (!append(*file, pending)) return false;
@@ -400,7 +399,10 @@ class MergedParts {
     if (std::exchange(give_again_, false)) return given_record_.data();
     if (heap_.empty()) return nullptr;
     if (given_) before_given_.swap(given_record_);
-    given_record_.assign(top(), record_length_);
+    // The part's current line is taken as it stands, the part given the spare buffer to read its
+    // next line into: every buffer is one record long.
+    given_record_.resize(record_length_);
+    given_record_.swap(parts_[heap_.front()].current);
     given_ = true;
     pop();
     return given_record_.data();
