@@ -134,8 +134,9 @@ ListedEntries proof_listed_entries(const Frame& frame, const PostingRequest& req
 // the listing on hand counts them all.
 long long errors_on_list(const PostingRequest& request, const ListedEntries& listed) {
   if (listed.empty()) return request.errors_in_list;
-  return std::count_if(listed.begin(), listed.end(),
-                       [](const auto& entry) { return !entry.second.clean; });
+  long long errors = 0;
+  listed.for_each([&](std::string_view, const ListedEntry& entry) { errors += !entry.clean; });
+  return errors;
 }
 
 void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {

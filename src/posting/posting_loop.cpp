@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "frame/screen.h"
 #include "platform/keyed_files.h"
@@ -49,10 +51,14 @@ class PostingScan {
  public:
   PostingScan(Frame& frame, PostingFiles& files, std::string_view post_through,
               const ListedEntries& listed)
-      : frame_(frame), files_(files), post_through_(post_through), listed_(listed) {
-    for (const auto& [key, entry] : listed_) {
+      : frame_(frame),
+        files_(files),
+        post_through_(post_through),
+        listed_(listed),
+        settled_(listed.size(), false) {
+    listed_.for_each([&](std::string_view, const ListedEntry& entry) {
       if (const auto summary = summary_of(entry); summary && entry.clean) ++entries_left_[*summary];
-    }
+    });
   }
 
   PostingOutcome run() {
@@ -73,9 +79,10 @@ class PostingScan {
     end_posting_lock_set(frame_, files_);
     // A whole scan met every listed entry still waiting; the others went meanwhile.
     if (!outcome_.stopped) {
-      for (const auto& [key, entry] : listed_) {
-        if (!settled_.contains(key) && !counted_.contains(key)) ++outcome_.gone;
-      }
+      std::size_t place = 0;
+      listed_.for_each([&](std::string_view key, const ListedEntry&) {
+        if (!settled_[place++] && !counted_.contains(std::string(key))) ++outcome_.gone;
+      });
     }
     return outcome_;
   }
@@ -128,11 +135,11 @@ class PostingScan {
   // its summary, the summary is written in the same unit; true when one was written.
   bool settle(const JournalHeaderRecord& header) {
     const auto key = entry_key(header);
+    const auto place = listed_.place_of(key);
     const auto listed = listed_.find(key);
-    if (listed == listed_.end() || !listed->second.clean || !settled_.insert(key).second) {
-      return false;
-    }
-    const auto summary = summary_of(listed->second);
+    if (!place || !listed->clean || settled_[*place]) return false;
+    settled_[*place] = true;
+    const auto summary = summary_of(*listed);
     if (!summary || --entries_left_[*summary] > 0) return false;
     return close_summary_due(frame_, files_, summary->first, summary->second);
   }
@@ -183,7 +190,7 @@ class PostingScan {
   const ListedEntries& listed_;
   // For each summary, the entries listed clean for it that this run has not yet done with.
   std::map<std::pair<char, std::string>, int> entries_left_;
-  std::set<std::string> settled_;
+  std::vector<bool> settled_;  // by place among the listed entries
   LedgerControl control_;
   std::set<std::string> counted_;
   PostingOutcome outcome_;

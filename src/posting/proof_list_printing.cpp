@@ -112,8 +112,8 @@ class ProofList {
 
   // What posting compares the entry with: the header and the lines just printed.
   void note_listed(const JournalHeaderRecord& header, bool in_error) {
-    result_.entries[entry_key(header)] = {entry_fingerprint(header, lines_), !in_error,
-                                          entry_period(header), entry_kind_code(header)};
+    result_.entries.set(entry_key(header), {entry_fingerprint(header, lines_), !in_error,
+                                            entry_period(header), entry_kind_code(header)});
   }
 
   // The flag decides whether posting takes the entry; another station's change of the header

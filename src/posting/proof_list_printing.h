@@ -31,7 +31,7 @@ struct ProofListResult {
   int listed = 0;
   int error_count = 0;  // entries flagged in error, at most PROOF_ERROR_COUNT_LIMIT
   bool aborted = false;
-  std::map<std::string, ListedEntry> entries;  // each entry listed, as printed
+  ListedEntries entries;  // each entry listed, as printed
 };
 
 ProofListResult print_journal_entry_proof_list(frame::Frame& frame, ProofListFiles& files,

@@ -84,7 +84,8 @@ std::vector<std::string_view> words(std::string_view text) {
 }
 
 // An entry's part: key (7 bytes), period (4), kind (1), clean (1), fingerprint (8).
-constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4, FINGERPRINT_BYTES = 8;
+constexpr std::size_t KEY_BYTES = ListedEntries::KEY_BYTES,
+                      PERIOD_BYTES = ListedEntries::PERIOD_BYTES, FINGERPRINT_BYTES = 8;
 constexpr std::size_t KIND_AT = KEY_BYTES + PERIOD_BYTES, CLEAN_AT = KIND_AT + 1,
                       FINGERPRINT_AT = CLEAN_AT + 1,
                       ENTRY_BYTES = FINGERPRINT_AT + FINGERPRINT_BYTES;
@@ -107,20 +108,67 @@ std::uint64_t entry_fingerprint(const JournalHeaderRecord& header,
   return hash;
 }
 
+std::array<char, ListedEntries::KEY_BYTES> ListedEntries::key_bytes(std::string_view key) {
+  std::array<char, KEY_BYTES> bytes;
+  bytes.fill(' ');
+  key.copy(bytes.data(), std::min(key.size(), bytes.size()));
+  return bytes;
+}
+
+ListedEntry ListedEntries::entry_of(const Stored& stored) {
+  return {stored.fingerprint, stored.clean, std::string(stored.period.data(), stored.period.size()),
+          stored.kind};
+}
+
+void ListedEntries::set(std::string_view key, const ListedEntry& entry) {
+  Stored stored;
+  stored.key = key_bytes(key);
+  stored.period.fill(' ');
+  entry.period.copy(stored.period.data(), std::min(entry.period.size(), stored.period.size()));
+  stored.kind = entry.kind;
+  stored.clean = entry.clean;
+  stored.fingerprint = entry.fingerprint;
+  // A list lists its entries in their key's order: each goes after the last, as a rule.
+  const auto later = [](const Stored& a, const Stored& b) { return a.key < b.key; };
+  if (entries_.empty() || later(entries_.back(), stored)) {
+    entries_.push_back(stored);
+    return;
+  }
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), stored, later);
+  if (at != entries_.end() && at->key == stored.key) {
+    *at = stored;
+  } else {
+    entries_.insert(at, stored);
+  }
+}
+
+std::optional<std::size_t> ListedEntries::place_of(std::string_view key) const {
+  const auto wanted = key_bytes(key);
+  const auto at = std::lower_bound(entries_.begin(), entries_.end(), wanted,
+                                   [](const Stored& a, const auto& b) { return a.key < b; });
+  if (at == entries_.end() || at->key != wanted) return std::nullopt;
+  return static_cast<std::size_t>(at - entries_.begin());
+}
+
+std::optional<ListedEntry> ListedEntries::find(std::string_view key) const {
+  const auto place = place_of(key);
+  if (!place) return std::nullopt;
+  return entry_of(entries_[*place]);
+}
+
 std::string encode_proof_listing(const ProofListing& listing) {
   std::string text = std::string(NOTE_MARK) + " " + hex(listing.post_through) + " " +
                      hex(listing.stamp) + " " + std::to_string(listing.entries.size());
-  for (const auto& [key, entry] : listing.entries) {
-    auto bytes = key;
-    bytes.resize(KEY_BYTES, ' ');
-    auto period = entry.period;
-    period.resize(PERIOD_BYTES, ' ');
-    bytes += period;
+  text.reserve(text.size() + listing.entries.size() * (2 * ENTRY_BYTES + 1));
+  listing.entries.for_each([&](std::string_view key, const ListedEntry& entry) {
+    std::string bytes(key);
+    bytes += entry.period;
     bytes += entry.kind;
     bytes += entry.clean ? 'C' : 'E';
     bytes += number_bytes(entry.fingerprint);
-    text += " " + hex(bytes);
-  }
+    text += ' ';
+    text += hex(bytes);
+  });
   return text;
 }
 
@@ -137,9 +185,12 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text) {
     const auto bytes = unhex(parts[i]);
     if (!bytes || bytes->size() != ENTRY_BYTES) return std::nullopt;
     const std::string_view b(*bytes);
-    ListedEntry entry{bytes_number(b.substr(FINGERPRINT_AT, FINGERPRINT_BYTES)), b[CLEAN_AT] == 'C',
-                      std::string(b.substr(KEY_BYTES, PERIOD_BYTES)), b[KIND_AT]};
-    listing.entries.emplace(std::string(b.substr(0, KEY_BYTES)), std::move(entry));
+    const ListedEntry entry{bytes_number(b.substr(FINGERPRINT_AT, FINGERPRINT_BYTES)),
+                            b[CLEAN_AT] == 'C', std::string(b.substr(KEY_BYTES, PERIOD_BYTES)),
+                            b[KIND_AT]};
+    // A key met again keeps what it was given first.
+    const auto key = b.substr(0, KEY_BYTES);
+    if (!listing.entries.contains(key)) listing.entries.set(key, entry);
   }
   return listing;
 }

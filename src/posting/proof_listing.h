@@ -5,11 +5,12 @@
 // listing is a station's note in the data directory: no data file holds it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/frame.h"
@@ -25,10 +26,48 @@ struct ListedEntry {
   bool operator==(const ListedEntry&) const = default;
 };
 
+// The entries a proof list listed, by their key (serial and suffix), in the key's order, each
+// in a few bytes: there is one for every entry listed, and a list may hold a great many. A key
+// and a period are kept as the note holds them, cut or padded with blanks to their width.
+class ListedEntries {
+ public:
+  static constexpr std::size_t KEY_BYTES = 7, PERIOD_BYTES = 4;
+  // Sets the entry under its key; a key set again takes the later entry.
+  void set(std::string_view key, const ListedEntry& entry);
+  // The entry under the key, and where it stands among the entries; none when it was not listed.
+  std::optional<ListedEntry> find(std::string_view key) const;
+  std::optional<std::size_t> place_of(std::string_view key) const;
+  bool contains(std::string_view key) const { return place_of(key).has_value(); }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  // Each entry with its key, in the key's order.
+  template <typename Take>
+  void for_each(Take take) const {
+    for (const auto& stored : entries_) take(key_of(stored), entry_of(stored));
+  }
+  bool operator==(const ListedEntries&) const = default;
+
+ private:
+  struct Stored {
+    std::array<char, KEY_BYTES> key{};
+    std::array<char, PERIOD_BYTES> period{};
+    char kind = ' ';
+    bool clean = false;
+    std::uint64_t fingerprint = 0;
+    bool operator==(const Stored&) const = default;
+  };
+  static std::array<char, KEY_BYTES> key_bytes(std::string_view key);
+  static std::string_view key_of(const Stored& stored) {
+    return {stored.key.data(), stored.key.size()};
+  }
+  static ListedEntry entry_of(const Stored& stored);
+  std::vector<Stored> entries_;  // in the key's order
+};
+
 struct ProofListing {
-  std::string post_through;                    // YYMM, the posting run's
-  std::string stamp;                           // the proof list's date and time
-  std::map<std::string, ListedEntry> entries;  // by serial and suffix
+  std::string post_through;  // YYMM, the posting run's
+  std::string stamp;         // the proof list's date and time
+  ListedEntries entries;
   bool operator==(const ProofListing&) const = default;
 };
 

@@ -123,12 +123,12 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
     return EntryVerdict::outside_window;
   }
   const auto on_list = listed.find(entry_key(header));
-  if (on_list == listed.end()) return EntryVerdict::not_listed;
-  if (!on_list->second.clean) return EntryVerdict::flagged;
+  if (!on_list) return EntryVerdict::not_listed;
+  if (!on_list->clean) return EntryVerdict::flagged;
   const auto damaged_before = files.work_lines.damaged_reads();
   read_entry_lines(frame, files.work_lines, header, entry.lines);
   if (files.work_lines.damaged_reads() != damaged_before) return EntryVerdict::damaged;
-  if (entry_fingerprint(header, entry.lines) != on_list->second.fingerprint) {
+  if (entry_fingerprint(header, entry.lines) != on_list->fingerprint) {
     return EntryVerdict::changed;
   }
   // Another station's proof list may have found it in error since.

@@ -2,7 +2,6 @@
 // posted, and its posting, which moves it whole into the posted files and the activity records.
 #pragma once
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -19,9 +18,6 @@ struct WaitingEntry {
   std::vector<ledger_files::JournalLineRecord> lines;  // filled by the checks
   SummaryTotals totals;                                // what it adds to its summary
 };
-
-// The entries a posting run's proof list listed, by serial and suffix.
-using ListedEntries = std::map<std::string, ListedEntry>;
 
 enum class EntryVerdict {
   sound,

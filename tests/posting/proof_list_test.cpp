@@ -7,6 +7,7 @@
 #include "frame/navigation.h"
 #include "ledger_files/journal_records.h"
 #include "platform/terminal.h"
+#include "posting/proof_listing.h"
 #include "posting/support/books.h"
 
 namespace kelto::posting::testing {
@@ -176,6 +177,38 @@ TEST_F(ProofListTest, EscBeforeTheFirstEntryEndsTheListAndThePostingHearsItWasSt
   ASSERT_GE(lines.size(), 7 + end.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 9), end);
   EXPECT_EQ(flags(), "1");
+}
+
+// The entries a list printed are kept in their key's order however they were given, a key given
+// again takes the later entry, and the note gives them back as they were; a note naming one key
+// twice keeps the first.
+TEST(ListedEntriesTest, KeepTheirKeysOrderAndComeBackFromTheNoteAsTheyWere) {
+  ProofListing listing{"2612", "29-Dec-26 17:20", {}};
+  auto& entries = listing.entries;
+  entries.set("0000030", {3, true, "2612", 'N'});
+  entries.set("0000010", {1, false, "2611", 'Y'});
+  entries.set("0000020", {2, true, "2612", 'M'});
+  entries.set("0000010", {11, true, "2611", 'Y'});
+  std::vector<std::string> keys;
+  entries.for_each([&](std::string_view key, const ListedEntry&) { keys.emplace_back(key); });
+  EXPECT_EQ(keys, (std::vector<std::string>{"0000010", "0000020", "0000030"}));
+  EXPECT_EQ(entries.find("0000010"), (ListedEntry{11, true, "2611", 'Y'}));
+  EXPECT_EQ(entries.place_of("0000020"), 1u);
+  EXPECT_FALSE(entries.find("0000040"));
+
+  const auto note = encode_proof_listing(listing);
+  EXPECT_EQ(decode_proof_listing(note), listing);
+  // Another entry under the first key written at the end, and the count raised to match.
+  ProofListing other{"2612", "29-Dec-26 17:20", {}};
+  other.entries.set("0000010", {99, false, "2611", 'Y'});
+  const auto other_note = encode_proof_listing(other);
+  auto twice = note;
+  twice.replace(twice.find(" 3 "), 3, " 4 ");
+  twice += other_note.substr(other_note.rfind(' '));
+  const auto decoded = decode_proof_listing(twice);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->entries.size(), 3u);
+  EXPECT_EQ(decoded->entries.find("0000010"), (ListedEntry{11, true, "2611", 'Y'}));
 }
 
 }  // namespace
