@@ -139,6 +139,13 @@ void KeyedFileManager::Impl::guarded(FileRequest& request, Work work) {
     failed = failure_met;
   } catch (const StorageFailure& sqlite_failure) {
     failed = from_storage(sqlite_failure);
+    // A database removed or replaced under the program fails its reads as a failing disk would:
+    // it is said for what it is.
+    try {
+      storage.check_database_in_place();
+    } catch (const RequestFailure& removed) {
+      failed = removed;
+    }
   }
   request.ErrorNumber = failed.error_number;
   request.DetailCode = static_cast<std::int16_t>(failed.detail_code);
