@@ -45,6 +45,17 @@ std::optional<FileIdentity> identity_of(const std::filesystem::path& path) {
                       static_cast<std::uint64_t>(status.st_ino)};
 }
 
+// Whether the look-up that just failed (its errno still standing) found the name gone. One that
+// failed otherwise (a disk going bad, a directory that may not be searched) shows nothing of what
+// stands there.
+bool name_gone() { return errno == ENOENT || errno == ENOTDIR; }
+
+// Why a database that was opened cannot be looked up at its name, though it may still be there.
+RequestFailure lookup_failed() {
+  return {ERROR_STORAGE_FAILED, SQLITE_IOERR,
+          std::string(DATABASE_NAME) + " cannot be looked up (" + std::strerror(errno) + ")"};
+}
+
 // Made as any file of the data directory is: never through a link, nor by waiting on a FIFO.
 void make_empty_file(const std::filesystem::path& path) {
   auto made = open_in_place(path, InPlace::update);
@@ -209,7 +220,8 @@ SqliteConnection& KeyedStorage::database() {
     }
     connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
     const auto opened = identity_of(path);
-    if (!opened) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
+    if (!opened && name_gone()) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
+    if (!opened) throw lookup_failed();
     opened_ = *opened;
   } catch (...) {
     connection_.reset();
@@ -222,9 +234,10 @@ SqliteConnection& KeyedStorage::database() {
 
 void KeyedStorage::check_database_in_place() const {
   if (!connection_) return;
-  if (identity_of(directory_ / DATABASE_NAME) != opened_) {
-    throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
-  }
+  // A name that cannot be looked up says nothing of the file: the request that follows, or the
+  // one that failed, tells what did.
+  const auto now = identity_of(directory_ / DATABASE_NAME);
+  if (now ? *now != opened_ : name_gone()) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
 }
 
 void KeyedStorage::begin_shared_read() {

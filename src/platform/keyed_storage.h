@@ -45,7 +45,8 @@ class KeyedStorage {
 
   // Opened at first use. Throws RequestFailure or StorageFailure.
   SqliteConnection& database();
-  // Throws RequestFailure when the database file is no longer the one that was opened.
+  // Throws RequestFailure when the database's name is gone or leads to another file than the one
+  // opened; a name that cannot be looked up (a failing disk) is not taken for either.
   void check_database_in_place() const;
 
   // A lock set is one transaction, held from its first piece of work to its commit.
