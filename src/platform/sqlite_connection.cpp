@@ -16,6 +16,14 @@ namespace {
 
 [[noreturn]] void fail(int code) { throw StorageFailure{code}; }
 
+// A failure of the connection's: an I/O error that a full disk caused (the log's index or the
+// log could not grow) is the disk being full, and is said so.
+[[noreturn]] void fail_on(sqlite3* database, int code) {
+  const int error = database != nullptr ? sqlite3_system_errno(database) : 0;
+  if ((code & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT)) fail(SQLITE_FULL);
+  fail(code);
+}
+
 // Pages kept in memory between transactions: the posting's working set (the account activity,
 // the ends of the journal files and their indexes) stays there for a whole run.
 constexpr int CACHE_KIB = 16 * 1024;
@@ -61,8 +69,9 @@ void sync_file(const std::filesystem::path& path, int flags) {
     fail(SQLITE_IOERR_FSYNC);
   }
   const int result = ::fsync(descriptor);
+  const int error = errno;
   ::close(descriptor);
-  if (result != 0) fail(SQLITE_IOERR_FSYNC);
+  if (result != 0) fail(error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR_FSYNC);
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ PreparedStatement::PreparedStatement(SqliteConnection& connection, const std::st
                                       &statement_, nullptr);
   if (code != SQLITE_OK) {
     sqlite3_finalize(statement_);
-    fail(code);
+    fail_on(database_, code);
   }
 }
 
@@ -103,7 +112,7 @@ bool PreparedStatement::row_of(int code, std::string_view& row) {
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
     if (code == SQLITE_DONE) return false;
-    fail(code);
+    fail_on(database_, code);
   }
   // The pointer first, then the size: the order in which SQLite keeps the pointer good.
   const auto* found = static_cast<const char*>(sqlite3_column_blob(statement_, 0));
@@ -153,7 +162,7 @@ std::int64_t PreparedStatement::fetch_integer() {
   const int code = step({});
   if (code != SQLITE_ROW) {
     sqlite3_reset(statement_);
-    fail(code == SQLITE_DONE ? SQLITE_MISMATCH : code);
+    fail_on(database_, code == SQLITE_DONE ? SQLITE_MISMATCH : code);
   }
   const auto value = sqlite3_column_int64(statement_, 0);
   sqlite3_reset(statement_);
@@ -165,7 +174,7 @@ bool PreparedStatement::run(std::span<const std::string_view> values) {
   sqlite3_reset(statement_);
   if (code == SQLITE_DONE || code == SQLITE_ROW) return true;
   if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE) return false;
-  fail(code);
+  fail_on(database_, code);
 }
 
 int PreparedStatement::changes() const { return sqlite3_changes(database_); }
@@ -226,7 +235,7 @@ int SqliteConnection::note_log_pages(void* self, sqlite3*, const char*, int page
 
 void SqliteConnection::execute(const std::string& sql) {
   const int code = sqlite3_exec(database_, sql.c_str(), nullptr, nullptr, nullptr);
-  if (code != SQLITE_OK) fail(sqlite3_extended_errcode(database_));
+  if (code != SQLITE_OK) fail_on(database_, sqlite3_extended_errcode(database_));
 }
 
 void SqliteConnection::run_prepared(std::unique_ptr<PreparedStatement>& statement,
@@ -266,7 +275,7 @@ SqliteConnection::CheckpointDone SqliteConnection::checkpoint(Checkpoint mode) {
   const int code = sqlite3_wal_checkpoint_v2(
       database_, nullptr,
       mode == Checkpoint::full ? SQLITE_CHECKPOINT_FULL : SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
-  if (code != SQLITE_OK) fail(code);
+  if (code != SQLITE_OK) fail_on(database_, code);
   return {log, copied};
 }
 

@@ -1,5 +1,6 @@
-// A disk that fails under the database while a program reads it: the failure is said as what it
-// is, and the database, which still stands where it was opened, is not said to be removed.
+// A disk that fails under the database while a program reads it, or that is full when the
+// database's log index must grow: each failure is said as what it is, and the database, which
+// still stands where it was opened, is not said to be removed.
 #include <dlfcn.h>
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,16 +23,21 @@ namespace {
 // as they do on a disk going bad; its log and its other files read as before.
 std::atomic<bool> disk_failing{false};
 
+// While set, a write that would grow the database's log index finds no room left on the disk.
+std::atomic<bool> disk_full{false};
+
 bool names_the_database(std::string_view path) { return path.ends_with("/kelto.db"); }
 
-bool reads_the_database(int descriptor) {
+// The path a descriptor stands for.
+std::string path_of(int descriptor) {
   char link[64];
   char target[4096];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
   const auto length = ::readlink(link, target, sizeof target - 1);
-  return length > 0 &&
-         names_the_database(std::string_view(target, static_cast<std::size_t>(length)));
+  return length > 0 ? std::string(target, static_cast<std::size_t>(length)) : std::string();
 }
+
+bool reads_the_database(int descriptor) { return names_the_database(path_of(descriptor)); }
 
 template <typename Function>
 Function next_definition(const char* name) {
@@ -53,6 +60,16 @@ extern "C" ssize_t pread64(int descriptor, void* buffer, size_t count, off_t off
   static const auto next = next_definition<ssize_t (*)(int, void*, size_t, off_t)>("pread64");
   if (disk_failing && reads_the_database(descriptor)) {
     errno = EIO;
+    return -1;
+  }
+  return next(descriptor, buffer, count, offset);
+}
+
+extern "C" ssize_t pwrite64(int descriptor, const void* buffer, size_t count, off_t offset) {
+  static const auto next =
+      next_definition<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
+  if (disk_full && path_of(descriptor).ends_with("/kelto.db-shm")) {
+    errno = ENOSPC;
     return -1;
   }
   return next(descriptor, buffer, count, offset);
@@ -90,6 +107,27 @@ TEST(FailingDisk, AReadThatFailsOnTheDiskIsNotSaidToBeARemovedDatabase) {
   // The storage's own account of the failed read stands.
   EXPECT_EQ(got, "error " + std::to_string(ERROR_STORAGE_FAILED));
   EXPECT_EQ(manager.last_failure().find("removed or replaced"), std::string::npos)
+      << manager.last_failure();
+}
+
+// A program that starts on a full disk cannot make the log's index its reads need: it says the
+// disk is full, not that it could not be read or written.
+TEST(FailingDisk, AFullDiskIsSaidToBeFull) {
+  testing::TemporaryDirectory directory;
+  {
+    KeyedFileManager writer{testing::settings_for(directory.path())};
+    testing::KeyedFile file{writer};
+    ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+    ASSERT_EQ(file.put(OP_INSERT, testing::record("0001", "G1")), STATUS_OK);
+  }
+  ASSERT_FALSE(std::filesystem::exists(directory.path() / "kelto.db-shm"));
+  disk_full = true;
+  KeyedFileManager manager{testing::settings_for(directory.path())};
+  testing::KeyedFile file{manager};
+  const auto opened = file.run(OP_OPEN);
+  disk_full = false;
+  EXPECT_EQ(opened, -ERROR_STORAGE_FAILED);
+  EXPECT_NE(manager.last_failure().find("the disk is full"), std::string::npos)
       << manager.last_failure();
 }
 
