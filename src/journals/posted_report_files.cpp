@@ -572,14 +572,31 @@ namespace {
 
 // An entry's header key as a number that sorts as the key does (packed), from the fields of one
 // of its lines, for a header key of at most eight bytes; the key's bytes stand in bytes().
+int key_length(KeySegments key) {
+  int length = 0;
+  for (const auto& segment : key) length += segment.length;
+  return length;
+}
+
+// How many of a key's first bytes are a record's own bytes from `position` on, one after the
+// other: the segments taken while each begins where the one before it ended.
+int bytes_in_a_run(KeySegments key, int position) {
+  int bytes = 0;
+  for (const auto& segment : key) {
+    if (segment.position != position + bytes) break;
+    bytes += segment.length;
+  }
+  return bytes;
+}
+
 class EntryKeyOfLine {
  public:
-  explicit EntryKeyOfLine(KeySegments key) : key_(key), direct_(starts_with_the_entry(key)) {}
-  static bool fits(KeySegments key) {
-    std::size_t length = 0;
-    for (const auto& segment : key) length += static_cast<std::size_t>(segment.length);
-    return length <= sizeof(std::uint64_t);
-  }
+  // The header key of the serial number and suffix, side by side, and nothing else.
+  explicit EntryKeyOfLine(KeySegments key)
+      : key_(key),
+        direct_(key_length(key) == WIDTH &&
+                bytes_in_a_run(key, PostedHeaderRecord::SerialNumber.position) == WIDTH) {}
+  static bool fits(KeySegments key) { return key_length(key) <= int{sizeof(std::uint64_t)}; }
   std::uint64_t operator()(const JournalLineRecord& line) {
     // An entry's lines follow one another: its key is worked out once, when the serial number
     // and suffix (side by side in a line, read as one number) change.
@@ -616,20 +633,9 @@ class EntryKeyOfLine {
                 JournalLineRecord::SerialSuffix.width == PostedHeaderRecord::SerialSuffix.width);
   static constexpr auto START =
       static_cast<std::size_t>(JournalLineRecord::SerialNumber.position - 1);
-  static constexpr auto WIDTH = static_cast<std::size_t>(JournalLineRecord::SerialNumber.width +
-                                                         JournalLineRecord::SerialSuffix.width);
-  static_assert(WIDTH <= sizeof(std::uint64_t));
-  // Whether the header key is the serial number and suffix, side by side, and nothing else.
-  static bool starts_with_the_entry(KeySegments key) {
-    int at = PostedHeaderRecord::SerialNumber.position;
-    int left = static_cast<int>(WIDTH);
-    for (const auto& segment : key) {
-      if (segment.position != at || segment.length > left) return false;
-      left -= segment.length;
-      at += segment.length;
-    }
-    return left == 0;
-  }
+  static constexpr int WIDTH =
+      JournalLineRecord::SerialNumber.width + JournalLineRecord::SerialSuffix.width;
+  static_assert(WIDTH <= int{sizeof(std::uint64_t)});
 
   KeySegments key_;
   bool direct_;
@@ -687,15 +693,8 @@ namespace {
 bool begins_with_the_entry(ledger_files::KeySegments key) {
   static_assert(JournalLineRecord::SerialSuffix.position ==
                 JournalLineRecord::SerialNumber.position + JournalLineRecord::SerialNumber.width);
-  int at = JournalLineRecord::SerialNumber.position;
-  int left = JournalLineRecord::SerialNumber.width + JournalLineRecord::SerialSuffix.width;
-  for (const auto& segment : key) {
-    if (segment.position != at) return false;
-    left -= segment.length;
-    at += segment.length;
-    if (left <= 0) return true;
-  }
-  return false;
+  return bytes_in_a_run(key, JournalLineRecord::SerialNumber.position) >=
+         JournalLineRecord::SerialNumber.width + JournalLineRecord::SerialSuffix.width;
 }
 
 }  // namespace
