@@ -4,6 +4,7 @@
 // 0666 less the creator's umask, so that a group-shared directory stays shared.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -13,6 +14,9 @@
 #include <system_error>
 
 namespace kelto::platform {
+
+// Whether a failed call's errno says the disk (or the login's share of it) has no room left.
+inline bool no_room_left(int error) { return error == ENOSPC || error == EDQUOT; }
 
 // Why a file could not be opened, read or written, naming it: "DATA/REPORT.001 is a symbolic
 // link, which the ledger neither reads nor writes through".

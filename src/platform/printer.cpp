@@ -26,7 +26,7 @@ constexpr std::size_t JOB_FILE_PIECE = 64 * 1024;
 
 PrinterFault fault_of(int error) {
   if (error == ENXIO || error == EPIPE || error == EAGAIN) return PrinterFault::timeout;
-  if (error == ENOSPC || error == EDQUOT) return PrinterFault::out_of_paper;
+  if (no_room_left(error)) return PrinterFault::out_of_paper;
   return PrinterFault::device_fault;
 }
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "platform/data_directory_files.h"
 #include "platform/gathered_log.h"
 
 namespace kelto::platform {
@@ -20,7 +21,7 @@ namespace {
 // log could not grow) is the disk being full, and is said so.
 [[noreturn]] void fail_on(sqlite3* database, int code) {
   const int error = database != nullptr ? sqlite3_system_errno(database) : 0;
-  if ((code & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT)) fail(SQLITE_FULL);
+  if ((code & 0xFF) == SQLITE_IOERR && no_room_left(error)) fail(SQLITE_FULL);
   fail(code);
 }
 
@@ -71,7 +72,7 @@ void sync_file(const std::filesystem::path& path, int flags) {
   const int result = ::fsync(descriptor);
   const int error = errno;
   ::close(descriptor);
-  if (result != 0) fail(error == ENOSPC || error == EDQUOT ? SQLITE_FULL : SQLITE_IOERR_FSYNC);
+  if (result != 0) fail(no_room_left(error) ? SQLITE_FULL : SQLITE_IOERR_FSYNC);
 }
 
 }  // namespace
