@@ -429,18 +429,21 @@ TEST_F(RoundTripTest, AControlCharacterARecordHoldsIsDumpedAsABlankAndNamed) {
 
   const auto scratch = root / "run";
   fs::create_directories(scratch);
-  const auto accounts = testing::run_kelto(data, scratch, "dump GLACCTNN");
-  EXPECT_EQ(accounts.status, 1);
-  EXPECT_EQ(accounts.err,
-            "kelto: GLACCTNN line 2: Description: a control character (code 27) is written as a "
-            "blank\n");
-  EXPECT_NE(accounts.out.find("\r\n1010.00,Ca [2Jsh on hand,N,"), std::string::npos);
-  const auto entries = testing::run_kelto(data, scratch, "dump GLWRKJE");
-  EXPECT_EQ(entries.status, 1);
-  EXPECT_EQ(entries.err,
-            "kelto: GLWRKJE line 2: EntryText1: a control character (code 127) is written as a "
-            "blank\n");
-  EXPECT_NE(entries.out.find(",N,Credit,"), std::string::npos);
+  struct Dumped {
+    const char* file;
+    const char* said;
+    const char* row;
+  };
+  for (const auto& [file, said, row] :
+       {Dumped{"GLACCTNN", "Description: a control character (code 27)",
+               "\r\n1010.00,Ca [2Jsh on hand,N,"},
+        Dumped{"GLWRKJE", "EntryText1: a control character (code 127)", ",N,Credit,"}}) {
+    const auto dump = testing::run_kelto(data, scratch, std::string("dump ") + file);
+    EXPECT_EQ(dump.status, 1) << file;
+    EXPECT_EQ(dump.err,
+              std::string("kelto: ") + file + " line 2: " + said + " is written as a blank\n");
+    EXPECT_NE(dump.out.find(row), std::string::npos) << file;
+  }
 
   auto restored = records_of(dump_and_load(data));
   expected.erase("ZNIDX");
