@@ -82,6 +82,14 @@ class SharedDirectoryTest : public ::testing::Test {
     }
     return names;
   }
+  // The colleague's dump of the control record is the bookkeeper's, and leaves no log behind.
+  void expect_colleague_dumps_as_bookkeeper(const char* bookkeeper_umask) {
+    const auto control = kelto(BOOKKEEPER, bookkeeper_umask, "dump GLCTL");
+    const auto run = kelto(COLLEAGUE, "002", "dump GLCTL");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, control.out);
+    EXPECT_EQ(log_files(), std::vector<std::string>{});
+  }
 
   fs::path root, programs, books;
 };
@@ -96,11 +104,7 @@ TEST_F(SharedDirectoryTest, TwoLoginsLoadPostDumpAndReportInTurn) {
   }
 
   // The colleague dumps and prints on the bookkeeper's station and on a station of their own.
-  const auto control = kelto(BOOKKEEPER, "002", "dump GLCTL");
-  run = kelto(COLLEAGUE, "002", "dump GLCTL");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, control.out);
-  EXPECT_EQ(log_files(), std::vector<std::string>{});
+  expect_colleague_dumps_as_bookkeeper("002");
   run = kelto(COLLEAGUE, "002", "run LDRPOSIT --options 1226NNNY --to printer");
   EXPECT_EQ(run.status, 0) << run.err;
   run = kelto(COLLEAGUE, "077", "--station 002 run LDRCHART --options '       Y' --to printer");
@@ -186,11 +190,7 @@ TEST_F(SharedDirectoryTest, WhatAColleagueMayOnlyReadIsReadAndLockedWithNothingL
     EXPECT_EQ(mode_of(books / name), 0644) << name;
   }
 
-  const auto control = kelto(BOOKKEEPER, "022", "dump GLCTL");
-  run = kelto(COLLEAGUE, "002", "dump GLCTL");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, control.out);
-  EXPECT_EQ(log_files(), std::vector<std::string>{});
+  expect_colleague_dumps_as_bookkeeper("022");
   run = kelto(COLLEAGUE, "002", "run LDUAPPLY --options 1226 --to printer --keys F9");
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("kelto.db may not be written by this login (Permission denied)"),
