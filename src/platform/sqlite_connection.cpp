@@ -27,8 +27,10 @@ namespace {
 }
 
 // Pages kept in memory between transactions: the posting's working set (the account activity,
-// the ends of the journal files and their indexes) stays there for a whole run.
-constexpr int CACHE_KIB = 16 * 1024;
+// the ends of the journal files and their indexes) stays there for a whole run. No larger: a
+// report reading a file through takes each page into the buffer the cache used longest ago, and
+// a larger cache's buffers are no longer in the processor's caches when their turn comes again.
+constexpr int CACHE_KIB = 4 * 1024;
 
 // Settings SQLite takes only before its first use. Without the memory statistics every
 // allocation goes without taking a global lock; nothing here reads them.

@@ -81,7 +81,7 @@ enum class DatabaseOpening { existing, create, read_only, read_only_with_log };
 class SqliteConnection {
  public:
   // Opens (or, when asked, creates) the database in write-ahead-log mode, with
-  // synchronous=NORMAL, a 16 MiB page cache and no automatic checkpoints. The caller holds the
+  // synchronous=NORMAL, a 4 MiB page cache and no automatic checkpoints. The caller holds the
   // write lock: a new database gets its header here.
   SqliteConnection(const std::filesystem::path& database, std::chrono::milliseconds busy_timeout,
                    DatabaseOpening opening);
