@@ -33,6 +33,22 @@ PreparedStatement& prepared(SqliteConnection& connection, std::unique_ptr<Prepar
   return *slot;
 }
 
+// Each key's segments, those that follow one another in the record joined into one.
+std::vector<std::vector<KeySegment>> runs_of(const FileDefinition& definition) {
+  std::vector<std::vector<KeySegment>> runs;
+  for (const auto& key : definition.keys) {
+    auto& joined = runs.emplace_back();
+    for (const auto& segment : key) {
+      if (!joined.empty() && joined.back().position + joined.back().length == segment.position) {
+        joined.back().length += segment.length;
+      } else {
+        joined.push_back(segment);
+      }
+    }
+  }
+  return runs;
+}
+
 }  // namespace
 
 KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition)
@@ -45,6 +61,7 @@ KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefin
       walks_(definition_.keys.size()),
       walk_marks_(definition_.keys.size(), NO_WALK),
       passes_(definition_.keys.size()),
+      runs_(runs_of(definition_)),
       // One piece of scratch per key, and one more for the key an update replaces.
       key_scratch_(std::max<std::size_t>(definition_.keys.size() + 1, 2)) {}
 
@@ -200,9 +217,10 @@ std::size_t KeyedTable::place_of(std::string_view record, int key,
 }
 
 // The key's segments are compared where they stand in the two records, one after the other, as
-// the bytes key_of puts together would compare.
+// the bytes key_of puts together would compare; segments that follow one another in the record
+// are compared as one.
 int KeyedTable::compare_key(std::string_view a, std::string_view b, int key) const {
-  for (const auto& segment : definition_.keys[static_cast<std::size_t>(key)]) {
+  for (const auto& segment : runs_[static_cast<std::size_t>(key)]) {
     const auto start = static_cast<std::size_t>(segment.position - 1);
     const auto length = static_cast<std::size_t>(segment.length);
     if (start + length <= a.size() && start + length <= b.size()) {

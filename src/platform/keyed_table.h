@@ -97,6 +97,7 @@ class KeyedTable {
   std::vector<WalkMark> walk_marks_;
   std::vector<std::unique_ptr<PreparedStatement>> passes_;  // per key
   std::array<std::string, 2> pass_place_;
+  std::vector<std::vector<KeySegment>> runs_;  // per key: its segments as compare_key takes them
   WalkMark last_mark_ = NO_WALK;
   std::unique_ptr<PreparedStatement> insert_, replace_, rewrite_, erase_, count_;
   std::unique_ptr<PreparedStatement> exists_, kept_count_, count_up_, count_down_, count_anew_;
