@@ -549,6 +549,8 @@ bool PostedReportFiles::read_chart(frame::Frame& frame) {
   gathered_.reset();
   merged_.reset();
   totals_.clear();
+  activity_.clear();
+  activity_kept_ = false;
   chart_.clear();
   if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return false;
   if (lines.record.text.empty() || headers.record.text.empty()) return false;
@@ -778,6 +780,26 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
                    return true;
                  });
   }
+}
+
+void PostedReportFiles::keep_activity(frame::Frame& frame) {
+  const auto& key = activity.entry().keys[0];
+  activity_.clear();
+  for_each_record(frame, activity, [&](const ActivityRecord& record) {
+    activity_.emplace_back(key_bytes(record.text, key), record.text);
+  });
+  std::sort(activity_.begin(), activity_.end());
+  activity_kept_ = true;
+}
+
+const std::string* PostedReportFiles::kept_activity(const ActivityRecord& wanted) const {
+  if (!activity_kept_) return nullptr;
+  const auto key = key_bytes(wanted.text, activity.entry().keys[0]);
+  const auto found =
+      std::lower_bound(activity_.begin(), activity_.end(), key,
+                       [](const std::pair<std::string, std::string>& kept,
+                          const std::string& looked_for) { return kept.first < looked_for; });
+  return found != activity_.end() && found->first == key ? &found->second : nullptr;
 }
 
 const PostedReportFiles::AccountTotals* PostedReportFiles::totals_of(
