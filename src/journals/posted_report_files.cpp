@@ -549,6 +549,8 @@ bool PostedReportFiles::read_chart(frame::Frame& frame) {
   gathered_.reset();
   merged_.reset();
   totals_.clear();
+  activity_.clear();
+  activity_kept_ = false;
   chart_.clear();
   if (!accounts.is_open() || !lines.is_open() || !headers.is_open()) return false;
   if (lines.record.text.empty() || headers.record.text.empty()) return false;
@@ -647,8 +649,24 @@ class EntryKeyOfLine {
 };
 
 // An amount's cents where adding it in any order gives what adding it in the account key's order
-// gives: written as the ledger writes it, and not negative.
+// gives: written as the ledger writes it, and not negative. A line's amounts are read here by the
+// hundred thousand: one as the posting writes it (blanks, digits, a point and two digits) is read
+// at once, any other as the arithmetic reads it.
 std::optional<long long> orderless_cents(std::string_view amount) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto size = amount.size();
+  if (size >= 4 && size <= 12 && amount[size - 3] == '.' && digit(amount[size - 2]) &&
+      digit(amount[size - 1]) && digit(amount[size - 4])) {
+    long long units = 0, scale = 1;
+    std::size_t at = size - 3;
+    while (at > 0 && digit(amount[at - 1])) {
+      units += (amount[at - 1] - '0') * scale;
+      scale *= 10;
+      --at;
+    }
+    while (at > 0 && amount[at - 1] == ' ') --at;
+    if (at == 0) return units * 100 + (amount[size - 2] - '0') * 10 + (amount[size - 1] - '0');
+  }
   const auto cents = frame::plain_amount_cents(amount);
   if (!cents || *cents < 0) return std::nullopt;
   return cents;
@@ -762,6 +780,26 @@ void PostedReportFiles::total_lines(frame::Frame& frame, std::string_view from,
                    return true;
                  });
   }
+}
+
+void PostedReportFiles::keep_activity(frame::Frame& frame) {
+  const auto& key = activity.entry().keys[0];
+  activity_.clear();
+  for_each_record(frame, activity, [&](const ActivityRecord& record) {
+    activity_.emplace_back(key_bytes(record.text, key), record.text);
+  });
+  std::sort(activity_.begin(), activity_.end());
+  activity_kept_ = true;
+}
+
+const std::string* PostedReportFiles::kept_activity(const ActivityRecord& wanted) const {
+  if (!activity_kept_) return nullptr;
+  const auto key = key_bytes(wanted.text, activity.entry().keys[0]);
+  const auto found =
+      std::lower_bound(activity_.begin(), activity_.end(), key,
+                       [](const std::pair<std::string, std::string>& kept,
+                          const std::string& looked_for) { return kept.first < looked_for; });
+  return found != activity_.end() && found->first == key ? &found->second : nullptr;
 }
 
 const PostedReportFiles::AccountTotals* PostedReportFiles::totals_of(

@@ -147,6 +147,13 @@ struct PostedReportFiles {
   using AccountTotals = journals::AccountTotals;
   void total_lines(frame::Frame& frame, std::string_view from, std::string_view through,
                    LineWalk walk = LineWalk::cheaper);
+  // Reads every activity record in one pass, for a listing of the whole chart, which then finds
+  // each account's records here instead of by two look-ups.
+  void keep_activity(frame::Frame& frame);
+  // The kept activity record whose key is the one in `wanted`; null when there is none.
+  const std::string* kept_activity(const ledger_files::ActivityRecord& wanted) const;
+  bool activity_kept() const { return activity_kept_; }
+
   // An account's totals, the account as a line holds it; null where its lines are to be walked.
   const AccountTotals* totals_of(std::string_view account) const;
 
@@ -181,6 +188,10 @@ struct PostedReportFiles {
   ChartTable<NoValue> chart_places_;
   std::size_t walked_account_ = 0;
   bool by_account_ = false;
+
+  // The activity records by key, when kept.
+  std::vector<std::pair<std::string, std::string>> activity_;
+  bool activity_kept_ = false;
 
   std::unique_ptr<GatheredLines> gathered_;
   std::unique_ptr<MergedParts> merged_;

@@ -189,6 +189,7 @@ bool Listing::print() {
   } else {
     files_.total_lines(frame_, request_.from, request_.through);
   }
+  if (!request_.one_account) files_.keep_activity(frame_);
   for (bool more = read_account(operation); more && !stop_;) {
     if (!skip_unlisted_account()) print_account_section();
     // The chart holds the one account once: no other account can follow it into the report.
@@ -293,6 +294,12 @@ ActivityRecord Listing::read_activity(const std::string& account) {
     record.clear();
     record.set(ActivityRecord::Account, account);
     record.set(ActivityRecord::ActivityKind, kind);
+    if (files_.activity_kept()) {
+      const auto* kept = files_.kept_activity(record);
+      if (!kept) return std::nullopt;
+      record.text = *kept;
+      return record;
+    }
     frame_.request.Operation = platform::OP_GET_EQUAL;
     ledger_files::access_account_activity(frame_, files_.activity);
     if (!found(frame_)) return std::nullopt;

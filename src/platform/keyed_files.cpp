@@ -82,6 +82,7 @@ struct KeyedFileManager::Impl {
   std::string failure;
   // A record being written, and a record found; kept so that their room is reused.
   std::string fitting, fetched;
+  bool passing = false;  // a pass is under way
 
   // The requests.
   void perform(FileRequest& request, std::string& record, const CreateBlock& create);
@@ -92,6 +93,11 @@ struct KeyedFileManager::Impl {
   template <typename Work>
   void guarded(FileRequest& request, Work work);
   void check(const FileRequest& request, std::string_view name);
+  // The failure the tests inject, when they do.
+  void fail_if_told(const FileRequest& request);
+  void check_key(const FileRequest& request, const OpenFile& file);
+  void pass_onward(FileRequest& request, OpenFile& file, std::string& record,
+                   const std::function<bool(std::string&)>& take);
   void enter_transaction(const FileRequest& request, bool lock_operation);
   void dispatch(FileRequest& request, std::string_view name, std::string& record,
                 const CreateBlock& create);
@@ -126,6 +132,13 @@ void KeyedFileManager::Impl::guarded(FileRequest& request, Work work) {
   request.DetailCode = 0;
   request.ErrorNumber = 0;
   failure.clear();
+  // A request from inside a pass would run beside the pass's own statement: refused, and the
+  // pass left to go on.
+  if (passing) {
+    request.ErrorNumber = ERROR_BAD_REQUEST;
+    failure = "the data files: a request was made while a file was being read through";
+    return;
+  }
   const bool lock_operation =
       request.Operation == OP_BEGIN_LOCK || request.Operation == OP_END_LOCK;
   const std::string_view name =
@@ -155,8 +168,12 @@ void KeyedFileManager::Impl::guarded(FileRequest& request, Work work) {
   storage.roll_back_lock_set();
 }
 
-void KeyedFileManager::Impl::check(const FileRequest& request, std::string_view name) {
+void KeyedFileManager::Impl::fail_if_told(const FileRequest& request) {
   if (fail && fail(request)) throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
+}
+
+void KeyedFileManager::Impl::check(const FileRequest& request, std::string_view name) {
+  fail_if_told(request);
   if (!is_plain_file_name(name)) {
     throw RequestFailure{ERROR_BAD_FILE_NAME, 0, "this is not a plain file name"};
   }
@@ -185,25 +202,52 @@ void KeyedFileManager::Impl::perform(FileRequest& request, std::string& record,
   });
 }
 
-// The name is the same for every get: it is checked once.
+// The name is the same for every get: it is checked once. In a snapshot the records come in one
+// pass of the storage; in a lock set's transaction, get by get.
 void KeyedFileManager::Impl::read_onward(FileRequest& request, std::string& record,
                                          const std::function<bool(std::string&)>& take) {
   request.Operation = OP_GET_NEXT;
   guarded(request, [&](std::string_view name, bool lock_operation) {
     for (bool first = true;; first = false) {
-      if (!first && fail && fail(request)) {
-        throw RequestFailure{ERROR_STORAGE_FAILED, 0, "the request failed"};
-      }
+      if (!first) fail_if_told(request);
       enter_transaction(request, lock_operation);
       auto* file = find_open(request, name);
       if (!file) {
         request.Status = STATUS_NOT_OPEN;
         return;
       }
+      if (first && storage.shared_read_open()) return pass_onward(request, *file, record, take);
       get(request, *file, record);
       if (request.Status != STATUS_OK || !take(record)) return;
     }
   });
+}
+
+// What get-next after get-next would give, each record checked, copied and taken as a get
+// takes it, with the position on the last one given; `take` makes no request meanwhile.
+void KeyedFileManager::Impl::pass_onward(FileRequest& request, OpenFile& file, std::string& record,
+                                         const std::function<bool(std::string&)>& take) {
+  check_key(request, file);
+  if (!file.position) {
+    request.Status = STATUS_NO_CURRENT_RECORD;
+    return;
+  }
+  file.walk_mark = KeyedTable::NO_WALK;
+  passing = true;
+  const struct PassEnds {
+    bool& passing;
+    ~PassEnds() { passing = false; }
+  } ends{passing};
+  bool first = true;
+  const bool stopped = file.table->pass_after(request.KeyNumber, *file.position, *file.position,
+                                              [&](std::string_view row) {
+                                                if (!first) fail_if_told(request);
+                                                first = false;
+                                                record.assign(row);
+                                                file.record_present = true;
+                                                return take(record);
+                                              });
+  request.Status = stopped ? STATUS_OK : STATUS_END_OF_FILE;
 }
 
 void KeyedFileManager::Impl::dispatch(FileRequest& request, std::string_view name,
@@ -391,12 +435,17 @@ void KeyedFileManager::Impl::erase(FileRequest& request, OpenFile& file) {
   file.record_present = false;
 }
 
-void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::string& record) {
+void KeyedFileManager::Impl::check_key(const FileRequest& request, const OpenFile& file) {
   const int key = request.KeyNumber;
   if (key < 0 || key >= file.table->key_count()) {
     throw RequestFailure{ERROR_BAD_REQUEST, key,
                          "key " + std::to_string(key) + " is not a key of the file"};
   }
+}
+
+void KeyedFileManager::Impl::get(FileRequest& request, OpenFile& file, std::string& record) {
+  check_key(request, file);
+  const int key = request.KeyNumber;
   using Seek = KeyedTable::Seek;
   auto how = Seek::first;
   std::string_view reference = record;

@@ -133,6 +133,7 @@ class KeyedFileManager {
   // `take` in `record` until `take` answers false or a get finds none: the same records,
   // statuses and failures as the requests one by one, each read in a snapshot as fresh as theirs,
   // without the cost of a request for each record. The last record found stays the current one.
+  // `take` makes no request of the manager: one made meanwhile fails with ERROR_BAD_REQUEST.
   void read_onward(FileRequest& request, std::string& record,
                    const std::function<bool(std::string&)>& take);
 

@@ -33,6 +33,22 @@ PreparedStatement& prepared(SqliteConnection& connection, std::unique_ptr<Prepar
   return *slot;
 }
 
+// Each key's segments, those that follow one another in the record joined into one.
+std::vector<std::vector<KeySegment>> runs_of(const FileDefinition& definition) {
+  std::vector<std::vector<KeySegment>> runs;
+  for (const auto& key : definition.keys) {
+    auto& joined = runs.emplace_back();
+    for (const auto& segment : key) {
+      if (!joined.empty() && joined.back().position + joined.back().length == segment.position) {
+        joined.back().length += segment.length;
+      } else {
+        joined.push_back(segment);
+      }
+    }
+  }
+  return runs;
+}
+
 }  // namespace
 
 KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition)
@@ -44,6 +60,8 @@ KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefin
       seeks_(definition_.keys.size()),
       walks_(definition_.keys.size()),
       walk_marks_(definition_.keys.size(), NO_WALK),
+      passes_(definition_.keys.size()),
+      runs_(runs_of(definition_)),
       // One piece of scratch per key, and one more for the key an update replaces.
       key_scratch_(std::max<std::size_t>(definition_.keys.size() + 1, 2)) {}
 
@@ -87,7 +105,7 @@ std::string_view KeyedTable::key_of(std::string_view record, int key, std::strin
   return scratch;
 }
 
-std::string KeyedTable::seek_sql(Seek how, int key, bool walk) const {
+std::string KeyedTable::seek_sql(Seek how, int key, Rows rows) const {
   const auto k = key_column(key);
   const bool primary = key == 0;
   const std::string ascending = primary ? " ORDER BY k0" : " ORDER BY " + k + ", k0";
@@ -106,7 +124,16 @@ std::string KeyedTable::seek_sql(Seek how, int key, bool walk) const {
     case Seek::last:
       return select + descending + " LIMIT 1";
     case Seek::after:
-      return select + " WHERE " + position + " > " + values + ascending + (walk ? "" : " LIMIT 1");
+      switch (rows) {
+        case Rows::first:
+          return select + " WHERE " + position + " > " + values + ascending + " LIMIT 1";
+        case Rows::all:
+          return select + " WHERE " + position + " > " + values + ascending;
+        case Rows::passed:
+          return select + " WHERE " + position + " > " + values + " AND NOT pass_row(rec)" +
+                 ascending + " LIMIT 1";
+      }
+      break;
     case Seek::before:
       return select + " WHERE " + position + " < " + values + descending + " LIMIT 1";
   }
@@ -143,7 +170,7 @@ bool KeyedTable::walk_after(int key, std::string_view reference, WalkMark& mark,
                             std::string_view& found) {
   const auto slot = static_cast<std::size_t>(key);
   auto& walk =
-      prepared(connection_, walks_[slot], [&] { return seek_sql(Seek::after, key, true); });
+      prepared(connection_, walks_[slot], [&] { return seek_sql(Seek::after, key, Rows::all); });
   auto& given = walk_marks_[slot];
   const bool going_on = walk.walking() && mark != NO_WALK && mark == given;
   mark = NO_WALK;
@@ -161,6 +188,26 @@ bool KeyedTable::walk_after(int key, std::string_view reference, WalkMark& mark,
   return true;
 }
 
+bool KeyedTable::pass_after(int key, std::string_view reference, std::string& last,
+                            const std::function<bool(std::string_view)>& take) {
+  auto& pass = prepared(connection_, passes_[static_cast<std::size_t>(key)],
+                        [&] { return seek_sql(Seek::after, key, Rows::passed); });
+  // The statement reads the place it starts from all through the pass: it is copied, for
+  // `last` may be `reference` itself.
+  std::array<std::string_view, 2> values;
+  const auto count = place_of(reference, key, values);
+  for (std::size_t i = 0; i < count; ++i) values[i] = pass_place_[i].assign(values[i]);
+  bool first = true;
+  return pass.pass(std::span(values.data(), count), [&](std::string_view found) {
+    if (!lies_where_found(Seek::after, key, first ? reference : last, found)) {
+      throw_misfiled(key);
+    }
+    first = false;
+    last.assign(found);
+    return take(found);
+  });
+}
+
 std::size_t KeyedTable::place_of(std::string_view record, int key,
                                  std::array<std::string_view, 2>& values) {
   values[0] = key_of(record, key, key_scratch_[0]);
@@ -170,9 +217,10 @@ std::size_t KeyedTable::place_of(std::string_view record, int key,
 }
 
 // The key's segments are compared where they stand in the two records, one after the other, as
-// the bytes key_of puts together would compare.
+// the bytes key_of puts together would compare; segments that follow one another in the record
+// are compared as one.
 int KeyedTable::compare_key(std::string_view a, std::string_view b, int key) const {
-  for (const auto& segment : definition_.keys[static_cast<std::size_t>(key)]) {
+  for (const auto& segment : runs_[static_cast<std::size_t>(key)]) {
     const auto start = static_cast<std::size_t>(segment.position - 1);
     const auto length = static_cast<std::size_t>(segment.length);
     if (start + length <= a.size() && start + length <= b.size()) {

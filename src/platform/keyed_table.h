@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -44,6 +45,12 @@ class KeyedTable {
   static constexpr WalkMark NO_WALK = 0;
   bool walk_after(int key, std::string_view reference, WalkMark& mark, std::string_view& found);
 
+  // Every record after `reference` in the key's order, handed to `take` in one pass of the
+  // storage (see PreparedStatement::pass) until take says stop; each is checked as walk_after
+  // checks it, and copied into `last` before take has it. True when take stopped the pass.
+  bool pass_after(int key, std::string_view reference, std::string& last,
+                  const std::function<bool(std::string_view)>& take);
+
   // False when a record with the same key 0 is on file; nothing is changed then.
   bool insert(std::string_view record);
   // Replaces `old_record` by `record`, provided `old_record` is still stored as it is given:
@@ -59,7 +66,9 @@ class KeyedTable {
 
  private:
   static constexpr std::size_t SEEK_KINDS = 6;
-  std::string seek_sql(Seek how, int key, bool walk = false) const;
+  // What a seek after a place gives: the first record, all of them as a walk, or a pass.
+  enum class Rows { first, all, passed };
+  std::string seek_sql(Seek how, int key, Rows rows = Rows::first) const;
   // The bytes of the key's segments taken from the record, in order: a view of the record
   // itself for a key of one segment within it, else of `scratch`, where they are put together.
   std::string_view key_of(std::string_view record, int key, std::string& scratch) const;
@@ -86,6 +95,9 @@ class KeyedTable {
   // each row a walk gives gets a mark of its own.
   std::vector<std::unique_ptr<PreparedStatement>> walks_;
   std::vector<WalkMark> walk_marks_;
+  std::vector<std::unique_ptr<PreparedStatement>> passes_;  // per key
+  std::array<std::string, 2> pass_place_;
+  std::vector<std::vector<KeySegment>> runs_;  // per key: its segments as compare_key takes them
   WalkMark last_mark_ = NO_WALK;
   std::unique_ptr<PreparedStatement> insert_, replace_, rewrite_, erase_, count_;
   std::unique_ptr<PreparedStatement> exists_, kept_count_, count_up_, count_down_, count_anew_;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "platform/data_directory_files.h"
 #include "platform/gathered_log.h"
@@ -26,8 +27,10 @@ namespace {
 }
 
 // Pages kept in memory between transactions: the posting's working set (the account activity,
-// the ends of the journal files and their indexes) stays there for a whole run.
-constexpr int CACHE_KIB = 16 * 1024;
+// the ends of the journal files and their indexes) stays there for a whole run. No larger: a
+// report reading a file through takes each page into the buffer the cache used longest ago, and
+// a larger cache's buffers are no longer in the processor's caches when their turn comes again.
+constexpr int CACHE_KIB = 4 * 1024;
 
 // Settings SQLite takes only before its first use. Without the memory statistics every
 // allocation goes without taking a global lock; nothing here reads them.
@@ -159,6 +162,43 @@ void PreparedStatement::stop_walk() noexcept {
   std::erase(connection_.walks_, this);
 }
 
+bool PreparedStatement::pass(std::span<const std::string_view> values, const RowTake& take) {
+  stop_walk();
+  int code = SQLITE_OK;
+  {
+    // The connection's pass is this one while the statement runs, and the one before it after.
+    const struct Passing {
+      SqliteConnection& connection;
+      const RowTake* outer;
+      ~Passing() { connection.passing_ = outer; }
+    } passing{connection_, std::exchange(connection_.passing_, &take)};
+    code = step(values);
+  }
+  sqlite3_reset(statement_);
+  if (auto failure = std::exchange(connection_.pass_failure_, nullptr)) {
+    std::rethrow_exception(failure);
+  }
+  if (code == SQLITE_ROW) return true;
+  if (code == SQLITE_DONE) return false;
+  fail_on(database_, code);
+}
+
+void SqliteConnection::pass_row(sqlite3_context* context, int, sqlite3_value** values) {
+  auto& connection = *static_cast<SqliteConnection*>(sqlite3_user_data(context));
+  // The pointer first, then the size, as for a column.
+  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(values[0]));
+  const auto size = static_cast<std::size_t>(sqlite3_value_bytes(values[0]));
+  try {
+    if (!connection.passing_) fail(SQLITE_MISUSE);
+    if (!bytes && size > 0) fail(SQLITE_NOMEM);
+    const bool more = (*connection.passing_)(bytes ? std::string_view(bytes, size) : "");
+    sqlite3_result_int(context, more ? 1 : 0);
+  } catch (...) {
+    connection.pass_failure_ = std::current_exception();
+    sqlite3_result_error(context, "the pass was stopped", -1);
+  }
+}
+
 std::int64_t PreparedStatement::fetch_integer() {
   const int code = step({});
   if (code != SQLITE_ROW) {
@@ -215,6 +255,14 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
     throw;
   }
   if (read_only) forgo_checkpoint_on_close();
+  // Only a statement of the connection's own can call it; none stored in the database can.
+  const int made =
+      sqlite3_create_function_v2(database_, "pass_row", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+                                 &SqliteConnection::pass_row, nullptr, nullptr, nullptr);
+  if (made != SQLITE_OK) {
+    sqlite3_close_v2(database_);
+    fail(made);
+  }
   // Checkpoints are made by the keyed files themselves, under the write lock.
   sqlite3_wal_autocheckpoint(database_, 0);
   sqlite3_wal_hook(database_, &SqliteConnection::note_log_pages, this);

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,7 +14,9 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_context;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 namespace kelto::platform {
 
@@ -53,6 +57,14 @@ class PreparedStatement {
   bool walking() const { return walking_; }
   void stop_walk() noexcept;
 
+  // A pass: the rows the run meets, handed to `take` one by one from inside SQLite's own loop,
+  // until take says stop (answers false). The statement tests each row it would give with
+  // `NOT pass_row(record)`, and gives at most one: a row costs SQLite's loop, where a walk costs
+  // a step of its own. `take` must not use the connection; what it throws ends the pass and
+  // comes out of it as thrown. True when take stopped the pass.
+  using RowTake = std::function<bool(std::string_view)>;
+  bool pass(std::span<const std::string_view> values, const RowTake& take);
+
  private:
   int step(std::span<const std::string_view> values, bool copy_values = false);
   bool row_of(int code, std::string_view& row);
@@ -69,7 +81,7 @@ enum class DatabaseOpening { existing, create, read_only, read_only_with_log };
 class SqliteConnection {
  public:
   // Opens (or, when asked, creates) the database in write-ahead-log mode, with
-  // synchronous=NORMAL, a 16 MiB page cache and no automatic checkpoints. The caller holds the
+  // synchronous=NORMAL, a 4 MiB page cache and no automatic checkpoints. The caller holds the
   // write lock: a new database gets its header here.
   SqliteConnection(const std::filesystem::path& database, std::chrono::milliseconds busy_timeout,
                    DatabaseOpening opening);
@@ -113,10 +125,14 @@ class SqliteConnection {
  private:
   friend class PreparedStatement;
   static int note_log_pages(void* self, sqlite3*, const char*, int pages);
+  // pass_row(record): hands the record to the pass under way; false once it says stop.
+  static void pass_row(sqlite3_context* context, int count, sqlite3_value** values);
   void run_prepared(std::unique_ptr<PreparedStatement>& statement, const char* sql);
   void stop_walks() noexcept;
   sqlite3* database_ = nullptr;
-  std::vector<PreparedStatement*> walks_;  // the statements whose walk is open
+  std::vector<PreparedStatement*> walks_;                // the statements whose walk is open
+  const PreparedStatement::RowTake* passing_ = nullptr;  // the take of the pass under way
+  std::exception_ptr pass_failure_;                      // what it threw
   int log_pages_ = 0;
   std::int64_t page_bytes_ = 0;
   std::filesystem::path path_;

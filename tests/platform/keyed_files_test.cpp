@@ -255,15 +255,49 @@ std::string read_onward(
                                            : "status " + std::to_string(request.Status));
 }
 
+// In a snapshot the records come in one pass of the storage, in a lock set get by get: alike.
 TEST_F(KeyedFilesTest, ReadingOnwardGivesWhatGetNextsGiveAndStandsOnTheLastRecordGiven) {
   create_with_four_records();
-  EXPECT_EQ(file.get(OP_GET_FIRST, 1), "A002");
-  EXPECT_EQ(read_onward(manager, file, 1, "A001"), "A005 A001 status 0");
-  EXPECT_EQ(file.buffer, record("A001", "G2"));
-  EXPECT_EQ(file.get(OP_GET_PREVIOUS, 1), "A005");
-  EXPECT_EQ(read_onward(manager, file, 1), "A001 A003 status 11");
+  for (const int lock_state : {0, 1}) {
+    SCOPED_TRACE(lock_state ? "in a lock set" : "in a snapshot");
+    file.lock_state = lock_state;
+    EXPECT_EQ(file.get(OP_GET_FIRST, 1), "A002");
+    EXPECT_EQ(read_onward(manager, file, 1, "A001"), "A005 A001 status 0");
+    EXPECT_EQ(file.buffer, record("A001", "G2"));
+    EXPECT_EQ(file.get(OP_GET_PREVIOUS, 1), "A005");
+    EXPECT_EQ(read_onward(manager, file, 1), "A001 A003 status 11");
+    EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
+    EXPECT_EQ(read_onward(manager, file, 0), "A002 A003 A005 status 11");
+    EXPECT_EQ(file.get(OP_GET_NEXT, 0), "status 11");
+  }
+  EXPECT_EQ(file.run(OP_END_LOCK), STATUS_OK);
+}
+
+// A take that throws ends the reading with what it threw, the file standing on the record it
+// had; a request it makes is refused while the reading goes on. The manager then answers as ever.
+TEST_F(KeyedFilesTest, ATakeThatThrowsOrMakesARequestLeavesTheManagerAsItWas) {
+  create_with_four_records();
+  KeyedFile other{manager};
+  ASSERT_EQ(other.run(OP_OPEN), STATUS_OK);
   EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
-  EXPECT_EQ(read_onward(manager, file, 0), "A002 A003 A005 status 11");
+  struct Stop {};
+  int taken = 0;
+  EXPECT_THROW(manager.read_onward(file.request, file.buffer,
+                                   [&](std::string&) {
+                                     if (++taken == 2) throw Stop{};
+                                     return true;
+                                   }),
+               Stop);
+  EXPECT_EQ(file.get(OP_GET_NEXT, 0), "A005");
+
+  EXPECT_EQ(file.get(OP_GET_FIRST, 0), "A001");
+  std::string inside;
+  EXPECT_EQ(read_onward(manager, file, 0, "", [&] { inside += other.get(OP_GET_FIRST, 0) + " "; }),
+            "A002 A003 A005 status 11");
+  const auto refused = "error " + std::to_string(ERROR_BAD_REQUEST) + " ";
+  EXPECT_EQ(inside, refused + refused + refused);
+  EXPECT_EQ(other.get(OP_GET_FIRST, 0), "A001");
+  EXPECT_EQ(file.get(OP_GET_PREVIOUS, 0), "A003");
 }
 
 // A long read sees the file as it stood when it began, while another station's writes go on.
