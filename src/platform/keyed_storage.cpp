@@ -221,7 +221,15 @@ SqliteConnection& KeyedStorage::database() {
       remove_log_files(path);
       make_empty_file(path);
     }
-    connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
+    try {
+      connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
+    } catch (const StorageFailure&) {
+      // A database removed while it was being opened fails as a failing disk would.
+      if (!identity_of(path) && name_gone()) {
+        throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
+      }
+      throw;
+    }
     const auto opened = identity_of(path);
     if (!opened && name_gone()) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
     if (!opened) throw lookup_failed();
