@@ -170,11 +170,12 @@ SqliteConnection& KeyedStorage::database() {
   std::error_code error;
   const bool is_new =
       !std::filesystem::exists(path, error) || std::filesystem::file_size(path, error) == 0;
-  if (is_new && !may_create_) {
-    throw RequestFailure{
+  const auto no_database = [] {
+    return RequestFailure{
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
         "the data directory holds no database (" + std::string(DATABASE_NAME) + ")"};
-  }
+  };
+  if (is_new && !may_create_) throw no_database();
   auto log = path, index = path;
   log += "-wal";
   index += "-shm";
@@ -184,6 +185,8 @@ SqliteConnection& KeyedStorage::database() {
   read_only_reason_ = read_only.value_or(CANNOT_BE_WRITTEN);
   if (read_only_ && is_new) throw RequestFailure{ERROR_STORAGE_FAILED, 0, CANNOT_BE_WRITTEN};
   if (!is_new && ::access(path.c_str(), R_OK) != 0) {
+    // Removed since it was looked for: it is not there, which is all there is to say.
+    if (errno == ENOENT) throw no_database();
     throw RequestFailure{
         ERROR_STORAGE_FAILED, SQLITE_CANTOPEN,
         std::string(DATABASE_NAME) + " cannot be read (" + std::strerror(errno) + ")"};
@@ -218,7 +221,15 @@ SqliteConnection& KeyedStorage::database() {
       remove_log_files(path);
       make_empty_file(path);
     }
-    connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
+    try {
+      connection_ = std::make_unique<SqliteConnection>(path, lock_timeout_, opening);
+    } catch (const StorageFailure&) {
+      // A database removed while it was being opened fails as a failing disk would.
+      if (!identity_of(path) && name_gone()) {
+        throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
+      }
+      throw;
+    }
     const auto opened = identity_of(path);
     if (!opened && name_gone()) throw RequestFailure{ERROR_STORAGE_FAILED, 0, REMOVED};
     if (!opened) throw lookup_failed();

@@ -87,12 +87,13 @@ void KeyedTable::make_empty(SqliteConnection& connection, const std::string& nam
 }
 
 std::string_view KeyedTable::key_of(std::string_view record, int key, std::string& scratch) const {
-  const auto& segments = definition_.keys[static_cast<std::size_t>(key)];
-  if (segments.size() == 1) {
-    const auto start = static_cast<std::size_t>(segments[0].position - 1);
-    const auto length = static_cast<std::size_t>(segments[0].length);
+  const auto& runs = runs_[static_cast<std::size_t>(key)];
+  if (runs.size() == 1) {
+    const auto start = static_cast<std::size_t>(runs[0].position - 1);
+    const auto length = static_cast<std::size_t>(runs[0].length);
     if (start + length <= record.size()) return record.substr(start, length);
   }
+  const auto& segments = definition_.keys[static_cast<std::size_t>(key)];
   scratch.clear();
   for (const auto& segment : segments) {
     const auto start = static_cast<std::size_t>(segment.position - 1);
@@ -130,8 +131,8 @@ std::string KeyedTable::seek_sql(Seek how, int key, Rows rows) const {
         case Rows::all:
           return select + " WHERE " + position + " > " + values + ascending;
         case Rows::passed:
-          return select + " WHERE " + position + " > " + values + " AND NOT pass_row(rec)" +
-                 ascending + " LIMIT 1";
+          return select + " WHERE " + position + " > " + values + " AND NOT pass_row(rec, " + k +
+                 ")" + ascending + " LIMIT 1";
       }
       break;
     case Seek::before:
@@ -197,15 +198,19 @@ bool KeyedTable::pass_after(int key, std::string_view reference, std::string& la
   std::array<std::string_view, 2> values;
   const auto count = place_of(reference, key, values);
   for (std::size_t i = 0; i < count; ++i) values[i] = pass_place_[i].assign(values[i]);
+  // A walk by get-next sees a record out of its place; a pass also sees one that holds another
+  // key than the one it is filed under, as a get-equal would.
   bool first = true;
-  return pass.pass(std::span(values.data(), count), [&](std::string_view found) {
-    if (!lies_where_found(Seek::after, key, first ? reference : last, found)) {
+  const auto checked = [&](std::string_view found, std::string_view filed) {
+    if (key_of(found, key, key_scratch_[0]) != filed ||
+        !lies_where_found(Seek::after, key, first ? reference : last, found)) {
       throw_misfiled(key);
     }
     first = false;
     last.assign(found);
     return take(found);
-  });
+  };
+  return pass.pass(std::span(values.data(), count), checked);
 }
 
 std::size_t KeyedTable::place_of(std::string_view record, int key,

@@ -46,8 +46,9 @@ class KeyedTable {
   bool walk_after(int key, std::string_view reference, WalkMark& mark, std::string_view& found);
 
   // Every record after `reference` in the key's order, handed to `take` in one pass of the
-  // storage (see PreparedStatement::pass) until take says stop; each is checked as walk_after
-  // checks it, and copied into `last` before take has it. True when take stopped the pass.
+  // storage (see PreparedStatement::pass) until take says stop. Each is checked as walk_after
+  // checks it and, beyond that, for the key it is filed under, then copied into `last` before
+  // take has it. True when take stopped the pass.
   bool pass_after(int key, std::string_view reference, std::string& last,
                   const std::function<bool(std::string_view)>& take);
 

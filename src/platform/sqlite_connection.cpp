@@ -186,12 +186,17 @@ bool PreparedStatement::pass(std::span<const std::string_view> values, const Row
 void SqliteConnection::pass_row(sqlite3_context* context, int, sqlite3_value** values) {
   auto& connection = *static_cast<SqliteConnection*>(sqlite3_user_data(context));
   // The pointer first, then the size, as for a column.
-  const auto* bytes = static_cast<const char*>(sqlite3_value_blob(values[0]));
-  const auto size = static_cast<std::size_t>(sqlite3_value_bytes(values[0]));
+  const auto bytes_of = [](sqlite3_value* value) -> std::string_view {
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+    const auto size = static_cast<std::size_t>(sqlite3_value_bytes(value));
+    if (!bytes && size > 0) fail(SQLITE_NOMEM);
+    return bytes ? std::string_view(bytes, size) : std::string_view();
+  };
   try {
     if (!connection.passing_) fail(SQLITE_MISUSE);
-    if (!bytes && size > 0) fail(SQLITE_NOMEM);
-    const bool more = (*connection.passing_)(bytes ? std::string_view(bytes, size) : "");
+    const auto record = bytes_of(values[0]);
+    const auto key = bytes_of(values[1]);
+    const bool more = (*connection.passing_)(record, key);
     sqlite3_result_int(context, more ? 1 : 0);
   } catch (...) {
     connection.pass_failure_ = std::current_exception();
@@ -257,7 +262,7 @@ SqliteConnection::SqliteConnection(const std::filesystem::path& database,
   if (read_only) forgo_checkpoint_on_close();
   // Only a statement of the connection's own can call it; none stored in the database can.
   const int made =
-      sqlite3_create_function_v2(database_, "pass_row", 1, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
+      sqlite3_create_function_v2(database_, "pass_row", 2, SQLITE_UTF8 | SQLITE_DIRECTONLY, this,
                                  &SqliteConnection::pass_row, nullptr, nullptr, nullptr);
   if (made != SQLITE_OK) {
     sqlite3_close_v2(database_);

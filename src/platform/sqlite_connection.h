@@ -59,10 +59,11 @@ class PreparedStatement {
 
   // A pass: the rows the run meets, handed to `take` one by one from inside SQLite's own loop,
   // until take says stop (answers false). The statement tests each row it would give with
-  // `NOT pass_row(record)`, and gives at most one: a row costs SQLite's loop, where a walk costs
-  // a step of its own. `take` must not use the connection; what it throws ends the pass and
-  // comes out of it as thrown. True when take stopped the pass.
-  using RowTake = std::function<bool(std::string_view)>;
+  // `NOT pass_row(record, key)`, and gives at most one: a row costs SQLite's loop, where a walk
+  // costs a step of its own. `take` has the record and the key it is filed under; it must not
+  // use the connection, and what it throws ends the pass and comes out of it as thrown. True
+  // when take stopped the pass.
+  using RowTake = std::function<bool(std::string_view record, std::string_view key)>;
   bool pass(std::span<const std::string_view> values, const RowTake& take);
 
  private:
@@ -125,7 +126,7 @@ class SqliteConnection {
  private:
   friend class PreparedStatement;
   static int note_log_pages(void* self, sqlite3*, const char*, int pages);
-  // pass_row(record): hands the record to the pass under way; false once it says stop.
+  // pass_row(record, key): hands the row to the pass under way; false once it says stop.
   static void pass_row(sqlite3_context* context, int count, sqlite3_value** values);
   void run_prepared(std::unique_ptr<PreparedStatement>& statement, const char* sql);
   void stop_walks() noexcept;

@@ -387,6 +387,49 @@ TEST_F(KeyedFilesTest, AWalkByAKeyOfSeveralSegmentsStopsAtARecordThatLiesElsewhe
   }
 }
 
+// A record that holds another key than the one it is filed under, though it still sorts after
+// the record before it, is damage to a read through the file, as it is to a get-equal.
+TEST_F(KeyedFilesTest, AReadThroughAFileRefusesARecordHoldingAnotherKeyThanItsOwn) {
+  const FileDefinition definition{12, {{{1, 4}}, {{7, 2}, {5, 2}}}};
+  file.create = write_create_block(definition);
+  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+  // By key 1: A004 (a G1), A001 and A003 (b G1, by key 0), A002 (b G2).
+  for (const auto& text : {record("A001", "G1", "b....."), record("A002", "G2", "b....."),
+                           record("A003", "G1", "b....."), record("A004", "G1", "a.....")}) {
+    ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
+  }
+  const auto store_a003 = [&](const std::string& bytes) {
+    manager.end_shared_read();
+    SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
+                             DatabaseOpening::existing);
+    outside.execute("UPDATE GLTEST SET rec = CAST('" + bytes +
+                    "' AS BLOB) WHERE k0 = CAST('A003' AS BLOB)");
+  };
+  const std::string damaged = "error " + std::to_string(ERROR_STORAGE_FAILED);
+  struct Case {
+    int key;
+    const char* bytes;  // A003's stored bytes
+    const char* read;   // from the key's first record on
+  };
+  const Case cases[] = {
+      {0, "A00ZG1b.....", "A002 "},  // after A002 as A003 is, but not A003
+      {1, "A003G1c.....", "A001 "},  // after A001 by key 1, but not under b. G1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    store_a003(c.bytes);
+    file.get(OP_GET_FIRST, c.key);
+    EXPECT_EQ(read_onward(manager, file, c.key), c.read + damaged);
+    EXPECT_NE(manager.last_failure().find("does not hold the key"), std::string::npos);
+    if (c.key == 0) {
+      EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A003", "  ")), damaged);
+    }
+    store_a003(record("A003", "G1", "b....."));
+    file.get(OP_GET_FIRST, c.key);
+    EXPECT_NE(read_onward(manager, file, c.key).find("status 11"), std::string::npos);
+  }
+}
+
 TEST_F(KeyedFilesTest, NamesThatAreNotPlainNeverReachTheDisk) {
   for (const std::string name :
        {"", "glacct", "GL/CTL", "..", "GL CTL", "ABCDEFGHIJKL", "GL.IDX"}) {
