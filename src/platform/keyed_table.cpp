@@ -112,7 +112,8 @@ std::string KeyedTable::seek_sql(Seek how, int key, Rows rows) const {
   const std::string ascending = primary ? " ORDER BY k0" : " ORDER BY " + k + ", k0";
   const std::string descending =
       primary ? " ORDER BY k0 DESC" : " ORDER BY " + k + " DESC, k0 DESC";
-  const std::string select = "SELECT rec FROM " + table_;
+  // Each row with the key it is filed under, that what is read is checked against it.
+  const std::string select = "SELECT rec, " + k + " FROM " + table_;
   const std::string position = primary ? "k0" : "(" + k + ", k0)";
   const std::string values = primary ? "?1" : "(?1, ?2)";
   switch (how) {
@@ -160,8 +161,10 @@ bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string
   auto& query =
       prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
                [&] { return seek_sql(how, key); });
-  if (!query.fetch_blob(std::span(values.data(), count), found)) return false;
-  if (!lies_where_found(how, key, reference, found)) throw_misfiled(key);
+  if (!query.fetch_blobs(std::span(values.data(), count), found, filed_)) return false;
+  if (!holds_its_key(found, key, filed_) || !lies_where_found(how, key, reference, found)) {
+    throw_misfiled(key);
+  }
   return true;
 }
 
@@ -183,7 +186,10 @@ bool KeyedTable::walk_after(int key, std::string_view reference, WalkMark& mark,
     row = walk.start_walk(std::span(values.data(), place_of(reference, key, values)), found);
   }
   if (!row) return false;
-  if (!lies_where_found(Seek::after, key, reference, found)) throw_misfiled(key);
+  if (!holds_its_key(found, key, walk.second_column()) ||
+      !lies_where_found(Seek::after, key, reference, found)) {
+    throw_misfiled(key);
+  }
   given = ++last_mark_;
   mark = given;
   return true;
@@ -202,7 +208,7 @@ bool KeyedTable::pass_after(int key, std::string_view reference, std::string& la
   // key than the one it is filed under, as a get-equal would.
   bool first = true;
   const auto checked = [&](std::string_view found, std::string_view filed) {
-    if (key_of(found, key, key_scratch_[0]) != filed ||
+    if (!holds_its_key(found, key, filed) ||
         !lies_where_found(Seek::after, key, first ? reference : last, found)) {
       throw_misfiled(key);
     }

@@ -82,6 +82,10 @@ class KeyedTable {
   // True when the record found sorts where the seek found it.
   bool lies_where_found(Seek how, int key, std::string_view reference,
                         std::string_view found) const;
+  // True when the record holds the key it is filed under.
+  bool holds_its_key(std::string_view record, int key, std::string_view filed) {
+    return key_of(record, key, key_scratch_[0]) == filed;
+  }
   [[noreturn]] static void throw_misfiled(int key);
   // The file's count goes up or down by one with a record inserted or erased.
   void count_change(int change);
@@ -104,6 +108,7 @@ class KeyedTable {
   std::unique_ptr<PreparedStatement> exists_, kept_count_, count_up_, count_down_, count_anew_;
   // Kept from one request to the next, so that a request allocates nothing once warmed up.
   std::vector<std::string> key_scratch_;
+  std::string filed_;  // the key a record found by a seek is filed under
   std::vector<std::string_view> values_;
 };
 

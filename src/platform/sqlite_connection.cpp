@@ -133,6 +133,23 @@ bool PreparedStatement::fetch_blob(std::span<const std::string_view> values, std
   return true;
 }
 
+bool PreparedStatement::fetch_blobs(std::span<const std::string_view> values, std::string& bytes,
+                                    std::string& second) {
+  std::string_view row;
+  if (!row_of(step(values), row)) return false;
+  bytes.assign(row);
+  second.assign(second_column());
+  sqlite3_reset(statement_);
+  return true;
+}
+
+std::string_view PreparedStatement::second_column() const {
+  // The pointer first, then the size, as for the first column.
+  const auto* found = static_cast<const char*>(sqlite3_column_blob(statement_, 1));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 1));
+  return found ? std::string_view(found, size) : std::string_view();
+}
+
 bool PreparedStatement::start_walk(std::span<const std::string_view> values,
                                    std::string_view& row) {
   stop_walk();

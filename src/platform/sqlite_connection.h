@@ -40,6 +40,9 @@ class PreparedStatement {
   // The first column of the first row into `bytes`; false, and `bytes` untouched, when there is
   // no row.
   bool fetch_blob(std::span<const std::string_view> values, std::string& bytes);
+  // The same, with the row's second column into `second`.
+  bool fetch_blobs(std::span<const std::string_view> values, std::string& bytes,
+                   std::string& second);
   std::int64_t fetch_integer();
   // Runs to the end. False when a unique key refused the change (nothing was changed).
   bool run(std::span<const std::string_view> values = {});
@@ -55,6 +58,8 @@ class PreparedStatement {
   // its last row.
   bool next_row(std::string_view& row);
   bool walking() const { return walking_; }
+  // The second column of the row the walk gave last, good as long as that row.
+  std::string_view second_column() const;
   void stop_walk() noexcept;
 
   // A pass: the rows the run meets, handed to `take` one by one from inside SQLite's own loop,

@@ -430,6 +430,55 @@ TEST_F(KeyedFilesTest, AReadThroughAFileRefusesARecordHoldingAnotherKeyThanItsOw
   }
 }
 
+// Every get, not only a read through the file, refuses a record that holds another key than the
+// one it is filed under, though it still sorts where the get looked: the first record, the last,
+// one at or after a key, one before, and get-next in a lock set.
+TEST_F(KeyedFilesTest, EveryGetRefusesARecordHoldingAnotherKeyThanItsOwn) {
+  create_with_four_records();
+  const auto store = [&](const char* filed, const std::string& bytes) {
+    manager.end_shared_read();
+    SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
+                             DatabaseOpening::existing);
+    outside.execute("UPDATE GLTEST SET rec = CAST('" + bytes + "' AS BLOB) WHERE k0 = CAST('" +
+                    filed + "' AS BLOB)");
+  };
+  const std::string damaged = "error " + std::to_string(ERROR_STORAGE_FAILED);
+  struct Case {
+    const char* filed;  // the record damaged
+    const char* group;  // its key 1, left as it is
+    const char* holds;  // the key its bytes hold instead
+    const char* from;   // the record the get starts from, or looks for
+    std::int16_t operation;
+    int lock_state;
+  };
+  const Case cases[] = {
+      {"A001", "G2", "A000", "", OP_GET_FIRST, 0},
+      {"A001", "G2", "A000", "A000", OP_GET_GREATER_OR_EQUAL, 0},
+      {"A005", "G1", "A00Z", "", OP_GET_LAST, 0},
+      {"A002", "G1", "A00!", "A003", OP_GET_PREVIOUS, 0},
+      {"A003", "G2", "A00Z", "A002", OP_GET_NEXT, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.filed) + " holding " + c.holds);
+    for (const bool damage : {true, false}) {
+      const auto* key = damage ? c.holds : c.filed;
+      store(c.filed, record(key, c.group));
+      file.lock_state = c.lock_state;
+      if (c.operation == OP_GET_NEXT || c.operation == OP_GET_PREVIOUS) {
+        ASSERT_EQ(file.get(OP_GET_EQUAL, 0, record(c.from, "  ")), c.from);
+      } else {
+        file.buffer = record(c.from, "  ");
+      }
+      EXPECT_EQ(file.get(c.operation), damage ? damaged : std::string(c.filed));
+      if (damage) {
+        EXPECT_NE(manager.last_failure().find("does not hold the key"), std::string::npos);
+      }
+      if (c.lock_state == 1) file.run(OP_END_LOCK);
+      file.lock_state = 0;
+    }
+  }
+}
+
 TEST_F(KeyedFilesTest, NamesThatAreNotPlainNeverReachTheDisk) {
   for (const std::string name :
        {"", "glacct", "GL/CTL", "..", "GL CTL", "ABCDEFGHIJKL", "GL.IDX"}) {
