@@ -204,8 +204,6 @@ bool KeyedTable::pass_after(int key, std::string_view reference, std::string& la
   std::array<std::string_view, 2> values;
   const auto count = place_of(reference, key, values);
   for (std::size_t i = 0; i < count; ++i) values[i] = pass_place_[i].assign(values[i]);
-  // A walk by get-next sees a record out of its place; a pass also sees one that holds another
-  // key than the one it is filed under, as a get-equal would.
   bool first = true;
   const auto checked = [&](std::string_view found, std::string_view filed) {
     if (!holds_its_key(found, key, filed) ||

@@ -30,7 +30,8 @@ class KeyedTable {
   // equal and at_or_after look for the key of `reference`; after and before go on from the
   // position of `reference` in the key's order (duplicates of a later key follow key 0). The
   // record found goes into `found`; false, and `found` untouched, when there is none. A record
-  // found whose bytes do not sort where it was found is damage (ERROR_STORAGE_FAILED).
+  // found whose bytes do not hold the key it is filed under, or do not sort where it was found,
+  // is damage (ERROR_STORAGE_FAILED).
   enum class Seek { equal, at_or_after, first, last, after, before };
   bool seek(Seek how, int key, std::string_view reference, std::string& found);
 
@@ -47,8 +48,7 @@ class KeyedTable {
 
   // Every record after `reference` in the key's order, handed to `take` in one pass of the
   // storage (see PreparedStatement::pass) until take says stop. Each is checked as walk_after
-  // checks it and, beyond that, for the key it is filed under, then copied into `last` before
-  // take has it. True when take stopped the pass.
+  // checks it, then copied into `last` before take has it. True when take stopped the pass.
   bool pass_after(int key, std::string_view reference, std::string& last,
                   const std::function<bool(std::string_view)>& take);
 

@@ -432,7 +432,7 @@ TEST_F(KeyedFilesTest, AReadThroughAFileRefusesARecordHoldingAnotherKeyThanItsOw
 
 // Every get, not only a read through the file, refuses a record that holds another key than the
 // one it is filed under, though it still sorts where the get looked: the first record, the last,
-// one at or after a key, one before, and get-next in a lock set.
+// one at or after a key, one before, and get-next in a lock set and in a snapshot.
 TEST_F(KeyedFilesTest, EveryGetRefusesARecordHoldingAnotherKeyThanItsOwn) {
   create_with_four_records();
   const auto store = [&](const char* filed, const std::string& bytes) {
@@ -457,6 +457,7 @@ TEST_F(KeyedFilesTest, EveryGetRefusesARecordHoldingAnotherKeyThanItsOwn) {
       {"A005", "G1", "A00Z", "", OP_GET_LAST, 0},
       {"A002", "G1", "A00!", "A003", OP_GET_PREVIOUS, 0},
       {"A003", "G2", "A00Z", "A002", OP_GET_NEXT, 1},
+      {"A003", "G2", "A00Z", "A002", OP_GET_NEXT, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.filed) + " holding " + c.holds);
