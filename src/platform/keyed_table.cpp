@@ -205,9 +205,12 @@ bool KeyedTable::pass_after(int key, std::string_view reference, std::string& la
   const auto count = place_of(reference, key, values);
   for (std::size_t i = 0; i < count; ++i) values[i] = pass_place_[i].assign(values[i]);
   bool first = true;
+  // By key 0 the rows come in the table's own order, which is the key's: a record that holds the
+  // key it is filed under lies where it is found. By a later key they come in its index's order,
+  // and each is also checked against the one before it.
   const auto checked = [&](std::string_view found, std::string_view filed) {
     if (!holds_its_key(found, key, filed) ||
-        !lies_where_found(Seek::after, key, first ? reference : last, found)) {
+        (key != 0 && !lies_where_found(Seek::after, key, first ? reference : last, found))) {
       throw_misfiled(key);
     }
     first = false;
