@@ -55,7 +55,9 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
   for (const auto& column : columns) names.push_back(column.name);
   std::string damaged;
   try {
-    platform::KeyedFileManager manager({data_directory});
+    platform::FileManagerSettings settings{data_directory};
+    settings.take_misfiled_records = true;
+    platform::KeyedFileManager manager(settings);
     DataFiles files(manager);
     if (files.open(name) != platform::STATUS_OK) return "kelto: " + name + " cannot be opened";
     write_csv_record(output, names);

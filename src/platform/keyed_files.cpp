@@ -302,7 +302,8 @@ std::shared_ptr<KeyedTable> KeyedFileManager::Impl::table_for(std::string_view n
                                                               const FileDefinition& definition) {
   auto& table = tables[std::string(name)];
   if (!table || table->definition() != definition) {
-    table = std::make_shared<KeyedTable>(storage.database(), std::string(name), definition);
+    table = std::make_shared<KeyedTable>(storage.database(), std::string(name), definition,
+                                         !settings.take_misfiled_records);
   }
   return table;
 }

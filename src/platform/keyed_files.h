@@ -102,6 +102,10 @@ struct FileManagerSettings {
   std::chrono::milliseconds lock_timeout{59'340};  // 1080 timer ticks
   // Only a load makes a new database; every other use finds one there or fails.
   bool may_create_database = false;
+  // A record that holds another key than the one it is filed under is damage to every get; a
+  // dump takes it as it stands instead, so that its CSV holds every record and loads each under
+  // its own key.
+  bool take_misfiled_records = false;
 };
 
 // The database's file in the data directory, and whether one stands there (a file of no bytes

@@ -51,12 +51,14 @@ std::vector<std::vector<KeySegment>> runs_of(const FileDefinition& definition) {
 
 }  // namespace
 
-KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition)
+KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition,
+                       bool check_filed_keys)
     : connection_(connection),
       name_(std::move(name)),
       table_(identifier(name_)),
       count_row_(sql_string(name_)),
       definition_(std::move(definition)),
+      check_filed_keys_(check_filed_keys),
       seeks_(definition_.keys.size()),
       walks_(definition_.keys.size()),
       walk_marks_(definition_.keys.size(), NO_WALK),

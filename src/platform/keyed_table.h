@@ -18,7 +18,10 @@ namespace kelto::platform {
 
 class KeyedTable {
  public:
-  KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition);
+  // Without `check_filed_keys`, a record found is not checked against the key it is filed
+  // under, only for its place.
+  KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition,
+             bool check_filed_keys);
 
   // Drops the file's table, when there is one, and makes it anew and empty for `definition`.
   static void make_empty(SqliteConnection& connection, const std::string& name,
@@ -82,9 +85,9 @@ class KeyedTable {
   // True when the record found sorts where the seek found it.
   bool lies_where_found(Seek how, int key, std::string_view reference,
                         std::string_view found) const;
-  // True when the record holds the key it is filed under.
+  // True when the record holds the key it is filed under, or when that is not checked.
   bool holds_its_key(std::string_view record, int key, std::string_view filed) {
-    return key_of(record, key, key_scratch_[0]) == filed;
+    return !check_filed_keys_ || key_of(record, key, key_scratch_[0]) == filed;
   }
   [[noreturn]] static void throw_misfiled(int key);
   // The file's count goes up or down by one with a record inserted or erased.
@@ -95,6 +98,7 @@ class KeyedTable {
   std::string table_;      // the quoted identifier
   std::string count_row_;  // the file's name as the counts table holds it, an SQL string
   FileDefinition definition_;
+  bool check_filed_keys_;
   std::vector<std::array<std::unique_ptr<PreparedStatement>, SEEK_KINDS>> seeks_;
   // Per key: the walk forward through the key's order, and the mark of the row it gave last;
   // each row a walk gives gets a mark of its own.

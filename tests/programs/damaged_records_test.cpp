@@ -267,6 +267,39 @@ TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
   EXPECT_EQ(journals_road::lines_of(dump.out), rows);
 }
 
+// A record that holds another key than the one it is filed under stops the report that reads it;
+// the dump writes it as it stands, so that a load of the CSV files it under its own key.
+TEST_F(DamagedRecordTest, ARecordHoldingAnotherKeyStopsTheReportAndIsDumpedAsItStands) {
+  load_sample_books();
+  const auto sound = kelto("dump GLACTVTY");
+  ASSERT_EQ(sound.status, 0);
+  ASSERT_EQ(sql(data,
+                "UPDATE GLACTVTY SET rec = CAST('1030.01' || substr(rec, 8) AS BLOB) WHERE k0 = "
+                "CAST('1030.000' AS BLOB)"),
+            0);
+  const auto report = kelto("run LDRAPPLD --options '        SA       YN' --to printer");
+  EXPECT_EQ(report.status, 2);
+  EXPECT_NE(report.err.find("GLACTVTY: a record does not hold the key it is filed under: the "
+                            "file is damaged"),
+            std::string::npos)
+      << report.err;
+  const auto dump = kelto("dump GLACTVTY");
+  EXPECT_EQ(dump.status, 0) << dump.err;
+  const auto before = journals_road::lines_of(sound.out);
+  const auto after = journals_road::lines_of(dump.out);
+  ASSERT_EQ(after.size(), before.size());
+  int moved = 0;
+  for (std::size_t row = 0; row < before.size(); ++row) {
+    if (before[row].starts_with("1030.00,")) {
+      ++moved;
+      EXPECT_EQ(after[row], "1030.01," + before[row].substr(8));
+    } else {
+      EXPECT_EQ(after[row], before[row]);
+    }
+  }
+  EXPECT_EQ(moved, 1);
+}
+
 // A record rewritten as text by an SQL shell holds the same bytes: the posting and the opening
 // change and delete it as they would the record as the ledger stored it, not as one another
 // station changed meanwhile, and leave the same books.
