@@ -32,6 +32,25 @@ class KeyedFilesTest : public ::testing::Test {
       ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
     }
   }
+  // A file whose key 1 has two segments, the second before the first in the record. By key 1:
+  // A004 (a G1), A001 and A003 (b G1, by key 0), A002 (b G2).
+  void create_with_a_key_of_two_segments() {
+    const FileDefinition definition{12, {{{1, 4}}, {{7, 2}, {5, 2}}}};
+    file.create = write_create_block(definition);
+    ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
+    for (const auto& text : {record("A001", "G1", "b....."), record("A002", "G2", "b....."),
+                             record("A003", "G1", "b....."), record("A004", "G1", "a.....")}) {
+      ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
+    }
+  }
+  // The record filed under `filed` made to hold `bytes`, as another hand would make it.
+  void store_outside(const std::string& filed, const std::string& bytes) {
+    manager.end_shared_read();
+    SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
+                             DatabaseOpening::existing);
+    outside.execute("UPDATE GLTEST SET rec = CAST('" + bytes + "' AS BLOB) WHERE k0 = CAST('" +
+                    filed + "' AS BLOB)");
+  }
 };
 
 TEST_F(KeyedFilesTest, CreateOpenCloseAndTheirStatuses) {
@@ -343,14 +362,7 @@ TEST_F(KeyedFilesTest, AFailureWhileReadingOnwardEndsItWithTheError) {
 // before the record the walk gave last, the get-next and the reading onward both stop at the
 // damage instead of handing the record over (or finding it again and again).
 TEST_F(KeyedFilesTest, AWalkByAKeyOfSeveralSegmentsStopsAtARecordThatLiesElsewhere) {
-  const FileDefinition definition{12, {{{1, 4}}, {{7, 2}, {5, 2}}}};
-  file.create = write_create_block(definition);
-  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
-  // By key 1: A004 (a G1), A001 and A003 (b G1, by key 0), A002 (b G2).
-  for (const auto& text : {record("A001", "G1", "b....."), record("A002", "G2", "b....."),
-                           record("A003", "G1", "b....."), record("A004", "G1", "a.....")}) {
-    ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
-  }
+  create_with_a_key_of_two_segments();
   // The codes by key 1 up to the first get that finds none, and what it answered.
   const auto walk = [&] {
     std::string codes, got = file.get(OP_GET_FIRST, 1);
@@ -365,19 +377,13 @@ TEST_F(KeyedFilesTest, AWalkByAKeyOfSeveralSegmentsStopsAtARecordThatLiesElsewhe
     const char* why;
   };
   const Case cases[] = {
-      {"'A003G1a.....'", "its first segment now sorts before A001's"},
-      {"'A003G0b.....'", "its second segment now sorts before A001's"},
-      {"'A003G'", "cut short, it reads blank where the key's first segment stood"},
+      {"A003G1a.....", "its first segment now sorts before A001's"},
+      {"A003G0b.....", "its second segment now sorts before A001's"},
+      {"A003G", "cut short, it reads blank where the key's first segment stood"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
-    manager.end_shared_read();
-    {
-      SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
-                               DatabaseOpening::existing);
-      outside.execute(std::string("UPDATE GLTEST SET rec = CAST(") + c.change +
-                      " AS BLOB) WHERE k0 = CAST('A003' AS BLOB)");
-    }
+    store_outside("A003", c.change);
     EXPECT_EQ(walk(), "A004 A001 " + damaged);
     EXPECT_NE(manager.last_failure().find("does not hold the key"), std::string::npos);
     EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A001", "  ")), "A001");
@@ -390,21 +396,7 @@ TEST_F(KeyedFilesTest, AWalkByAKeyOfSeveralSegmentsStopsAtARecordThatLiesElsewhe
 // A record that holds another key than the one it is filed under, though it still sorts after
 // the record before it, is damage to a read through the file, as it is to a get-equal.
 TEST_F(KeyedFilesTest, AReadThroughAFileRefusesARecordHoldingAnotherKeyThanItsOwn) {
-  const FileDefinition definition{12, {{{1, 4}}, {{7, 2}, {5, 2}}}};
-  file.create = write_create_block(definition);
-  ASSERT_EQ(file.run(OP_CREATE), STATUS_OK);
-  // By key 1: A004 (a G1), A001 and A003 (b G1, by key 0), A002 (b G2).
-  for (const auto& text : {record("A001", "G1", "b....."), record("A002", "G2", "b....."),
-                           record("A003", "G1", "b....."), record("A004", "G1", "a.....")}) {
-    ASSERT_EQ(file.put(OP_INSERT, text), STATUS_OK);
-  }
-  const auto store_a003 = [&](const std::string& bytes) {
-    manager.end_shared_read();
-    SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
-                             DatabaseOpening::existing);
-    outside.execute("UPDATE GLTEST SET rec = CAST('" + bytes +
-                    "' AS BLOB) WHERE k0 = CAST('A003' AS BLOB)");
-  };
+  create_with_a_key_of_two_segments();
   const std::string damaged = "error " + std::to_string(ERROR_STORAGE_FAILED);
   struct Case {
     int key;
@@ -417,14 +409,14 @@ TEST_F(KeyedFilesTest, AReadThroughAFileRefusesARecordHoldingAnotherKeyThanItsOw
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);
-    store_a003(c.bytes);
+    store_outside("A003", c.bytes);
     file.get(OP_GET_FIRST, c.key);
     EXPECT_EQ(read_onward(manager, file, c.key), c.read + damaged);
     EXPECT_NE(manager.last_failure().find("does not hold the key"), std::string::npos);
     if (c.key == 0) {
       EXPECT_EQ(file.get(OP_GET_EQUAL, 0, record("A003", "  ")), damaged);
     }
-    store_a003(record("A003", "G1", "b....."));
+    store_outside("A003", record("A003", "G1", "b....."));
     file.get(OP_GET_FIRST, c.key);
     EXPECT_NE(read_onward(manager, file, c.key).find("status 11"), std::string::npos);
   }
@@ -435,13 +427,6 @@ TEST_F(KeyedFilesTest, AReadThroughAFileRefusesARecordHoldingAnotherKeyThanItsOw
 // one at or after a key, one before, and get-next in a lock set and in a snapshot.
 TEST_F(KeyedFilesTest, EveryGetRefusesARecordHoldingAnotherKeyThanItsOwn) {
   create_with_four_records();
-  const auto store = [&](const char* filed, const std::string& bytes) {
-    manager.end_shared_read();
-    SqliteConnection outside(directory.path() / "kelto.db", std::chrono::seconds(5),
-                             DatabaseOpening::existing);
-    outside.execute("UPDATE GLTEST SET rec = CAST('" + bytes + "' AS BLOB) WHERE k0 = CAST('" +
-                    filed + "' AS BLOB)");
-  };
   const std::string damaged = "error " + std::to_string(ERROR_STORAGE_FAILED);
   struct Case {
     const char* filed;  // the record damaged
@@ -463,7 +448,7 @@ TEST_F(KeyedFilesTest, EveryGetRefusesARecordHoldingAnotherKeyThanItsOwn) {
     SCOPED_TRACE(std::string(c.filed) + " holding " + c.holds);
     for (const bool damage : {true, false}) {
       const auto* key = damage ? c.holds : c.filed;
-      store(c.filed, record(key, c.group));
+      store_outside(c.filed, record(key, c.group));
       file.lock_state = c.lock_state;
       if (c.operation == OP_GET_NEXT || c.operation == OP_GET_PREVIOUS) {
         ASSERT_EQ(file.get(OP_GET_EQUAL, 0, record(c.from, "  ")), c.from);
