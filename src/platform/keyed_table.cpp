@@ -114,7 +114,7 @@ std::string KeyedTable::seek_sql(Seek how, int key, Rows rows) const {
   const std::string ascending = primary ? " ORDER BY k0" : " ORDER BY " + k + ", k0";
   const std::string descending =
       primary ? " ORDER BY k0 DESC" : " ORDER BY " + k + " DESC, k0 DESC";
-  // Each row with the key it is filed under, that what is read is checked against it.
+  // Each row with the key it is filed under, so that what is read is checked against it.
   const std::string select = "SELECT rec, " + k + " FROM " + table_;
   const std::string position = primary ? "k0" : "(" + k + ", k0)";
   const std::string values = primary ? "?1" : "(?1, ?2)";
@@ -209,10 +209,12 @@ bool KeyedTable::pass_after(int key, std::string_view reference, std::string& la
   bool first = true;
   // By key 0 the rows come in the table's own order, which is the key's: a record that holds the
   // key it is filed under lies where it is found. By a later key they come in its index's order,
-  // and each is also checked against the one before it.
+  // and each is also checked against the one before it, as is every record where the filed keys
+  // are not looked at.
+  const bool placed_by_key = key == 0 && check_filed_keys_;
   const auto checked = [&](std::string_view found, std::string_view filed) {
     if (!holds_its_key(found, key, filed) ||
-        (key != 0 && !lies_where_found(Seek::after, key, first ? reference : last, found))) {
+        (!placed_by_key && !lies_where_found(Seek::after, key, first ? reference : last, found))) {
       throw_misfiled(key);
     }
     first = false;
