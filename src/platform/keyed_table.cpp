@@ -127,17 +127,18 @@ std::string KeyedTable::seek_sql(Seek how, int key, Rows rows) const {
       return select + ascending + " LIMIT 1";
     case Seek::last:
       return select + descending + " LIMIT 1";
-    case Seek::after:
+    case Seek::after: {
+      const auto after = select + " WHERE " + position + " > " + values;
       switch (rows) {
         case Rows::first:
-          return select + " WHERE " + position + " > " + values + ascending + " LIMIT 1";
+          return after + ascending + " LIMIT 1";
         case Rows::all:
-          return select + " WHERE " + position + " > " + values + ascending;
+          return after + ascending;
         case Rows::passed:
-          return select + " WHERE " + position + " > " + values + " AND NOT pass_row(rec, " + k +
-                 ")" + ascending + " LIMIT 1";
+          return after + " AND NOT pass_row(rec, " + k + ")" + ascending + " LIMIT 1";
       }
       break;
+    }
     case Seek::before:
       return select + " WHERE " + position + " < " + values + descending + " LIMIT 1";
   }
@@ -163,7 +164,7 @@ bool KeyedTable::seek(Seek how, int key, std::string_view reference, std::string
   auto& query =
       prepared(connection_, seeks_[static_cast<std::size_t>(key)][static_cast<std::size_t>(how)],
                [&] { return seek_sql(how, key); });
-  if (!query.fetch_blobs(std::span(values.data(), count), found, filed_)) return false;
+  if (!query.fetch_blob(std::span(values.data(), count), found, &filed_)) return false;
   if (!holds_its_key(found, key, filed_) || !lies_where_found(how, key, reference, found)) {
     throw_misfiled(key);
   }

@@ -78,6 +78,14 @@ void sync_file(const std::filesystem::path& path, int flags) {
   if (result != 0) fail(no_room_left(error) ? SQLITE_FULL : SQLITE_IOERR_FSYNC);
 }
 
+// A column of the row a step gave, as SQLite holds it until the statement's next step or reset.
+std::string_view column(sqlite3_stmt* statement, int index) {
+  // The pointer first, then the size: the order in which SQLite keeps the pointer good.
+  const auto* found = static_cast<const char*>(sqlite3_column_blob(statement, index));
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement, index));
+  return found ? std::string_view(found, size) : std::string_view();
+}
+
 }  // namespace
 
 PreparedStatement::PreparedStatement(SqliteConnection& connection, const std::string& sql)
@@ -118,37 +126,21 @@ bool PreparedStatement::row_of(int code, std::string_view& row) {
     if (code == SQLITE_DONE) return false;
     fail_on(database_, code);
   }
-  // The pointer first, then the size: the order in which SQLite keeps the pointer good.
-  const auto* found = static_cast<const char*>(sqlite3_column_blob(statement_, 0));
-  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 0));
-  row = found ? std::string_view(found, size) : std::string_view();
+  row = column(statement_, 0);
   return true;
 }
 
-bool PreparedStatement::fetch_blob(std::span<const std::string_view> values, std::string& bytes) {
+bool PreparedStatement::fetch_blob(std::span<const std::string_view> values, std::string& bytes,
+                                   std::string* second) {
   std::string_view row;
   if (!row_of(step(values), row)) return false;
   bytes.assign(row);
+  if (second) second->assign(second_column());
   sqlite3_reset(statement_);
   return true;
 }
 
-bool PreparedStatement::fetch_blobs(std::span<const std::string_view> values, std::string& bytes,
-                                    std::string& second) {
-  std::string_view row;
-  if (!row_of(step(values), row)) return false;
-  bytes.assign(row);
-  second.assign(second_column());
-  sqlite3_reset(statement_);
-  return true;
-}
-
-std::string_view PreparedStatement::second_column() const {
-  // The pointer first, then the size, as for the first column.
-  const auto* found = static_cast<const char*>(sqlite3_column_blob(statement_, 1));
-  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement_, 1));
-  return found ? std::string_view(found, size) : std::string_view();
-}
+std::string_view PreparedStatement::second_column() const { return column(statement_, 1); }
 
 bool PreparedStatement::start_walk(std::span<const std::string_view> values,
                                    std::string_view& row) {

@@ -37,12 +37,10 @@ class PreparedStatement {
   PreparedStatement& operator=(const PreparedStatement&) = delete;
   ~PreparedStatement();
 
-  // The first column of the first row into `bytes`; false, and `bytes` untouched, when there is
-  // no row.
-  bool fetch_blob(std::span<const std::string_view> values, std::string& bytes);
-  // The same, with the row's second column into `second`.
-  bool fetch_blobs(std::span<const std::string_view> values, std::string& bytes,
-                   std::string& second);
+  // The first column of the first row into `bytes`, and its second into `second` when given;
+  // false, and both untouched, when there is no row.
+  bool fetch_blob(std::span<const std::string_view> values, std::string& bytes,
+                  std::string* second = nullptr);
   std::int64_t fetch_integer();
   // Runs to the end. False when a unique key refused the change (nothing was changed).
   bool run(std::span<const std::string_view> values = {});
