@@ -167,6 +167,7 @@ constexpr size_t digits_below(long long limit) {
 // and two decimals, or nothing at all. Those add and subtract as whole cents.
 // Read for every amount of every line a report adds up: the blanks are passed over by plain loops.
 std::optional<long long> plain_cents(std::string_view text) {
+  if (const auto cents = right_aligned_cents(text)) return cents;
   std::size_t first = 0;
   std::size_t end = text.size();
   while (first < end && text[first] == ' ') ++first;

@@ -2,6 +2,7 @@
 // from zero once, and "OVERFLOW" when the result does not fit.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,27 @@ std::string round_decimal_text(std::string_view text, int decimals);
 // or nothing at all) as whole cents; nullopt for any other text and at the overflow limit or
 // beyond. round_decimal_text(text, 2) of such a text is the text of these cents.
 std::optional<long long> plain_amount_cents(std::string_view text);
+// The same for the form nearly every amount read takes, right-aligned without a sign (blanks,
+// digits, a point and two decimals), read at once; nullopt for any other text, which
+// plain_amount_cents then reads. Inline: a report reads a line's amounts by the hundred thousand.
+inline std::optional<long long> right_aligned_cents(std::string_view text) {
+  constexpr std::size_t MOST_UNIT_DIGITS = 14;  // with the cents, the most an amount holds
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto size = text.size();
+  if (size < 4 || text[size - 3] != '.' || !digit(text[size - 2]) || !digit(text[size - 1]) ||
+      !digit(text[size - 4])) {
+    return std::nullopt;
+  }
+  long long units = 0, scale = 1;
+  std::size_t at = size - 3;
+  for (; at > 0 && digit(text[at - 1]); --at, scale *= 10) {
+    if (size - 3 - at == MOST_UNIT_DIGITS) return std::nullopt;
+    units += (text[at - 1] - '0') * scale;
+  }
+  while (at > 0 && text[at - 1] == ' ') --at;
+  if (at != 0) return std::nullopt;
+  return units * 100 + (text[size - 2] - '0') * 10 + (text[size - 1] - '0');
+}
 // Whole cents below the overflow limit as the text decimal_text_arithmetic gives for them.
 std::string cents_amount_text(long long cents);
 

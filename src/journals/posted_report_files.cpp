@@ -649,24 +649,9 @@ class EntryKeyOfLine {
 };
 
 // An amount's cents where adding it in any order gives what adding it in the account key's order
-// gives: written as the ledger writes it, and not negative. A line's amounts are read here by the
-// hundred thousand: one as the posting writes it (blanks, digits, a point and two digits) is read
-// at once, any other as the arithmetic reads it.
+// gives: written as the ledger writes it, and not negative.
 std::optional<long long> orderless_cents(std::string_view amount) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  const auto size = amount.size();
-  if (size >= 4 && size <= 12 && amount[size - 3] == '.' && digit(amount[size - 2]) &&
-      digit(amount[size - 1]) && digit(amount[size - 4])) {
-    long long units = 0, scale = 1;
-    std::size_t at = size - 3;
-    while (at > 0 && digit(amount[at - 1])) {
-      units += (amount[at - 1] - '0') * scale;
-      scale *= 10;
-      --at;
-    }
-    while (at > 0 && amount[at - 1] == ' ') --at;
-    if (at == 0) return units * 100 + (amount[size - 2] - '0') * 10 + (amount[size - 1] - '0');
-  }
+  if (const auto cents = frame::right_aligned_cents(amount)) return cents;
   const auto cents = frame::plain_amount_cents(amount);
   if (!cents || *cents < 0) return std::nullopt;
   return cents;
