@@ -12,6 +12,7 @@
 #include "platform/keyed_storage.h"
 #include "platform/keyed_table.h"
 #include "platform/logical_records.h"
+#include "platform/scoped_value.h"
 
 namespace kelto::platform {
 namespace {
@@ -233,11 +234,7 @@ void KeyedFileManager::Impl::pass_onward(FileRequest& request, OpenFile& file, s
     return;
   }
   file.walk_mark = KeyedTable::NO_WALK;
-  passing = true;
-  const struct PassEnds {
-    bool& passing;
-    ~PassEnds() { passing = false; }
-  } ends{passing};
+  const ScopedValue pass_under_way(passing, true);
   bool first = true;
   const bool stopped = file.table->pass_after(request.KeyNumber, *file.position, *file.position,
                                               [&](std::string_view row) {

@@ -12,6 +12,7 @@
 
 #include "platform/data_directory_files.h"
 #include "platform/gathered_log.h"
+#include "platform/scoped_value.h"
 
 namespace kelto::platform {
 namespace {
@@ -176,11 +177,7 @@ bool PreparedStatement::pass(std::span<const std::string_view> values, const Row
   int code = SQLITE_OK;
   {
     // The connection's pass is this one while the statement runs, and the one before it after.
-    const struct Passing {
-      SqliteConnection& connection;
-      const RowTake* outer;
-      ~Passing() { connection.passing_ = outer; }
-    } passing{connection_, std::exchange(connection_.passing_, &take)};
+    const ScopedValue passing(connection_.passing_, &take);
     code = step(values);
   }
   sqlite3_reset(statement_);
