@@ -321,11 +321,14 @@ struct GatheredPart {
   bool last = false;                      // the lines file has no more after this part
 };
 
-// Sorted parts of the range's lines, each written out to a file of its own with each line's
-// header beside it, read back merged in the lines' account order, so that a range larger than
-// memory is read once, each file in its own order, and listed in the account key's order.
+// Sorted parts of the range's lines read back merged in the lines' account order, so that a range
+// larger than memory is read once, each file in its own order, and listed in the account key's
+// order. Every part but the last is written out to a file of its own with each line's header
+// beside it; the last stays in memory, sorted where it was gathered, and is read from there.
 class MergedParts {
  public:
+  using HeaderOf = std::function<const char*(std::uint32_t)>;
+
   MergedParts(KeySegments account_key, std::size_t line_length, std::size_t header_length)
       : account_key_(account_key),
         line_length_(line_length),
@@ -335,8 +338,7 @@ class MergedParts {
   MergedParts& operator=(const MergedParts&) = delete;
 
   // Writes one part's lines in their order; false when its file could not be made or written.
-  bool write_part(const GatheredLines& gathered,
-                  const std::function<const char*(std::uint32_t)>& header_of) {
+  bool write_part(const GatheredLines& gathered, const HeaderOf& header_of) {
     std::unique_ptr<platform::ScratchFile> file;
     try {
       file = std::make_unique<platform::ScratchFile>();
@@ -350,11 +352,8 @@ class MergedParts {
     const auto& order = gathered.order;
     for (std::size_t i = 0; i < order.size(); ++i) {
       // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
-      if (i + FETCHED_AHEAD < order.size()) {
-        const auto ahead = order[i + FETCHED_AHEAD];
-        fetch_soon(gathered.lines.at(ahead), line_length_);
-        if (const char* ahead_header = header_of(ahead)) fetch_soon(ahead_header, header_length_);
-      }
+      if (i + FETCHED_AHEAD < order.size())
+        fetch_line_soon(gathered, header_of, order[i + FETCHED_AHEAD]);
       const auto line = order[i];
       const char* header = header_of(line);
       pending.append(gathered.lines.at(line), line_length_);
@@ -363,68 +362,85 @@ class MergedParts {
       if (pending.size() >= block_bytes() && !append(*file, pending)) return false;
     }
     if (!append(*file, pending)) return false;
-    parts_.push_back({std::move(file), {}, 0, 0, std::string(record_length_, '\0')});
+    sources_.emplace_back().file = std::move(file);
     return true;
+  }
+  // Takes the last part as it stands, sorted, to be read from memory.
+  void keep_part(std::unique_ptr<GatheredLines> gathered, HeaderOf header_of) {
+    kept_ = std::move(gathered);
+    kept_header_of_ = std::move(header_of);
+    sources_.emplace_back();
   }
 
   // Begins the merge from the first line of every part.
-  bool start() {
+  void start() {
     heap_.clear();
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-      auto& part = parts_[i];
-      part.block.clear();
-      part.read_to = part.at = 0;
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+      auto& source = sources_[i];
+      source.blocks[source.block].clear();
+      source.read_to = source.at = 0;
       if (read_next(i)) heap_.push_back(i);
     }
     std::make_heap(heap_.begin(), heap_.end(), later_);
-    given_ = give_again_ = false;
-    before_given_.clear();
-    return true;
+    given_ = {};
+    before_given_ = nullptr;
+    give_again_ = false;
   }
   // Goes on to the first line at or after the one whose key is in `wanted`. The line last given
   // is given again when it is that line, as after a walk read one line past an account's last;
   // a key before the lines given starts the merge again.
   void seek(const char* wanted) {
-    if (given_ && compare_by_key(given_record_.data(), wanted, account_key_) >= 0) {
-      if (before_given_.empty() || compare_by_key(before_given_.data(), wanted, account_key_) < 0) {
+    if (given_.line && compare_by_key(given_.line, wanted, account_key_) >= 0) {
+      if (!before_given_ || compare_by_key(before_given_, wanted, account_key_) < 0) {
         give_again_ = true;
         return;
       }
       start();
     }
-    while (!heap_.empty() && compare_by_key(top(), wanted, account_key_) < 0) pop();
+    while (!heap_.empty() &&
+           compare_by_key(sources_[heap_.front()].at_line.line, wanted, account_key_) < 0) {
+      pop();
+    }
   }
-  // The next line with its header, or null at the end.
+  // The next line, or null at the end. It stays where it is until the line after the next is
+  // given, so that a seek can look back at it.
   const char* next() {
-    if (std::exchange(give_again_, false)) return given_record_.data();
+    if (std::exchange(give_again_, false)) return given_.line;
     if (heap_.empty()) return nullptr;
-    if (given_) before_given_.swap(given_record_);
-    // The part's current line is taken as it stands, the part given the spare buffer to read its
-    // next line into: every buffer is one record long.
-    given_record_.resize(record_length_);
-    given_record_.swap(parts_[heap_.front()].current);
-    given_ = true;
+    before_given_ = given_.line;
+    given_ = sources_[heap_.front()].at_line;
     pop();
-    return given_record_.data();
+    return given_.line;
   }
   // The header of the line last given, or null when it had none.
-  const char* given_header() const {
-    if (!given_ || given_record_[line_length_] != 'H') return nullptr;
-    return given_record_.data() + line_length_ + 1;
-  }
+  const char* given_header() const { return given_.header; }
 
  private:
   static constexpr std::size_t PART_BUFFER_BYTES = 256 * 1024;
-  struct Part {
-    std::unique_ptr<platform::ScratchFile> file;
-    std::string block;      // the part's lines read back last, whole lines only
-    std::uint64_t read_to;  // where in the file the next block starts
-    std::size_t at;         // the next line in `block`
-    std::string current;
+  struct Line {
+    const char* line = nullptr;
+    const char* header = nullptr;  // null when the line's entry has no header
   };
-  // A block of whole lines, about PART_BUFFER_BYTES.
+  // A part written out is read back a block at a time, into two blocks in turn: the lines given
+  // from one stay where they are while the next is read into the other. The part kept in memory
+  // has no file.
+  struct Source {
+    Line at_line;  // the part's line the merge stands at
+    std::unique_ptr<platform::ScratchFile> file;
+    std::string blocks[2];      // whole lines only
+    int block = 0;              // the block being read
+    std::uint64_t read_to = 0;  // where in the file the next block starts
+    std::size_t at = 0;         // the next line in the block, or in the kept part's order
+  };
+  // A block of whole lines, about PART_BUFFER_BYTES, and at least two of them, so that the two
+  // lines a seek looks at are never both in a block being read again.
   std::size_t block_bytes() const {
-    return std::max<std::size_t>(1, PART_BUFFER_BYTES / record_length_) * record_length_;
+    return std::max<std::size_t>(2, PART_BUFFER_BYTES / record_length_) * record_length_;
+  }
+  static void fetch_line_soon(const GatheredLines& gathered, const HeaderOf& header_of,
+                              std::uint32_t line) {
+    fetch_soon(gathered.lines.at(line), gathered.lines.length());
+    if (const char* header = header_of(line)) fetch_soon(header, gathered.headers.length());
   }
   static bool append(platform::ScratchFile& file, std::string& pending) {
     try {
@@ -436,23 +452,39 @@ class MergedParts {
     return true;
   }
   bool read_next(std::size_t i) {
-    auto& part = parts_[i];
-    if (part.at + record_length_ > part.block.size()) {
+    auto& source = sources_[i];
+    if (!source.file) return read_next_kept(source);
+    if (source.at + record_length_ > source.blocks[source.block].size()) {
+      // At the end, the block that was read last is left as it is: a seek may look back into it.
+      if (source.read_to >= source.file->size()) return false;
+      source.block ^= 1;
+      auto& block = source.blocks[source.block];
       try {
-        part.file->read_at(part.read_to, block_bytes(), part.block);
+        source.file->read_at(source.read_to, block_bytes(), block);
       } catch (const platform::ScratchFailure&) {
         throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
                                   "a sorted part of the posted lines could not be read back");
       }
-      part.read_to += part.block.size();
-      part.at = 0;
-      if (part.block.size() < record_length_) return false;
+      source.read_to += block.size();
+      source.at = 0;
+      if (block.size() < record_length_) return false;
     }
-    std::memcpy(part.current.data(), part.block.data() + part.at, record_length_);
-    part.at += record_length_;
+    const char* record = source.blocks[source.block].data() + source.at;
+    source.at += record_length_;
+    source.at_line = {record, record[line_length_] == 'H' ? record + line_length_ + 1 : nullptr};
     return true;
   }
-  const char* top() const { return parts_[heap_.front()].current.data(); }
+  bool read_next_kept(Source& source) {
+    const auto& order = kept_->order;
+    if (source.at >= order.size()) return false;
+    // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
+    if (source.at + FETCHED_AHEAD < order.size()) {
+      fetch_line_soon(*kept_, kept_header_of_, order[source.at + FETCHED_AHEAD]);
+    }
+    const auto line = order[source.at++];
+    source.at_line = {kept_->lines.at(line), kept_header_of_(line)};
+    return true;
+  }
   void pop() {
     std::pop_heap(heap_.begin(), heap_.end(), later_);
     const auto i = heap_.back();
@@ -465,22 +497,25 @@ class MergedParts {
 
   KeySegments account_key_;
   std::size_t line_length_, header_length_, record_length_;
-  std::vector<Part> parts_;
+  std::vector<Source> sources_;  // in the parts' order, the one kept in memory last
+  std::unique_ptr<GatheredLines> kept_;
+  HeaderOf kept_header_of_;
   // The parts by their current lines, the smallest key on top; of two lines the same in the
   // whole key, the one of the earlier part (entry order) first.
   struct Later {
     const MergedParts* merged;
     bool operator()(std::size_t a, std::size_t b) const {
-      const auto& parts = merged->parts_;
+      const auto& sources = merged->sources_;
       const int order =
-          compare_by_key(parts[a].current.data(), parts[b].current.data(), merged->account_key_);
+          compare_by_key(sources[a].at_line.line, sources[b].at_line.line, merged->account_key_);
       return order != 0 ? order > 0 : a > b;
     }
   };
   Later later_{this};
   std::vector<std::size_t> heap_;
-  std::string given_record_, before_given_;
-  bool given_ = false, give_again_ = false;
+  Line given_;
+  const char* before_given_ = nullptr;
+  bool give_again_ = false;
 };
 
 namespace {
@@ -516,8 +551,8 @@ void PostedReportFiles::gather(frame::Frame& frame, std::string_view from, std::
                                std::size_t most_bytes) {
   const auto line_length = lines.record.text.size();
   const auto header_length = headers.record.text.size();
-  // Part by part, each as large as memory allows: alone, it answers from memory; else each is
-  // written out sorted and the parts are merged as the lines are asked for.
+  // Part by part, each as large as memory allows: alone, it answers from memory; else each but
+  // the last is written out sorted, and the parts are merged as the lines are asked for.
   std::unique_ptr<MergedParts> merged;
   std::int16_t operation = platform::OP_GET_FIRST;
   GatheredPart spare;  // a part written out, whose memory the next one takes over
@@ -533,16 +568,18 @@ void PostedReportFiles::gather(frame::Frame& frame, std::string_view from, std::
       merged = std::make_unique<MergedParts>(lines.entry().keys[ACCOUNT_ORDER_KEY], line_length,
                                              header_length);
     }
-    auto& gathered = *part.gathering;
-    // Without a place for the parts, every line is read through the account key instead.
-    if (!merged->write_part(gathered,
-                            [&](std::uint32_t line) { return header_for(gathered, line); })) {
-      return;
+    const auto* gathered = part.gathering.get();
+    auto header_of = [this, gathered](std::uint32_t line) { return header_for(*gathered, line); };
+    if (part.last) {
+      merged->keep_part(std::move(part.gathering), header_of);
+      break;
     }
-    if (part.last) break;
+    // Without a place for the parts, every line is read through the account key instead.
+    if (!merged->write_part(*gathered, header_of)) return;
     spare = std::move(part);
   }
-  if (merged->start()) merged_ = std::move(merged);
+  merged->start();
+  merged_ = std::move(merged);
 }
 
 bool PostedReportFiles::read_chart(frame::Frame& frame) {
@@ -1021,12 +1058,12 @@ void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
     if (frame.request.Operation == platform::OP_GET_GREATER_OR_EQUAL) {
       merged_->seek(lines.record.text.data());
     }
-    const char* record = merged_->next();
-    if (record == nullptr) {
+    const char* line = merged_->next();
+    if (line == nullptr) {
       frame.request.Status = platform::STATUS_END_OF_FILE;
       return;
     }
-    lines.record.text.assign(record, lines.record.text.size());
+    lines.record.text.assign(line, lines.record.text.size());
     frame.request.Status = platform::STATUS_OK;
     return;
   }
@@ -1065,7 +1102,7 @@ void PostedReportFiles::read_header(frame::Frame& frame) {
   const char* wanted = headers.record.text.data();
   const char* header = nullptr;
   if (merged_) {
-    // The header written beside the line just given; another entry's is read from the file.
+    // The header of the line just given; another entry's is read from the file.
     header = merged_->given_header();
     if (header == nullptr || compare_by_key(header, wanted, key) != 0) {
       return access_posted_headers(frame, headers);
