@@ -556,8 +556,10 @@ void PostedReportFiles::gather(frame::Frame& frame, std::string_view from, std::
   std::unique_ptr<MergedParts> merged;
   std::int16_t operation = platform::OP_GET_FIRST;
   GatheredPart spare;  // a part written out, whose memory the next one takes over
-  for (;;) {
-    auto part = gather_part(frame, operation, from, through, most_bytes, std::move(spare));
+  const auto plan = plan_parts(frame, from, through, most_bytes);
+  for (std::size_t made = 0;; ++made) {
+    const auto bound = made < plan.before_last ? plan.part_bytes : plan.last_bytes;
+    auto part = gather_part(frame, operation, from, through, bound, std::move(spare));
     operation = platform::OP_GET_NEXT;
     sort_part(*part.gathering, part.account_of, chart_.size());
     if (part.last && !merged) {
@@ -987,15 +989,11 @@ std::optional<int> month_number(std::string_view period) {
 
 }  // namespace
 
-// A seek costs about as much as reading a few dozen lines on, and a line read through the
-// account key (its record looked up by its place) several lines read in the file's own order:
-// the range's lines are walked account by account when the months it takes of those the file
-// spans are few enough to pay for that. The file's span is taken from its first and last lines,
-// which the posting writes in the order of the months, as a rule.
-bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
-                                                std::string_view through) {
-  constexpr double SEEK_IN_LINES = 24;
-  constexpr double LOOKED_UP_LINE_IN_LINES = 4;
+// The share of the file's lines that fall in the months `from` to `through`, as the months of the
+// range against those the file spans; the file's span is taken from its first and last lines,
+// which the posting writes in the order of the months, as a rule. None where a period is not one.
+std::optional<double> PostedReportFiles::share_of_lines(frame::Frame& frame, std::string_view from,
+                                                        std::string_view through) {
   const auto period_at = [&](std::int16_t operation) -> std::optional<int> {
     lines.record.clear();
     frame.request.Operation = operation;
@@ -1007,14 +1005,51 @@ bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string
   const auto last = period_at(platform::OP_GET_LAST);
   const auto range_from = month_number(from);
   const auto range_through = month_number(through);
-  if (!first || !last || !range_from || !range_through) return false;
+  if (!first || !last || !range_from || !range_through) return std::nullopt;
   const int span =
       std::max({*first, *last, *range_through}) - std::min({*first, *last, *range_from}) + 1;
   const int months = *range_through - *range_from + 1;
+  return static_cast<double>(months) / span;
+}
+
+// A seek costs about as much as reading a few dozen lines on, and a line read through the
+// account key (its record looked up by its place) several lines read in the file's own order:
+// the range's lines are walked account by account when the months it takes of those the file
+// spans are few enough to pay for that.
+bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
+                                                std::string_view through) {
+  constexpr double SEEK_IN_LINES = 24;
+  constexpr double LOOKED_UP_LINE_IN_LINES = 4;
+  const auto share = share_of_lines(frame, from, through);
+  if (!share) return false;
   const auto file_lines = static_cast<double>(lines.record_count());
   const double by_account = SEEK_IN_LINES * 2 * static_cast<double>(chart_.size()) +
-                            LOOKED_UP_LINE_IN_LINES * file_lines * months / span;
+                            LOOKED_UP_LINE_IN_LINES * file_lines * *share;
   return by_account < file_lines;
+}
+
+// The parts a range's lines are gathered in. Every part but the last is written out and read
+// back, the last merged from memory: the last is planned nearly as large as `most_bytes`, room
+// left for an estimate a little short, and the lines thought to come before it shared evenly
+// among as few parts as hold them. The range's bytes are estimated from the files' record counts
+// and the range's share of the months; a wrong estimate costs only a part more or a last part
+// less full.
+PostedReportFiles::PartPlan PostedReportFiles::plan_parts(frame::Frame& frame,
+                                                          std::string_view from,
+                                                          std::string_view through,
+                                                          std::size_t most_bytes) {
+  const PartPlan whole{0, most_bytes, most_bytes};
+  const auto share = share_of_lines(frame, from, through);
+  if (!share) return whole;
+  const double file_bytes =
+      static_cast<double>(lines.record_count()) * static_cast<double>(lines.record.text.size()) +
+      static_cast<double>(headers.record_count()) * static_cast<double>(headers.record.text.size());
+  const auto range_bytes = static_cast<std::size_t>(file_bytes * std::clamp(*share, 0.0, 1.0));
+  const auto last_bytes = most_bytes - most_bytes / 8;
+  if (range_bytes <= most_bytes) return whole;
+  const auto before_last = range_bytes - last_bytes;
+  const auto parts = (before_last + most_bytes - 1) / most_bytes;
+  return {parts, std::min(most_bytes, (before_last + parts - 1) / parts), most_bytes};
 }
 
 void PostedReportFiles::sort_part(GatheredLines& gathering,
