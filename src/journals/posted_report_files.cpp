@@ -390,15 +390,14 @@ class MergedParts {
   // is given again when it is that line, as after a walk read one line past an account's last;
   // a key before the lines given starts the merge again.
   void seek(const char* wanted) {
-    if (given_.line && compare_by_key(given_.line, wanted, account_key_) >= 0) {
-      if (!before_given_ || compare_by_key(before_given_, wanted, account_key_) < 0) {
+    if (given_.line && compare_lines(given_.line, wanted) >= 0) {
+      if (!before_given_ || compare_lines(before_given_, wanted) < 0) {
         give_again_ = true;
         return;
       }
       start();
     }
-    while (!heap_.empty() &&
-           compare_by_key(sources_[heap_.front()].at_line.line, wanted, account_key_) < 0) {
+    while (!heap_.empty() && compare_lines(sources_[heap_.front()].at_line.line, wanted) < 0) {
       pop();
     }
   }
@@ -485,17 +484,47 @@ class MergedParts {
     source.at_line = {kept_->lines.at(line), kept_header_of_(line)};
     return true;
   }
+  // The top part goes on to its next line and sinks to its place among the others; a part at
+  // its end leaves them.
   void pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), later_);
-    const auto i = heap_.back();
-    heap_.pop_back();
-    if (read_next(i)) {
-      heap_.push_back(i);
-      std::push_heap(heap_.begin(), heap_.end(), later_);
+    if (!read_next(heap_.front())) {
+      std::pop_heap(heap_.begin(), heap_.end(), later_);
+      heap_.pop_back();
+      return;
     }
+    for (std::size_t at = 0;;) {
+      auto child = 2 * at + 1;
+      if (child >= heap_.size()) return;
+      if (child + 1 < heap_.size() && later_(heap_[child], heap_[child + 1])) ++child;
+      if (!later_(heap_[at], heap_[child])) return;
+      std::swap(heap_[at], heap_[child]);
+      at = child;
+    }
+  }
+  // Two lines by the account key: its segments that follow one another in a line compared as
+  // one run of bytes.
+  static std::vector<std::pair<std::size_t, std::size_t>> runs_of(KeySegments key) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (const auto& segment : key) {
+      const auto start = static_cast<std::size_t>(segment.position - 1);
+      const auto length = static_cast<std::size_t>(segment.length);
+      if (!runs.empty() && runs.back().first + runs.back().second == start) {
+        runs.back().second += length;
+      } else {
+        runs.emplace_back(start, length);
+      }
+    }
+    return runs;
+  }
+  int compare_lines(const char* a, const char* b) const {
+    for (const auto& [start, length] : runs_) {
+      if (const int order = std::memcmp(a + start, b + start, length)) return order;
+    }
+    return 0;
   }
 
   KeySegments account_key_;
+  std::vector<std::pair<std::size_t, std::size_t>> runs_ = runs_of(account_key_);
   std::size_t line_length_, header_length_, record_length_;
   std::vector<Source> sources_;  // in the parts' order, the one kept in memory last
   std::unique_ptr<GatheredLines> kept_;
@@ -506,8 +535,7 @@ class MergedParts {
     const MergedParts* merged;
     bool operator()(std::size_t a, std::size_t b) const {
       const auto& sources = merged->sources_;
-      const int order =
-          compare_by_key(sources[a].at_line.line, sources[b].at_line.line, merged->account_key_);
+      const int order = merged->compare_lines(sources[a].at_line.line, sources[b].at_line.line);
       return order != 0 ? order > 0 : a > b;
     }
   };
