@@ -148,8 +148,8 @@ class RecordStore {
   // Empty again, its pieces kept for the records that come next.
   void clear() { count_ = 0; }
   std::size_t size() const { return count_; }
-  // The memory the records take, counted in whole pieces.
-  std::size_t bytes() const { return (count_ + PER_PIECE - 1) / PER_PIECE * PER_PIECE * length_; }
+  // The memory the records take: a piece's pages are given it as records first reach them.
+  std::size_t bytes() const { return count_ * length_; }
   std::size_t length() const { return length_; }
   const char* at(std::size_t i) const {
     return pieces_[i / PER_PIECE].get() + i % PER_PIECE * length_;

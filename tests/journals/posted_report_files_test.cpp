@@ -121,7 +121,8 @@ TEST_F(PostedReportFilesTest, PartsMergedFromMemoryAndFromFilesKeepEntryOrder) {
                                           "000210/003 CB12"};
   using Walk = PostedReportFiles::LineWalk;
   for (const auto walk : {Walk::whole_file, Walk::by_account})
-    for (const std::size_t most_bytes : {std::size_t{1}, std::size_t{300}, MOST_GATHERED_BYTES}) {
+    for (const std::size_t most_bytes :
+         {std::size_t{1}, std::size_t{400}, std::size_t{600}, MOST_GATHERED_BYTES}) {
       SCOPED_TRACE("parts of at most " + std::to_string(most_bytes) + " bytes");
       PostedReportFiles plain;
       PostedReportFiles gathered;
