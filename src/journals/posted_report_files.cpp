@@ -148,8 +148,8 @@ class RecordStore {
   // Empty again, its pieces kept for the records that come next.
   void clear() { count_ = 0; }
   std::size_t size() const { return count_; }
-  // The memory the records take, counted in whole pieces.
-  std::size_t bytes() const { return (count_ + PER_PIECE - 1) / PER_PIECE * PER_PIECE * length_; }
+  // The memory the records take: a piece's pages are given it as records first reach them.
+  std::size_t bytes() const { return count_ * length_; }
   std::size_t length() const { return length_; }
   const char* at(std::size_t i) const {
     return pieces_[i / PER_PIECE].get() + i % PER_PIECE * length_;
@@ -321,11 +321,14 @@ struct GatheredPart {
   bool last = false;                      // the lines file has no more after this part
 };
 
-// Sorted parts of the range's lines, each written out to a file of its own with each line's
-// header beside it, read back merged in the lines' account order, so that a range larger than
-// memory is read once, each file in its own order, and listed in the account key's order.
+// Sorted parts of the range's lines read back merged in the lines' account order, so that a range
+// larger than memory is read once, each file in its own order, and listed in the account key's
+// order. Every part but the last is written out to a file of its own with each line's header
+// beside it; the last stays in memory, sorted where it was gathered, and is read from there.
 class MergedParts {
  public:
+  using HeaderOf = std::function<const char*(std::uint32_t)>;
+
   MergedParts(KeySegments account_key, std::size_t line_length, std::size_t header_length)
       : account_key_(account_key),
         line_length_(line_length),
@@ -335,8 +338,7 @@ class MergedParts {
   MergedParts& operator=(const MergedParts&) = delete;
 
   // Writes one part's lines in their order; false when its file could not be made or written.
-  bool write_part(const GatheredLines& gathered,
-                  const std::function<const char*(std::uint32_t)>& header_of) {
+  bool write_part(const GatheredLines& gathered, const HeaderOf& header_of) {
     std::unique_ptr<platform::ScratchFile> file;
     try {
       file = std::make_unique<platform::ScratchFile>();
@@ -350,11 +352,8 @@ class MergedParts {
     const auto& order = gathered.order;
     for (std::size_t i = 0; i < order.size(); ++i) {
       // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
-      if (i + FETCHED_AHEAD < order.size()) {
-        const auto ahead = order[i + FETCHED_AHEAD];
-        fetch_soon(gathered.lines.at(ahead), line_length_);
-        if (const char* ahead_header = header_of(ahead)) fetch_soon(ahead_header, header_length_);
-      }
+      if (i + FETCHED_AHEAD < order.size())
+        fetch_line_soon(gathered, header_of, order[i + FETCHED_AHEAD]);
       const auto line = order[i];
       const char* header = header_of(line);
       pending.append(gathered.lines.at(line), line_length_);
@@ -363,68 +362,84 @@ class MergedParts {
       if (pending.size() >= block_bytes() && !append(*file, pending)) return false;
     }
     if (!append(*file, pending)) return false;
-    parts_.push_back({std::move(file), {}, 0, 0, std::string(record_length_, '\0')});
+    sources_.emplace_back().file = std::move(file);
     return true;
+  }
+  // Takes the last part as it stands, sorted, to be read from memory.
+  void keep_part(std::unique_ptr<GatheredLines> gathered, HeaderOf header_of) {
+    kept_ = std::move(gathered);
+    kept_header_of_ = std::move(header_of);
+    sources_.emplace_back();
   }
 
   // Begins the merge from the first line of every part.
-  bool start() {
+  void start() {
     heap_.clear();
-    for (std::size_t i = 0; i < parts_.size(); ++i) {
-      auto& part = parts_[i];
-      part.block.clear();
-      part.read_to = part.at = 0;
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+      auto& source = sources_[i];
+      source.blocks[source.block].clear();
+      source.read_to = source.at = 0;
       if (read_next(i)) heap_.push_back(i);
     }
     std::make_heap(heap_.begin(), heap_.end(), later_);
-    given_ = give_again_ = false;
-    before_given_.clear();
-    return true;
+    given_ = {};
+    before_given_ = nullptr;
+    give_again_ = false;
   }
   // Goes on to the first line at or after the one whose key is in `wanted`. The line last given
   // is given again when it is that line, as after a walk read one line past an account's last;
   // a key before the lines given starts the merge again.
   void seek(const char* wanted) {
-    if (given_ && compare_by_key(given_record_.data(), wanted, account_key_) >= 0) {
-      if (before_given_.empty() || compare_by_key(before_given_.data(), wanted, account_key_) < 0) {
+    if (given_.line && compare_lines(given_.line, wanted) >= 0) {
+      if (!before_given_ || compare_lines(before_given_, wanted) < 0) {
         give_again_ = true;
         return;
       }
       start();
     }
-    while (!heap_.empty() && compare_by_key(top(), wanted, account_key_) < 0) pop();
+    while (!heap_.empty() && compare_lines(sources_[heap_.front()].at_line.line, wanted) < 0) {
+      pop();
+    }
   }
-  // The next line with its header, or null at the end.
+  // The next line, or null at the end. It stays where it is until the line after the next is
+  // given, so that a seek can look back at it.
   const char* next() {
-    if (std::exchange(give_again_, false)) return given_record_.data();
+    if (std::exchange(give_again_, false)) return given_.line;
     if (heap_.empty()) return nullptr;
-    if (given_) before_given_.swap(given_record_);
-    // The part's current line is taken as it stands, the part given the spare buffer to read its
-    // next line into: every buffer is one record long.
-    given_record_.resize(record_length_);
-    given_record_.swap(parts_[heap_.front()].current);
-    given_ = true;
+    before_given_ = given_.line;
+    given_ = sources_[heap_.front()].at_line;
     pop();
-    return given_record_.data();
+    return given_.line;
   }
   // The header of the line last given, or null when it had none.
-  const char* given_header() const {
-    if (!given_ || given_record_[line_length_] != 'H') return nullptr;
-    return given_record_.data() + line_length_ + 1;
-  }
+  const char* given_header() const { return given_.header; }
 
  private:
   static constexpr std::size_t PART_BUFFER_BYTES = 256 * 1024;
-  struct Part {
-    std::unique_ptr<platform::ScratchFile> file;
-    std::string block;      // the part's lines read back last, whole lines only
-    std::uint64_t read_to;  // where in the file the next block starts
-    std::size_t at;         // the next line in `block`
-    std::string current;
+  struct Line {
+    const char* line = nullptr;
+    const char* header = nullptr;  // null when the line's entry has no header
   };
-  // A block of whole lines, about PART_BUFFER_BYTES.
+  // A part written out is read back a block at a time, into two blocks in turn: the lines given
+  // from one stay where they are while the next is read into the other. The part kept in memory
+  // has no file.
+  struct Source {
+    Line at_line;  // the part's line the merge stands at
+    std::unique_ptr<platform::ScratchFile> file;
+    std::string blocks[2];      // whole lines only
+    int block = 0;              // the block being read
+    std::uint64_t read_to = 0;  // where in the file the next block starts
+    std::size_t at = 0;         // the next line in the block, or in the kept part's order
+  };
+  // A block of whole lines, about PART_BUFFER_BYTES, and at least two of them, so that the two
+  // lines a seek looks at are never both in a block being read again.
   std::size_t block_bytes() const {
-    return std::max<std::size_t>(1, PART_BUFFER_BYTES / record_length_) * record_length_;
+    return std::max<std::size_t>(2, PART_BUFFER_BYTES / record_length_) * record_length_;
+  }
+  static void fetch_line_soon(const GatheredLines& gathered, const HeaderOf& header_of,
+                              std::uint32_t line) {
+    fetch_soon(gathered.lines.at(line), gathered.lines.length());
+    if (const char* header = header_of(line)) fetch_soon(header, gathered.headers.length());
   }
   static bool append(platform::ScratchFile& file, std::string& pending) {
     try {
@@ -436,51 +451,99 @@ class MergedParts {
     return true;
   }
   bool read_next(std::size_t i) {
-    auto& part = parts_[i];
-    if (part.at + record_length_ > part.block.size()) {
+    auto& source = sources_[i];
+    if (!source.file) return read_next_kept(source);
+    if (source.at + record_length_ > source.blocks[source.block].size()) {
+      // At the end, the block that was read last is left as it is: a seek may look back into it.
+      if (source.read_to >= source.file->size()) return false;
+      source.block ^= 1;
+      auto& block = source.blocks[source.block];
       try {
-        part.file->read_at(part.read_to, block_bytes(), part.block);
+        source.file->read_at(source.read_to, block_bytes(), block);
       } catch (const platform::ScratchFailure&) {
         throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
                                   "a sorted part of the posted lines could not be read back");
       }
-      part.read_to += part.block.size();
-      part.at = 0;
-      if (part.block.size() < record_length_) return false;
+      source.read_to += block.size();
+      source.at = 0;
+      if (block.size() < record_length_) return false;
     }
-    std::memcpy(part.current.data(), part.block.data() + part.at, record_length_);
-    part.at += record_length_;
+    const char* record = source.blocks[source.block].data() + source.at;
+    source.at += record_length_;
+    source.at_line = {record, record[line_length_] == 'H' ? record + line_length_ + 1 : nullptr};
     return true;
   }
-  const char* top() const { return parts_[heap_.front()].current.data(); }
-  void pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), later_);
-    const auto i = heap_.back();
-    heap_.pop_back();
-    if (read_next(i)) {
-      heap_.push_back(i);
-      std::push_heap(heap_.begin(), heap_.end(), later_);
+  bool read_next_kept(Source& source) {
+    const auto& order = kept_->order;
+    if (source.at >= order.size()) return false;
+    // The lines are taken in a scattered order: those a few places on are fetched meanwhile.
+    if (source.at + FETCHED_AHEAD < order.size()) {
+      fetch_line_soon(*kept_, kept_header_of_, order[source.at + FETCHED_AHEAD]);
     }
+    const auto line = order[source.at++];
+    source.at_line = {kept_->lines.at(line), kept_header_of_(line)};
+    return true;
+  }
+  // The top part goes on to its next line and sinks to its place among the others; a part at
+  // its end leaves them.
+  void pop() {
+    if (!read_next(heap_.front())) {
+      std::pop_heap(heap_.begin(), heap_.end(), later_);
+      heap_.pop_back();
+      return;
+    }
+    for (std::size_t at = 0;;) {
+      auto child = 2 * at + 1;
+      if (child >= heap_.size()) return;
+      if (child + 1 < heap_.size() && later_(heap_[child], heap_[child + 1])) ++child;
+      if (!later_(heap_[at], heap_[child])) return;
+      std::swap(heap_[at], heap_[child]);
+      at = child;
+    }
+  }
+  // Two lines by the account key: its segments that follow one another in a line compared as
+  // one run of bytes.
+  static std::vector<std::pair<std::size_t, std::size_t>> runs_of(KeySegments key) {
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (const auto& segment : key) {
+      const auto start = static_cast<std::size_t>(segment.position - 1);
+      const auto length = static_cast<std::size_t>(segment.length);
+      if (!runs.empty() && runs.back().first + runs.back().second == start) {
+        runs.back().second += length;
+      } else {
+        runs.emplace_back(start, length);
+      }
+    }
+    return runs;
+  }
+  int compare_lines(const char* a, const char* b) const {
+    for (const auto& [start, length] : runs_) {
+      if (const int order = std::memcmp(a + start, b + start, length)) return order;
+    }
+    return 0;
   }
 
   KeySegments account_key_;
+  std::vector<std::pair<std::size_t, std::size_t>> runs_ = runs_of(account_key_);
   std::size_t line_length_, header_length_, record_length_;
-  std::vector<Part> parts_;
+  std::vector<Source> sources_;  // in the parts' order, the one kept in memory last
+  std::unique_ptr<GatheredLines> kept_;
+  HeaderOf kept_header_of_;
   // The parts by their current lines, the smallest key on top; of two lines the same in the
   // whole key, the one of the earlier part (entry order) first.
   struct Later {
     const MergedParts* merged;
     bool operator()(std::size_t a, std::size_t b) const {
-      const auto& parts = merged->parts_;
-      const int order =
-          compare_by_key(parts[a].current.data(), parts[b].current.data(), merged->account_key_);
+      const auto& sources = merged->sources_;
+      const int order = merged->compare_lines(sources[a].at_line.line, sources[b].at_line.line);
       return order != 0 ? order > 0 : a > b;
     }
   };
   Later later_{this};
   std::vector<std::size_t> heap_;
-  std::string given_record_, before_given_;
-  bool given_ = false, give_again_ = false;
+  Line given_;
+  const char* before_given_ = nullptr;
+  bool give_again_ = false;
 };
 
 namespace {
@@ -516,13 +579,15 @@ void PostedReportFiles::gather(frame::Frame& frame, std::string_view from, std::
                                std::size_t most_bytes) {
   const auto line_length = lines.record.text.size();
   const auto header_length = headers.record.text.size();
-  // Part by part, each as large as memory allows: alone, it answers from memory; else each is
-  // written out sorted and the parts are merged as the lines are asked for.
+  // Part by part, each as large as memory allows: alone, it answers from memory; else each but
+  // the last is written out sorted, and the parts are merged as the lines are asked for.
   std::unique_ptr<MergedParts> merged;
   std::int16_t operation = platform::OP_GET_FIRST;
   GatheredPart spare;  // a part written out, whose memory the next one takes over
-  for (;;) {
-    auto part = gather_part(frame, operation, from, through, most_bytes, std::move(spare));
+  const auto plan = plan_parts(frame, from, through, most_bytes);
+  for (std::size_t made = 0;; ++made) {
+    const auto bound = made < plan.before_last ? plan.part_bytes : plan.last_bytes;
+    auto part = gather_part(frame, operation, from, through, bound, std::move(spare));
     operation = platform::OP_GET_NEXT;
     sort_part(*part.gathering, part.account_of, chart_.size());
     if (part.last && !merged) {
@@ -533,16 +598,18 @@ void PostedReportFiles::gather(frame::Frame& frame, std::string_view from, std::
       merged = std::make_unique<MergedParts>(lines.entry().keys[ACCOUNT_ORDER_KEY], line_length,
                                              header_length);
     }
-    auto& gathered = *part.gathering;
-    // Without a place for the parts, every line is read through the account key instead.
-    if (!merged->write_part(gathered,
-                            [&](std::uint32_t line) { return header_for(gathered, line); })) {
-      return;
+    const auto* gathered = part.gathering.get();
+    auto header_of = [this, gathered](std::uint32_t line) { return header_for(*gathered, line); };
+    if (part.last) {
+      merged->keep_part(std::move(part.gathering), header_of);
+      break;
     }
-    if (part.last) break;
+    // Without a place for the parts, every line is read through the account key instead.
+    if (!merged->write_part(*gathered, header_of)) return;
     spare = std::move(part);
   }
-  if (merged->start()) merged_ = std::move(merged);
+  merged->start();
+  merged_ = std::move(merged);
 }
 
 bool PostedReportFiles::read_chart(frame::Frame& frame) {
@@ -950,15 +1017,11 @@ std::optional<int> month_number(std::string_view period) {
 
 }  // namespace
 
-// A seek costs about as much as reading a few dozen lines on, and a line read through the
-// account key (its record looked up by its place) several lines read in the file's own order:
-// the range's lines are walked account by account when the months it takes of those the file
-// spans are few enough to pay for that. The file's span is taken from its first and last lines,
-// which the posting writes in the order of the months, as a rule.
-bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
-                                                std::string_view through) {
-  constexpr double SEEK_IN_LINES = 24;
-  constexpr double LOOKED_UP_LINE_IN_LINES = 4;
+// The share of the file's lines that fall in the months `from` to `through`, as the months of the
+// range against those the file spans; the file's span is taken from its first and last lines,
+// which the posting writes in the order of the months, as a rule. None where a period is not one.
+std::optional<double> PostedReportFiles::share_of_lines(frame::Frame& frame, std::string_view from,
+                                                        std::string_view through) {
   const auto period_at = [&](std::int16_t operation) -> std::optional<int> {
     lines.record.clear();
     frame.request.Operation = operation;
@@ -970,14 +1033,51 @@ bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string
   const auto last = period_at(platform::OP_GET_LAST);
   const auto range_from = month_number(from);
   const auto range_through = month_number(through);
-  if (!first || !last || !range_from || !range_through) return false;
+  if (!first || !last || !range_from || !range_through) return std::nullopt;
   const int span =
       std::max({*first, *last, *range_through}) - std::min({*first, *last, *range_from}) + 1;
   const int months = *range_through - *range_from + 1;
+  return static_cast<double>(months) / span;
+}
+
+// A seek costs about as much as reading a few dozen lines on, and a line read through the
+// account key (its record looked up by its place) several lines read in the file's own order:
+// the range's lines are walked account by account when the months it takes of those the file
+// spans are few enough to pay for that.
+bool PostedReportFiles::account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
+                                                std::string_view through) {
+  constexpr double SEEK_IN_LINES = 24;
+  constexpr double LOOKED_UP_LINE_IN_LINES = 4;
+  const auto share = share_of_lines(frame, from, through);
+  if (!share) return false;
   const auto file_lines = static_cast<double>(lines.record_count());
   const double by_account = SEEK_IN_LINES * 2 * static_cast<double>(chart_.size()) +
-                            LOOKED_UP_LINE_IN_LINES * file_lines * months / span;
+                            LOOKED_UP_LINE_IN_LINES * file_lines * *share;
   return by_account < file_lines;
+}
+
+// The parts a range's lines are gathered in. Every part but the last is written out and read
+// back, the last merged from memory: the last is planned nearly as large as `most_bytes`, room
+// left for an estimate a little short, and the lines thought to come before it shared evenly
+// among as few parts as hold them. The range's bytes are estimated from the files' record counts
+// and the range's share of the months; a wrong estimate costs only a part more or a last part
+// less full.
+PostedReportFiles::PartPlan PostedReportFiles::plan_parts(frame::Frame& frame,
+                                                          std::string_view from,
+                                                          std::string_view through,
+                                                          std::size_t most_bytes) {
+  const PartPlan whole{0, most_bytes, most_bytes};
+  const auto share = share_of_lines(frame, from, through);
+  if (!share) return whole;
+  const double file_bytes =
+      static_cast<double>(lines.record_count()) * static_cast<double>(lines.record.text.size()) +
+      static_cast<double>(headers.record_count()) * static_cast<double>(headers.record.text.size());
+  const auto range_bytes = static_cast<std::size_t>(file_bytes * std::clamp(*share, 0.0, 1.0));
+  const auto last_bytes = most_bytes - most_bytes / 8;
+  if (range_bytes <= most_bytes) return whole;
+  const auto before_last = range_bytes - last_bytes;
+  const auto parts = (before_last + most_bytes - 1) / most_bytes;
+  return {parts, std::min(most_bytes, (before_last + parts - 1) / parts), most_bytes};
 }
 
 void PostedReportFiles::sort_part(GatheredLines& gathering,
@@ -1021,12 +1121,12 @@ void PostedReportFiles::read_line_by_account(frame::Frame& frame) {
     if (frame.request.Operation == platform::OP_GET_GREATER_OR_EQUAL) {
       merged_->seek(lines.record.text.data());
     }
-    const char* record = merged_->next();
-    if (record == nullptr) {
+    const char* line = merged_->next();
+    if (line == nullptr) {
       frame.request.Status = platform::STATUS_END_OF_FILE;
       return;
     }
-    lines.record.text.assign(record, lines.record.text.size());
+    lines.record.text.assign(line, lines.record.text.size());
     frame.request.Status = platform::STATUS_OK;
     return;
   }
@@ -1065,7 +1165,7 @@ void PostedReportFiles::read_header(frame::Frame& frame) {
   const char* wanted = headers.record.text.data();
   const char* header = nullptr;
   if (merged_) {
-    // The header written beside the line just given; another entry's is read from the file.
+    // The header of the line just given; another entry's is read from the file.
     header = merged_->given_header();
     if (header == nullptr || compare_by_key(header, wanted, key) != 0) {
       return access_posted_headers(frame, headers);

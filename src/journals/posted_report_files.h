@@ -177,8 +177,17 @@ struct PostedReportFiles {
   std::optional<std::vector<EntryName>> year_to_date_entries(frame::Frame& frame,
                                                              std::string_view first,
                                                              std::uint64_t last);
+  std::optional<double> share_of_lines(frame::Frame& frame, std::string_view from,
+                                       std::string_view through);
   bool account_walk_is_cheaper(frame::Frame& frame, std::string_view from,
                                std::string_view through);
+  struct PartPlan {
+    std::size_t before_last;  // the parts planned before the last one
+    std::size_t part_bytes;   // the bound of each of them
+    std::size_t last_bytes;   // the bound of the last and of any after it
+  };
+  PartPlan plan_parts(frame::Frame& frame, std::string_view from, std::string_view through,
+                      std::size_t most_bytes);
   template <typename Take>
   bool walk_range_by_account(frame::Frame& frame, std::int16_t operation, std::string_view from,
                              std::string_view through, Take take);

@@ -110,6 +110,42 @@ TEST_F(PostedReportFilesTest, GatheredLinesAnswerAsTheFilesDo) {
     }
 }
 
+// The last part is merged from memory beside those written out: an entry whose lines, the same
+// in the whole account key, fall in both keeps them in entry order, and each line keeps its
+// header, whatever bound the parts were gathered to.
+TEST_F(PostedReportFilesTest, PartsMergedFromMemoryAndFromFilesKeepEntryOrder) {
+  add_posted_entry("000210", "CB12", "2612", "N", "Cash book",
+                   {{"1020.00", "1.00", ""}, {"1020.00", "2.00", ""}, {"1020.00", "", "3.00"}});
+  const std::vector<std::string> expected{"000202/001 SI11", "000202/002 SI11", "000200/001 LT12",
+                                          "000203/002 XX12", "000210/001 CB12", "000210/002 CB12",
+                                          "000210/003 CB12"};
+  using Walk = PostedReportFiles::LineWalk;
+  for (const auto walk : {Walk::whole_file, Walk::by_account})
+    for (const std::size_t most_bytes :
+         {std::size_t{1}, std::size_t{400}, std::size_t{600}, MOST_GATHERED_BYTES}) {
+      SCOPED_TRACE("parts of at most " + std::to_string(most_bytes) + " bytes");
+      PostedReportFiles plain;
+      PostedReportFiles gathered;
+      plain.open(frame());
+      gathered.open(frame());
+      gathered.gather_lines(frame(), "2611", "2612", most_bytes, walk);
+      std::vector<std::string> plain_texts;
+      std::vector<std::string> gathered_texts;
+      EXPECT_EQ(listed(plain, "1020.00", plain_texts), expected);
+      EXPECT_EQ(listed(gathered, "1020.00", gathered_texts), expected);
+      EXPECT_EQ(gathered_texts, plain_texts);
+      // The account after it, from where the walk stood, then the first again from its start.
+      std::vector<std::string> texts;
+      EXPECT_EQ(
+          listed(gathered, "4100.00", texts),
+          (std::vector<std::string>{"000202/003 SI11", "000200/002 LT12", "000205/001 none"}));
+      texts.clear();
+      EXPECT_EQ(listed(gathered, "1020.00", texts), expected);
+      plain.close(frame());
+      gathered.close(frame());
+    }
+}
+
 // A summary's totals are taken in the file's own order only where no order could change them;
 // an account with a line of a year-to-date entry, a negative amount or one written otherwise
 // than the ledger writes it is left to the walk in the account key's order.
