@@ -185,6 +185,9 @@ class Listing {
   const frame::LinePicture year_to_date_line_{layout::DETAIL_YEAR_TO_DATE_LINE};
   const frame::LinePicture totals_{layout::TOTALS};
   const frame::LinePicture year_to_date_totals_{layout::YEAR_TO_DATE_TOTALS};
+  const frame::LinePicture summary_{layout::SUMMARY};
+  const frame::LinePicture summary_with_adjustments_{layout::SUMMARY_WITH_ADJUSTMENTS};
+  const frame::LinePicture summary_memo_{layout::SUMMARY_MEMO};
 };
 
 bool Listing::print() {
@@ -470,22 +473,21 @@ void Listing::print_summary_line(const AccountSection& section) {
   const auto& balances = section.balances;
   reserve(1);
   if (section.year_to_date_entries) {
-    write(layout::SUMMARY_WITH_ADJUSTMENTS,
-          {text(section.account), text(section.description), amount_item(balances.opening_text),
-           text(credit_mark(balances.opening_credit)), amount_item(section.adjustments),
-           text(credit_mark(section.adjustments_credit)), amount_item(section.total_debit),
-           amount_item(section.total_credit), amount_item(balances.closing_text),
-           text(credit_mark(balances.closing_credit))});
+    write(summary_with_adjustments_,
+          {text_view(section.account), text_view(section.description),
+           amount_view(balances.opening_text), text_view(credit_mark(balances.opening_credit)),
+           amount_view(section.adjustments), text_view(credit_mark(section.adjustments_credit)),
+           amount_view(section.total_debit), amount_view(section.total_credit),
+           amount_view(balances.closing_text), text_view(credit_mark(balances.closing_credit))});
   } else if (section.memo) {
-    write(layout::SUMMARY_MEMO,
-          {text(section.account), text(section.description), amount_item(section.total_debit),
-           amount_item(section.total_credit)});
+    write(summary_memo_, {text_view(section.account), text_view(section.description),
+                          amount_view(section.total_debit), amount_view(section.total_credit)});
   } else {
-    write(layout::SUMMARY,
-          {text(section.account), text(section.description), amount_item(balances.opening_text),
-           text(credit_mark(balances.opening_credit)), amount_item(section.total_debit),
-           amount_item(section.total_credit), amount_item(balances.closing_text),
-           text(credit_mark(balances.closing_credit))});
+    write(summary_,
+          {text_view(section.account), text_view(section.description),
+           amount_view(balances.opening_text), text_view(credit_mark(balances.opening_credit)),
+           amount_view(section.total_debit), amount_view(section.total_credit),
+           amount_view(balances.closing_text), text_view(credit_mark(balances.closing_credit))});
   }
 }
 
