@@ -214,15 +214,13 @@ std::string trimmed(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
-// An amount as the ledger writes it laid into a plain amount field of `width`, as the general
-// laying below lays it; false, with the line as it was, for any other item and for an amount too
-// wide for its field.
-bool append_plain_amount(std::string& line, std::string_view value, size_t width,
+// An amount as the ledger writes it, as its whole cents, laid into a plain amount field of
+// `width`, as the general laying below lays its text; false, with the line as it was, for an
+// amount too wide for its field.
+bool append_plain_amount(std::string& line, long long cents, size_t width,
                          const Piece::PlainAmount& field) {
-  const auto cents = plain_amount_cents(value);
-  if (!cents) return false;
-  const bool negative = *cents < 0;
-  auto rest = negative ? -static_cast<unsigned long long>(*cents) : *cents;
+  const bool negative = cents < 0;
+  auto rest = negative ? -static_cast<unsigned long long>(cents) : cents;
   const auto begin = line.size();
   line.append(width, ' ');
   char* const out = line.data() + begin;
@@ -252,10 +250,16 @@ bool append_plain_amount(std::string& line, std::string_view value, size_t width
   return true;
 }
 
-// The item rounded to the field's decimals on its decimal text, then laid into the field.
+// The item rounded to the field's decimals on its decimal text, then laid into the field; an
+// amount as the ledger writes it (`cents`, when the caller read them already) straight from its
+// cents.
 void append_number_in_field(std::string& line, std::string_view value, std::string_view field,
-                            const std::optional<Piece::PlainAmount>& plain) {
-  if (plain && append_plain_amount(line, value, field.size(), *plain)) return;
+                            const std::optional<Piece::PlainAmount>& plain,
+                            std::optional<long long> cents) {
+  if (plain) {
+    if (!cents) cents = plain_amount_cents(value);
+    if (cents && append_plain_amount(line, *cents, field.size(), *plain)) return;
+  }
   if (amount_overflowed(value)) {
     std::string marked = trimmed(value);
     if (marked.front() != '%') marked.insert(0, 1, '%');
@@ -341,6 +345,13 @@ std::string number_text(double value) {
 LinePicture::LinePicture(std::string_view picture)
     : picture_(picture), pieces_(pieces_of(picture)) {}
 
+namespace {
+
+std::optional<long long> known_cents(const PrintItem&) { return std::nullopt; }
+std::optional<long long> known_cents(const PrintItemView& item) { return item.cents; }
+
+}  // namespace
+
 template <typename Item>
 void LinePicture::fill(std::string& line, std::span<const Item> items) const {
   size_t next_item = 0;
@@ -351,7 +362,8 @@ void LinePicture::fill(std::string& line, std::span<const Item> items) const {
       continue;
     }
     if (next_item == items.size()) break;
-    const std::string_view value = items[next_item++].value;
+    const Item& item = items[next_item++];
+    const std::string_view value = item.value;
     switch (piece.kind) {
       case Piece::Kind::text:
         append_text_in_field(line, value, pattern.size());
@@ -360,7 +372,7 @@ void LinePicture::fill(std::string& line, std::span<const Item> items) const {
         line += value;
         break;
       default:
-        append_number_in_field(line, value, pattern, piece.plain_amount);
+        append_number_in_field(line, value, pattern, piece.plain_amount, known_cents(item));
     }
   }
 }

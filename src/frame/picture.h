@@ -49,13 +49,19 @@ struct PrintItem {
 };
 
 // An item as it stands in a text that outlives the line it is printed in (a field of a record
-// read, a text the program keeps): no item's text is copied.
+// read, a text the program keeps): no item's text is copied. An amount the caller has already
+// read as whole cents (plain_amount_cents of its text) may carry them, so that a line printed for
+// every line of a report does not read it again.
 struct PrintItemView {
   PrintItem::Kind kind = PrintItem::Kind::text;
   std::string_view value;
-  static PrintItemView text_item(std::string_view text) { return {PrintItem::Kind::text, text}; }
-  static PrintItemView number_item(std::string_view decimal) {
-    return {PrintItem::Kind::number, decimal};
+  std::optional<long long> cents;
+  static PrintItemView text_item(std::string_view text) {
+    return {PrintItem::Kind::text, text, std::nullopt};
+  }
+  static PrintItemView number_item(std::string_view decimal,
+                                   std::optional<long long> cents = std::nullopt) {
+    return {PrintItem::Kind::number, decimal, cents};
   }
 };
 

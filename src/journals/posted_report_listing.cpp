@@ -69,9 +69,10 @@ bool found(const frame::Frame& frame) { return frame.request.Status == platform:
 // while every amount is one as the ledger writes it and the total stays below the limit.
 class RunningTotal {
  public:
-  void add(std::string_view amount) {
+  void add(std::string_view amount) { add(amount, frame::plain_amount_cents(amount)); }
+  // The same, `more` being plain_amount_cents of the amount, read by the caller.
+  void add(std::string_view amount, std::optional<long long> more) {
     const auto so_far = cents_ ? cents_ : frame::plain_amount_cents(text_);
-    const auto more = frame::plain_amount_cents(amount);
     if (so_far && more && std::llabs(*so_far + *more) < frame::DECIMAL_OVERFLOW_LIMIT) {
       cents_ = *so_far + *more;
       return;
@@ -99,6 +100,16 @@ void copy_field(std::string_view from, const ledger_files::Field& from_field, st
   }
   to.replace(start, bytes.size(), bytes);
 }
+
+// A line's amount as it stands, with its whole cents when it is one as the ledger writes it: read
+// once, for its total, whether the line is printed, and its print.
+struct LineAmount {
+  explicit LineAmount(std::string_view amount)
+      : text(amount), cents(frame::plain_amount_cents(amount)) {}
+  bool above_zero() const { return cents ? *cents > 0 : posting::leading_number_value(text) > 0; }
+  std::string_view text;
+  std::optional<long long> cents;
+};
 
 // One account's section: its balances and what its lines in the range add up to.
 struct AccountSection {
@@ -142,7 +153,7 @@ class Listing {
   }
   void reserve(int block);
   void page_header();
-  void period_line();
+  std::string period_line() const;
 
   bool read_account(std::int16_t operation);
   bool skip_unlisted_account();
@@ -151,7 +162,8 @@ class Listing {
   void print_account_line(const AccountSection& section);
   void list_account_amount_lines(AccountSection& section);
   char read_entry_kind();
-  void print_amount_line(const AccountSection& section, char kind);
+  void print_amount_line(const AccountSection& section, char kind, const LineAmount& debit,
+                         const LineAmount& credit);
   void print_section_totals(const AccountSection& section);
   void print_summary_line(const AccountSection& section);
   void check_history(const AccountSection& section);
@@ -160,9 +172,12 @@ class Listing {
   PostedReportFiles& files_;
   const PostedReportRequest& request_;
   std::string date_text_;
+  // The heading's lines that are the same on every page, made for the first.
+  std::string company_line_, period_line_;
   int line_count_ = 0;
   bool stop_ = false;
   std::string line_;  // the line being filled, kept for the next so that it is not made anew
+  const frame::LinePicture header_1_{layout::HEADER_1};
   const frame::LinePicture account_{layout::DETAIL_ACCOUNT};
   const frame::LinePicture memo_account_{layout::DETAIL_MEMO_ACCOUNT};
   const frame::LinePicture amount_line_{layout::DETAIL_LINE};
@@ -170,12 +185,19 @@ class Listing {
   const frame::LinePicture year_to_date_line_{layout::DETAIL_YEAR_TO_DATE_LINE};
   const frame::LinePicture totals_{layout::TOTALS};
   const frame::LinePicture year_to_date_totals_{layout::YEAR_TO_DATE_TOTALS};
+  const frame::LinePicture summary_{layout::SUMMARY};
+  const frame::LinePicture summary_with_adjustments_{layout::SUMMARY_WITH_ADJUSTMENTS};
+  const frame::LinePicture summary_memo_{layout::SUMMARY_MEMO};
 };
 
 bool Listing::print() {
   files_.output = std::make_unique<frame::ReportOutput>(frame_, request_.output);
   frame::show_printing_banner(frame_, layout::BANNER);
   date_text_ = frame::print_date_text(frame_);
+  company_line_ = frame::print_using(
+      layout::HEADER_2, {text(frame::centred_company_name(ledger_files::field_slice(
+                            files_.control.record.text, ControlRecord::CompanyName)))});
+  period_line_ = period_line();
   page_header();
   output().show_print_control_line();
 
@@ -215,12 +237,11 @@ void Listing::page_header() {
   output().begin_page(common.PrintSetupString);
   ++output().PageNumber;
   line_count_ = 0;
-  const auto& control = files_.control.record;
-  write(layout::HEADER_1,
-        {text(date_text_), text(frame_.TimeText), PrintItem::number_item(output().PageNumber)});
-  write(layout::HEADER_2, {text(frame::centred_company_name(ledger_files::field_slice(
-                              control.text, ControlRecord::CompanyName)))});
-  period_line();
+  const auto page = std::to_string(output().PageNumber);
+  write(header_1_,
+        {text_view(date_text_), text_view(frame_.TimeText), PrintItemView::number_item(page)});
+  write(company_line_);
+  write(period_line_);
   write("");
   if (request_.title > std::string(BLANK_TITLE_WIDTH, ' ')) {
     write(blanks((layout::PAGE_WIDTH - static_cast<int>(request_.title.size())) / 2) +
@@ -234,13 +255,14 @@ void Listing::page_header() {
   line_count_ += 7;
 }
 
-void Listing::period_line() {
+std::string Listing::period_line() const {
   if (request_.one_period()) {
-    write(layout::ONE_PERIOD, {text(ledger_files::period_ending_date(request_.from))});
-  } else {
-    write(layout::PERIOD_RANGE, {text(ledger_files::period_display(request_.from)),
-                                 text(ledger_files::period_display(request_.through))});
+    return frame::print_using(layout::ONE_PERIOD,
+                              {text(ledger_files::period_ending_date(request_.from))});
   }
+  return frame::print_using(layout::PERIOD_RANGE,
+                            {text(ledger_files::period_display(request_.from)),
+                             text(ledger_files::period_display(request_.through))});
 }
 
 bool Listing::read_account(std::int16_t operation) {
@@ -354,18 +376,17 @@ void Listing::list_account_amount_lines(AccountSection& section) {
     ++section.lines;
     const char kind = read_entry_kind();
     // The amounts as they stand: the arithmetic passes over the blanks around them.
-    const auto debit = ledger_files::field_slice(line.text, JournalLineRecord::DebitAmount);
-    const auto credit = ledger_files::field_slice(line.text, JournalLineRecord::CreditAmount);
+    const LineAmount debit(ledger_files::field_slice(line.text, JournalLineRecord::DebitAmount));
+    const LineAmount credit(ledger_files::field_slice(line.text, JournalLineRecord::CreditAmount));
     if (kind == 'Y') {
       section.year_to_date_entries = true;
-      section.adjustments = add(section.adjustments, subtract(debit, credit));
+      section.adjustments = add(section.adjustments, subtract(debit.text, credit.text));
     } else {
-      debits.add(debit);
-      credits.add(credit);
+      debits.add(debit.text, debit.cents);
+      credits.add(credit.text, credit.cents);
     }
-    if (request_.detail &&
-        (posting::leading_number_value(debit) > 0 || posting::leading_number_value(credit) > 0)) {
-      print_amount_line(section, kind);
+    if (request_.detail && (debit.above_zero() || credit.above_zero())) {
+      print_amount_line(section, kind, debit, credit);
     }
     frame_.request.Operation = platform::OP_GET_NEXT;
   }
@@ -374,29 +395,28 @@ void Listing::list_account_amount_lines(AccountSection& section) {
 }
 
 // The entry of the line in the buffer. A line whose header is gone counts as a normal entry
-// with blank number and texts, never as the entry read before it.
+// with blank number and texts, never as the entry read before it. Only the header's key is
+// looked at in the buffer: the rest of it is what the last header read left.
 char Listing::read_entry_kind() {
   const auto& line = files_.lines.record;
   auto& header = files_.headers.record;
-  header.clear();
   copy_field(line.text, JournalLineRecord::SerialNumber, header.text,
              PostedHeaderRecord::SerialNumber);
   copy_field(line.text, JournalLineRecord::SerialSuffix, header.text,
              PostedHeaderRecord::SerialSuffix);
   files_.read_header(frame_);
   if (!found(frame_)) header.clear();
-  const auto kind = header.get(PostedHeaderRecord::EntryKind);
+  const auto kind = ledger_files::field_slice(header.text, PostedHeaderRecord::EntryKind);
   return kind.empty() ? ' ' : kind.front();
 }
 
 // The line's fields are printed from where they stand in the line and header records: a line of
 // the report copies none of them.
-void Listing::print_amount_line(const AccountSection& section, char kind) {
+void Listing::print_amount_line(const AccountSection& section, char kind, const LineAmount& debit,
+                                const LineAmount& credit) {
   using ledger_files::field_slice;
   const auto& line = files_.lines.record.text;
   const auto& header = files_.headers.record.text;
-  const auto debit = field_slice(line, JournalLineRecord::DebitAmount);
-  const auto credit = field_slice(line, JournalLineRecord::CreditAmount);
   const auto entry = text_view(field_slice(header, PostedHeaderRecord::EntryNumber));
   const auto period =
       ledger_files::period_display(field_slice(line, JournalLineRecord::LinePeriod));
@@ -404,13 +424,14 @@ void Listing::print_amount_line(const AccountSection& section, char kind) {
   const auto description = text_view(field_slice(header, PostedHeaderRecord::EntryText1));
   reserve(1);
   if (kind == 'Y') {
-    auto net = subtract(debit, credit);
+    auto net = subtract(debit.text, credit.text);
     const bool net_credit = take_sign(net);
     write(year_to_date_line_, {entry, text_view(period), serial, description, amount_view(net),
                                text_view(credit_mark(net_credit))});
   } else {
     write(section.memo ? memo_amount_line_ : amount_line_,
-          {entry, text_view(period), serial, description, amount_view(debit), amount_view(credit)});
+          {entry, text_view(period), serial, description, amount_view(debit.text, debit.cents),
+           amount_view(credit.text, credit.cents)});
   }
   const auto second_text = field_slice(header, PostedHeaderRecord::EntryText2);
   if (second_text > BLANK_TEXT) {
@@ -452,22 +473,21 @@ void Listing::print_summary_line(const AccountSection& section) {
   const auto& balances = section.balances;
   reserve(1);
   if (section.year_to_date_entries) {
-    write(layout::SUMMARY_WITH_ADJUSTMENTS,
-          {text(section.account), text(section.description), amount_item(balances.opening_text),
-           text(credit_mark(balances.opening_credit)), amount_item(section.adjustments),
-           text(credit_mark(section.adjustments_credit)), amount_item(section.total_debit),
-           amount_item(section.total_credit), amount_item(balances.closing_text),
-           text(credit_mark(balances.closing_credit))});
+    write(summary_with_adjustments_,
+          {text_view(section.account), text_view(section.description),
+           amount_view(balances.opening_text), text_view(credit_mark(balances.opening_credit)),
+           amount_view(section.adjustments), text_view(credit_mark(section.adjustments_credit)),
+           amount_view(section.total_debit), amount_view(section.total_credit),
+           amount_view(balances.closing_text), text_view(credit_mark(balances.closing_credit))});
   } else if (section.memo) {
-    write(layout::SUMMARY_MEMO,
-          {text(section.account), text(section.description), amount_item(section.total_debit),
-           amount_item(section.total_credit)});
+    write(summary_memo_, {text_view(section.account), text_view(section.description),
+                          amount_view(section.total_debit), amount_view(section.total_credit)});
   } else {
-    write(layout::SUMMARY,
-          {text(section.account), text(section.description), amount_item(balances.opening_text),
-           text(credit_mark(balances.opening_credit)), amount_item(section.total_debit),
-           amount_item(section.total_credit), amount_item(balances.closing_text),
-           text(credit_mark(balances.closing_credit))});
+    write(summary_,
+          {text_view(section.account), text_view(section.description),
+           amount_view(balances.opening_text), text_view(credit_mark(balances.opening_credit)),
+           amount_view(section.total_debit), amount_view(section.total_credit),
+           amount_view(balances.closing_text), text_view(credit_mark(balances.closing_credit))});
   }
 }
 

@@ -1,6 +1,7 @@
 // Items of the listings' report lines taken from record texts.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "frame/picture.h"
@@ -17,9 +18,11 @@ inline std::string_view amount_value(std::string_view text) {
 inline frame::PrintItem amount_item(std::string_view text) {
   return frame::PrintItem::number_item(amount_value(text));
 }
-// The same item as a view of the text, which must outlive the line.
-inline frame::PrintItemView amount_view(std::string_view text) {
-  return frame::PrintItemView::number_item(amount_value(text));
+// The same item as a view of the text, which must outlive the line; with the amount's whole
+// cents when the caller has read them (plain_amount_cents of the text).
+inline frame::PrintItemView amount_view(std::string_view text,
+                                        std::optional<long long> cents = std::nullopt) {
+  return frame::PrintItemView::number_item(amount_value(text), cents);
 }
 
 }  // namespace kelto::journals

@@ -435,17 +435,24 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
 // Every report and screen line passes through here whole, and hardly one holds a control
 // character: the bytes are looked at a block at a time with no branch for each byte, which the
 // compiler turns into a few vector compares, and only a block that holds one is searched byte by
-// byte for where it stands.
+// byte for where it stands. The bytes after the last whole block are looked at as the block that
+// ends the text, over bytes already seen, so that they too take no loop of their own.
 std::optional<std::size_t> first_control_character(std::string_view text) {
   constexpr std::size_t BLOCK = 32;
-  std::size_t at = 0;
-  for (; at + BLOCK <= text.size(); at += BLOCK) {
+  const auto block_holds_one = [&](std::size_t from) {
     // Gathered in a byte: the compiler makes vector compares of that loop, not of one into a bool.
     unsigned char found = 0;
     for (std::size_t i = 0; i < BLOCK; ++i) {
-      found |= is_control_character(static_cast<unsigned char>(text[at + i]));
+      found |= is_control_character(static_cast<unsigned char>(text[from + i]));
     }
-    if (found != 0) break;
+    return found != 0;
+  };
+  std::size_t at = 0;
+  for (; at + BLOCK <= text.size(); at += BLOCK) {
+    if (block_holds_one(at)) break;
+  }
+  if (at + BLOCK > text.size() && at > 0 && !block_holds_one(text.size() - BLOCK)) {
+    return std::nullopt;
   }
   for (; at < text.size(); ++at) {
     if (is_control_character(static_cast<unsigned char>(text[at]))) return at;

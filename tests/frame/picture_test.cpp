@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frame/amount.h"
+#include "frame/decimal_text.h"
 
 namespace kelto::frame {
 namespace {
@@ -152,19 +153,27 @@ TEST(PrintUsing, FillsFieldsFromLeftToRight) {
 }
 
 // A picture read once fills line after line as print_using does, from items or from views of
-// their texts, after what the line already holds: an amount too wide for the short way into its
-// field leaves nothing of that attempt behind.
+// their texts, with or without the cents a caller read, after what the line already holds: an
+// amount too wide for the short way into its field leaves nothing of that attempt behind.
 TEST(LinePicture, FillsTheLinesPrintUsingFillsAfterWhatTheLineHolds) {
   for (const auto& c : line_cases()) {
     const LinePicture picture(c.picture);
-    std::vector<PrintItemView> views;
-    for (const auto& item : c.items) views.push_back({item.kind, item.value});
+    std::vector<PrintItemView> views, with_cents;
+    for (const auto& item : c.items) {
+      views.push_back({item.kind, item.value, std::nullopt});
+      with_cents.push_back(
+          {item.kind, item.value,
+           item.kind == PrintItem::Kind::number ? plain_amount_cents(item.value) : std::nullopt});
+    }
     std::string from_items = "> ";
     picture.append_to(from_items, c.items);
     EXPECT_EQ(from_items, "> " + c.want) << c.picture;
     std::string from_views = "> ";
     picture.append_to(from_views, views);
     EXPECT_EQ(from_views, "> " + c.want) << c.picture;
+    std::string from_cents = "> ";
+    picture.append_to(from_cents, with_cents);
+    EXPECT_EQ(from_cents, "> " + c.want) << c.picture;
   }
 }
 
