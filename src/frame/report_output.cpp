@@ -79,6 +79,9 @@ ReportHeaderLines build_report_header_lines(std::string_view title, int left,
 
 // Where the lines go: the printer, or the report file that the viewer shows afterwards, written
 // a block at a time.
+// The report file is written a whole block at a time, the lines that run past a block kept for
+// the next: writes that begin and end on the file's pages take them whole, where writes of whole
+// lines would begin and end inside pages, and so cost more to write, to read back and to drop.
 struct ReportOutput::Sink {
   static constexpr std::size_t BLOCK = 64 * 1024;
   platform::DataFile file;
@@ -88,7 +91,11 @@ struct ReportOutput::Sink {
   bool write(std::string_view text, bool line_end) {
     gathered += text;
     if (line_end) gathered += '\n';
-    return gathered.size() < BLOCK || flush();
+    if (gathered.size() < BLOCK) return true;
+    const auto whole = gathered.size() - gathered.size() % BLOCK;
+    const bool written = file.write(std::string_view(gathered).substr(0, whole));
+    gathered.erase(0, whole);
+    return written;
   }
   bool flush() {
     const bool written = file.write(gathered);

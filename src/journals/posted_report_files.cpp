@@ -347,7 +347,7 @@ class MergedParts {
     }
     // Written and read back in large pieces: a part is tens of megabytes.
     std::string pending;
-    pending.reserve(block_bytes() + record_length_);
+    pending.reserve(PART_BUFFER_BYTES + record_length_);
     const std::string no_header(header_length_, '\0');
     const auto& order = gathered.order;
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -359,9 +359,11 @@ class MergedParts {
       pending.append(gathered.lines.at(line), line_length_);
       pending += header ? 'H' : '-';
       pending.append(header ? header : no_header.data(), header_length_);
-      if (pending.size() >= block_bytes() && !append(*file, pending)) return false;
+      if (pending.size() >= PART_BUFFER_BYTES && !append(*file, pending, PART_BUFFER_BYTES)) {
+        return false;
+      }
     }
-    if (!append(*file, pending)) return false;
+    if (!append(*file, pending, pending.size())) return false;
     sources_.emplace_back().file = std::move(file);
     return true;
   }
@@ -441,13 +443,16 @@ class MergedParts {
     fetch_soon(gathered.lines.at(line), gathered.lines.length());
     if (const char* header = header_of(line)) fetch_soon(header, gathered.headers.length());
   }
-  static bool append(platform::ScratchFile& file, std::string& pending) {
+  // Writes the first `count` bytes pending, and keeps the rest for the next write: a part is
+  // written in blocks of PART_BUFFER_BYTES, each of whole pages of the file, which cost less to
+  // write than pieces that begin and end inside pages.
+  static bool append(platform::ScratchFile& file, std::string& pending, std::size_t count) {
     try {
-      file.append(pending);
+      file.append(std::string_view(pending).substr(0, count));
     } catch (const platform::ScratchFailure&) {
       return false;
     }
-    pending.clear();
+    pending.erase(0, count);
     return true;
   }
   bool read_next(std::size_t i) {
