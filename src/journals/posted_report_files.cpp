@@ -386,11 +386,11 @@ class MergedParts {
     std::make_heap(heap_.begin(), heap_.end(), later_);
     given_ = {};
     before_given_ = nullptr;
-    give_again_ = false;
+    give_again_ = passed_over_ = false;
   }
   // Goes on to the first line at or after the one whose key is in `wanted`. The line last given
   // is given again when it is that line, as after a walk read one line past an account's last;
-  // a key before the lines given starts the merge again.
+  // a key before the lines given, or before those passed over since, starts the merge again.
   void seek(const char* wanted) {
     if (given_.line && compare_lines(given_.line, wanted) >= 0) {
       if (!before_given_ || compare_lines(before_given_, wanted) < 0) {
@@ -399,8 +399,16 @@ class MergedParts {
       }
       start();
     }
+    const char* passed = nullptr;
     while (!heap_.empty() && compare_lines(sources_[heap_.front()].at_line.line, wanted) < 0) {
+      passed = sources_[heap_.front()].at_line.line;
       pop();
+    }
+    // The last line passed over comes just before the next one given, not the line given before
+    // the seek: it is copied, as its block may be read over before a seek looks back at it.
+    if (passed) {
+      passed_.assign(passed, line_length_);
+      passed_over_ = true;
     }
   }
   // The next line, or null at the end. It stays where it is until the line after the next is
@@ -408,7 +416,7 @@ class MergedParts {
   const char* next() {
     if (std::exchange(give_again_, false)) return given_.line;
     if (heap_.empty()) return nullptr;
-    before_given_ = given_.line;
+    before_given_ = std::exchange(passed_over_, false) ? passed_.data() : given_.line;
     given_ = sources_[heap_.front()].at_line;
     pop();
     return given_.line;
@@ -547,8 +555,9 @@ class MergedParts {
   Later later_{this};
   std::vector<std::size_t> heap_;
   Line given_;
-  const char* before_given_ = nullptr;
-  bool give_again_ = false;
+  const char* before_given_ = nullptr;  // the line that comes before the one given
+  std::string passed_;                  // the last line a seek passed over
+  bool give_again_ = false, passed_over_ = false;
 };
 
 namespace {

@@ -107,6 +107,15 @@ TEST_F(PostedReportFilesTest, GatheredLinesAnswerAsTheFilesDo) {
       EXPECT_EQ(listed(gathered, "1020.00", again), expected.at("1020.00"));
       plain.close(frame());
       gathered.close(frame());
+      // An account before one without lines, asked for after it: the lines passed over on the
+      // way to the later account are given again.
+      PostedReportFiles passed;
+      passed.open(frame());
+      passed.gather_lines(frame(), "2611", "2612", most_bytes, walk);
+      std::vector<std::string> texts;
+      EXPECT_EQ(listed(passed, "1100.00", texts), expected.at("1100.00"));
+      EXPECT_EQ(listed(passed, "1020.00", texts), expected.at("1020.00"));
+      passed.close(frame());
     }
 }
 
