@@ -330,7 +330,7 @@ class MergedParts {
   using HeaderOf = std::function<const char*(std::uint32_t)>;
 
   MergedParts(KeySegments account_key, std::size_t line_length, std::size_t header_length)
-      : account_key_(account_key),
+      : runs_(platform::joined_segments(account_key)),
         line_length_(line_length),
         header_length_(header_length),
         record_length_(line_length + 1 + header_length) {}
@@ -516,28 +516,18 @@ class MergedParts {
   }
   // Two lines by the account key: its segments that follow one another in a line compared as
   // one run of bytes.
-  static std::vector<std::pair<std::size_t, std::size_t>> runs_of(KeySegments key) {
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    for (const auto& segment : key) {
-      const auto start = static_cast<std::size_t>(segment.position - 1);
-      const auto length = static_cast<std::size_t>(segment.length);
-      if (!runs.empty() && runs.back().first + runs.back().second == start) {
-        runs.back().second += length;
-      } else {
-        runs.emplace_back(start, length);
-      }
-    }
-    return runs;
-  }
   int compare_lines(const char* a, const char* b) const {
-    for (const auto& [start, length] : runs_) {
-      if (const int order = std::memcmp(a + start, b + start, length)) return order;
+    for (const auto& run : runs_) {
+      const auto start = static_cast<std::size_t>(run.position - 1);
+      if (const int order =
+              std::memcmp(a + start, b + start, static_cast<std::size_t>(run.length))) {
+        return order;
+      }
     }
     return 0;
   }
 
-  KeySegments account_key_;
-  std::vector<std::pair<std::size_t, std::size_t>> runs_ = runs_of(account_key_);
+  std::vector<platform::KeySegment> runs_;  // the account key's runs of bytes
   std::size_t line_length_, header_length_, record_length_;
   std::vector<Source> sources_;  // in the parts' order, the one kept in memory last
   std::unique_ptr<GatheredLines> kept_;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,9 @@ struct FileDefinition {
   std::vector<std::vector<KeySegment>> keys;  // key 0 unique; later keys allow duplicates
   bool operator==(const FileDefinition&) const = default;
 };
+// A key's segments with those that follow one another in the record joined into one: the runs of
+// bytes that a comparison by the key compares, each at once.
+std::vector<KeySegment> joined_segments(std::span<const KeySegment> key);
 
 // Reads a create block into a definition; nullopt when it is unusable.
 std::optional<FileDefinition> read_create_block(const CreateBlock& block);

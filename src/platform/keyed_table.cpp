@@ -36,20 +36,23 @@ PreparedStatement& prepared(SqliteConnection& connection, std::unique_ptr<Prepar
 // Each key's segments, those that follow one another in the record joined into one.
 std::vector<std::vector<KeySegment>> runs_of(const FileDefinition& definition) {
   std::vector<std::vector<KeySegment>> runs;
-  for (const auto& key : definition.keys) {
-    auto& joined = runs.emplace_back();
-    for (const auto& segment : key) {
-      if (!joined.empty() && joined.back().position + joined.back().length == segment.position) {
-        joined.back().length += segment.length;
-      } else {
-        joined.push_back(segment);
-      }
-    }
-  }
+  for (const auto& key : definition.keys) runs.push_back(joined_segments(key));
   return runs;
 }
 
 }  // namespace
+
+std::vector<KeySegment> joined_segments(std::span<const KeySegment> key) {
+  std::vector<KeySegment> joined;
+  for (const auto& segment : key) {
+    if (!joined.empty() && joined.back().position + joined.back().length == segment.position) {
+      joined.back().length += segment.length;
+    } else {
+      joined.push_back(segment);
+    }
+  }
+  return joined;
+}
 
 KeyedTable::KeyedTable(SqliteConnection& connection, std::string name, FileDefinition definition,
                        bool check_filed_keys)
