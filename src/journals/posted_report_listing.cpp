@@ -65,20 +65,29 @@ std::string with_sign(std::string_view absolute, bool credit) {
 
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
+// A line's amount as it stands, with its whole cents when it is one as the ledger writes it: read
+// once, for its total, whether the line is printed, and its print.
+struct LineAmount {
+  explicit LineAmount(std::string_view amount)
+      : text(amount), cents(frame::plain_amount_cents(amount)) {}
+  bool above_zero() const { return cents ? *cents > 0 : posting::leading_number_value(text) > 0; }
+  std::string_view text;
+  std::optional<long long> cents;
+};
+
 // Amounts added one by one, giving what adding their texts one by one gives: kept as whole cents
 // while every amount is one as the ledger writes it and the total stays below the limit.
 class RunningTotal {
  public:
-  void add(std::string_view amount) { add(amount, frame::plain_amount_cents(amount)); }
-  // The same, `more` being plain_amount_cents of the amount, read by the caller.
-  void add(std::string_view amount, std::optional<long long> more) {
+  void add(const LineAmount& amount) {
     const auto so_far = cents_ ? cents_ : frame::plain_amount_cents(text_);
+    const auto& more = amount.cents;
     if (so_far && more && std::llabs(*so_far + *more) < frame::DECIMAL_OVERFLOW_LIMIT) {
       cents_ = *so_far + *more;
       return;
     }
     if (cents_) text_ = frame::cents_amount_text(*std::exchange(cents_, std::nullopt));
-    text_ = frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, text_, amount);
+    text_ = frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, text_, amount.text);
   }
   // Empty while nothing has been added.
   std::string text() const { return cents_ ? frame::cents_amount_text(*cents_) : text_; }
@@ -100,16 +109,6 @@ void copy_field(std::string_view from, const ledger_files::Field& from_field, st
   }
   to.replace(start, bytes.size(), bytes);
 }
-
-// A line's amount as it stands, with its whole cents when it is one as the ledger writes it: read
-// once, for its total, whether the line is printed, and its print.
-struct LineAmount {
-  explicit LineAmount(std::string_view amount)
-      : text(amount), cents(frame::plain_amount_cents(amount)) {}
-  bool above_zero() const { return cents ? *cents > 0 : posting::leading_number_value(text) > 0; }
-  std::string_view text;
-  std::optional<long long> cents;
-};
 
 // One account's section: its balances and what its lines in the range add up to.
 struct AccountSection {
@@ -382,8 +381,8 @@ void Listing::list_account_amount_lines(AccountSection& section) {
       section.year_to_date_entries = true;
       section.adjustments = add(section.adjustments, subtract(debit.text, credit.text));
     } else {
-      debits.add(debit.text, debit.cents);
-      credits.add(credit.text, credit.cents);
+      debits.add(debit);
+      credits.add(credit);
     }
     if (request_.detail && (debit.above_zero() || credit.above_zero())) {
       print_amount_line(section, kind, debit, credit);
