@@ -7,6 +7,7 @@
 #include <atomic>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +134,15 @@ class DamagedRecordTest : public journals_road::JournalsRoad,
     return std::system(command.c_str());
   }
 
+  // The sample books loaded, the file dumped while it is sound, then damaged by `update`: the
+  // sound dump's CSV, or nullopt when the dump or the damage failed.
+  std::optional<std::string> dump_then_damage(const std::string& file, const std::string& update) {
+    load_sample_books();
+    const auto sound = kelto("dump " + file);
+    if (sound.status != 0 || sql(data, update) != 0) return std::nullopt;
+    return sound.out;
+  }
+
   // One program on a copy of the books with the record damaged; what it says is checked.
   void run_cell(const DamagedFile& file, const Cell& cell, int number) {
     const auto place = root / ("cell" + std::to_string(number));
@@ -249,19 +259,16 @@ TEST_F(DamagedRecordTest, ALoadIntoADamagedRecordIsRefused) {
 
 // The dump leaves out only the damaged record, naming it, so that the CSV can mend the file.
 TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
-  load_sample_books();
-  const auto sound = kelto("dump GLWRKJE");
-  ASSERT_EQ(sound.status, 0);
-  ASSERT_EQ(sql(data,
-                "UPDATE GLWRKJE SET rec = substr(rec, 1, 20) WHERE k0 = "
-                "(SELECT max(k0) FROM GLWRKJE)"),
-            0);
+  const auto sound = dump_then_damage("GLWRKJE",
+                                      "UPDATE GLWRKJE SET rec = substr(rec, 1, 20) WHERE k0 = "
+                                      "(SELECT max(k0) FROM GLWRKJE)");
+  ASSERT_TRUE(sound);
   const auto dump = kelto("dump GLWRKJE");
   EXPECT_EQ(dump.status, 2);
   EXPECT_EQ(dump.err,
             "kelto: GLWRKJE: a record of 20 characters, where the file's records have 90: the "
             "file is damaged; the record filed under \"0002370\" is left out of the CSV\n");
-  auto rows = journals_road::lines_of(sound.out);
+  auto rows = journals_road::lines_of(*sound);
   ASSERT_TRUE(rows.back().starts_with("000237,0,"));
   rows.pop_back();
   EXPECT_EQ(journals_road::lines_of(dump.out), rows);
@@ -270,13 +277,11 @@ TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
 // A record that holds another key than the one it is filed under stops the report that reads it;
 // the dump writes it as it stands, so that a load of the CSV files it under its own key.
 TEST_F(DamagedRecordTest, ARecordHoldingAnotherKeyStopsTheReportAndIsDumpedAsItStands) {
-  load_sample_books();
-  const auto sound = kelto("dump GLACTVTY");
-  ASSERT_EQ(sound.status, 0);
-  ASSERT_EQ(sql(data,
-                "UPDATE GLACTVTY SET rec = CAST('1030.01' || substr(rec, 8) AS BLOB) WHERE k0 = "
-                "CAST('1030.000' AS BLOB)"),
-            0);
+  const auto sound = dump_then_damage(
+      "GLACTVTY",
+      "UPDATE GLACTVTY SET rec = CAST('1030.01' || substr(rec, 8) AS BLOB) WHERE k0 = "
+      "CAST('1030.000' AS BLOB)");
+  ASSERT_TRUE(sound);
   const auto report = kelto("run LDRAPPLD --options '        SA       YN' --to printer");
   EXPECT_EQ(report.status, 2);
   EXPECT_NE(report.err.find("GLACTVTY: a record does not hold the key it is filed under: the "
@@ -285,7 +290,7 @@ TEST_F(DamagedRecordTest, ARecordHoldingAnotherKeyStopsTheReportAndIsDumpedAsItS
       << report.err;
   const auto dump = kelto("dump GLACTVTY");
   EXPECT_EQ(dump.status, 0) << dump.err;
-  const auto before = journals_road::lines_of(sound.out);
+  const auto before = journals_road::lines_of(*sound);
   const auto after = journals_road::lines_of(dump.out);
   ASSERT_EQ(after.size(), before.size());
   int moved = 0;
