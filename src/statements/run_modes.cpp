@@ -47,7 +47,8 @@ frame::NextProgram Statement::run() {
     if (frame_.LastKey == platform::KEY_ESC) return to_menu();
   }
   if (message == MESSAGE_NONE) {
-    warned = show_books_warnings(frame_, books_warnings()) || warned;
+    warned_ = books_warnings();
+    warned = show_books_warnings(frame_, warned_) || warned;
     const auto end = warnings_mode ? WarningsEnd::any_key_or_menu : WarningsEnd::any_key;
     if (warned && wait_after_warnings(frame_, end)) return to_menu();
     print_report();

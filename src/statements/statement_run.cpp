@@ -5,6 +5,7 @@
 #include "ledger_files/required_files.h"
 #include "statements/heading_texts.h"
 #include "statements/owed_summaries.h"
+#include "statements/unposted_warnings.h"
 
 namespace kelto::statements {
 namespace {
@@ -87,6 +88,7 @@ void Statement::print_report() {
     navigation_.OutputToScreen = navigation_.OutputToPrinter = false;
     return;
   }
+  warn_of_books_as_read();
   layout_source_.emplace(frame_, files_.layout, first.has_value());
   walk_.emplace(std::move(first), *layout_source_, *this, identity_.walk_style);
   report_.emplace(frame_, request_.output);
@@ -107,6 +109,18 @@ void Statement::print_report() {
   navigation_.PrintingStopped = report_->stopped();
   if (navigation_.PrintingStopped) frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
   close_files();
+}
+
+void Statement::warn_of_books_as_read() {
+  // What was said before the first read may not hold for the books as read: another station's
+  // posting may have begun in between, or its chart lost an earnings account.
+  ledger_ = LedgerPeriods::of(files_.control.record);
+  const auto lines = books_warnings();
+  if (lines.empty() || lines == warned_) return;
+  frame::clear_screen_with_frame(frame_);
+  show_books_warnings(frame_, lines);
+  wait_after_warnings(frame_, WarningsEnd::any_key);
+  warned_ = lines;
 }
 
 std::vector<std::string> Statement::books_warnings() {

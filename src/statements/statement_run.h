@@ -90,6 +90,9 @@ class Statement : public WalkHooks {
   // What the books hold that the accepted period would print short, as warning lines: the
   // summaries owed that change its balances, and what a statement adds of its own.
   virtual std::vector<std::string> books_warnings();
+  // Shows the books' warnings again when those of the books as the report reads them differ
+  // from the ones shown before its first read, and waits for the operator's key.
+  void warn_of_books_as_read();
 
   // The print driver: files, report output, headings, the listing, the end of the report.
   virtual void print_report();
@@ -127,7 +130,8 @@ class Statement : public WalkHooks {
   StatementRequest request_;
   ledger_files::ReportOptionsFile options_file_;
   ledger_files::ReportOptionsRecord options_record_;
-  LedgerPeriods ledger_;  // the control record's periods, as the period step read them
+  LedgerPeriods ledger_;             // the control record's periods, as last read
+  std::vector<std::string> warned_;  // the books' warnings shown so far
   bool closing_run_ = false;
   bool end_of_listing_ = false;
   std::string footer_line1_;

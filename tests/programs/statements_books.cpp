@@ -11,6 +11,7 @@
 #include "ledger_files/data_file.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
+#include "ledger_files/journal_records.h"
 #include "ledger_files/period.h"
 
 namespace kelto::testing {
@@ -398,6 +399,14 @@ Line::operator std::string() const {
 
 std::vector<std::string> blank_lines(int count) {
   return std::vector<std::string>(static_cast<std::size_t>(count), "");
+}
+
+std::string waiting_header(const std::string& serial, const std::string& period) {
+  ledger_files::JournalHeaderRecord entry;
+  entry.set(ledger_files::JournalHeaderRecord::SerialNumber, serial);
+  entry.set(ledger_files::JournalHeaderRecord::SerialSuffix, "0");
+  entry.set(ledger_files::JournalHeaderRecord::EntryPeriod, period);
+  return entry.text;
 }
 
 void StatementRun::restart() {

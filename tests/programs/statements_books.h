@@ -85,6 +85,8 @@ class Line {
   std::string text_;
 };
 std::vector<std::string> blank_lines(int count);
+// A waiting entry's header of the serial and period given (YYMM), as the entry programs leave it.
+std::string waiting_header(const std::string& serial, const std::string& period);
 // The report line by line against the lines expected, each difference named by its line.
 void expect_lines(const std::vector<std::string>& lines, const std::vector<std::string>& expected);
 

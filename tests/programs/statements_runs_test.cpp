@@ -149,11 +149,7 @@ TEST(StatementRunsTest, TheClosingRunReturnsToTheClosingProgram) {
 
 Books books_with_unposted_activity() {
   auto books = tideway_books();
-  ledger_files::JournalHeaderRecord entry;
-  entry.set(ledger_files::JournalHeaderRecord::SerialNumber, "000300");
-  entry.set(ledger_files::JournalHeaderRecord::SerialSuffix, "0");
-  entry.set(ledger_files::JournalHeaderRecord::EntryPeriod, "2611");
-  books.more_records["GLWRKJE"] = {entry.text};
+  books.more_records["GLWRKJE"] = {waiting_header("000300", "2611")};
   ledger_files::ModuleTransferRecord receivables;
   receivables.set(ledger_files::ModuleTransferRecord::TransferAccount, "1100.10");
   receivables.set(ledger_files::ModuleTransferRecord::TransferYear, "26");
@@ -207,11 +203,7 @@ TEST(StatementRunsTest, OnceSetUpTheStatementsWarnOfActivityNotYetPosted) {
   // An entry for a later month first in serial order does not hide one for the month after it.
   auto later_first = tideway_books();
   for (const auto& [serial, period] : {std::pair{"000300", "2701"}, std::pair{"000301", "2612"}}) {
-    ledger_files::JournalHeaderRecord entry;
-    entry.set(ledger_files::JournalHeaderRecord::SerialNumber, serial);
-    entry.set(ledger_files::JournalHeaderRecord::SerialSuffix, "0");
-    entry.set(ledger_files::JournalHeaderRecord::EntryPeriod, period);
-    later_first.more_records["GLWRKJE"].push_back(entry.text);
+    later_first.more_records["GLWRKJE"].push_back(waiting_header(serial, period));
   }
   StatementRun later;
   write_books(later.frame(), later_first);

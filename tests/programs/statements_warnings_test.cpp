@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ledger_files/summary_records.h"
+#include "platform/keyed_files.h"
 #include "statements/balance_sheet.h"
 #include "statements/income_statement.h"
 #include "statements/prior_year_comparison.h"
@@ -95,6 +96,46 @@ TEST(StatementWarningsTest, SummariesOwedWarnTheStatementsWhoseBalancesTheyChang
     // The warning waits for a key; without one, nothing waits.
     EXPECT_EQ(statement.terminal().keys.empty(), !c.warning.empty()) << name << " " << c.options;
     EXPECT_FALSE(statement.run.report_lines().empty()) << name << " " << c.options;
+  }
+}
+
+// Another station's posting begins while the operator reads the warning of an entry waiting:
+// its first entry leaves December's summary owed. The report reads the books after that, so it
+// says so and waits again before it prints.
+TEST(StatementWarningsTest, APostingBegunWhileTheWarningsWaitIsWarnedOfBeforeThePrint) {
+  auto books = tideway_books();
+  books.more_records["GLWRKJE"] = {waiting_header("000300", "2612")};
+  for (const auto* program : {&BALANCE, &PRIOR}) {
+    StatementRun run;
+    write_books(run.frame(), books);
+    int waits = 0;
+    run.fixture.terminal.on_wait = [&] {
+      if (++waits != 1) return;
+      platform::KeyedFileManager other({run.fixture.directory, std::chrono::milliseconds(2000)});
+      platform::FileRequest request;
+      request.FileName = "GLSUMDUE";
+      auto record = owed('N', "2612");
+      for (const auto operation : {platform::OP_OPEN, platform::OP_INSERT, platform::OP_CLOSE}) {
+        request.Operation = operation;
+        other.perform_file_request(request, record, {});
+        ASSERT_EQ(request.Status, platform::STATUS_OK);
+      }
+    };
+    run.fixture.terminal.keys = {"x", "x"};
+    const auto options = program == &BALANCE ? "1226YYNY" : "1226AY";
+    run.start(program->definition, program->main, options_text(options, program->output_block),
+              "99");
+    const auto& name = program->definition.name;
+    EXPECT_EQ(waits, 2) << name;
+    EXPECT_TRUE(run.fixture.terminal.keys.empty()) << name;
+    EXPECT_EQ(books_warning_rows(run.fixture.terminal),
+              (std::vector<std::string>{
+                  "A posting run was cut short or is still running: its summaries for 12-26",
+                  "are not on this report. Unless a posting is running now, post journal",
+                  "entries again."}))
+        << name;
+    EXPECT_EQ(run.next.name, "KVXSHOWR") << name;
+    EXPECT_FALSE(run.report_lines().empty()) << name;
   }
 }
 
