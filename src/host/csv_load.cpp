@@ -475,7 +475,10 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
 
 // The months open run from the first open period to the current one: a control record left with
 // its first open period after its current period opens no month, and every job refuses the
-// books. (The ledger never moves the current period back, so the check before the writes holds.)
+// books. Nor may more months be open than an activity record holds: the oldest would have no
+// amounts, and the statements, the proof list and the posting would each read the books in a
+// way of their own (opening a period refuses to go past it too). (The ledger never moves the
+// current period back, so the check before the writes holds.)
 void check_open_months(DataFiles& files, const Target& target, const Sources& sources,
                        const Plan& plan, bool replace) {
   if (!plan.control_row) return;
@@ -483,13 +486,20 @@ void check_open_months(DataFiles& files, const Target& target, const Sources& so
   if (!control) return;
   const auto first = ledger_files::read_text(*control, ControlRecord::FirstOpenPeriod);
   const auto current = ledger_files::read_text(*control, ControlRecord::CurrentPeriod);
-  if (!is_period(first) || !is_period(current) ||
-      ledger_files::month_index(first) <= ledger_files::month_index(current)) {
-    return;
+  if (!is_period(first) || !is_period(current)) return;
+  const auto open = ledger_files::month_index(current) - ledger_files::month_index(first) + 1;
+  if (open < 1) {
+    throw LoadFault{where_of(sources, *plan.control_row),
+                    "FirstOpenPeriod: " + first + " is after the CurrentPeriod " + current +
+                        ", so no month would be open"};
   }
-  throw LoadFault{where_of(sources, *plan.control_row),
-                  "FirstOpenPeriod: " + first + " is after the CurrentPeriod " + current +
-                      ", so no month would be open"};
+  if (open > ledger_files::ACTIVITY_SLOT_COUNT) {
+    throw LoadFault{where_of(sources, *plan.control_row),
+                    "FirstOpenPeriod: " + first + " would open " + std::to_string(open) +
+                        " months to the CurrentPeriod " + current + "; an activity record holds " +
+                        std::to_string(ledger_files::ACTIVITY_SLOT_COUNT) +
+                        ", so no more may be open"};
+  }
 }
 
 bool is_other_module_file(std::string_view name) {

@@ -53,8 +53,9 @@ FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. Th
 creates every ledger file, empty, and the file dictionary. Loading waiting entries moves
 LastSerialNumber up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
 RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves, and its
-FirstOpenPeriod may not lie after its CurrentPeriod. A directory whose database (kelto.db) is
-gone is loaded as a first load is. A load is all or nothing: a fault is shown as FILE:LINE:
+FirstOpenPeriod may lie neither after its CurrentPeriod nor more than 23 months before it (an
+activity record holds 24 months). A directory whose database (kelto.db) is gone is loaded as a
+first load is. A load is all or nothing: a fault is shown as FILE:LINE:
 what is wrong (a value refused: FILE:LINE: COLUMN: why), with exit status 2; a folder with
 nothing to load in it is a fault too, and so is a name a load takes (NAME.csv, UNPST...RPT)
 that is not a plain file: a link to nothing, a FIFO, a folder.

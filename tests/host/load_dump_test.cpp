@@ -445,23 +445,34 @@ TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodOnWithoutForwardBalancesWarns) {
                          "the months 10-26 to 11-26" + until + "\n");
 }
 
-// A control record left with its first open period after its current one opens no month: every
-// job would refuse the books, so the load refuses it, whichever of the two it gives.
-TEST_F(LoadDumpTest, AFirstOpenPeriodAfterTheCurrentPeriodIsRefused) {
+// A control record left with its first open period after its current one opens no month, and
+// one with more open months than an activity record holds leaves the oldest without amounts:
+// the statements would leave them out and the posting would pass their entries over. The load
+// refuses both, whichever of the two periods it gives.
+TEST_F(LoadDumpTest, AControlRecordWithNoOpenMonthOrMoreThanTheActivityHoldsIsRefused) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // open 2609 to 2612
   const auto before = dump_all(data);
+  const std::string none = ", so no month would be open";
+  const std::string too_many = "; an activity record holds 24, so no more may be open";
   const std::pair<std::string, std::string> refused[] = {
-      {"FirstOpenPeriod\n2701\n", "FirstOpenPeriod: 2701 is after the CurrentPeriod 2612"},
-      {"CurrentPeriod\n2608\n", "FirstOpenPeriod: 2609 is after the CurrentPeriod 2608"},
+      {"FirstOpenPeriod\n2701\n", "FirstOpenPeriod: 2701 is after the CurrentPeriod 2612" + none},
+      {"CurrentPeriod\n2608\n", "FirstOpenPeriod: 2609 is after the CurrentPeriod 2608" + none},
       {"FirstOpenPeriod,CurrentPeriod\n2702,2701\n",
-       "FirstOpenPeriod: 2702 is after the CurrentPeriod 2701"},
+       "FirstOpenPeriod: 2702 is after the CurrentPeriod 2701" + none},
+      {"FirstOpenPeriod\n2412\n",
+       "FirstOpenPeriod: 2412 would open 25 months to the CurrentPeriod 2612" + too_many},
+      {"CurrentPeriod\n2809\n",
+       "FirstOpenPeriod: 2609 would open 25 months to the CurrentPeriod 2809" + too_many},
+      {"FirstOpenPeriod,CurrentPeriod\n0001,9912\n",
+       "FirstOpenPeriod: 0001 would open 1200 months to the CurrentPeriod 9912" + too_many},
   };
   for (const auto& [rows, refusal] : refused) {
     const auto input = write_input("GLCTL.csv", rows);
-    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal + ", so no month would be open");
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal);
     EXPECT_EQ(dump_all(data), before) << rows;
   }
   EXPECT_EQ(load({write_input("GLCTL.csv", "FirstOpenPeriod\n2612\n")}), std::nullopt);
+  EXPECT_EQ(load({write_input("GLCTL.csv", "FirstOpenPeriod\n2501\n")}), std::nullopt);
 }
 
 TEST_F(LoadDumpTest, AFirstLoadMissingARequiredColumnMakesNoDataDirectory) {

@@ -292,15 +292,23 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
         if (name == "GLCTL") {
           // Above every serial, as the control record is in sound books.
           ledger_files::write_text(record, ledger_files::ControlRecord::LastSerialNumber, "999999");
-          // Its first open period is not after its current one, as in books the ledger keeps.
-          const auto first =
+          // Its first open period is neither after its current one nor more months before it
+          // than an activity record holds, as in books the ledger keeps.
+          auto first =
               ledger_files::read_text(record, ledger_files::ControlRecord::FirstOpenPeriod);
-          const auto current =
+          auto current =
               ledger_files::read_text(record, ledger_files::ControlRecord::CurrentPeriod);
           if (ledger_files::month_index(first) > ledger_files::month_index(current)) {
-            ledger_files::write_text(record, ledger_files::ControlRecord::FirstOpenPeriod, current);
-            ledger_files::write_text(record, ledger_files::ControlRecord::CurrentPeriod, first);
+            std::swap(first, current);
           }
+          if (ledger_files::month_index(current) - ledger_files::month_index(first) >=
+              ledger_files::ACTIVITY_SLOT_COUNT) {
+            first = ledger_files::Period::from_yymm(current)
+                        ->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT)
+                        .yymm();
+          }
+          ledger_files::write_text(record, ledger_files::ControlRecord::FirstOpenPeriod, first);
+          ledger_files::write_text(record, ledger_files::ControlRecord::CurrentPeriod, current);
           // Its accounts are in the chart, as they are in sound books.
           using ledger_files::ControlRecord;
           for (const auto* field :
