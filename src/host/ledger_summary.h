@@ -31,6 +31,7 @@ struct LedgerSummary {
   std::string first_open_period;  // YYMM
   std::string current_period;     // YYMM
   std::string setup_step = "  ";  // two characters, as the control record holds them
+  bool operator==(const LedgerSummary&) const = default;
 };
 LedgerSummary summarise_ledger(const std::filesystem::path& data_directory,
                                const std::optional<ledger_files::ControlRecord>& control);

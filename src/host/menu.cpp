@@ -2,6 +2,7 @@
 #include "host/menu.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "frame/errors.h"
@@ -30,6 +31,9 @@ constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
 constexpr std::string_view LEAVE_KEY = "Esc leaves the ledger.";
 constexpr std::string_view LEAVE_QUESTION = "Leave the ledger?  Y leaves, any other key stays.";
+// The heading says what the books hold now: while the menu waits, another station may open a
+// period or load other books, so they are read again this often.
+constexpr auto READ_AGAIN_EVERY = std::chrono::seconds(2);
 
 struct MenuState {
   LedgerSummary summary;
@@ -184,6 +188,31 @@ bool leave_confirmed(frame::Frame& frame, MenuState& state) {
   return !key || *key == "Y" || *key == "y";
 }
 
+// The books' company and open periods; why they cannot be read is said on the menu instead,
+// until they can be again.
+void read_summary(frame::Frame& frame, MenuState& state) {
+  try {
+    state.summary = refresh_ledger_summary(frame);
+    if (!state.read_problem.empty() && state.message == state.read_problem) state.message.clear();
+    state.read_problem.clear();
+  } catch (const frame::RunTimeError& error) {
+    state.read_problem = "The data files cannot be read: " + error.detail();
+    state.message = state.read_problem;
+  }
+}
+
+// The next key typed on the menu. While none comes, the books are read again now and then, and
+// the menu drawn anew when what it says of them is no longer so.
+std::string next_menu_key(frame::Frame& frame, MenuState& state) {
+  for (;;) {
+    if (auto key = frame.terminal.read_key_within(READ_AGAIN_EVERY)) return *key;
+    const auto summary = state.summary;
+    const auto problem = state.read_problem;
+    read_summary(frame, state);
+    if (state.summary != summary || state.read_problem != problem) draw_menu(frame, state);
+  }
+}
+
 frame::NextProgram run_unattended(frame::Frame& frame, const MenuState& state) {
   auto& station = frame.station();
   if (station.run_program.empty()) return frame::NextProgram::end(station.outcome);
@@ -211,24 +240,19 @@ frame::NextProgram run_menu(frame::Frame& frame) {
   frame.common().ProgramTitle = "General Ledger";
   MenuState state;
   // The menu is where every recovery ends: it must not fail itself, or it would start again.
-  try {
-    state.summary = refresh_ledger_summary(frame);
-  } catch (const frame::RunTimeError& error) {
-    state.read_problem = "The data files cannot be read: " + error.detail();
-    state.message = state.read_problem;
-  }
+  read_summary(frame, state);
   if (!frame.terminal.attended()) return run_unattended(frame, state);
   recall_last_job(frame, state);
   for (;;) {
     draw_menu(frame, state);
-    const auto key = frame.terminal.read_key(true);
+    const auto key = next_menu_key(frame, state);
     // Input that has ended leaves at once: nobody is there to answer.
-    if (!key) return frame::NextProgram::end(frame::OUTCOME_DONE);
-    if (*key == platform::KEY_ESC) {
+    if (frame.terminal.input_ended()) return frame::NextProgram::end(frame::OUTCOME_DONE);
+    if (key == platform::KEY_ESC) {
       if (leave_confirmed(frame, state)) return frame::NextProgram::end(frame::OUTCOME_DONE);
       continue;
     }
-    if (auto next = handle_key(frame, *key, state)) return *next;
+    if (auto next = handle_key(frame, key, state)) return *next;
   }
 }
 

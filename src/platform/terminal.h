@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -100,6 +101,12 @@ class Terminal {
   // wait gets Esc when no key can come any more: the unattended keys are used up, or the
   // terminal's input has ended.
   virtual std::optional<std::string> read_key(bool wait) = 0;
+  // Waits for a key as read_key(true) does, but for `limit` at most: none when no key came in
+  // that time, so that a screen can be brought up to date while nobody types. Where the keys
+  // are given beforehand, one is there at once or none can come, and the wait is read_key's.
+  virtual std::optional<std::string> read_key_within(std::chrono::milliseconds /*limit*/) {
+    return read_key(true);
+  }
   // Run before every wait for a key: what must not be held while a person thinks is let go.
   std::function<void()> before_wait;
   // True once no key can come any more, so that a wait can only get Esc.

@@ -223,6 +223,8 @@ std::vector<std::string> wrap(const std::string& text, std::size_t width) {
 
 constexpr auto DRAW_INTERVAL = std::chrono::milliseconds(200);
 constexpr int INTERRUPTED_READS_LIMIT = 1000;
+// How early a read given a time limit may come back and still be taken as having timed out.
+constexpr auto TIMER_SLACK = std::chrono::milliseconds(10);
 
 class CursesTerminal final : public Terminal {
  public:
@@ -254,6 +256,7 @@ class CursesTerminal final : public Terminal {
   void beep() override { ::beep(); }
 
   std::optional<std::string> read_key(bool wait) override;
+  std::optional<std::string> read_key_within(std::chrono::milliseconds limit) override;
   bool input_ended() const override { return keyboard_gone_; }
   void flush_keyboard() override { flushinp(); }
   // The line is on the screen where the program put it; it is kept until a key is read, so that
@@ -289,7 +292,11 @@ class CursesTerminal final : public Terminal {
     std::string key;
     int error = 0;
   };
-  KeyRead next_key(bool wait);
+  // Reads a key: `wait_ms` -1 waits for one, 0 only looks, more waits that long at most.
+  KeyRead next_key(int wait_ms);
+  // The wait for a key, ended with none at `until` when there is one.
+  std::optional<std::string> wait_for_key(
+      std::optional<std::chrono::steady_clock::time_point> until);
 
   SCREEN* screen_ = nullptr;
   State state_ = State::closed;
@@ -420,10 +427,10 @@ void CursesTerminal::draw_too_small(int rows, int columns) {
 
 // One read from curses. A resize redraws and is no key. While the window is too small to show
 // the screen, keys are not taken: nobody should confirm what they cannot see.
-CursesTerminal::KeyRead CursesTerminal::next_key(bool wait) {
+CursesTerminal::KeyRead CursesTerminal::next_key(int wait_ms) {
   wint_t code = 0;
   errno = 0;
-  nodelay(stdscr, wait ? FALSE : TRUE);
+  wtimeout(stdscr, wait_ms);
   const int kind = wget_wch(stdscr, &code);
   if (kind == ERR) return {ReadResult::failed, {}, errno};
   if (kind == KEY_CODE_YES && code == static_cast<wint_t>(KEY_RESIZE)) {
@@ -441,30 +448,49 @@ CursesTerminal::KeyRead CursesTerminal::next_key(bool wait) {
 
 std::optional<std::string> CursesTerminal::read_key(bool wait) {
   if (keyboard_gone_) return wait ? std::optional<std::string>{KEY_ESC} : std::nullopt;
-  if (!wait) {
-    if (dirty_ && std::chrono::steady_clock::now() - last_draw_ >= DRAW_INTERVAL) draw();
-    // Only what is waiting already; a few keys that mean nothing here are passed over.
-    for (int tries = 0; tries < 16; ++tries) {
-      KeyRead read = next_key(false);
-      if (read.result == ReadResult::key) {
-        unread_.clear();
-        return std::move(read.key);
-      }
-      if (read.result == ReadResult::failed) break;
+  if (wait) return wait_for_key(std::nullopt);
+  if (dirty_ && std::chrono::steady_clock::now() - last_draw_ >= DRAW_INTERVAL) draw();
+  // Only what is waiting already; a few keys that mean nothing here are passed over.
+  for (int tries = 0; tries < 16; ++tries) {
+    KeyRead read = next_key(0);
+    if (read.result == ReadResult::key) {
+      unread_.clear();
+      return std::move(read.key);
     }
-    return std::nullopt;
+    if (read.result == ReadResult::failed) break;
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> CursesTerminal::read_key_within(std::chrono::milliseconds limit) {
+  return wait_for_key(std::chrono::steady_clock::now() + limit);
+}
+
+std::optional<std::string> CursesTerminal::wait_for_key(
+    std::optional<std::chrono::steady_clock::time_point> until) {
+  if (keyboard_gone_) return KEY_ESC;
   if (before_wait) before_wait();
   draw();
   for (int interrupted = 0;;) {
-    KeyRead read = next_key(true);
+    int wait_ms = -1;
+    if (until) {
+      const auto left =
+          std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      wait_ms = static_cast<int>(left.count());
+    }
+    KeyRead read = next_key(wait_ms);
     if (read.result == ReadResult::key) {
       unread_.clear();
       return std::move(read.key);
     }
     if (read.result == ReadResult::nothing) continue;
-    // A waiting read fails when a signal interrupts it or the input has ended (the terminal
-    // went away). Then the wait gets Esc, as an unattended one does, and so does every later one.
+    // A read that may wait only so long comes back empty when the time is up. Before then, a
+    // waiting read fails when a signal interrupts it or the input has ended (the terminal went
+    // away): the wait then gets Esc, as an unattended one does, and so does every later one.
+    if (until && read.error == 0 && std::chrono::steady_clock::now() + TIMER_SLACK >= *until) {
+      return std::nullopt;
+    }
     if (read.error == EINTR && ++interrupted < INTERRUPTED_READS_LIMIT) continue;
     keyboard_gone_ = true;
     return KEY_ESC;

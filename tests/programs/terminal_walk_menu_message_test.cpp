@@ -1,5 +1,6 @@
-// The menu's own message as the operator reads it in a real terminal: one too long for a row goes
-// on to the row below instead of being cut at the screen's edge.
+// The menu's own words as the operator reads them in a real terminal: a message too long for a
+// row goes on to the row below instead of being cut at the screen's edge, and the heading says
+// what the books hold while the menu waits.
 #include <filesystem>
 
 #include "terminal_walk.h"
@@ -19,6 +20,26 @@ TEST_P(MenuMessageWalk, WhyTheDataFilesCannotBeReadIsShownWhole) {
   keys("Enter");
   const auto shown = screen_with("The data files cannot be read");
   EXPECT_NE(shown.find("holds no database\n  (kelto.db)\n"), std::string::npos) << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+TEST_P(MenuMessageWalk, TheHeadingFollowsTheBooksWhileNobodyTypes) {
+  start_menu();
+  screen_with("Open periods 09-26 to 12-26");
+  // Another station opens the next period, then the books cannot be read for a while.
+  ASSERT_EQ(kelto("--station 002 run LDUNEWPD --keys F9").status, 0);
+  screen_with("Open periods 09-26 to 01-27");
+  const auto away = root / "kelto.db.away";
+  std::filesystem::rename(data / "kelto.db", away);
+  screen_with("The data files cannot be read");
+  std::filesystem::rename(away, data / "kelto.db");
+  std::string shown;
+  EXPECT_TRUE(eventually([&] {
+    shown = screen();
+    return shown.find("cannot be read") == std::string::npos;
+  })) << shown;
+  EXPECT_NE(shown.find("Open periods 09-26 to 01-27"), std::string::npos) << shown;
   leave_the_ledger();
   expect_terminal_given_back("0");
 }
