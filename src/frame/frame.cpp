@@ -70,6 +70,13 @@ std::filesystem::path last_job_note(const Frame& frame) {
          ("LASTJOB." + frame.StationCode);
 }
 
+void note_finished_job(Frame& frame) {
+  const auto& job = frame.printer.last_printed_job();
+  if (job.place.empty() || job == frame.noted_job) return;
+  frame.noted_job = job;
+  (void)platform::note_last_job(last_job_note(frame), job);
+}
+
 platform::PrintedJob last_printed_job(const StationSettings& station) {
   platform::PrintedJob job;
   if (station.last_report.empty()) return job;
@@ -144,12 +151,11 @@ int start_program_frame(const ProgramDefinition& definition, ProgramMain main) {
   frame.files.close_all_files();
   files.reset();
   // Only a program that printed changes where the last printed job went. The station keeps it
-  // beside its jobs, for the menu of the next start; a note that cannot be written only loses
-  // that offer.
+  // beside its jobs, for the menu of the next start.
   if (!printer.last_job().empty()) {
     set_last_printed_job(frame.station(), printer.last_printed_job());
     ++frame.station().jobs_printed;
-    (void)platform::note_last_job(last_job_note(frame), printer.last_printed_job());
+    note_finished_job(frame);
   }
   if (next.name.empty()) {
     terminal->close();

@@ -87,6 +87,8 @@ struct Frame {
   std::string report_output_name;
   // The output settings of the program's report, for the print hand-off.
   OutputBlock output_block;
+  // The finished job last put in the station's note, so that it is written once.
+  platform::PrintedJob noted_job;
 
   // The open-file table and the file numbers handed out, from 1.
   HandleTable handles;
@@ -112,6 +114,11 @@ inline void note_outcome(Frame& frame, int outcome) {
 // The station's note of its last finished job, in the data directory (LASTJOB.<station>): the
 // menu offers that job when the ledger starts anew.
 std::filesystem::path last_job_note(const Frame& frame);
+// Puts the printer's last finished job in the station's note as soon as it is finished: a
+// process that ends at a later wait for a key (a closed terminal, a kill) must not leave the
+// menu of the next start naming an older job. A note that cannot be written only loses that
+// offer.
+void note_finished_job(Frame& frame);
 // The station's last printed job as the hand-over carries it, and put there.
 platform::PrintedJob last_printed_job(const StationSettings& station);
 void set_last_printed_job(StationSettings& station, const platform::PrintedJob& job);

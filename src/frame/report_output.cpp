@@ -256,6 +256,7 @@ void ReportOutput::close() {
     return;
   }
   retry_printer([&] { return frame_.printer.close_job(); });
+  note_finished_job(frame_);
 }
 
 void ReportOutput::fail_report_file() {
@@ -295,6 +296,7 @@ std::optional<std::string> build_spool_request(const OutputBlock& block) {
 void hand_off_network_printing(Frame& frame) {
   if (frame.NetworkType != 1) return;
   frame.printer.end_capture();
+  note_finished_job(frame);
   const auto& block = frame.output_block;
   if (!block.to_network_printer()) return;
   const auto request = build_spool_request(block);

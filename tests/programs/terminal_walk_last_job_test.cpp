@@ -1,5 +1,7 @@
 // The last printed job as the operator finds it in a real terminal, whatever the printer: the
 // menu and the form name where it went, and V shows that job alone or says why it cannot.
+#include <signal.h>
+
 #include <filesystem>
 
 #include "terminal_walk.h"
@@ -26,7 +28,39 @@ class LastJobWalk : public TerminalWalk {
     keys("L");
     screen_with("Send to                      L");
   }
+  // The terminal closes under the ledger: the program on it is sent the hang-up.
+  void close_the_terminal() {
+    const auto shell = output_of("tmux -L " + socket + " list-panes -F '#{pane_pid}'");
+    const auto ledger = read_file("/proc/" + std::to_string(std::stoi(shell)) + "/task/" +
+                                  std::to_string(std::stoi(shell)) + "/children");
+    ASSERT_FALSE(ledger.empty());
+    ASSERT_EQ(::kill(std::stoi(ledger), SIGHUP), 0);
+    EXPECT_TRUE(eventually([&] { return read_file(root / "status") == "129\n"; }));
+  }
 };
+
+// A job is the last printed one from the moment it is finished: a terminal closed while the
+// program still asks about it leaves the next start of the menu naming it.
+TEST_P(LastJobWalk, AJobFinishedBeforeTheTerminalClosesIsTheLastPrintedJob) {
+  const std::pair<std::string, std::string> jobs[] = {
+      {"N", "Y deletes the stored report UNPST001.RPT for good."},
+      {"M", "Y removes the 4 entries listed from station 001's post files for good."},
+  };
+  int number = 0;
+  for (const auto& [key, question] : jobs) {
+    start_menu();
+    screen_with(MENU_SHOWN);
+    keys(key);
+    screen_with("F9 starts.");
+    keys("F9");
+    screen_with(question);
+    close_the_terminal();
+    start_menu();
+    screen_with("Last printed job: printed/JOB-00000" + std::to_string(++number) + ".txt");
+    leave_the_ledger();
+    expect_terminal_given_back("0");
+  }
+}
 
 // A printer file gathers job after job; V shows the last of them, from its own first page.
 TEST_P(LastJobWalk, AFileNamedAsThePrinterShowsItsLastJobAlone) {
