@@ -388,6 +388,13 @@ TEST_F(DamagedRecordTest, AWritingRunStoppedByADamagedRecordSaysTrulyWhatItDid) 
         "The entries not posted still wait; the next posting run posts them"},
        "SELECT count(*) FROM GLWRKJE; SELECT count(*) FROM GLPSTJE",
        "2\n64"},
+      // The proof list marks each entry as it lists it; those before the damage keep theirs.
+      {"GLACCTNN",
+       "UPDATE GLACCTNN SET rec = substr(rec, 1, 20) WHERE k0 = CAST('2110.00' AS BLOB)",
+       "run LDRCHECK --to printer",
+       {"Nothing has been posted. The entries listed before the error carry this list's marks"},
+       "SELECT count(*) FROM GLWRKJE; SELECT count(*) FROM GLPSTJE",
+       "11\n54"},
   };
   load_sample_books();
   const auto sound = root / "sound";
