@@ -79,6 +79,7 @@ std::vector<std::string> error_lines(const Frame& frame, const ErrorScreenContex
       program + " has stopped: error " + std::to_string(context.error_number) + ".",
       describe_error(context.error_number)};
   if (!context.detail.empty()) lines.push_back(context.detail);
+  lines.insert(lines.end(), context.work_done.begin(), context.work_done.end());
   if (!context.file_name.empty()) {
     lines.push_back("File: " + context.file_name);
     lines.push_back("Last request: " + named(OPERATION_WORDS, context.operation, "operation") +

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/frame.h"
 
@@ -16,6 +17,7 @@ struct ErrorScreenContext {
   int detail_code = 0;
   int operation = 0;
   std::string file_name;
+  std::vector<std::string> work_done{};  // what the run did for good before the error, if anything
 };
 void show_error_screen(Frame& frame, const ErrorScreenContext& context);
 // Waits for a key after an error and returns it.

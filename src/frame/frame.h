@@ -99,6 +99,10 @@ struct Frame {
   // Set once an error has been shown on the error screen: from then on a further error, a
   // printer that is not ready included, waits for the recovery's key instead.
   bool ErrorScreenShown = false;
+  // What a writing program has done for good so far and what it has left undone, in the
+  // operator's words, kept current as each unit of work commits: an error undoes only the unit
+  // it stops in, so the error screen says this as well as what failed.
+  std::vector<std::string> work_done;
 
   // Hooks the program fills: what its close list closes, and the end-of-report step that the
   // first recovery stage runs.

@@ -50,7 +50,7 @@ void show_run_time_error(Frame& frame, const RunTimeError& error) {
   const auto& words = frame.files.last_failure();
   if (detail.empty() && !words.empty()) detail = words;
   show_error_screen(frame, {error.number(), detail, request.Status, request.DetailCode,
-                            request.Operation, request.FileName});
+                            request.Operation, request.FileName, frame.work_done});
   frame.ErrorScreenShown = true;
 }
 

@@ -3,6 +3,8 @@
 #include "posting/period_opening.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "frame/errors.h"
 #include "frame/screen.h"
@@ -39,6 +41,15 @@ void show_completion(frame::Frame& frame, const PeriodLimits& limits,
   frame::clear_and_show_status_message(frame, frame::PRESS_ANY_KEY);
   frame.terminal.beep();
   frame::wait_for_any_key(frame);
+}
+
+// What stands for good while the removals of the opening of `period_opened` run: an error there
+// leaves the period open and the rest of its removals owed.
+std::vector<std::string> removals_unfinished(const std::string& period_opened) {
+  return {"Accounting period " + ledger_files::period_display(period_opened) +
+              " is open: every activity record is rolled and the control record holds it.",
+          "Its removal of old budgets and posted entries is not finished; the next opening of a "
+          "period finishes it before anything else."};
 }
 
 void sync_or_fail(frame::Frame& frame) {
@@ -90,7 +101,10 @@ std::vector<std::string> finish_earlier_removals(frame::Frame& frame, PeriodFile
   if (!check.owed) return {};
   frame::clear_screen(frame);
   frame::clear_screen_with_frame(frame);
+  frame.work_done = removals_unfinished(check.owed->limits.period_to_open);
+  read_what_removals_read(frame, files, check.owed->limits);
   const auto removal = finish_removal(frame, files, check.owed->limits, check.owed->months_kept);
+  frame.work_done.clear();
   return owed_removal_lines(check.owed->limits, removal);
 }
 
@@ -119,9 +133,14 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
   if (refusal == OpeningRefusal::none && confirmed) {
     frame::clear_screen(frame);
     frame::clear_screen_with_frame(frame);
+    frame.work_done = {"Nothing has been changed: accounting period " +
+                       ledger_files::period_display(limits.period_to_open) + " is not open."};
     const auto roll = roll_activity_window(frame, files, limits, months_kept);
     if (roll == RollResult::rolled) {
-      show_completion(frame, limits, remove_for_period_opened(frame, files, limits, months_kept));
+      frame.work_done = removals_unfinished(limits.period_to_open);
+      const auto removal = remove_for_period_opened(frame, files, limits, months_kept);
+      frame.work_done.clear();
+      show_completion(frame, limits, removal);
     } else {
       show_roll_not_done(frame, roll);
       frame::note_outcome(frame, frame::OUTCOME_REFUSED);

@@ -37,6 +37,10 @@ struct RemovalResult {
   bool left_to_another_station = false;  // another station's removal did not end in time
   std::string not_claimed;  // why the removal claim's lock file could not be used, if it could not
 };
+// Reads every record that the removals will read, changing nothing: each budget, each posted
+// header, and the lines of each posted entry old enough to go. A damaged one stops the run
+// before a removal begins.
+void read_what_removals_read(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits);
 RemovalResult remove_old_records(frame::Frame& frame, PeriodFiles& files,
                                  const PeriodLimits& limits, const std::string& months_kept);
 

@@ -62,6 +62,7 @@ class PostingScan {
   }
 
   PostingOutcome run() {
+    tell_work_done();
     begin();
     // What earlier runs left owed is written before anything is posted, but for the summaries
     // this run writes itself with the last of their entries.
@@ -127,6 +128,7 @@ class PostingScan {
     ++outcome_.posted;
     settle(entry.header);
     end_posting_lock_set(frame_, files_);
+    tell_work_done();
     begin();
     return header_from(entry.header, platform::OP_GET_GREATER_OR_EQUAL);
   }
@@ -142,6 +144,19 @@ class PostingScan {
     const auto summary = summary_of(*listed);
     if (!summary || --entries_left_[*summary] > 0) return false;
     return close_summary_due(frame_, files_, summary->first, summary->second);
+  }
+
+  // What stands for good should an error stop the run: each entry's unit is whole.
+  void tell_work_done() {
+    if (outcome_.posted == 0) {
+      frame_.work_done = {"Nothing has been posted: every entry still waits for a posting run."};
+      return;
+    }
+    frame_.work_done = {
+        "Posted before the error: " + std::to_string(outcome_.posted) +
+            (outcome_.posted == 1 ? " journal entry" : " journal entries") + ", each whole.",
+        "The entries not posted still wait; the next posting run posts them and writes any "
+        "summary still owed."};
   }
 
   // Esc between two entries stops the run; any other key pressed meanwhile is let go.

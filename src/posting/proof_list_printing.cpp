@@ -119,6 +119,9 @@ class ProofList {
   // The flag decides whether posting takes the entry; another station's change of the header
   // since it was read wins, and posting checks again anyway.
   void rewrite_flag(bool in_error) {
+    frame_.work_done = {
+        "Nothing has been posted. The entries listed before the error carry this list's marks;",
+        "the next proof list marks every entry again before any posting."};
     files_.headers.record.set(JournalHeaderRecord::EntryErrorFlag, in_error ? "1" : "0");
     const auto status = request(frame_, files_.headers, platform::OP_UPDATE);
     if (status != platform::STATUS_OK && status != platform::STATUS_CONFLICT) {

@@ -336,6 +336,92 @@ TEST_F(DamagedRecordTest, ARecordStoredAsTextIsTheSameRecord) {
   EXPECT_EQ(as_text, books());
 }
 
+// A writing run that meets a damaged record either changes nothing, or stops with what it did
+// whole; its error screen names the file and says which.
+struct StoppedRun {
+  std::string name;
+  std::string damage;  // SQL run on the sample books
+  std::string job;
+  std::vector<std::string> said;  // on the error screen, beside the file named damaged
+  std::string books_after;        // SQL whose answer the books give after the run
+  std::string expected;
+};
+
+const std::string OPENED = "SELECT substr(rec, 51, 4) FROM GLCTL";
+
+std::string cut_last(const std::string& file) {
+  return "UPDATE " + file + " SET rec = substr(rec, 1, 20) WHERE k0 = (SELECT max(k0) FROM " +
+         file + ")";
+}
+
+TEST_F(DamagedRecordTest, AWritingRunStoppedByADamagedRecordSaysTrulyWhatItDid) {
+  const std::string nothing_opened =
+      "Nothing has been changed: accounting period 01-27 is not open.";
+  const std::string open = "Accounting period 01-27 is open: every activity record is rolled";
+  const std::string owed = "Its removal of old budgets and posted entries is not finished";
+  const std::string opening = "run LDUNEWPD --keys F9";
+  const std::vector<StoppedRun> runs{
+      // The removals come after the roll: their files are read before the roll changes anything.
+      {"GLBUDGET", cut_last("GLBUDGET"), opening, {nothing_opened}, OPENED, "2612"},
+      {"GLPSTJE", cut_last("GLPSTJE"), opening, {nothing_opened}, OPENED, "2612"},
+      {"GLPSTAMT",
+       "UPDATE GLPSTAMT SET rec = substr(rec, 1, 20) WHERE k0 = (SELECT min(k0) FROM GLPSTAMT)",
+       opening,
+       {nothing_opened},
+       OPENED + "; SELECT count(*) FROM GLBUDGET; SELECT count(*) FROM GLPSTJE",
+       "2612\n576\n54"},
+      {"GLACTVTY", cut_last("GLACTVTY"), opening, {nothing_opened}, OPENED, "2612"},
+      // The period opened by an earlier run, its removals owed: none is done.
+      {"GLBUDGET",
+       "UPDATE GLCTL SET rec = substr(rec, 1, 50) || '2701' || substr(rec, 55); " +
+           cut_last("GLBUDGET"),
+       opening,
+       {open, owed},
+       OPENED + "; SELECT count(*) FROM GLBUDGET",
+       "2701\n576"},
+      // Each entry is posted in a unit of its own: the nine before the damage stand, with the
+      // summary of the period they finished.
+      {"GLACTVTY",
+       "UPDATE GLACTVTY SET rec = substr(rec, 1, 20) WHERE k0 = CAST('1300.001' AS BLOB)",
+       "run LDUAPPLY --options 1226 --to printer --keys F9",
+       {"Posted before the error: 9 journal entries, each whole.",
+        "The entries not posted still wait; the next posting run posts them"},
+       "SELECT count(*) FROM GLWRKJE; SELECT count(*) FROM GLPSTJE",
+       "2\n64"},
+      // The proof list marks each entry as it lists it; those before the damage keep theirs.
+      {"GLACCTNN",
+       "UPDATE GLACCTNN SET rec = substr(rec, 1, 20) WHERE k0 = CAST('2110.00' AS BLOB)",
+       "run LDRCHECK --to printer",
+       {"Nothing has been posted. The entries listed before the error carry this list's marks"},
+       "SELECT count(*) FROM GLWRKJE; SELECT count(*) FROM GLPSTJE",
+       "11\n54"},
+  };
+  load_sample_books();
+  const auto sound = root / "sound";
+  fs::copy(data, sound, fs::copy_options::recursive);
+  for (std::size_t number = 0; number < runs.size(); ++number) {
+    const auto& run = runs[number];
+    data = root / ("run" + std::to_string(number));
+    fs::copy(sound, data, fs::copy_options::recursive);
+    if (run.said.front() == open) {
+      std::ofstream(data / "REMOVAL.DUE") << "2701 06";
+    }
+    ASSERT_EQ(sql(data, run.damage), 0) << run.damage;
+    const auto outcome = kelto(run.job);
+    const auto what = run.job + " over " + run.name + ":\n" + outcome.err;
+    EXPECT_EQ(outcome.status, 2) << what;
+    EXPECT_NE(outcome.err.find(run.name + ": a record of 20 characters"), std::string::npos)
+        << what;
+    for (const auto& words : run.said) {
+      EXPECT_NE(outcome.err.find(words), std::string::npos) << words << "\n" << what;
+    }
+    const std::string query = "sqlite3 '" + (data / "kelto.db").string() + "' \"" +
+                              run.books_after + "\" >'" + (root / "answer").string() + "'";
+    ASSERT_EQ(std::system(query.c_str()), 0);
+    EXPECT_EQ(read_file(root / "answer"), run.expected + "\n") << what;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Files, DamagedRecordTest, ::testing::ValuesIn(FILES),
                          [](const ::testing::TestParamInfo<DamagedFile>& param) {
                            return param.param.name + (param.param.first ? "First" : "Last");
