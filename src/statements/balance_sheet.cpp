@@ -44,6 +44,7 @@ const StatementIdentity IDENTITY{
     .message_end = frame::MessageWaitEnd::cancel_and_hide_key,
     .amounts = AmountFile::activity,
     .layout_start = LayoutStart::first_with_title,
+    .span = StatementSpan::balance_sheet,
     .walk_style = {.trim_captions = true,
                    .skip_blank_titles = false,
                    .empty_line_before_subsections = true},

@@ -91,6 +91,28 @@ bool LayoutWalk::beyond_subsection() const {
   return main_beyond(state_.account_main, state_.subsection_end_main);
 }
 
+std::optional<Layout> next_section_record(LayoutSource& rest, const WalkStyle& style,
+                                          std::optional<Layout>& last_read) {
+  std::optional<Layout> entered;
+  do {
+    entered = rest.next_record();
+    if (entered) last_read = entered;  // a failed read leaves the last record in hand
+  } while (entered && style.skip_blank_titles &&
+           !above_blanks(field_slice(entered->text, Layout::SectionTitle)));
+  return entered;
+}
+
+std::vector<Layout> sections_entered(std::optional<Layout> first, LayoutSource& rest,
+                                     const WalkStyle& style) {
+  std::vector<Layout> sections;
+  std::optional<Layout> last_read;
+  for (auto entered = std::move(first); entered;
+       entered = next_section_record(rest, style, last_read)) {
+    sections.push_back(*entered);
+  }
+  return sections;
+}
+
 bool LayoutWalk::next_section() {
   std::optional<Layout> entered;
   if (!first_taken_) {
@@ -98,11 +120,7 @@ bool LayoutWalk::next_section() {
     first_taken_ = true;
     entered = current_;
   } else {
-    do {
-      entered = rest_.next_record();
-      if (entered) current_ = entered;  // a failed read leaves the last record in hand
-    } while (entered && style_.skip_blank_titles &&
-             !above_blanks(entered->get(Layout::SectionTitle)));
+    entered = next_section_record(rest_, style_, current_);
   }
   if (!entered) {
     state_.section_end_main = state_.subsection_end_main = std::string(SUBSECTION_END_MARK);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ledger_files/ledger_records.h"
 
@@ -105,6 +106,14 @@ enum class SectionControl {
   income,         // the income statement: at the end it prints every remaining section
   balance_sheet,  // the balance sheet, which ends after the last balance-sheet account
 };
+
+// The record the walk enters after the last one: the next in layout order, past blank titles
+// where the style passes them over; none at the end. `last_read` keeps the last record read.
+std::optional<StatementLayoutRecord> next_section_record(
+    LayoutSource& rest, const WalkStyle& style, std::optional<StatementLayoutRecord>& last_read);
+// Every record a walk from `first` enters as a section, in order.
+std::vector<StatementLayoutRecord> sections_entered(std::optional<StatementLayoutRecord> first,
+                                                    LayoutSource& rest, const WalkStyle& style);
 
 class LayoutWalk {
  public:

@@ -42,6 +42,7 @@ const StatementIdentity IDENTITY{
     .message_end = frame::MessageWaitEnd::cancel,
     .amounts = AmountFile::activity,
     .layout_start = LayoutStart::first_with_main_account,
+    .span = StatementSpan::whole_chart,
     .walk_style = {.trim_captions = false},
     .title_prefix = "",
     .control = SectionControl::prior_year,

@@ -16,6 +16,13 @@ bool read_layout(Frame& frame, ledger_files::LayoutFile& file, std::int16_t oper
   return read_file(frame, file, operation, key);
 }
 
+std::optional<Layout> read_income_mark(Frame& frame, ledger_files::LayoutFile& file) {
+  file.record.clear();
+  file.record.set(Layout::LayoutCode, INCOME_LAYOUT_MARK);
+  if (!read_layout(frame, file, OP_GET_EQUAL, ledger_files::LAYOUT_CODE_KEY)) return std::nullopt;
+  return file.record;
+}
+
 }  // namespace
 
 bool read_file(Frame& frame, ledger_files::DataFileBase& file, std::int16_t operation,
@@ -78,15 +85,24 @@ std::optional<Layout> position_layout(Frame& frame, ledger_files::LayoutFile& fi
     case LayoutStart::first_income_section:
       // The code record is read by its code, again in layout order to take its place there,
       // and the section after it is the first of income and expense.
-      record.clear();
-      record.set(Layout::LayoutCode, INCOME_LAYOUT_MARK);
-      found = read_layout(frame, file, OP_GET_EQUAL, LAYOUT_CODE_KEY) &&
+      found = read_income_mark(frame, file).has_value() &&
               read_layout(frame, file, OP_GET_EQUAL, LAYOUT_ORDER_KEY) &&
               read_layout(frame, file, OP_GET_NEXT, LAYOUT_ORDER_KEY);
       break;
   }
   if (!found) return std::nullopt;
   return record;
+}
+
+LayoutInUse read_layout_in_use(Frame& frame, ledger_files::LayoutFile& file, LayoutStart start,
+                               const WalkStyle& style) {
+  LayoutInUse layout;
+  if (start == LayoutStart::first_income_section)
+    layout.income_mark = read_income_mark(frame, file);
+  auto first = position_layout(frame, file, start);
+  LayoutFileSource rest(frame, file, first.has_value());
+  layout.sections = sections_entered(std::move(first), rest, style);
+  return layout;
 }
 
 std::string_view missing_layout_message(LayoutStart start) {

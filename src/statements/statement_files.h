@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "ledger_files/ledger_file_access.h"
+#include "statements/layout_fit.h"
 #include "statements/layout_walk.h"
 
 namespace kelto::statements {
@@ -38,6 +39,9 @@ enum class LayoutStart {
 // record, or no code " 2" record for a statement of income and expense).
 std::optional<StatementLayoutRecord> position_layout(Frame& frame, ledger_files::LayoutFile& file,
                                                      LayoutStart start);
+// The layout as a walk from that start reads it (the file is left positioned past its end).
+LayoutInUse read_layout_in_use(Frame& frame, ledger_files::LayoutFile& file, LayoutStart start,
+                               const WalkStyle& style);
 // What the operator is told when the layout holds no record for the walk to start from.
 std::string_view missing_layout_message(LayoutStart start);
 

@@ -75,15 +75,15 @@ void Statement::print_report() {
   const auto snapshot = frame_.files.hold_snapshot();
   open_statement_files(frame_, files_, identity_.amounts);
   const int message = check_period(files_.control.record);
-  auto first = position_layout(frame_, files_.layout, identity_.layout_start);
-  if (message != MESSAGE_NONE || !first) {
-    // Without its first section the walk would list the whole chart under no layout.
+  auto refusal = message != MESSAGE_NONE
+                     ? std::string(identity_.messages.at(static_cast<std::size_t>(message)))
+                     : layout_refusal();
+  std::optional<StatementLayoutRecord> first;
+  if (refusal.empty()) first = position_layout(frame_, files_.layout, identity_.layout_start);
+  if (!first) {
+    if (refusal.empty()) refusal = missing_layout_message(identity_.layout_start);
     close_files();
-    frame::show_message_and_wait(frame_,
-                                 message != MESSAGE_NONE
-                                     ? identity_.messages.at(static_cast<std::size_t>(message))
-                                     : missing_layout_message(identity_.layout_start),
-                                 identity_.message_end);
+    frame::show_message_and_wait(frame_, refusal, identity_.message_end);
     frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
     navigation_.OutputToScreen = navigation_.OutputToPrinter = false;
     return;
@@ -109,6 +109,28 @@ void Statement::print_report() {
   navigation_.PrintingStopped = report_->stopped();
   if (navigation_.PrintingStopped) frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
   close_files();
+}
+
+std::string Statement::layout_refusal() {
+  // Without its first section the walk would list the whole chart under no layout; on a layout
+  // that does not fit the chart it would list accounts under sections that do not hold them.
+  const auto layout =
+      read_layout_in_use(frame_, files_.layout, identity_.layout_start, identity_.walk_style);
+  if (layout.sections.empty()) return std::string(missing_layout_message(identity_.layout_start));
+  auto& chart = files_.chart;
+  const LayoutFitQuestion question{
+      .span = identity_.span,
+      .last_balance_sheet_account =
+          field_slice(control().text, ledger_files::ControlRecord::LastBalanceSheetAccount),
+      .ends_listing = [this](std::string_view account) { return ends_listing(account); },
+      .first_account_from = [&](std::string_view key) -> std::optional<ChartAccount> {
+        chart.record.clear();
+        chart.record.set(ledger_files::AccountRecord::Account, key);
+        if (!read_file(frame_, chart, OP_GET_GREATER_OR_EQUAL)) return std::nullopt;
+        return ChartAccount{chart.record.get(ledger_files::AccountRecord::Account),
+                            chart.record.get(ledger_files::AccountRecord::Description)};
+      }};
+  return layout_fault(layout, question);
 }
 
 void Statement::warn_of_books_as_read() {

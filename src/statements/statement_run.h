@@ -39,6 +39,7 @@ struct StatementIdentity {
   frame::MessageWaitEnd message_end = frame::MessageWaitEnd::cancel;
   AmountFile amounts = AmountFile::activity;
   LayoutStart layout_start = LayoutStart::first_income_section;
+  StatementSpan span = StatementSpan::income_and_expense;  // the accounts it lists
   WalkStyle walk_style{};
   std::string_view title_prefix;  // in front of section titles and sub-section headings
   SectionControl control = SectionControl::account;
@@ -99,6 +100,8 @@ class Statement : public WalkHooks {
   // The period step with the control record read, the message shown on a refusal and the
   // output settings taken when accepted.
   int run_period_step();
+  // Why the statement cannot print on the books' layout; empty when it can.
+  std::string layout_refusal();
 
   // The 80-column statements' pages: 60 lines, one less for each footer line they end with
   // (line 1 when the options ask for it, line 2 in a closing run).

@@ -414,8 +414,9 @@ TEST(StatementRunsTest, TooWideAmountsKeepTheirSign) {
 
 // A layout without the record a statement starts from: the statements of income and expense
 // start after the last balance-sheet section (code 2), the balance sheet at the first section
-// with a title, the previous-year comparison at the first with a main account. Without it the
-// statement says so, prints nothing and hands its options back, refused; with it, it prints.
+// with a title, the previous-year comparison at the first with a main account; the last two
+// walk to the section coded 2 as well. Without it the statement says so, prints nothing and
+// hands its options back, refused; with it, it prints.
 TEST(StatementRunsTest, AStatementWithoutItsStartingLayoutRecordSaysSo) {
   auto unmarked = tideway_books();
   unmarked.layout.erase(unmarked.layout.begin() + 2);  // equity, code 2
@@ -428,6 +429,8 @@ TEST(StatementRunsTest, AStatementWithoutItsStartingLayoutRecordSaysSo) {
   const std::string NO_TITLE = "The statement layout (GLRANGE) has no section with a title.";
   const std::string NO_MAIN =
       "The statement layout (GLRANGE) has no section with a first main account.";
+  const std::string NO_MARK =
+      "The statement layout (GLRANGE) has no section coded 2 to end the balance sheet.";
   struct Case {
     const Program* program;
     std::string options;
@@ -442,9 +445,10 @@ TEST(StatementRunsTest, AStatementWithoutItsStartingLayoutRecordSaysSo) {
       {&MONTHS, "1226AY       YY", &unmarked, NO_INCOME},
       {&BUDGET_YEAR, "0726", &bare, NO_INCOME},
       {&BALANCE, "1226YYNY", &bare, NO_TITLE},
-      {&BALANCE, "1226YYNY", &unmarked, ""},
+      {&BALANCE, "1226YYNY", &unmarked, NO_MARK},
+      {&BALANCE, "1226YYNY", &marked_last, ""},
       {&PRIOR, "1226AY       Y", &bare, NO_MAIN},
-      {&PRIOR, "1226AY       Y", &unmarked, ""},
+      {&PRIOR, "1226AY       Y", &unmarked, NO_MARK},
   };
   for (const auto& c : cases) {
     StatementRun run;
