@@ -138,6 +138,15 @@ bool ReportView::find(std::string_view text, bool again) {
   return false;
 }
 
+bool ReportView::holds_up_to_the_screen_end(std::string_view text) const {
+  const auto& lines = report_->lines;
+  const auto end = std::min(lines.size(), top_ + ROWS);
+  for (std::size_t line = 0; line < end; ++line) {
+    if (find_in(lines[line], text, 0) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 bool ReportView::goes_on(std::size_t line) const {
   return line < report_->lines.size() && printed_width(report_->lines[line]) > column_ + COLUMNS;
 }

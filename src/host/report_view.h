@@ -92,6 +92,9 @@ class ReportView {
   // match while it is on the screen. The line found comes to the top, and the view turns
   // sideways to show it. False when it is not there.
   bool find(std::string_view text, bool again);
+  // Whether the text is above the screen's last line, in capitals or not: what a find from here
+  // on that failed had passed over (it looked through every line after it).
+  bool holds_up_to_the_screen_end(std::string_view text) const;
   const std::optional<Match>& found() const { return found_; }
 
   // Whether the line goes on past the right edge of the screen.

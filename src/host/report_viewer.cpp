@@ -166,7 +166,10 @@ void Pager::find(bool again) {
   if (sought_.empty()) {
     message_ = "Nothing to find yet: / asks for a text.";
   } else if (!view_.find(sought_, again)) {
-    message_ = "Not found: " + sought_;
+    // Searches go down from the top line: one that passed the text by says so, and how back.
+    message_ = view_.holds_up_to_the_screen_end(sought_)
+                   ? "No more of " + sought_ + " below: Home goes to line 1."
+                   : "Not found: " + sought_;
   }
 }
 

@@ -208,8 +208,12 @@ TEST_P(FormAndViewerWalk, TheViewerMovesByScreensPagesSearchesAndPageNumbers) {
   keys("n");
   shown = screen_with("page 2 of 3, line 90 of 116");
   EXPECT_NE(top_report_line(shown).find("SELLING AND VANS"), std::string::npos) << shown;
+  // Past the last one the text is not said to be missing: it is above, and Home goes back to
+  // it. A text the report does not hold is not found.
   keys("n");
-  screen_with("Not found: vans");
+  screen_with("No more of vans below: Home goes to line 1.");
+  keys("/ l o r r i e s Enter");
+  screen_with("Not found: lorries");
 
   // F10, q and Esc each leave the viewer for the form.
   for (const auto* leave : {"F10", "q", "Escape"}) {
