@@ -458,6 +458,10 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
                                                  const std::optional<std::string>& after,
                                                  const Plan& plan) {
   if (!before || !after || plan.forward_balances_given) return std::nullopt;
+  // A record damaged before the load (which --replace put right) gives no period to compare.
+  if (before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
+    return std::nullopt;
+  }
   const auto from = ledger_files::read_text(*before, ControlRecord::FirstOpenPeriod);
   const auto to = ledger_files::read_text(*after, ControlRecord::FirstOpenPeriod);
   const auto first = ledger_files::Period::from_yymm(from);

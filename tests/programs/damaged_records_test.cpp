@@ -257,6 +257,19 @@ TEST_F(DamagedRecordTest, ALoadIntoADamagedRecordIsRefused) {
   EXPECT_EQ(kelto("dump GLWRKJE").out.find("900000"), std::string::npos);
 }
 
+// What the refusal above points to mends the control record: --replace loads it afresh, with the
+// damaged record's periods nowhere compared, and the books read as before.
+TEST_F(DamagedRecordTest, AReplaceLoadMendsADamagedControlRecord) {
+  const auto sound = dump_then_damage("GLCTL", "UPDATE GLCTL SET rec = substr(rec, 1, 20)");
+  ASSERT_TRUE(sound);
+  const auto csv = root / "csv";
+  fs::create_directories(csv);
+  std::ofstream(csv / "GLCTL.csv") << *sound;
+  const auto mended = kelto("load --replace '" + csv.string() + "'");
+  EXPECT_EQ(mended.status, 0) << mended.err;
+  EXPECT_EQ(kelto("dump GLCTL").out, *sound);
+}
+
 // The dump leaves out only the damaged record, naming it, so that the CSV can mend the file.
 TEST_F(DamagedRecordTest, TheDumpWritesTheSoundRecordsAndNamesTheDamagedOne) {
   const auto sound = dump_then_damage("GLWRKJE",
