@@ -202,7 +202,8 @@ void read_summary(frame::Frame& frame, MenuState& state) {
 }
 
 // The next key typed on the menu. While none comes, the books are read again now and then, and
-// the menu drawn anew when what it says of them is no longer so.
+// the menu drawn anew when what it says of them is no longer so; they are read again after every
+// key as well.
 std::string next_menu_key(frame::Frame& frame, MenuState& state) {
   for (;;) {
     if (auto key = frame.terminal.read_key_within(READ_AGAIN_EVERY)) return *key;
@@ -253,6 +254,7 @@ frame::NextProgram run_menu(frame::Frame& frame) {
       continue;
     }
     if (auto next = handle_key(frame, key, state)) return *next;
+    read_summary(frame, state);
   }
 }
 
