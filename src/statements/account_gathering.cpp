@@ -36,6 +36,11 @@ char account_type(const AccountRecord& account) {
   return type.empty() ? ' ' : type.front();
 }
 
+bool leaves_out_type(const SelectionRules& rules, char type) {
+  return (type == ACCOUNT_TYPE_MEMO && rules.leaves_out_memos) ||
+         (type == ACCOUNT_TYPE_GROUP && !rules.folds_groups);
+}
+
 bool passes_filters(const SelectionRules& rules, std::string_view office,
                     std::string_view department) {
   return !differs_from_filter(rules.office, office) &&
@@ -44,8 +49,7 @@ bool passes_filters(const SelectionRules& rules, std::string_view office,
 
 bool AccountSelection::admits(const AccountRecord& account) {
   const char type = account_type(account);
-  if (type == ACCOUNT_TYPE_MEMO && rules_.leaves_out_memos) return false;
-  if (type == ACCOUNT_TYPE_GROUP && !rules_.folds_groups) return false;
+  if (leaves_out_type(rules_, type)) return false;
   const auto main = main_number_of(field_slice(account.text, AccountRecord::Account));
   if (rules_.folds_groups) {
     if (type == ACCOUNT_TYPE_GROUP) {

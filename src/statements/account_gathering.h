@@ -41,6 +41,9 @@ class AccountSelection {
 };
 
 char account_type(const AccountRecord& account);
+// Whether the rules leave out every account of this type: memo accounts where memos are left out,
+// group accounts where groups are not folded (their members are listed instead).
+bool leaves_out_type(const SelectionRules& rules, char type);
 bool passes_filters(const SelectionRules& rules, std::string_view office,
                     std::string_view department);
 

@@ -35,8 +35,9 @@ std::string shown_main(const std::string& main) {
 // A section as a message names it: its title, or its code when it has none, and its range.
 std::string named(const Layout& section) {
   auto title = trimmed(field_slice(section.text, Layout::SectionTitle));
-  if (title.empty())
+  if (title.empty()) {
     title = "the section coded " + trimmed(field_slice(section.text, Layout::LayoutCode));
+  }
   return title + " (" + shown_main(first_main(section)) + " to " + shown_main(last_main(section)) +
          ")";
 }

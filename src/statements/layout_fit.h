@@ -35,7 +35,8 @@ struct ChartAccount {
   std::string number;
   std::string description;
 };
-// The first account of the chart whose number is not below the key; none past the last.
+// The first account of the chart that the statement lists whose number is not below the key;
+// none past the last.
 using ChartLookup = std::function<std::optional<ChartAccount>(std::string_view key)>;
 
 struct LayoutFitQuestion {

@@ -97,8 +97,9 @@ std::optional<Layout> position_layout(Frame& frame, ledger_files::LayoutFile& fi
 LayoutInUse read_layout_in_use(Frame& frame, ledger_files::LayoutFile& file, LayoutStart start,
                                const WalkStyle& style) {
   LayoutInUse layout;
-  if (start == LayoutStart::first_income_section)
+  if (start == LayoutStart::first_income_section) {
     layout.income_mark = read_income_mark(frame, file);
+  }
   auto first = position_layout(frame, file, start);
   LayoutFileSource rest(frame, file, first.has_value());
   layout.sections = sections_entered(std::move(first), rest, style);

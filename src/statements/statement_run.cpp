@@ -118,17 +118,23 @@ std::string Statement::layout_refusal() {
       read_layout_in_use(frame_, files_.layout, identity_.layout_start, identity_.walk_style);
   if (layout.sections.empty()) return std::string(missing_layout_message(identity_.layout_start));
   auto& chart = files_.chart;
+  const auto rules = selection_rules();
   const LayoutFitQuestion question{
       .span = identity_.span,
       .last_balance_sheet_account =
           field_slice(control().text, ledger_files::ControlRecord::LastBalanceSheetAccount),
       .ends_listing = [this](std::string_view account) { return ends_listing(account); },
+      // An account the options leave out by its type prints under no heading, wherever it lies.
       .first_account_from = [&](std::string_view key) -> std::optional<ChartAccount> {
         chart.record.clear();
         chart.record.set(ledger_files::AccountRecord::Account, key);
-        if (!read_file(frame_, chart, OP_GET_GREATER_OR_EQUAL)) return std::nullopt;
-        return ChartAccount{chart.record.get(ledger_files::AccountRecord::Account),
-                            chart.record.get(ledger_files::AccountRecord::Description)};
+        for (bool found = read_file(frame_, chart, OP_GET_GREATER_OR_EQUAL); found;
+             found = read_file(frame_, chart, OP_GET_NEXT)) {
+          if (leaves_out_type(rules, account_type(chart.record))) continue;
+          return ChartAccount{chart.record.get(ledger_files::AccountRecord::Account),
+                              chart.record.get(ledger_files::AccountRecord::Description)};
+        }
+        return std::nullopt;
       }};
   return layout_fault(layout, question);
 }

@@ -2,7 +2,8 @@
 // section that runs backwards, two that overlap, a code that restarts the running totals inside
 // income and expense, and accounts of the chart that lie in no section. The statements the fault
 // concerns refuse with a message that names it and print nothing; the others print exactly what
-// they print on the sound layout.
+// they print on the sound layout. An account the options leave out by its type, a memo account
+// or a group not folded, prints nowhere and so lies in no gap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,10 +25,12 @@ constexpr std::size_t ASSETS = 0, LIABILITIES = 1, EQUITY = 2, SALES = 3, EXPENS
 struct Run {
   const Program* program;
   std::string options;
+  bool folds_groups = true;  // else a group's members are listed, and not the group
 };
 const std::vector<Run> STATEMENTS{
-    {&BALANCE, "1226YYNY"},     {&INCOME, "1226Y       YY"},  {&PRIOR, "1226AY       Y"},
-    {&BUDGET, "1226A       Y"}, {&MONTHS, "1226AY       YY"}, {&BUDGET_YEAR, "0726"},
+    {&BALANCE, "1226YYNY"},       {&INCOME, "1226Y       YY"},
+    {&PRIOR, "1226AY       Y"},   {&BUDGET, "1226A       Y", false},
+    {&MONTHS, "1226AY       YY"}, {&BUDGET_YEAR, "0726", false},
 };
 const std::vector<const Program*> ALL{&BALANCE, &INCOME, &PRIOR, &BUDGET, &MONTHS, &BUDGET_YEAR};
 const std::vector<const Program*> BALANCES{&BALANCE, &PRIOR};
@@ -47,6 +50,8 @@ struct Fault {
   std::string message;
   // What the rest say; when empty, they print as on the sound layout.
   std::string others_message = {};
+  // What the refusing statements that do not fold groups say, when it differs.
+  std::string message_without_groups = {};
 };
 
 const std::string NO_INCOME =
@@ -95,6 +100,10 @@ const std::vector<Fault> FAULTS{
     {"assets stopping short of the equipment",
      [](auto& layout) { set_range(layout, ASSETS, "1000", "1499"); }, BALANCES,
      "Account 1600.00 Equipment lies in no section of the statement layout (GLRANGE)."},
+    {"assets stopping short of the order book, a memo account: the comparison leaves it out",
+     [](auto& layout) { set_range(layout, ASSETS, "1000", "1900"); },
+     {&BALANCE},
+     "Account 1950.00 Order book lies in no section of the statement layout (GLRANGE)."},
     {"assets starting after the bank",
      [](auto& layout) { set_range(layout, ASSETS, "1050", "1999"); }, BALANCES,
      "Account 1010.00 Bank lies in no section of the statement layout (GLRANGE)."},
@@ -103,7 +112,8 @@ const std::vector<Fault> FAULTS{
      "Account 4010.00 Shop sales lies in no section of the statement layout (GLRANGE)."},
     {"expenses stopping short of the office costs",
      [](auto& layout) { set_range(layout, EXPENSES, "5000", "5499"); }, INCOME_AND_EXPENSE,
-     "Account 5500.00 Office costs lies in no section of the statement layout (GLRANGE)."},
+     "Account 5500.00 Office costs lies in no section of the statement layout (GLRANGE).", "",
+     "Account 5500.10 Telephone lies in no section of the statement layout (GLRANGE)."},
     {"income and expense on main numbers the chart does not use",
      [](auto& layout) {
        set_range(layout, SALES, "6000", "6999");
@@ -153,7 +163,10 @@ TEST(StatementLayoutFitTest, AStatementRefusesALayoutThatWouldPrintFiguresUnderT
       SCOPED_TRACE(std::string(statement.program->definition.name) + ", " + fault.what);
       const bool named =
           std::count(fault.refusing.begin(), fault.refusing.end(), statement.program) > 0;
-      const auto message = named ? fault.message : fault.others_message;
+      const auto message = !named ? fault.others_message
+                           : !statement.folds_groups && !fault.message_without_groups.empty()
+                               ? fault.message_without_groups
+                               : fault.message;
       const auto printed = run_statement(statement, layout, message);
       if (!message.empty()) {
         EXPECT_EQ(printed.next, "KVXOUTPT");
