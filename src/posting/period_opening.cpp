@@ -104,7 +104,12 @@ std::vector<std::string> finish_earlier_removals(frame::Frame& frame, PeriodFile
   frame.work_done = removals_unfinished(check.owed->limits.period_to_open);
   read_what_removals_read(frame, files, check.owed->limits);
   const auto removal = finish_removal(frame, files, check.owed->limits, check.owed->months_kept);
-  frame.work_done.clear();
+  // A removal stopped part way stays owed, as the lines already say; one done whole stands.
+  if (!removal.stopped) {
+    frame.work_done = {"Old budgets and posted entries left by the opening of " +
+                       ledger_files::period_display(check.owed->limits.period_to_open) +
+                       " were removed."};
+  }
   return owed_removal_lines(check.owed->limits, removal);
 }
 
@@ -133,8 +138,14 @@ frame::NextProgram run_period_opening(frame::Frame& frame) {
   if (refusal == OpeningRefusal::none && confirmed) {
     frame::clear_screen(frame);
     frame::clear_screen_with_frame(frame);
-    frame.work_done = {"Nothing has been changed: accounting period " +
-                       ledger_files::period_display(limits.period_to_open) + " is not open."};
+    // An error in the roll undoes it whole; what this run did before it stands.
+    const auto not_open = "accounting period " +
+                          ledger_files::period_display(limits.period_to_open) + " is not open.";
+    if (frame.work_done.empty()) {
+      frame.work_done = {"Nothing has been changed: " + not_open};
+    } else {
+      frame.work_done.push_back("Nothing else has been changed: " + not_open);
+    }
     const auto roll = roll_activity_window(frame, files, limits, months_kept);
     if (roll == RollResult::rolled) {
       frame.work_done = removals_unfinished(limits.period_to_open);

@@ -358,6 +358,7 @@ struct StoppedRun {
   std::vector<std::string> said;  // on the error screen, beside the file named damaged
   std::string books_after;        // SQL whose answer the books give after the run
   std::string expected;
+  bool removal_owed = false;  // an earlier opening of 01-27 left its removals owed
 };
 
 const std::string OPENED = "SELECT substr(rec, 51, 4) FROM GLCTL";
@@ -391,7 +392,18 @@ TEST_F(DamagedRecordTest, AWritingRunStoppedByADamagedRecordSaysTrulyWhatItDid) 
        opening,
        {open, owed},
        OPENED + "; SELECT count(*) FROM GLBUDGET",
-       "2701\n576"},
+       "2701\n576",
+       true},
+      // The removals owed are done whole before the roll, which the damage undoes.
+      {"GLACTVTY",
+       "UPDATE GLCTL SET rec = substr(rec, 1, 50) || '2701' || substr(rec, 55); " +
+           cut_last("GLACTVTY"),
+       opening,
+       {"Old budgets and posted entries left by the opening of 01-27 were removed.",
+        "Nothing else has been changed: accounting period 02-27 is not open."},
+       OPENED + "; SELECT count(*) FROM GLBUDGET",
+       "2701\n560",
+       true},
       // Each entry is posted in a unit of its own: the nine before the damage stand, with the
       // summary of the period they finished.
       {"GLACTVTY",
@@ -416,7 +428,7 @@ TEST_F(DamagedRecordTest, AWritingRunStoppedByADamagedRecordSaysTrulyWhatItDid) 
     const auto& run = runs[number];
     data = root / ("run" + std::to_string(number));
     fs::copy(sound, data, fs::copy_options::recursive);
-    if (run.said.front() == open) {
+    if (run.removal_owed) {
       std::ofstream(data / "REMOVAL.DUE") << "2701 06";
     }
     ASSERT_EQ(sql(data, run.damage), 0) << run.damage;
