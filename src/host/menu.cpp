@@ -202,8 +202,7 @@ void read_summary(frame::Frame& frame, MenuState& state) {
 }
 
 // The next key typed on the menu. While none comes, the books are read again now and then, and
-// the menu drawn anew when what it says of them is no longer so; they are read again after every
-// key as well.
+// the menu drawn anew when what it says of them is no longer so.
 std::string next_menu_key(frame::Frame& frame, MenuState& state) {
   for (;;) {
     if (auto key = frame.terminal.read_key_within(READ_AGAIN_EVERY)) return *key;
@@ -251,9 +250,10 @@ frame::NextProgram run_menu(frame::Frame& frame) {
     if (frame.terminal.input_ended()) return frame::NextProgram::end(frame::OUTCOME_DONE);
     if (key == platform::KEY_ESC) {
       if (leave_confirmed(frame, state)) return frame::NextProgram::end(frame::OUTCOME_DONE);
-      continue;
+    } else if (auto next = handle_key(frame, key, state)) {
+      return *next;
     }
-    if (auto next = handle_key(frame, key, state)) return *next;
+    // The books are read again after every key as well, for the menu drawn next.
     read_summary(frame, state);
   }
 }
