@@ -141,10 +141,10 @@ std::string coverage_fault(const UsedPart& part, const LayoutFitQuestion& questi
   const auto& sections = part.sections;
   std::vector<Gap> gaps;
   // An account after the balance sheet and before the first section of income and expense
-  // would be on neither statement.
+  // would be on neither statement, in the section coded 2 or after it.
   std::optional<std::string> start;
   if (question.span == StatementSpan::income_and_expense) {
-    start = std::max(last_main(*part.mark), main_number_of(question.last_balance_sheet_account));
+    start = main_number_of(question.last_balance_sheet_account);
   }
   gaps.push_back({start, first_main(sections.front())});
   for (std::size_t i = 0; i + 1 < sections.size(); ++i) {
@@ -159,8 +159,15 @@ std::string coverage_fault(const UsedPart& part, const LayoutFitQuestion& questi
     const auto main = main_number_of(found->number);
     if ((gap.after && main <= *gap.after) || (gap.before && main >= *gap.before)) continue;
     const auto description = trimmed(found->description);
-    return "Account " + trimmed(found->number) + (description.empty() ? "" : " " + description) +
-           " lies in no section of the statement layout (GLRANGE).";
+    const auto account =
+        "Account " + trimmed(found->number) + (description.empty() ? "" : " " + description);
+    if (start && gap.after == start && main <= last_main(*part.mark)) {
+      return account + " comes after the last balance-sheet account, " +
+             trimmed(question.last_balance_sheet_account) + ", but lies in " + named(*part.mark) +
+             ", the section coded 2: neither the balance sheet nor a statement of income and "
+             "expense lists it.";
+    }
+    return account + " lies in no section of the statement layout (GLRANGE).";
   }
   return {};
 }

@@ -37,10 +37,17 @@ struct Case {
 TEST(LayoutFitTest, OnlyTheAccountsAStatementListsMustLieInItsSections) {
   using enum StatementSpan;
   const std::vector<Case> cases{
-      {"drawings after the last balance-sheet account, inside equity: income and expense",
+      {"drawings after the last balance-sheet account, inside equity: on neither statement",
        income_and_expense,
        {{SALES}, EQUITY},
        {"3950.00", "4010.00"},
+       "Account 3950.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
+       "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
+       "and expense lists it."},
+      {"current earnings, the last balance-sheet account, and income after equity",
+       income_and_expense,
+       {{SALES}, EQUITY},
+       {"3900.00", "4010.00"},
        ""},
       {"drawings after the last balance-sheet account, past equity: income and expense",
        income_and_expense,
