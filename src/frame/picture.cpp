@@ -208,12 +208,6 @@ std::string right_aligned(std::string text, size_t width) {
   return text;
 }
 
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
-}
-
 // An amount as the ledger writes it, as its whole cents, laid into a plain amount field of
 // `width`, as the general laying below lays its text; false, with the line as it was, for an
 // amount too wide for its field.
@@ -390,6 +384,12 @@ std::string print_using(std::string_view picture, const std::vector<PrintItem>& 
   line.reserve(picture.size());
   kept_picture(picture).append_to(line, items);
   return line;
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') + 1 - first));
 }
 
 }  // namespace kelto::frame

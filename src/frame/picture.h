@@ -31,6 +31,9 @@ PictureResult format_number_picture(char fill, std::string_view number, std::str
 // comes back whole (no fill) with "%" in front, so that nothing of it is lost.
 std::string format_number_field(char fill, std::string_view number, std::string_view picture);
 
+// The text with the blanks around it dropped.
+std::string trimmed(std::string_view text);
+
 // The plain decimal text of a value: "-", digits, and the fraction when there is one; up to 16
 // significant digits, no exponent, no leading blank. Throws std::domain_error for an infinite or
 // NaN value.

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "frame/picture.h"
 #include "ledger_files/period.h"
 #include "platform/code_page.h"
 
@@ -11,13 +12,7 @@ namespace {
 
 using K = OptionKind;
 using S = OptionStart;
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
-}
+using frame::trimmed;
 
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;

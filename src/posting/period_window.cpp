@@ -156,31 +156,6 @@ bool remove_old_budgets(frame::Frame& frame, PeriodFiles& files, const PeriodLim
   return false;
 }
 
-}  // namespace
-
-// Inside the roll's lock set, the damaged record is found before the opening's first change,
-// which the error then undoes whole.
-void read_what_removals_read(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
-  show_step(frame, "Reading the budgets and posted entries before the period is opened");
-  files.budgets.record.clear();
-  for (bool more = found(frame, files.budgets, platform::OP_GET_FIRST); more;
-       more = found(frame, files.budgets, platform::OP_GET_NEXT)) {
-  }
-  auto& header = files.posted_headers.record;
-  header.clear();
-  for (bool more = found(frame, files.posted_headers, platform::OP_GET_FIRST); more;
-       more = found(frame, files.posted_headers, platform::OP_GET_NEXT)) {
-    if (!is_old_posted_entry(header, limits)) continue;
-    const auto key = entry_key(header);
-    for (bool line = find_first_entry_line(frame, files.posted_lines, header);
-         line && entry_key(files.posted_lines.record) == key;
-         line = found(frame, files.posted_lines, platform::OP_GET_NEXT)) {
-    }
-  }
-}
-
-namespace {
-
 // One posted entry, its lines and its header, removed in one unit. False when the header is not
 // found again by its own key.
 bool remove_posted_entry(frame::Frame& frame, PeriodFiles& files,
@@ -226,6 +201,27 @@ bool remove_old_posted_entries(frame::Frame& frame, PeriodFiles& files, const Pe
 }
 
 }  // namespace
+
+// Inside the roll's lock set, the damaged record is found before the opening's first change,
+// which the error then undoes whole.
+void read_what_removals_read(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits) {
+  show_step(frame, "Reading the budgets and posted entries before the period is opened");
+  files.budgets.record.clear();
+  for (bool more = found(frame, files.budgets, platform::OP_GET_FIRST); more;
+       more = found(frame, files.budgets, platform::OP_GET_NEXT)) {
+  }
+  auto& header = files.posted_headers.record;
+  header.clear();
+  for (bool more = found(frame, files.posted_headers, platform::OP_GET_FIRST); more;
+       more = found(frame, files.posted_headers, platform::OP_GET_NEXT)) {
+    if (!is_old_posted_entry(header, limits)) continue;
+    const auto key = entry_key(header);
+    for (bool line = find_first_entry_line(frame, files.posted_lines, header);
+         line && entry_key(files.posted_lines.record) == key;
+         line = found(frame, files.posted_lines, platform::OP_GET_NEXT)) {
+    }
+  }
+}
 
 double rolled_carried_balance(std::string_view account, std::string_view last_balance_sheet_account,
                               char slot_24_year_start, double carried, double slot_24) {

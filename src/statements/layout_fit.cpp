@@ -5,20 +5,16 @@
 
 #include <algorithm>
 
+#include "frame/picture.h"
 #include "statements/layout_walk.h"
 
 namespace kelto::statements {
 namespace {
 
 using Layout = StatementLayoutRecord;
+using frame::trimmed;
 
 constexpr std::string_view LAYOUT = "The statement layout (GLRANGE)";
-
-std::string trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 std::string first_main(const Layout& section) {
   return std::string(field_slice(section.text, Layout::FirstMainAccount));
