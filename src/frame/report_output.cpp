@@ -189,8 +189,8 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
 // What was not printed, and why. A device keeps the lines it took, as paper would; a job file
 // that did not finish is never a printed report.
 std::vector<std::string> ReportOutput::given_up_lines(const std::string& reason) const {
-  const auto report = frame_.program.report.empty() ? std::string("the report")
-                                                    : frame_.program.report;
+  const auto report =
+      frame_.program.report.empty() ? std::string("the report") : frame_.program.report;
   return {capitalised(report) + (printed_some_ ? " was not printed in full." : " was not printed."),
           reason.empty() ? "The printer was not ready." : reason};
 }

@@ -256,7 +256,7 @@ PrinterFault Printer::Impl::finish_pending() {
       ::close(descriptor);
       descriptor = -1;
     }
-    return written < 0  ? failed(error) : PrinterFault::device_fault;
+    return written < 0 ? failed(error) : PrinterFault::device_fault;
   }
   pending_text.clear();
   pending_bytes.clear();
