@@ -41,6 +41,9 @@ struct ProgramDefinition {
   int number = 0;    // in the program table, 0 when it has none
   RecoveryForm form = RecoveryForm::stack_kept;
   PrinterErrorStep printer_step = PrinterErrorStep::retry_or_give_up;
+  // What the program prints, as the operator names it ("the income statement"), for the word
+  // that it was not printed; empty for a program that prints nothing.
+  std::string report = {};
 };
 
 struct Frame {

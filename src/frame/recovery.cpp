@@ -16,6 +16,11 @@ namespace {
 
 constexpr std::string_view CANNOT_RECOVER =
     "*** CANNOT RECOVER FROM ERRORS.  RETURNING TO DOS. ***";
+// The given-up notice stands where the programs' own notices stand, indented as they are.
+constexpr int GIVEN_UP_FIRST_ROW = 12;
+constexpr int GIVEN_UP_LAST_ROW = 22;
+constexpr int GIVEN_UP_COLUMN = 4;
+constexpr std::size_t GIVEN_UP_WIDTH = 74;
 
 // The error being handled as a numbered run-time error. A standard library exception that no
 // routine turned into one is met as the run time's error it stands for, so that nothing ends the
@@ -63,6 +68,25 @@ bool end_on_error_key(Frame& frame) {
   return frame.LastKey == platform::KEY_ESC;
 }
 
+// What was not printed and why, then what the program has and has not done: the operator gave
+// up the printer, or nobody was there to answer it, and the program is about to leave.
+void show_printing_given_up(Frame& frame, const std::vector<std::string>& given_up) {
+  auto lines = given_up;
+  lines.insert(lines.end(), frame.work_done.begin(), frame.work_done.end());
+  if (lines.empty()) return;
+  clear_screen_with_frame(frame);
+  int row = GIVEN_UP_FIRST_ROW;
+  for (const auto& line : lines) {
+    for (const auto& part : wrap_words(line, GIVEN_UP_WIDTH)) {
+      if (row <= GIVEN_UP_LAST_ROW) show_text_at(frame, row++, GIVEN_UP_COLUMN, part);
+    }
+    frame.terminal.notice(line);
+  }
+  clear_and_show_status_message(frame, PRESS_ANY_KEY);
+  frame.terminal.beep();
+  wait_for_any_key(frame);
+}
+
 NextProgram start_menu(Frame& frame) {
   if (frame.common().MenuProgramName.empty()) {
     // No menu to return to: the run has failed, and only a fresh start from kelto helps.
@@ -79,14 +103,16 @@ NextProgram start_menu(Frame& frame) {
 
 }  // namespace
 
-PrinterGivenUp::PrinterGivenUp() : std::runtime_error("printing given up by the operator") {}
+PrinterGivenUp::PrinterGivenUp(std::vector<std::string> lines)
+    : std::runtime_error("printing given up by the operator"), lines_(std::move(lines)) {}
 
 void handle_run_time_error(Frame& frame) {
   try {
     throw;
-  } catch (const PrinterGivenUp&) {
+  } catch (const PrinterGivenUp& given_up) {
     frame.files.abandon_open_work();
     note_outcome(frame, OUTCOME_REFUSED);
+    show_printing_given_up(frame, given_up.lines());
   } catch (...) {
     show_run_time_error(frame, current_error());
   }

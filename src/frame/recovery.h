@@ -2,7 +2,9 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.h"
 
@@ -12,11 +14,16 @@ namespace kelto::frame {
 inline constexpr std::string_view START_FROM_KELTO =
     "This program is started from the ledger's menu: run kelto.";
 
-// Raised when the operator gives up a printer that is not ready: the recovery starts at once,
-// without the error screen.
+// Raised when the operator gives up a printer that is not ready (or nobody is there to answer):
+// the recovery starts at once, without the error screen, once the operator has been told what
+// was not printed and why, in `lines`.
 class PrinterGivenUp : public std::runtime_error {
  public:
-  PrinterGivenUp();
+  explicit PrinterGivenUp(std::vector<std::string> lines = {});
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
 };
 
 // Meets the error being thrown; called from a catch block. Esc at the printer message goes on to

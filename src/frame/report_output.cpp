@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "frame/errors.h"
 #include "frame/picture.h"
@@ -28,6 +29,33 @@ int printer_error_number(platform::PrinterFault fault) {
     default:
       return ERR_DEVICE_FAULT;
   }
+}
+
+// Why the printer is not ready, when the system said why: the disk holding the job is full, or
+// the job's file cannot be written. A printer that did not answer in time has no more to say.
+std::string fault_reason(const Frame& frame, platform::PrinterFault fault) {
+  const auto cause = frame.printer.fault_cause();
+  if (!cause || fault == platform::PrinterFault::timeout) return {};
+  const auto place = job_place(frame, cause->place);
+  if (platform::no_room_left(cause->error)) {
+    return "The disk holding the job is full: " + place + " cannot be written.";
+  }
+  return place + " cannot be written: " + std::strerror(cause->error) + ".";
+}
+
+// The same, short enough for the status row: the place is left out when it would not fit.
+std::string status_row_reason(std::string reason, const Frame& frame) {
+  if (reason.size() <= STATUS_LINE_WIDTH) return reason;
+  const auto cause = frame.printer.fault_cause();
+  if (cause && platform::no_room_left(cause->error)) {
+    return "The disk holding the job is full: the job cannot be written.";
+  }
+  return "The job's file cannot be written.";
+}
+
+std::string capitalised(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
+  return text;
 }
 
 // The decimal text of a 3-character field as a number; blank is 0, -1 when it is not a number.
@@ -145,14 +173,26 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     // Without the program's printer step, or once an error screen has been shown, a printer
     // that is not ready is an error like any other; so is a file planted in the jobs' way, which
     // no retry mends.
+    const auto reason = fault_reason(frame_, fault);
     if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
         !frame_.printer.problem().empty()) {
-      throw RunTimeError(number, frame_.printer.problem());
+      throw RunTimeError(number,
+                         frame_.printer.problem().empty() ? reason : frame_.printer.problem());
     }
-    show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText);
-    if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp();
+    show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText,
+                                    status_row_reason(reason, frame_));
+    if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp(given_up_lines(reason));
     show_print_control_line();
   }
+}
+
+// What was not printed, and why. A device keeps the lines it took, as paper would; a job file
+// that did not finish is never a printed report.
+std::vector<std::string> ReportOutput::given_up_lines(const std::string& reason) const {
+  const auto report =
+      frame_.program.report.empty() ? std::string("the report") : frame_.program.report;
+  return {capitalised(report) + (printed_some_ ? " was not printed in full." : " was not printed."),
+          reason.empty() ? "The printer was not ready." : reason};
 }
 
 void ReportOutput::write_line(std::string_view text, bool line_end) {
@@ -179,6 +219,7 @@ void ReportOutput::write_piece(std::string_view piece, bool line_end) {
   // A device may keep the write waiting: no snapshot of the data files is held meanwhile.
   if (frame_.printer.writes_to_device()) frame_.files.end_shared_read();
   retry_printer([&] { return frame_.printer.write(whole); });
+  if (frame_.printer.writes_to_device()) printed_some_ = true;
 }
 
 void ReportOutput::reserve_page_lines() {

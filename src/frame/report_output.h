@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/frame.h"
 #include "frame/navigation.h"
@@ -86,12 +87,14 @@ class ReportOutput {
   // A report file that could not be written in full is taken away, so that no one views it as a
   // finished report, and the error raised.
   [[noreturn]] void fail_report_file();
+  std::vector<std::string> given_up_lines(const std::string& reason) const;
 
   Frame& frame_;
   OutputBlock block_;
   int file_number_ = 0;
   bool stopped_ = false;
   bool open_ = false;
+  bool printed_some_ = false;  // a device has taken lines of this job
   struct Sink;
   std::unique_ptr<Sink> sink_;
 };

@@ -97,9 +97,17 @@ void clear_and_show_status_message(Frame& frame, std::string_view message) {
   show_status_message(frame, message);
 }
 
-void show_status_message_and_confirm(Frame& frame, std::string_view message) {
-  clear_and_show_status_message(frame, message);
+void show_status_message_and_confirm(Frame& frame, std::string_view message,
+                                     std::string_view reason) {
+  clear_status_lines(frame);
+  if (!reason.empty()) {
+    frame.terminal.move_cursor(STATUS_ROW, 1);
+    show_status_message(frame, reason.substr(0, STATUS_LINE_WIDTH));
+    frame.terminal.move_cursor(LAST_ROW, 1);
+  }
+  show_status_message(frame, message);
   frame.terminal.notice(message);
+  if (!reason.empty()) frame.terminal.notice(reason);
   wait_for_enter_or_esc(frame);
   clear_status_lines(frame);
 }

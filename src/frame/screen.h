@@ -29,7 +29,9 @@ void clear_status_lines(Frame& frame);
 void show_status_message(Frame& frame, std::string_view message);
 void clear_and_show_status_message(Frame& frame, std::string_view message);
 // The message on the status line, type-ahead discarded, Enter or Esc awaited (other keys beep).
-void show_status_message_and_confirm(Frame& frame, std::string_view message);
+// A `reason`, when given, stands on the status row above the message.
+void show_status_message_and_confirm(Frame& frame, std::string_view message,
+                                     std::string_view reason = {});
 // Every wait for an answer first discards the keys typed ahead of it.
 void wait_for_any_key(Frame& frame);
 void wait_for_enter_or_esc(Frame& frame);

@@ -229,11 +229,14 @@ void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = list.block;
   if (printer_block.to_screen()) printer_block.destination = 'L';
+  // Until the list is printed and confirmed, the post files keep every entry.
+  frame.work_done = {"No entry has been removed from the temporary post files."};
   list.output.emplace(frame, printer_block);
   frame::show_printing_banner(frame, layout::BANNER);
   PostListPrinting(frame, list).print();
   if (list.output->stopped()) frame::note_outcome(frame, frame::OUTCOME_REFUSED);
   close_post_list_files(frame, list);
+  frame.work_done.clear();
   list.job = printed_job(frame);
 }
 
@@ -346,7 +349,7 @@ void clear_print_requests(frame::Frame& frame) {
 
 frame::ProgramDefinition other_module_post_list_program() {
   return {"LDRFEEDS", LDRFEEDS_NUMBER, frame::RecoveryForm::stack_reset,
-          frame::PrinterErrorStep::retry_or_give_up};
+          frame::PrinterErrorStep::retry_or_give_up, "the other-module post list"};
 }
 
 frame::NextProgram run_other_module_post_list(frame::Frame& frame) {

@@ -36,8 +36,8 @@ void check_requested_account(frame::Frame& frame, PostedReport& report) {
 }  // namespace
 
 frame::ProgramDefinition posted_entries_report_program() {
-  return {"LDRAPPLD", 0, frame::RecoveryForm::stack_kept,
-          frame::PrinterErrorStep::retry_or_give_up};
+  return {"LDRAPPLD", 0, frame::RecoveryForm::stack_kept, frame::PrinterErrorStep::retry_or_give_up,
+          "the posted entries report"};
 }
 
 frame::NextProgram run_posted_entries_report(frame::Frame& frame) {

@@ -191,8 +191,8 @@ ReportLineMarks examine_report_line(std::string_view line) {
 }
 
 frame::ProgramDefinition unposted_entries_list_program() {
-  return {"LDRPENDG", 8, frame::RecoveryForm::stack_kept,
-          frame::PrinterErrorStep::retry_or_give_up};
+  return {"LDRPENDG", 8, frame::RecoveryForm::stack_kept, frame::PrinterErrorStep::retry_or_give_up,
+          "the unposted entries list"};
 }
 
 frame::NextProgram run_unposted_entries_printout(frame::Frame& frame) {

@@ -148,9 +148,16 @@ struct Printer::Impl {
   PrinterFault end_job();
   // What stood in the way of the last fault, when it was more than its errno.
   std::string problem;
+  // The system's reason for the last fault, 0 when it came without one (a wait that ran out).
+  int fault_error = 0;
+
+  PrinterFault failed(int error) {
+    fault_error = error;
+    return fault_of(error);
+  }
 
   PrinterFault opened() {
-    if (descriptor < 0) return fault_of(errno);
+    if (descriptor < 0) return failed(errno);
     guard_pipe = can_break_pipe(descriptor);
     return PrinterFault::none;
   }
@@ -184,12 +191,12 @@ PrinterFault Printer::Impl::open_job_file() {
   problem = planted_in_jobs_place();
   if (!problem.empty()) return PrinterFault::device_fault;
   std::error_code error = make_shared_folder(jobs_directory);
-  if (error) return fault_of(error.value());
+  if (error) return failed(error.value());
   int next = 1;
   for (const auto& entry : std::filesystem::directory_iterator(jobs_directory, error)) {
     next = std::max(next, sequence_of(entry.path().filename().string(), prefix) + 1);
   }
-  if (error) return fault_of(error.value());
+  if (error) return failed(error.value());
   for (int tries = 0; tries < NAME_TRIES; ++tries, ++next) {
     job_file = jobs_directory / (prefix + "-" + sequence_text(next) + std::string(JOB_EXTENSION));
     // Made new, never through a link; the name is the job's own only once it is made.
@@ -198,7 +205,7 @@ PrinterFault Printer::Impl::open_job_file() {
       problem.clear();  // whatever holds that name, the next one serves
       continue;
     }
-    if (descriptor < 0) return fault_of(errno);
+    if (descriptor < 0) return failed(errno);
     if (!std::filesystem::exists(job_file, error)) return opened();
     ::close(descriptor);
     ::unlink(unfinished().c_str());
@@ -249,7 +256,7 @@ PrinterFault Printer::Impl::finish_pending() {
       ::close(descriptor);
       descriptor = -1;
     }
-    return written < 0 ? fault_of(error) : PrinterFault::device_fault;
+    return written < 0 ? failed(error) : PrinterFault::device_fault;
   }
   pending_text.clear();
   pending_bytes.clear();
@@ -315,9 +322,9 @@ PrinterFault Printer::Impl::end_job() {
   if (descriptor >= 0) {
     const int result = ::close(descriptor);
     descriptor = -1;
-    if (result != 0 && errno != EINTR) return fault_of(errno);
+    if (result != 0 && errno != EINTR) return failed(errno);
   }
-  if (!device && std::rename(unfinished().c_str(), job_file.c_str()) != 0) return fault_of(errno);
+  if (!device && std::rename(unfinished().c_str(), job_file.c_str()) != 0) return failed(errno);
   job_open = false;
   last = job.place;
   last_job = job;
@@ -339,6 +346,7 @@ PrinterFault Printer::open_job() {
   auto& impl = *impl_;
   if (impl.job_open) return PrinterFault::none;
   impl.problem.clear();
+  impl.fault_error = 0;
   const auto fault = impl.device ? impl.open_device() : impl.open_job_file();
   if (fault == PrinterFault::none) impl.job_open = true;
   return fault;
@@ -346,12 +354,14 @@ PrinterFault Printer::open_job() {
 
 PrinterFault Printer::write(std::string_view text) {
   auto& impl = *impl_;
+  impl.fault_error = 0;
   if (const auto fault = open_job(); fault != PrinterFault::none) return fault;
   return impl.device ? impl.write_to_device(text) : impl.write_to_job_file(text);
 }
 
 PrinterFault Printer::close_job() {
   auto& impl = *impl_;
+  impl.fault_error = 0;
   if (!impl.job_open) return PrinterFault::none;
   return impl.end_job();
 }
@@ -400,6 +410,12 @@ void Printer::note_spool_settings(const SpoolSettings& settings) {
 std::filesystem::path Printer::last_job() const { return impl_->last; }
 
 const std::string& Printer::problem() const { return impl_->problem; }
+
+std::optional<PrinterFaultCause> Printer::fault_cause() const {
+  const auto& impl = *impl_;
+  if (impl.fault_error == 0) return std::nullopt;
+  return PrinterFaultCause{impl.fault_error, impl.device ? *impl.device : impl.job_file};
+}
 
 const PrintedJob& Printer::last_printed_job() const { return impl_->last_job; }
 

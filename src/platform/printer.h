@@ -27,6 +27,13 @@ struct PrintedJob {
   bool operator==(const PrintedJob&) const = default;
 };
 
+// Why the last fault came, as the system said it, and what was being written then: the printer's
+// path, or the job file under its finished name.
+struct PrinterFaultCause {
+  int error = 0;
+  std::filesystem::path place;
+};
+
 // Copies, form and banner of a network hand-off, noted beside the job.
 struct SpoolSettings {
   int printer = 0;
@@ -70,6 +77,9 @@ class Printer {
   // What refused the job when the fault was a file of the data directory in the way (a link
   // planted for the jobs' folder, say); empty otherwise.
   const std::string& problem() const;
+  // The system's reason for the last fault, when it gave one; nullopt for a printer that did not
+  // answer in time.
+  std::optional<PrinterFaultCause> fault_cause() const;
 
   // True when the printer is a device (or a file or FIFO named as one), which a write may wait
   // for, rather than the job files.

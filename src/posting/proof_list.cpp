@@ -121,6 +121,10 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
       throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
                                 "the station's proof listing could not be removed: " + *problem);
     }
+    // Posting goes on only after a list printed whole.
+    if (request.from_posting) {
+      frame.work_done = {"Nothing has been posted: every entry still waits for a posting run."};
+    }
     state->output.emplace(frame, request.output_block);
     state->printed_to_printer = !request.output_block.to_screen();
     result = print_journal_entry_proof_list(frame, state->files, *state->output, request);

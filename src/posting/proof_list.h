@@ -8,7 +8,8 @@
 namespace kelto::posting {
 
 inline const frame::ProgramDefinition PROOF_LIST_PROGRAM{
-    "LDRCHECK", 4, frame::RecoveryForm::stack_kept, frame::PrinterErrorStep::retry_or_give_up};
+    "LDRCHECK", 4, frame::RecoveryForm::stack_kept, frame::PrinterErrorStep::retry_or_give_up,
+    "the journal entry proof list"};
 
 frame::NextProgram run_journal_entry_proof_list(frame::Frame& frame);
 

@@ -118,7 +118,7 @@ NextProgram leave_after_overflow(Frame& frame, AssetRun& run) {
 }  // namespace
 
 frame::ProgramDefinition asset_depreciation_program() {
-  return schedule_program_definition("LDRASSET");
+  return schedule_program_definition("LDRASSET", "the depreciation schedule");
 }
 
 frame::NextProgram run_asset_depreciation_report(Frame& frame) {

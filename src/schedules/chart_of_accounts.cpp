@@ -284,7 +284,7 @@ void print_chart(Frame& frame, ChartRun& run) {
 }  // namespace
 
 frame::ProgramDefinition chart_of_accounts_program() {
-  return schedule_program_definition("LDRCHART");
+  return schedule_program_definition("LDRCHART", "the chart of accounts list");
 }
 
 frame::NextProgram run_chart_of_accounts_list(Frame& frame) {

@@ -113,7 +113,7 @@ int print_loan_amortization(Frame& frame, LoanRun& run) {
 }  // namespace
 
 frame::ProgramDefinition loan_amortization_program() {
-  return schedule_program_definition("LDRAMORT");
+  return schedule_program_definition("LDRAMORT", "the amortization schedule");
 }
 
 frame::NextProgram run_loan_amortization(Frame& frame) {

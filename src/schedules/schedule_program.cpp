@@ -8,9 +8,10 @@
 
 namespace kelto::schedules {
 
-frame::ProgramDefinition schedule_program_definition(std::string_view name) {
+frame::ProgramDefinition schedule_program_definition(std::string_view name,
+                                                     std::string_view report) {
   return {std::string(name), 0, frame::RecoveryForm::stack_kept,
-          frame::PrinterErrorStep::retry_or_give_up};
+          frame::PrinterErrorStep::retry_or_give_up, std::string(report)};
 }
 
 void start_schedule_program(Frame& frame, std::string_view title, std::string_view program_name) {

@@ -18,7 +18,8 @@ using frame::Navigation;
 using frame::NextProgram;
 
 // A second-form program (the stack is kept through the recovery) with the printer retry.
-frame::ProgramDefinition schedule_program_definition(std::string_view name);
+frame::ProgramDefinition schedule_program_definition(std::string_view name,
+                                                     std::string_view report);
 
 // The menu program as the return program, the title (and the program's name where given) on a
 // framed screen, and "2" as the hand-over code.

@@ -38,6 +38,7 @@ const StatementIdentity IDENTITY{
     .name = "LDRPOSIT",
     .number = 10,
     .title = "Print Balance Sheet",
+    .report = "the balance sheet",
     .options = &BALANCE_SHEET_OPTIONS,
     .banner = " PRINTING BALANCE SHEET ",
     .messages = {"", "You have requested a future period.", "You have requested a closed period."},

@@ -33,6 +33,7 @@ const StatementIdentity IDENTITY{
     .name = "LDRPLANS",
     .number = 12,
     .title = "Print Budget Comparison Report",
+    .report = "the budget comparison",
     .options = &BUDGET_COMPARISON_OPTIONS,
     .banner = " PRINTING BUDGET COMPARISON ",
     .messages = {"", "You have requested a future period.",

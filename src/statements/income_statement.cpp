@@ -33,6 +33,7 @@ const StatementIdentity IDENTITY{
     .name = "LDREARNS",
     .number = 11,
     .title = "Print Income Statement",
+    .report = "the income statement",
     .options = &INCOME_STATEMENT_OPTIONS,
     .banner = " PRINTING INCOME STATEMENT ",
     .messages = {"", "You have requested a future period.", "You have requested a closed period."},

@@ -35,6 +35,7 @@ const StatementIdentity IDENTITY{
     .name = "LDRPRIOR",
     .number = 13,
     .title = "Print Previous Year Comparison Report",
+    .report = "the previous-year comparison",
     .options = &PRIOR_YEAR_OPTIONS,
     .banner = " PRINTING PREVIOUS YEAR COMPARISON ",
     .messages = {"", "You have requested a future period.",

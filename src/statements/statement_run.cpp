@@ -23,7 +23,7 @@ Statement::~Statement() = default;
 
 frame::ProgramDefinition statement_definition(const StatementIdentity& identity) {
   return {std::string(identity.name), identity.number, frame::RecoveryForm::stack_reset,
-          frame::PrinterErrorStep::retry_or_give_up};
+          frame::PrinterErrorStep::retry_or_give_up, std::string(identity.report)};
 }
 
 int setup_step(const Frame& frame) {

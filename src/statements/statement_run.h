@@ -33,6 +33,7 @@ struct StatementIdentity {
   std::string_view name;
   int number = 0;
   std::string_view title;
+  std::string_view report;  // what it prints, as the operator names it
   const OptionsLayout* options = nullptr;
   std::string_view banner;
   std::array<std::string_view, 3> messages{};  // by message number, from 1

@@ -26,6 +26,7 @@ const StatementIdentity IDENTITY{
     .name = "LDRMONTH",
     .number = 14,
     .title = "Print Twelve Month Income & Expense",
+    .report = "the twelve-month income and expense",
     .options = &TWELVE_MONTH_OPTIONS,
     .banner = " PRINTING TWELVE MONTH INCOME & EXPENSE REPORT ",
     .messages = {"", "You have requested a future period.",

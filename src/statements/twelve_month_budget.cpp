@@ -20,6 +20,7 @@ const StatementIdentity IDENTITY{
     .name = "LDRPLNYR",
     .number = 0,
     .title = "Print Twelve Month Budget Report",
+    .report = "the twelve-month budget",
     .options = &TWELVE_MONTH_BUDGET_OPTIONS,
     .banner = " PRINTING TWELVE MONTH BUDGET REPORT ",
     .messages = {"", "You have requested a future period.",
@@ -137,7 +138,7 @@ class TwelveMonthBudget : public MonthStatement {
 
 frame::ProgramDefinition twelve_month_budget_definition() {
   return {std::string(IDENTITY.name), IDENTITY.number, frame::RecoveryForm::stack_kept,
-          frame::PrinterErrorStep::none};
+          frame::PrinterErrorStep::none, std::string(IDENTITY.report)};
 }
 
 frame::NextProgram run_twelve_month_budget(frame::Frame& frame) {

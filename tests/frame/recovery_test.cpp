@@ -31,7 +31,7 @@ class RecoveryTest : public ::testing::Test {
 
   ProgramDefinition program(RecoveryForm form,
                             PrinterErrorStep step = PrinterErrorStep::retry_or_give_up) {
-    return {"LDRCHART", 0, form, step};
+    return {"LDRCHART", 0, form, step, "the chart of accounts list"};
   }
   // A main that gives its hooks, then fails with `number`.
   ProgramMain failing_with(int number) {
