@@ -22,9 +22,11 @@
 #include "host/ledger_summary.h"
 #include "host/load_sources.h"
 #include "host/messages.h"
+#include "host/option_values.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
+#include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
 #include "ledger_files/period.h"
 #include "platform/code_page.h"
@@ -41,6 +43,8 @@ constexpr std::string_view POSTED_HEADERS = "GLPSTJE";
 constexpr std::string_view CONTROL = "GLCTL";
 constexpr std::string_view CHART = "GLACCTNN";
 constexpr std::string_view ACTIVITY = "GLACTVTY";
+constexpr std::string_view BUDGETS = "GLBUDGET";
+constexpr std::string_view REPORT_OPTIONS = "GLRPO";
 // The other modules' files belong to them: a load makes one only when it is given.
 constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
                                                    "APACCTCN", "PBCONTRL", "MBCTL"};
@@ -143,6 +147,16 @@ void refuse_repeated_keys(Plan& plan, const Sources& sources) {
   first.raise(sources);
 }
 
+// The statements hand the saved output block back to the options form and read it again in a
+// closing run: a value the form refuses there would stop every statement.
+void check_output_block(const CsvTable& table, std::string_view record) {
+  const auto& field = ledger_files::ReportOptionsRecord::SavedOutputBlock;
+  if (auto problem = check_saved_output_block(ledger_files::field_slice(record, field))) {
+    throw LoadFault{table.where(),
+                    std::string(field.name) + ": the options form refuses its " + *problem};
+  }
+}
+
 // Every row of every file read and checked, its key kept.
 void read_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
@@ -153,10 +167,14 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
     if (source.file_name == ACTIVITY && table.gives("ForwardBalance")) {
       plan.forward_balances_given = true;
     }
+    const bool output_block_given =
+        source.catalogue_entry->name == REPORT_OPTIONS &&
+        table.gives(ledger_files::ReportOptionsRecord::SavedOutputBlock.name);
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
       if (all_new) table.check_filled(record);
+      if (output_block_given) check_output_block(table, record);
       plan.keys.add(file, key_text(*source.catalogue_entry, record),
                     KeyPlace{static_cast<std::uint32_t>(i), table.line()});
       if (source.file_name == CONTROL) {
@@ -187,6 +205,14 @@ void check_rows(Plan& plan, const Sources& sources, const Target& target, bool r
 bool named(const Sources& sources, std::string_view file_name) {
   return std::any_of(sources.tables.begin(), sources.tables.end(),
                      [&](const Source& source) { return source.file_name == file_name; });
+}
+
+// The path of the CSV file that gives a data file the load names.
+std::string path_of(const Sources& sources, std::string_view file_name) {
+  const auto source =
+      std::find_if(sources.tables.begin(), sources.tables.end(),
+                   [&](const Source& given) { return given.file_name == file_name; });
+  return source->path.string();
 }
 
 constexpr std::string_view WORK_LINES = "GLWRKAMT";
@@ -268,9 +294,7 @@ void check_lines_kept(DataFiles& files, const Target& target, const Sources& sou
     const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
     while (more && header.key < entry) next_header();
     if (more && header.key == entry) continue;
-    const auto source = std::find_if(sources.tables.begin(), sources.tables.end(),
-                                     [](const Source& s) { return s.file_name == WORK_HEADERS; });
-    throw LoadFault{source->path.string() + ":1",
+    throw LoadFault{path_of(sources, WORK_HEADERS) + ":1",
                     "entry " + entry_name(entry) + " has waiting lines on file and no waiting " +
                         "header in this load: give its header, or replace " + lines + " too"};
   }
@@ -438,13 +462,106 @@ void check_control_accounts(DataFiles& files, const Target& target, const Source
                       name + ": " + account + " is not in the chart of accounts (" +
                           std::string(CHART) + ") as this load leaves it"};
     }
-    const auto chart = std::find_if(sources.tables.begin(), sources.tables.end(),
-                                    [](const Source& source) { return source.file_name == CHART; });
-    throw LoadFault{chart->path.string(),
+    throw LoadFault{path_of(sources, CHART),
                     "the control record's " + name + " " + account +
                         " would no longer be in the chart of accounts: keep it in the chart, or "
                         "load GLCTL with another"};
   }
+}
+
+// The statements walk the chart and read the activity and budgets of each account they list: a
+// record of an account the chart lacks is in none of them. Accounts from 9999.00 on are never
+// listed, so they need not be in the chart: the posting run clears the period summaries into
+// 9999.00 whether it is there or not.
+constexpr std::string_view UNLISTED_FROM = "9999.00";
+constexpr std::string_view ACCOUNT_FILES[] = {ACTIVITY, BUDGETS};
+constexpr std::size_t ACCOUNT_LENGTH = 7;  // the account begins the key of both
+
+bool of_account_file(const Plan& plan, std::uint16_t file) {
+  return std::any_of(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
+                     [&](std::string_view name) { return plan.number_of(name) == file; });
+}
+
+// Every account of an activity or budget row is in the chart as the load leaves it: among the
+// chart rows given, or on file when the chart is not replaced. A chart key comes before every
+// key that begins with it, so the walk meets an account's chart row before its records.
+void check_accounts_given(DataFiles& files, const Target& target, const Sources& sources,
+                          Plan& plan, bool chart_replaced) {
+  const auto chart = plan.number_of(CHART);
+  if (!plan.number_of(ACTIVITY) && !plan.number_of(BUDGETS)) return;
+  // The chart on file, opened once: the accounts are many.
+  const std::string chart_file(CHART);
+  const bool chart_kept = !chart_replaced && target.holds(chart_file);
+  if (chart_kept && files.open(chart_file) != platform::STATUS_OK) {
+    throw StorageFailure{chart_file + " cannot be opened"};
+  }
+  auto probe = blank_record(*ledger_files::find_data_file(chart_file));
+  FirstFault first;
+  GivenKeys::Walk walk(plan.keys);
+  GivenKey given;
+  std::string chart_row;  // the last account the chart rows give
+  std::string looked_up;  // the last account looked up on file, and whether it was there
+  bool on_file = false;
+  while (walk.next(given)) {
+    if (given.file == chart) {
+      chart_row = given.key;
+      continue;
+    }
+    if (!of_account_file(plan, given.file)) continue;
+    const auto account = given.key.substr(0, ACCOUNT_LENGTH);
+    if (account >= UNLISTED_FROM || account == chart_row) continue;
+    if (account != looked_up) {
+      looked_up = account;
+      ledger_files::write_text(probe, ledger_files::AccountRecord::Account, account);
+      on_file = chart_kept &&
+                files.request(chart_file, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
+    }
+    if (on_file) continue;
+    first.note(given.place, [&] {
+      return "Account: " + account + " is not in the chart of accounts (" + std::string(CHART) +
+             ") as this load leaves it, so no statement would show this record";
+    });
+  }
+  first.raise(sources);
+}
+
+// A chart that replaces the old one keeps every account of the activity and budgets that stay on
+// file. Both come in account order: one walk of the file and one of the chart rows meet them.
+void check_accounts_kept(DataFiles& files, const Target& target, const Sources& sources,
+                         Plan& plan) {
+  const auto chart = plan.number_of(CHART);
+  for (const auto name : ACCOUNT_FILES) {
+    const std::string file(name);
+    if (named(sources, file) || !target.holds(file)) continue;
+    if (files.open(file) != platform::STATUS_OK) throw StorageFailure{file + " cannot be opened"};
+    const auto& layout = *ledger_files::find_data_file(file);
+    GivenKeys::Walk walk(plan.keys);
+    GivenKey given;
+    bool more = true;
+    std::string checked;
+    std::string record;
+    for (auto status = files.request(file, platform::OP_GET_FIRST, record);
+         status == platform::STATUS_OK;
+         status = files.request(file, platform::OP_GET_NEXT, record)) {
+      const auto account = key_text(layout, record).substr(0, ACCOUNT_LENGTH);
+      if (account >= UNLISTED_FROM || account == checked) continue;
+      checked = account;
+      while (more && (given.file != chart || given.key < account)) more = walk.next(given);
+      if (more && given.key == account) continue;
+      throw LoadFault{path_of(sources, CHART),
+                      "account " + platform::cp437_to_utf8(account) + " has records in " + file +
+                          " and would no longer be in the chart of accounts, so no statement "
+                          "would show them: keep it in the chart, or replace " +
+                          file + " too"};
+    }
+  }
+}
+
+void check_chart_accounts(DataFiles& files, const Target& target, const Sources& sources,
+                          Plan& plan, bool replace) {
+  const bool chart_replaced = replace && named(sources, CHART);
+  check_accounts_given(files, target, sources, plan, chart_replaced);
+  if (chart_replaced) check_accounts_kept(files, target, sources, plan);
 }
 
 bool is_period(std::string_view text) {
@@ -483,27 +600,44 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
 // amounts, and the statements, the proof list and the posting would each read the books in a
 // way of their own (opening a period refuses to go past it too). (The ledger never moves the
 // current period back, so the check before the writes holds.)
-void check_open_months(DataFiles& files, const Target& target, const Sources& sources,
-                       const Plan& plan, bool replace) {
-  if (!plan.control_row) return;
-  const auto control = control_as_loaded(files, target, sources, replace);
-  if (!control) return;
-  const auto first = ledger_files::read_text(*control, ControlRecord::FirstOpenPeriod);
-  const auto current = ledger_files::read_text(*control, ControlRecord::CurrentPeriod);
+void check_open_months(const std::string& control, const std::string& where) {
+  const auto first = ledger_files::read_text(control, ControlRecord::FirstOpenPeriod);
+  const auto current = ledger_files::read_text(control, ControlRecord::CurrentPeriod);
   if (!is_period(first) || !is_period(current)) return;
   const auto open = ledger_files::month_index(current) - ledger_files::month_index(first) + 1;
   if (open < 1) {
-    throw LoadFault{where_of(sources, *plan.control_row),
-                    "FirstOpenPeriod: " + first + " is after the CurrentPeriod " + current +
-                        ", so no month would be open"};
+    throw LoadFault{where, "FirstOpenPeriod: " + first + " is after the CurrentPeriod " + current +
+                               ", so no month would be open"};
   }
   if (open > ledger_files::ACTIVITY_SLOT_COUNT) {
-    throw LoadFault{where_of(sources, *plan.control_row),
-                    "FirstOpenPeriod: " + first + " would open " + std::to_string(open) +
-                        " months to the CurrentPeriod " + current + "; an activity record holds " +
-                        std::to_string(ledger_files::ACTIVITY_SLOT_COUNT) +
-                        ", so no more may be open"};
+    throw LoadFault{
+        where, "FirstOpenPeriod: " + first + " would open " + std::to_string(open) +
+                   " months to the CurrentPeriod " + current + "; an activity record holds " +
+                   std::to_string(ledger_files::ACTIVITY_SLOT_COUNT) + ", so no more may be open"};
   }
+}
+
+// Posted entries are kept for the months from the current period back: none kept would have the
+// posted entries report refuse every period as gone while its entries are on file, and no period
+// could ever be opened.
+void check_months_kept(const std::string& control, const std::string& where) {
+  const auto kept = ledger_files::read_text(control, ControlRecord::PostedMonthsKept);
+  if (kept.empty() || kept.find_first_not_of('0') != std::string::npos) return;
+  throw LoadFault{where, "PostedMonthsKept: \"" + kept +
+                             "\" keeps no month of posted entries: the posted entries report "
+                             "would refuse every period, and no period could be opened; give 1 "
+                             "or more"};
+}
+
+// The control record as the load leaves it holds values the programs can work with.
+void check_control_values(DataFiles& files, const Target& target, const Sources& sources,
+                          const Plan& plan, bool replace) {
+  if (!plan.control_row) return;
+  const auto control = control_as_loaded(files, target, sources, replace);
+  if (!control) return;
+  const auto where = where_of(sources, *plan.control_row);
+  check_months_kept(*control, where);
+  check_open_months(*control, where);
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -744,12 +878,14 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     // between them.
     check_against_journal(files, target, sources, plan, replace);
     check_control_accounts(files, target, sources, plan, replace, false);
-    check_open_months(files, target, sources, plan, replace);
+    check_chart_accounts(files, target, sources, plan, replace);
+    check_control_values(files, target, sources, plan, replace);
     make_directory(target.directory());
     staged = stage_reports(target.directory(), sources);
     create_missing_files(files, target, sources, warnings);
     files.begin_lock_set();
     check_against_journal(files, target, sources, plan, replace);
+    check_chart_accounts(files, target, sources, plan, replace);
     const auto control_before = first_record_on_file(files, target, CONTROL);
     Writer writer(files, sources);
     writer.write_all(replace);

@@ -117,6 +117,12 @@ bool right_aligned(OptionKind kind) {
   return kind == K::amount || kind == K::whole_number || kind == K::rate;
 }
 
+// A problem with a field, named as the operator finds the field: "Copies (positions 2-4): ...".
+std::string placed(const OptionField& field, const std::string& problem) {
+  return std::string(field.label) + " (positions " + std::to_string(field.position) + "-" +
+         std::to_string(field.position + field.width - 1) + "): " + problem;
+}
+
 std::string two_digits(int value) {
   char buffer[8];
   std::snprintf(buffer, sizeof buffer, "%02d", value % 100);
@@ -225,10 +231,17 @@ std::optional<OptionsProblem> check_options_text(const OptionsLayout& layout,
   }
   for (const auto& field : layout.fields) {
     if (auto problem = check_option(field, option_slice(options, field), options)) {
-      return OptionsProblem{
-          &field, std::string(field.label) + " (positions " + std::to_string(field.position) + "-" +
-                      std::to_string(field.position + field.width - 1) + "): " + *problem};
+      return OptionsProblem{&field, placed(field, *problem)};
     }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> check_saved_output_block(std::string_view block) {
+  for (const auto& field : output_block_fields()) {
+    const auto value = option_slice(block, field);
+    if (trimmed(value).empty()) continue;
+    if (auto problem = check_option(field, value, block)) return placed(field, *problem);
   }
   return std::nullopt;
 }

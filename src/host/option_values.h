@@ -54,4 +54,10 @@ struct OptionsProblem {
 std::optional<OptionsProblem> check_options_text(const OptionsLayout& layout,
                                                  std::string_view options);
 
+// Checks a statement's output block as the station's report options record keeps it: each field
+// as the form checks it, a blank one standing for the value the form starts it with. The
+// statements hand the block back to the form and read it again in a closing run, so a value the
+// form refuses would stop every statement. What is wrong names the field and its positions.
+std::optional<std::string> check_saved_output_block(std::string_view block);
+
 }  // namespace kelto::host

@@ -13,8 +13,9 @@ namespace kelto::ledger_files {
 struct AccountRecord : Record<45> {
   static constexpr Field Account{"Account", 1, 7, Kind::Account};
   static constexpr Field Description{"Description", 8, 30};
-  // "G" group, "M" memo, "N" normal; a blank one is normal.
-  static constexpr Field AccountType{"AccountType", 38, 1, Kind::Flag, 1, true, "GMN"};
+  // "G" group, "M" memo, "N" normal. Never blank: the statements list and total a blank one as
+  // normal, but only "N" counts toward the income statement's percentage base.
+  static constexpr Field AccountType{"AccountType", 38, 1, Kind::Flag, 1, false, "GMN"};
   static constexpr Field OfficeCode{"OfficeCode", 39, 4};
   static constexpr Field DepartmentCode{"DepartmentCode", 43, 3};
   static constexpr std::array Fields{Account, Description, AccountType, OfficeCode, DepartmentCode};

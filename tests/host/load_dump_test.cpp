@@ -105,13 +105,17 @@ TEST_F(LoadDumpTest, ARowWhoseKeyIsOnFileChangesOnlyItsColumns) {
   EXPECT_NE(accounts.find("\r\n1010.00,Petty cash,N,0001,PRD\r\n"), std::string::npos);
   EXPECT_NE(accounts.find("\r\n1020.00,Bank - current account,N,0001,PRD\r\n"), std::string::npos);
 
-  // The control record's accounts stay in the chart that replaces the old one.
-  ASSERT_EQ(
-      load({write_input("GLACCTNN.csv", "Account\n1010.00\n2490.00\n3800.00\n3900.00\n")}, true),
-      std::nullopt);
+  // The control record's accounts stay in the chart that replaces the old one, and so do the
+  // accounts of the activity and budgets.
+  ASSERT_EQ(load({write_input("GLACCTNN.csv",
+                              "Account,AccountType\n1010.00,N\n2490.00,N\n3800.00,N\n3900.00,N\n"),
+                  write_input("GLACTVTY.csv", "Account,ActivityKind\n3900.00,0\n"),
+                  write_input("GLBUDGET.csv", "Account,BudgetPeriod\n")},
+                 true),
+            std::nullopt);
   EXPECT_EQ(dump(data, "GLACCTNN"),
-            "Account,Description,AccountType,OfficeCode,DepartmentCode\r\n1010.00,,,,\r\n"
-            "2490.00,,,,\r\n3800.00,,,,\r\n3900.00,,,,\r\n");
+            "Account,Description,AccountType,OfficeCode,DepartmentCode\r\n1010.00,,N,,\r\n"
+            "2490.00,,N,,\r\n3800.00,,N,,\r\n3900.00,,N,,\r\n");
 }
 
 // A file of one column blanks it with a quoted empty value; an empty line is no row at all.
@@ -202,6 +206,20 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "no column EntryPeriod"},
       {"GLCTL.csv", "CompanyName,PostedMonthsKept\nBrackwater,\n",
        "GLCTL.csv:2: PostedMonthsKept: a whole number (up to 2 digits) must be given"},
+      // None kept: the posted entries report would refuse every period as gone.
+      {"GLCTL.csv", "CompanyName,PostedMonthsKept\nBrackwater,0\n",
+       "GLCTL.csv:2: PostedMonthsKept: \"0\" keeps no month of posted entries: the posted "
+       "entries report would refuse every period, and no period could be opened; give 1 or more"},
+      {"GLCTL.csv", "PostedMonthsKept\n00\n",
+       "GLCTL.csv:2: PostedMonthsKept: \"00\" keeps no month of posted entries: the posted "
+       "entries report would refuse every period, and no period could be opened; give 1 or more"},
+      // A blank type would be listed as normal but left out of the income statement's
+      // percentage base.
+      {"GLACCTNN.csv", "Account,AccountType\n1000.00,\n",
+       "GLACCTNN.csv:2: AccountType: one of G, M or N must be given"},
+      {"GLACCTNN.csv", accounts + "1000.00,Petty cash\n",
+       "GLACCTNN.csv:2: AccountType: one of G, M or N must be given; the file has no column "
+       "AccountType"},
       // The period of a summary owed goes with its kind: none for the year-to-date summary.
       {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nY,2612\n",
        "GLSUMDUE.csv:2: SummaryPeriod: must be blank where SummaryKind is \"Y\""},
@@ -360,7 +378,7 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
     return write_input("GLCTL.csv", column + "\n" + account + "\n");
   };
   const auto chart = [&](const std::string& rows) {
-    return write_input("GLACCTNN.csv", "Account,Description\n" + rows);
+    return write_input("GLACCTNN.csv", "Account,AccountType,Description\n" + rows);
   };
   const std::string not_in_chart =
       " is not in the chart of accounts (GLACCTNN) as this load leaves it";
@@ -371,7 +389,7 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
     EXPECT_EQ(dump_all(data), before) << column;
   }
   // A chart that replaces the old one keeps the control record's accounts.
-  EXPECT_EQ(load({chart("1010.00,Cash\n2490.00,Suspense\n3800.00,Retained\n")}, true),
+  EXPECT_EQ(load({chart("1010.00,N,Cash\n2490.00,N,Suspense\n3800.00,N,Retained\n")}, true),
             in + "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00 would no "
                  "longer be in the chart of accounts: keep it in the chart, or load GLCTL with "
                  "another");
@@ -379,7 +397,7 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
 
   // Given together, in either order, the two agree.
   for (const bool chart_first : {true, false}) {
-    const auto accounts = chart("3870.00,Reserve\n");
+    const auto accounts = chart("3870.00,N,Reserve\n");
     const auto retained = control("RetainedEarningsAccount", "3870.00");
     EXPECT_EQ(load(chart_first ? std::vector{accounts, retained} : std::vector{retained, accounts}),
               std::nullopt);
@@ -398,8 +416,127 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
   EXPECT_EQ(load({new_control()}, false, alone),
             in + "GLCTL.csv:2: CurrentEarningsAccount: 3900.00" + not_in_chart);
   EXPECT_FALSE(fs::exists(alone));
-  EXPECT_EQ(load({new_control(), chart("3900.00,Current earnings\n")}, false, root / "fresh"),
+  EXPECT_EQ(load({new_control(), chart("3900.00,N,Current earnings\n")}, false, root / "fresh"),
             std::nullopt);
+}
+
+// The statements show the activity and budgets of the accounts of the chart: a record of an
+// account the chart lacks would be in none of them, so every account of the activity and the
+// budgets is in the chart as the whole load leaves it. Accounts from 9999.00 on are never
+// listed, and the posting run clears into 9999.00 whether the chart holds it or not.
+TEST_F(LoadDumpTest, ActivityAndBudgetsAreForAccountsOfTheChartTheLoadLeaves) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto before = dump_all(data);
+  const auto in = (root / "in").string() + "/";
+  const std::string activity = "Account,ActivityKind,ForwardBalance\n";
+  const std::string budgets = "Account,BudgetPeriod,BudgetAmount\n";
+  const std::string chart = "Account,AccountType\n";
+  const auto sample_chart_without = [&](const std::string& account) {
+    std::ifstream sample(SAMPLE / "GLACCTNN.csv");
+    std::string text, line;
+    while (std::getline(sample, line)) {
+      if (line.rfind(account + ",", 0) != 0) text += line + "\n";
+    }
+    return text;
+  };
+  // The CSV files of a load, by name, written as it runs.
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  const auto load_files = [&](const Files& given, bool replace, const fs::path& into = {}) {
+    std::vector<fs::path> paths;
+    for (const auto& [name, text] : given) paths.push_back(write_input(name, text));
+    return load(paths, replace, into);
+  };
+  const std::string not_in_chart =
+      " is not in the chart of accounts (GLACCTNN) as this load leaves it, so no statement would "
+      "show this record";
+  struct Case {
+    Files files;
+    bool replace;
+    std::string refusal;
+  };
+  const Case refused[] = {
+      {{{"GLACTVTY.csv", activity + "1010.00,0,5.00\n1040.00,0,1000.00\n"}},
+       false,
+       "GLACTVTY.csv:3: Account: 1040.00" + not_in_chart},
+      {{{"GLBUDGET.csv", budgets + "4100.00,2612,10.00\n1045.00,2612,10.00\n"}},
+       false,
+       "GLBUDGET.csv:3: Account: 1045.00" + not_in_chart},
+      // Given with a chart that replaces the old one, and which lacks it.
+      {{{"GLACTVTY.csv", activity + "1010.00,1,5.00\n"},
+        {"GLACCTNN.csv", sample_chart_without("1010.00")}},
+       true,
+       "GLACTVTY.csv:2: Account: 1010.00" + not_in_chart},
+      {{{"GLACCTNN.csv", sample_chart_without("1020.00")}},
+       true,
+       "GLACCTNN.csv: account 1020.00 has records in GLACTVTY and would no longer be in the chart "
+       "of accounts, so no statement would show them: keep it in the chart, or replace GLACTVTY "
+       "too"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(load_files(c.files, c.replace), in + c.refusal);
+    EXPECT_EQ(dump_all(data), before) << c.refusal;
+  }
+
+  // The chart and the activity given together, in either order, agree.
+  const Files together{{"GLACCTNN.csv", chart + "1040.00,N\n"},
+                       {"GLACTVTY.csv", activity + "1040.00,0,1000.00\n"}};
+  EXPECT_EQ(load_files(together, false), std::nullopt);
+  EXPECT_EQ(load_files({together[1], together[0]}, false), std::nullopt);
+  // Accounts from 9999.00 on need not be in the chart, whichever file is loaded.
+  EXPECT_EQ(load_files({{"GLACTVTY.csv", activity + "9999.50,0,1.00\n"}}, false), std::nullopt);
+  EXPECT_EQ(
+      load_files({{"GLACCTNN.csv", sample_chart_without("9999.00") + "1040.00,,N,,\n"}}, true),
+      std::nullopt);
+
+  // A budget kept on file keeps its account in a chart that replaces the old one.
+  const auto small = root / "small";
+  ASSERT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"},
+                        {"GLBUDGET.csv", budgets + "4100.00,2612,-500.00\n"}},
+                       false, small),
+            std::nullopt);
+  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
+            in + "GLACCTNN.csv: account 4100.00 has records in GLBUDGET and would no longer be in "
+                 "the chart of accounts, so no statement would show them: keep it in the chart, "
+                 "or replace GLBUDGET too");
+  EXPECT_EQ(
+      load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {"GLBUDGET.csv", budgets}}, true, small),
+      std::nullopt);
+}
+
+// The statements hand the saved output block back to the options form, and read it again in a
+// closing run: a value the form refuses would stop every statement run without a terminal, so
+// the load refuses it. A blank field stands for the value the form starts it with.
+TEST_F(LoadDumpTest, ASavedOutputBlockLoadsOnlyWithValuesTheOptionsFormTakes) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto options = [&](const std::string& block) {
+    return write_input("GLRPO001.csv",
+                       "OptionsYear,OptionsMonth,SavedOutputBlock\n26,12,\"" + block + "\"\n");
+  };
+  const std::string refuses = ":2: SavedOutputBlock: the options form refuses its ";
+  const std::pair<std::string, std::string> refused[] = {
+      {"Sabc", "Copies (positions 2-4): \"abc\" is not a whole number"},
+      {"S  0               N  0", "Copies (positions 2-4): 0 is outside 1 to 255"},
+      {"X  1               N  0",
+       "Send to (positions 1-1): \"X\" is not one of S, L, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9"},
+      {"S  1               Q  0", "Banner page (positions 20-20): \"Q\" is not one of Y, N"},
+      {"S  1               N999", "Form number (positions 21-23): 999 is outside 0 to 255"},
+  };
+  for (const auto& [block, refusal] : refused) {
+    const auto input = options(block);
+    const auto run = testing::run_kelto(data, root, "load '" + input.string() + "'");
+    EXPECT_EQ(run.status, 2) << block;
+    EXPECT_EQ(run.err, input.string() + refuses + refusal + "\n");
+  }
+  // What the statements write, a block left blank and one given in part all load, and the
+  // statement runs after each.
+  for (const std::string block :
+       {"S  1               N  0", "3 12               Y255", "", "S", "L  2"}) {
+    const auto input = options(block);
+    EXPECT_EQ(testing::run_kelto(data, root, "load '" + input.string() + "'").status, 0) << block;
+    const auto run = testing::run_kelto(data, root, "--now 2027-01-04T10:00 run LDRPOSIT");
+    EXPECT_EQ(run.status, 0) << block << ": " << run.err;
+    EXPECT_NE(run.out.find("BALANCE SHEET"), std::string::npos) << block;
+  }
 }
 
 // A first open period moved later closes months: without the forward balances that carry them,

@@ -279,7 +279,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     files.begin_lock_set();
     std::minstd_rand line_keys(7);
     std::vector<std::pair<std::string, std::string>> waiting_lines;
-    std::vector<std::string> control_accounts;
+    std::vector<std::string> chart_accounts;
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -314,8 +314,27 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           for (const auto* field :
                {&ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount,
                 &ControlRecord::PostDumpAccount}) {
-            control_accounts.push_back(ledger_files::read_text(record, *field));
+            chart_accounts.push_back(ledger_files::read_text(record, *field));
           }
+          // It keeps posted entries for a month at least.
+          if (ledger_files::read_text(record, ControlRecord::PostedMonthsKept)
+                  .find_first_not_of('0') == std::string::npos) {
+            ledger_files::write_text(record, ControlRecord::PostedMonthsKept, "12");
+          }
+        }
+        // Activity and budgets are for accounts of the chart; the posting run's summaries clear
+        // into 9999.00, which the chart need not hold.
+        if (name == "GLACTVTY" || name == "GLBUDGET") {
+          const auto& account = name == "GLACTVTY" ? ledger_files::ActivityRecord::Account
+                                                   : ledger_files::BudgetRecord::Account;
+          const auto number = ledger_files::read_text(record, account);
+          if (number < "9999.00") chart_accounts.push_back(number);
+        }
+        // The statements save the output block as the options form leaves it.
+        if (name == "GLRPO001") {
+          ledger_files::write_text(
+              record, ledger_files::ReportOptionsRecord::SavedOutputBlock,
+              random.below(2) ? "S  1               N  0" : "3 12               Y255");
         }
         if (name == "GLWRKJE" || name == "GLPSTJE") {
           // Waiting and posted entries never share a serial: posted ones begin with 0.
@@ -349,7 +368,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
       ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
     }
     const auto& chart = *ledger_files::find_data_file("GLACCTNN");
-    for (const auto& account : control_accounts) {
+    for (const auto& account : chart_accounts) {
       if (account.empty()) continue;
       auto record = random.record(chart);
       ledger_files::write_text(record, ledger_files::AccountRecord::Account, account);

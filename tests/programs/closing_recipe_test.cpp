@@ -191,6 +191,13 @@ TEST_F(ClosingRecipe, AnOpeningRefusedForWantOfClosedMonthsPointsToTheClosing) {
   EXPECT_EQ(refused.status, 1) << refused.err;
   EXPECT_NE(refused.err.find("Accounting period 03-27 CANNOT be opened."), std::string::npos)
       << refused.err;
+  // Six months kept and six open: the refusal asks for more months kept than are open.
+  EXPECT_NE(refused.err.find("   Currently, Accounting Periods 09-26 through 02-27 are open.\n"
+                             "   The Number of months to save posted data is 06.\n \n"
+                             "   The number of months to save posted data must be more than the\n"
+                             "   number of open months.  Adding a new accounting period to\n"),
+            std::string::npos)
+      << refused.err;
   EXPECT_NE(refused.err.find("or close some periods.  Closing periods belongs to another module"),
             std::string::npos)
       << refused.err;
