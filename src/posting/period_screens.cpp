@@ -34,7 +34,8 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
                                                const PeriodLimits& limits, OpeningRefusal refusal) {
   const auto first = period_text(control, ControlRecord::FirstOpenPeriod);
   const auto current = period_text(control, ControlRecord::CurrentPeriod);
-  const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+  // A count is kept as it was given, left-aligned: "6 " reads as 6.
+  const auto kept = control.get(ControlRecord::PostedMonthsKept);
   std::vector<std::string> lines{
       "   Accounting period " + ledger_files::period_display(limits.period_to_open) +
           " CANNOT be opened.",
@@ -76,7 +77,8 @@ std::vector<std::string> opening_refusal_lines(const ControlRecord& control,
 
 std::vector<std::string> opening_plan_lines(const ControlRecord& control,
                                             const PeriodLimits& limits) {
-  const auto kept = std::string(field_slice(control.text, ControlRecord::PostedMonthsKept));
+  // A count is kept as it was given, left-aligned: "6 " reads as 6.
+  const auto kept = control.get(ControlRecord::PostedMonthsKept);
   return {
       "   Accounting Period " + ledger_files::period_display(limits.period_to_open) +
           " will be opened and added to GL.",

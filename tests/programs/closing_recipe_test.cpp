@@ -212,5 +212,19 @@ TEST_F(ClosingRecipe, AnOpeningRefusedForWantOfClosedMonthsPointsToTheClosing) {
       << opened.err;
 }
 
+// A count given with one digit is kept as given, left-aligned: the opening's words read it as the
+// number it is.
+TEST_F(ClosingRecipe, MonthsKeptGivenWithOneDigitReadAsTheirNumber) {
+  load_sample_books();
+  const auto changes = root / "kept";
+  fs::create_directories(changes);
+  std::ofstream(changes / "GLCTL.csv") << "PostedMonthsKept\n6\n";
+  ASSERT_EQ(kelto("load '" + changes.string() + "'").status, 0);
+  const auto plan = kelto("run LDUNEWPD --keys Esc");
+  EXPECT_NE(plan.err.find("   You have chosen to save 6 months of journal entries so posted"),
+            std::string::npos)
+      << plan.err;
+}
+
 }  // namespace
 }  // namespace kelto::journals_road
