@@ -43,6 +43,9 @@ TEST_F(PrinterFullDiskTest, EveryPrintingProgramSaysWhatWasNotPrintedAndWhy) {
       {"run LDREARNS --options '1226N       NY' --to printer",
        "The income statement was not printed.",
        {}},
+      // From the options the income statement just saved: the balance sheet is never reached.
+      {"run LDUCLSPD", "The income statement was not printed.",
+       "The closing run stopped: its balance sheet was not printed."},
       {"run LDRCHART --options '       Y' --to printer",
        "The chart of accounts list was not printed.",
        {}},
