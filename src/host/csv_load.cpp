@@ -584,7 +584,8 @@ void check_accounts_given(DataFiles& files, const Target& target, const Sources&
 }
 
 // A chart that replaces the old one keeps every account of the activity, budgets and posted lines
-// that stay on file: each file read in account order meets the chart rows in theirs.
+// that stay on file: each file read in account order meets the chart rows in theirs, one record
+// of each account read.
 void check_accounts_kept(DataFiles& files, const Target& target, const Sources& sources,
                          Plan& plan) {
   for (const auto& account_file : ACCOUNT_FILES) {
@@ -593,20 +594,23 @@ void check_accounts_kept(DataFiles& files, const Target& target, const Sources& 
     if (files.open(file) != platform::STATUS_OK) throw StorageFailure{file + " cannot be opened"};
     ChartAsLoaded chart(files, plan, false);
     const auto key = account_file.account_order_key;
-    std::string checked;
     std::string record;
     for (auto status = files.request(file, platform::OP_GET_FIRST, record, key);
          status == platform::STATUS_OK;
-         status = files.request(file, platform::OP_GET_NEXT, record, key)) {
+         status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record, key)) {
       const auto account = ledger_files::read_text(record, *account_file.account);
-      if (account >= UNLISTED_FROM || account == checked) continue;
-      checked = account;
-      if (chart.holds(account)) continue;
-      throw LoadFault{path_of(sources, CHART),
-                      "account " + platform::cp437_to_utf8(account) + " has records in " + file +
-                          " and would no longer be in the chart of accounts, so " +
-                          std::string(account_file.shown_by) +
-                          " them: keep it in the chart, or replace " + file + " too"};
+      if (account >= UNLISTED_FROM) break;  // and so is every account after it
+      if (!chart.holds(account)) {
+        throw LoadFault{path_of(sources, CHART),
+                        "account " + platform::cp437_to_utf8(account) + " has records in " + file +
+                            " and would no longer be in the chart of accounts, so " +
+                            std::string(account_file.shown_by) +
+                            " them: keep it in the chart, or replace " + file + " too"};
+      }
+      // The next account's first record: the highest bytes after the account pass every key
+      // that begins with it.
+      record.assign(record.size(), '\xff');
+      ledger_files::write_text(record, *account_file.account, account);
     }
   }
 }
