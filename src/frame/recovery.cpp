@@ -85,6 +85,9 @@ void show_printing_given_up(Frame& frame, const std::vector<std::string>& given_
   clear_and_show_status_message(frame, PRESS_ANY_KEY);
   frame.terminal.beep();
   wait_for_any_key(frame);
+  // A listing asks next whether its report printed correctly, over a few rows of its own: none
+  // of the notice may stand beside the question.
+  clear_screen_with_frame(frame);
 }
 
 NextProgram start_menu(Frame& frame) {

@@ -44,6 +44,7 @@ constexpr std::string_view CONTROL = "GLCTL";
 constexpr std::string_view CHART = "GLACCTNN";
 constexpr std::string_view ACTIVITY = "GLACTVTY";
 constexpr std::string_view BUDGETS = "GLBUDGET";
+constexpr std::string_view POSTED_LINES = "GLPSTAMT";
 constexpr std::string_view REPORT_OPTIONS = "GLRPO";
 // The other modules' files belong to them: a load makes one only when it is given.
 constexpr std::string_view OTHER_MODULE_FILES[] = {"AR2GL",    "CB2GL",    "PA2GL",
@@ -66,6 +67,7 @@ struct Plan {
   long highest_serial = 0;
   std::optional<KeyPlace> control_row;  // where the control record was given
   bool forward_balances_given = false;  // GLACTVTY's ForwardBalance is among the columns
+  GivenKeys line_accounts;              // the account of each posted line given, as its key
 
   std::uint16_t number_for(const Source& source) {
     if (const auto known = number_of(source.file_name)) return *known;
@@ -170,11 +172,19 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
     const bool output_block_given =
         source.catalogue_entry->name == REPORT_OPTIONS &&
         table.gives(ledger_files::ReportOptionsRecord::SavedOutputBlock.name);
+    const bool line_accounts_given = source.file_name == POSTED_LINES &&
+                                     table.gives(ledger_files::JournalLineRecord::Account.name);
     while (table.next_row()) {
       auto record = blank_record(*source.catalogue_entry);
       table.apply_to(record);
       if (all_new) table.check_filled(record);
       if (output_block_given) check_output_block(table, record);
+      // A row that leaves the account out keeps the one on file, or is refused as blank there.
+      if (line_accounts_given) {
+        plan.line_accounts.add(
+            0, ledger_files::read_text(record, ledger_files::JournalLineRecord::Account),
+            KeyPlace{static_cast<std::uint32_t>(i), table.line()});
+      }
       plan.keys.add(file, key_text(*source.catalogue_entry, record),
                     KeyPlace{static_cast<std::uint32_t>(i), table.line()});
       if (source.file_name == CONTROL) {
@@ -469,90 +479,138 @@ void check_control_accounts(DataFiles& files, const Target& target, const Source
   }
 }
 
-// The statements walk the chart and read the activity and budgets of each account they list: a
-// record of an account the chart lacks is in none of them. Accounts from 9999.00 on are never
-// listed, so they need not be in the chart: the posting run clears the period summaries into
-// 9999.00 whether it is there or not.
+// The statements walk the chart and read the activity and budgets of each account they list, and
+// the posted entries report walks it for the posted lines: a record of an account the chart lacks
+// is in none of them. Accounts from 9999.00 on are never listed, so they need not be in the
+// chart: the posting run clears the period summaries into 9999.00 whether it is there or not.
 constexpr std::string_view UNLISTED_FROM = "9999.00";
-constexpr std::string_view ACCOUNT_FILES[] = {ACTIVITY, BUDGETS};
-constexpr std::size_t ACCOUNT_LENGTH = 7;  // the account begins the key of both
+constexpr std::size_t ACCOUNT_LENGTH = 7;
 
-bool of_account_file(const Plan& plan, std::uint16_t file) {
-  return std::any_of(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
-                     [&](std::string_view name) { return plan.number_of(name) == file; });
+// A file whose records each belong to an account, with the key that reads it in account order.
+struct AccountFile {
+  std::string_view name;
+  std::int16_t account_order_key;
+  const ledger_files::Field* account;
+  std::string_view shown_by;  // what would show its records, and shows only the chart's accounts
+};
+constexpr AccountFile ACCOUNT_FILES[] = {
+    {ACTIVITY, 0, &ledger_files::ActivityRecord::Account, "no statement would show"},
+    {BUDGETS, 0, &ledger_files::BudgetRecord::Account, "no statement would show"},
+    {POSTED_LINES, 1, &ledger_files::JournalLineRecord::Account,
+     "the posted entries report would not show"},
+};
+
+// The activity and the budgets: their key begins with the account.
+bool keyed_by_account(const Plan& plan, std::uint16_t file) {
+  return plan.number_of(ACTIVITY) == file || plan.number_of(BUDGETS) == file;
 }
 
-// Every account of an activity or budget row is in the chart as the load leaves it: among the
-// chart rows given, or on file when the chart is not replaced. A chart key comes before every
-// key that begins with it, so the walk meets an account's chart row before its records.
+// Whether the chart as the load leaves it holds an account, asked in account order: a chart row
+// given, met by a walk of the given keys (a chart key comes before every key that begins with
+// it), or the chart on file when the load keeps it.
+class ChartAsLoaded {
+ public:
+  ChartAsLoaded(DataFiles& files, Plan& plan, bool chart_kept)
+      : files_(files),
+        chart_(plan.number_of(CHART)),
+        walk_(plan.keys),
+        chart_kept_(chart_kept),
+        probe_(blank_record(*ledger_files::find_data_file(std::string(CHART)))) {}
+
+  bool holds(const std::string& account) {
+    while (more_ && (row_.file != chart_ || row_.key < account)) more_ = walk_.next(row_);
+    if (more_ && row_.key == account) return true;
+    if (!chart_kept_) return false;
+    // The accounts are many and come in runs: each is looked up on file once.
+    if (account != looked_up_) {
+      looked_up_ = account;
+      ledger_files::write_text(probe_, ledger_files::AccountRecord::Account, account);
+      on_file_ =
+          files_.request(std::string(CHART), platform::OP_GET_EQUAL, probe_) == platform::STATUS_OK;
+    }
+    return on_file_;
+  }
+
+ private:
+  DataFiles& files_;
+  std::optional<std::uint16_t> chart_;
+  GivenKeys::Walk walk_;
+  GivenKey row_;
+  bool more_ = true;
+  bool chart_kept_;
+  std::string probe_;
+  std::string looked_up_;
+  bool on_file_ = false;
+};
+
+// Every account of an activity, budget or posted line row is in the chart as the load leaves it:
+// among the chart rows given, or on file when the chart is not replaced.
 void check_accounts_given(DataFiles& files, const Target& target, const Sources& sources,
                           Plan& plan, bool chart_replaced) {
-  const auto chart = plan.number_of(CHART);
-  if (!plan.number_of(ACTIVITY) && !plan.number_of(BUDGETS)) return;
-  // The chart on file, opened once: the accounts are many.
-  const std::string chart_file(CHART);
-  const bool chart_kept = !chart_replaced && target.holds(chart_file);
-  if (chart_kept && files.open(chart_file) != platform::STATUS_OK) {
-    throw StorageFailure{chart_file + " cannot be opened"};
+  const bool chart_kept = !chart_replaced && target.holds(CHART);
+  if (chart_kept && files.open(std::string(CHART)) != platform::STATUS_OK) {
+    throw StorageFailure{std::string(CHART) + " cannot be opened"};
   }
-  auto probe = blank_record(*ledger_files::find_data_file(chart_file));
   FirstFault first;
-  GivenKeys::Walk walk(plan.keys);
-  GivenKey given;
-  std::string chart_row;  // the last account the chart rows give
-  std::string looked_up;  // the last account looked up on file, and whether it was there
-  bool on_file = false;
-  while (walk.next(given)) {
-    if (given.file == chart) {
-      chart_row = given.key;
-      continue;
-    }
-    if (!of_account_file(plan, given.file)) continue;
-    const auto account = given.key.substr(0, ACCOUNT_LENGTH);
-    if (account >= UNLISTED_FROM || account == chart_row) continue;
-    if (account != looked_up) {
-      looked_up = account;
-      ledger_files::write_text(probe, ledger_files::AccountRecord::Account, account);
-      on_file = chart_kept &&
-                files.request(chart_file, platform::OP_GET_EQUAL, probe) == platform::STATUS_OK;
-    }
-    if (on_file) continue;
-    first.note(given.place, [&] {
+  const auto check = [&](const std::string& account, const KeyPlace& place, ChartAsLoaded& chart) {
+    if (account >= UNLISTED_FROM || chart.holds(account)) return;
+    first.note(place, [&] {
+      const auto& file = sources.tables[place.source].file_name;
+      const auto& shown_by =
+          std::find_if(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
+                       [&](const AccountFile& account_file) { return account_file.name == file; })
+              ->shown_by;
       return "Account: " + account + " is not in the chart of accounts (" + std::string(CHART) +
-             ") as this load leaves it, so no statement would show this record";
+             ") as this load leaves it, so " + std::string(shown_by) + " this record";
     });
+  };
+  if (plan.number_of(ACTIVITY) || plan.number_of(BUDGETS)) {
+    ChartAsLoaded chart(files, plan, chart_kept);
+    GivenKeys::Walk walk(plan.keys);
+    GivenKey given;
+    while (walk.next(given)) {
+      if (keyed_by_account(plan, given.file)) {
+        check(given.key.substr(0, ACCOUNT_LENGTH), given.place, chart);
+      }
+    }
+  }
+  if (plan.number_of(POSTED_LINES)) {
+    ChartAsLoaded chart(files, plan, chart_kept);
+    GivenKeys::Walk walk(plan.line_accounts);
+    GivenKey given;
+    while (walk.next(given)) check(given.key, given.place, chart);
   }
   first.raise(sources);
 }
 
-// A chart that replaces the old one keeps every account of the activity and budgets that stay on
-// file. Both come in account order: one walk of the file and one of the chart rows meet them.
+// A chart that replaces the old one keeps every account of the activity, budgets and posted lines
+// that stay on file: each file read in account order meets the chart rows in theirs, one record
+// of each account read.
 void check_accounts_kept(DataFiles& files, const Target& target, const Sources& sources,
                          Plan& plan) {
-  const auto chart = plan.number_of(CHART);
-  for (const auto name : ACCOUNT_FILES) {
-    const std::string file(name);
+  for (const auto& account_file : ACCOUNT_FILES) {
+    const std::string file(account_file.name);
     if (named(sources, file) || !target.holds(file)) continue;
     if (files.open(file) != platform::STATUS_OK) throw StorageFailure{file + " cannot be opened"};
-    const auto& layout = *ledger_files::find_data_file(file);
-    GivenKeys::Walk walk(plan.keys);
-    GivenKey given;
-    bool more = true;
-    std::string checked;
+    ChartAsLoaded chart(files, plan, false);
+    const auto key = account_file.account_order_key;
     std::string record;
-    for (auto status = files.request(file, platform::OP_GET_FIRST, record);
+    for (auto status = files.request(file, platform::OP_GET_FIRST, record, key);
          status == platform::STATUS_OK;
-         status = files.request(file, platform::OP_GET_NEXT, record)) {
-      const auto account = key_text(layout, record).substr(0, ACCOUNT_LENGTH);
-      if (account >= UNLISTED_FROM || account == checked) continue;
-      checked = account;
-      while (more && (given.file != chart || given.key < account)) more = walk.next(given);
-      if (more && given.key == account) continue;
-      throw LoadFault{path_of(sources, CHART),
-                      "account " + platform::cp437_to_utf8(account) + " has records in " + file +
-                          " and would no longer be in the chart of accounts, so no statement "
-                          "would show them: keep it in the chart, or replace " +
-                          file + " too"};
+         status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record, key)) {
+      const auto account = ledger_files::read_text(record, *account_file.account);
+      if (account >= UNLISTED_FROM) break;  // and so is every account after it
+      if (!chart.holds(account)) {
+        throw LoadFault{path_of(sources, CHART),
+                        "account " + platform::cp437_to_utf8(account) + " has records in " + file +
+                            " and would no longer be in the chart of accounts, so " +
+                            std::string(account_file.shown_by) +
+                            " them: keep it in the chart, or replace " + file + " too"};
+      }
+      // The next account's first record: the highest bytes after the account pass every key
+      // that begins with it.
+      record.assign(record.size(), '\xff');
+      ledger_files::write_text(record, *account_file.account, account);
     }
   }
 }

@@ -4,11 +4,12 @@
 namespace kelto::host {
 
 std::int16_t DataFiles::perform(const std::string& name, std::int16_t operation,
-                                std::string& record, const platform::CreateBlock& create) {
+                                std::string& record, const platform::CreateBlock& create,
+                                std::int16_t key) {
   auto& request = requests_[name];
   request.FileName = name;
   request.Operation = operation;
-  request.KeyNumber = 0;
+  request.KeyNumber = key;
   request.LockState = lock_state_;
   manager_.perform_file_request(request, record, create);
   if (request.ErrorNumber != 0) {
@@ -43,8 +44,8 @@ void DataFiles::close(const std::string& name) {
 }
 
 std::int16_t DataFiles::request(const std::string& name, std::int16_t operation,
-                                std::string& record) {
-  return perform(name, operation, record);
+                                std::string& record, std::int16_t key) {
+  return perform(name, operation, record, {}, key);
 }
 
 std::string key_text(const ledger_files::CatalogueEntry& catalogue_entry, std::string_view record) {

@@ -33,12 +33,14 @@ class DataFiles {
   std::int16_t open(const std::string& name);
   std::int16_t create(const std::string& name, const platform::FileDefinition& definition);
   void close(const std::string& name);
-  // Any other operation on the record buffer (gets, insert, update, delete).
-  std::int16_t request(const std::string& name, std::int16_t operation, std::string& record);
+  // Any other operation on the record buffer (gets, insert, update, delete), by key 0 unless
+  // another is named.
+  std::int16_t request(const std::string& name, std::int16_t operation, std::string& record,
+                       std::int16_t key = 0);
 
  private:
   std::int16_t perform(const std::string& name, std::int16_t operation, std::string& record,
-                       const platform::CreateBlock& create = {});
+                       const platform::CreateBlock& create = {}, std::int16_t key = 0);
   platform::KeyedFileManager& manager_;
   std::map<std::string, platform::FileRequest, std::less<>> requests_;
   std::int16_t lock_state_ = 0;

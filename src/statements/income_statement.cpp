@@ -45,6 +45,7 @@ const StatementIdentity IDENTITY{
     .control = SectionControl::income,
     .has_closing_run = true,
     .rewrites_refused_options = true,
+    .closing_run_rest = "The closing run stopped: its balance sheet was not printed.",
 };
 
 class IncomeStatement : public Statement {

@@ -51,6 +51,11 @@ frame::NextProgram Statement::run() {
     warned = show_books_warnings(frame_, warned_) || warned;
     const auto end = warnings_mode ? WarningsEnd::any_key_or_menu : WarningsEnd::any_key;
     if (warned && wait_after_warnings(frame_, end)) return to_menu();
+    // A statement given up, or stopped by an error, goes back to the menu, not to the closing
+    // run: the rest of the run is not printed.
+    if (closing_run_ && !identity_.closing_run_rest.empty()) {
+      frame_.work_done = {std::string(identity_.closing_run_rest)};
+    }
     print_report();
   }
   end_of_report_step(frame_);

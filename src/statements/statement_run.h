@@ -46,6 +46,8 @@ struct StatementIdentity {
   SectionControl control = SectionControl::account;
   bool has_closing_run = false;           // the income statement and the balance sheet
   bool rewrites_refused_options = false;  // the income statement remembers a refused request
+  // What a closing run that stops at this statement leaves unprinted, for the operator.
+  std::string_view closing_run_rest = {};
 };
 
 class Statement : public WalkHooks {

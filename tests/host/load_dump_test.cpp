@@ -106,11 +106,12 @@ TEST_F(LoadDumpTest, ARowWhoseKeyIsOnFileChangesOnlyItsColumns) {
   EXPECT_NE(accounts.find("\r\n1020.00,Bank - current account,N,0001,PRD\r\n"), std::string::npos);
 
   // The control record's accounts stay in the chart that replaces the old one, and so do the
-  // accounts of the activity and budgets.
+  // accounts of the activity, budgets and posted lines.
   ASSERT_EQ(load({write_input("GLACCTNN.csv",
                               "Account,AccountType\n1010.00,N\n2490.00,N\n3800.00,N\n3900.00,N\n"),
                   write_input("GLACTVTY.csv", "Account,ActivityKind\n3900.00,0\n"),
-                  write_input("GLBUDGET.csv", "Account,BudgetPeriod\n")},
+                  write_input("GLBUDGET.csv", "Account,BudgetPeriod\n"),
+                  write_input("GLPSTAMT.csv", "SerialNumber,SerialSuffix,LineNumber\n")},
                  true),
             std::nullopt);
   EXPECT_EQ(dump(data, "GLACCTNN"),
@@ -420,17 +421,20 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
             std::nullopt);
 }
 
-// The statements show the activity and budgets of the accounts of the chart: a record of an
-// account the chart lacks would be in none of them, so every account of the activity and the
-// budgets is in the chart as the whole load leaves it. Accounts from 9999.00 on are never
-// listed, and the posting run clears into 9999.00 whether the chart holds it or not.
-TEST_F(LoadDumpTest, ActivityAndBudgetsAreForAccountsOfTheChartTheLoadLeaves) {
+// The statements show the activity and budgets of the accounts of the chart, and the posted
+// entries report the posted lines of those accounts: a record of an account the chart lacks
+// would be in none of them, so every account of the activity, the budgets and the posted lines
+// is in the chart as the whole load leaves it. Accounts from 9999.00 on are never listed, and
+// the posting run clears into 9999.00 whether the chart holds it or not.
+TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoadLeaves) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);
   const auto before = dump_all(data);
   const auto in = (root / "in").string() + "/";
   const std::string activity = "Account,ActivityKind,ForwardBalance\n";
   const std::string budgets = "Account,BudgetPeriod,BudgetAmount\n";
   const std::string chart = "Account,AccountType\n";
+  const std::string lines =
+      "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,CreditAmount,DebitAmount\n";
   const auto sample_chart_without = [&](const std::string& account) {
     std::ifstream sample(SAMPLE / "GLACCTNN.csv");
     std::string text, line;
@@ -461,6 +465,12 @@ TEST_F(LoadDumpTest, ActivityAndBudgetsAreForAccountsOfTheChartTheLoadLeaves) {
       {{{"GLBUDGET.csv", budgets + "4100.00,2612,10.00\n1045.00,2612,10.00\n"}},
        false,
        "GLBUDGET.csv:3: Account: 1045.00" + not_in_chart},
+      // A posted line's key does not begin with its account.
+      {{{"GLPSTAMT.csv",
+         lines + "000900,0,001,9999.00,2612,5.00,0\n000900,0,002,1045.00,2612,0,5.00\n"}},
+       false,
+       "GLPSTAMT.csv:3: Account: 1045.00 is not in the chart of accounts (GLACCTNN) as this load "
+       "leaves it, so the posted entries report would not show this record"},
       // Given with a chart that replaces the old one, and which lacks it.
       {{{"GLACTVTY.csv", activity + "1010.00,1,5.00\n"},
         {"GLACCTNN.csv", sample_chart_without("1010.00")}},
@@ -479,9 +489,10 @@ TEST_F(LoadDumpTest, ActivityAndBudgetsAreForAccountsOfTheChartTheLoadLeaves) {
 
   // The chart and the activity given together, in either order, agree.
   const Files together{{"GLACCTNN.csv", chart + "1040.00,N\n"},
-                       {"GLACTVTY.csv", activity + "1040.00,0,1000.00\n"}};
+                       {"GLACTVTY.csv", activity + "1040.00,0,1000.00\n"},
+                       {"GLPSTAMT.csv", lines + "000900,0,001,1040.00,2612,0,5.00\n"}};
   EXPECT_EQ(load_files(together, false), std::nullopt);
-  EXPECT_EQ(load_files({together[1], together[0]}, false), std::nullopt);
+  EXPECT_EQ(load_files({together[2], together[1], together[0]}, false), std::nullopt);
   // Accounts from 9999.00 on need not be in the chart, whichever file is loaded.
   EXPECT_EQ(load_files({{"GLACTVTY.csv", activity + "9999.50,0,1.00\n"}}, false), std::nullopt);
   EXPECT_EQ(
@@ -500,6 +511,19 @@ TEST_F(LoadDumpTest, ActivityAndBudgetsAreForAccountsOfTheChartTheLoadLeaves) {
                  "or replace GLBUDGET too");
   EXPECT_EQ(
       load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {"GLBUDGET.csv", budgets}}, true, small),
+      std::nullopt);
+  // And so does a posted line, though the summaries' 9999.00 beside it is in no chart.
+  ASSERT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"},
+                        {"GLPSTAMT.csv", lines + "000900,0,001,4100.00,2612,0,5.00\n"
+                                                 "000900,0,002,9999.00,2612,5.00,0\n"}},
+                       false, small),
+            std::nullopt);
+  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
+            in + "GLACCTNN.csv: account 4100.00 has records in GLPSTAMT and would no longer be in "
+                 "the chart of accounts, so the posted entries report would not show them: keep "
+                 "it in the chart, or replace GLPSTAMT too");
+  EXPECT_EQ(
+      load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {"GLPSTAMT.csv", lines}}, true, small),
       std::nullopt);
 }
 

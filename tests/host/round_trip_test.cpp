@@ -322,11 +322,12 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
             ledger_files::write_text(record, ControlRecord::PostedMonthsKept, "12");
           }
         }
-        // Activity and budgets are for accounts of the chart; the posting run's summaries clear
-        // into 9999.00, which the chart need not hold.
-        if (name == "GLACTVTY" || name == "GLBUDGET") {
-          const auto& account = name == "GLACTVTY" ? ledger_files::ActivityRecord::Account
-                                                   : ledger_files::BudgetRecord::Account;
+        // Activity, budgets and posted lines are for accounts of the chart; the posting run's
+        // summaries clear into 9999.00, which the chart need not hold.
+        if (name == "GLACTVTY" || name == "GLBUDGET" || name == "GLPSTAMT") {
+          const auto& account = name == "GLACTVTY"   ? ledger_files::ActivityRecord::Account
+                                : name == "GLBUDGET" ? ledger_files::BudgetRecord::Account
+                                                     : ledger_files::JournalLineRecord::Account;
           const auto number = ledger_files::read_text(record, account);
           if (number < "9999.00") chart_accounts.push_back(number);
         }

@@ -43,6 +43,9 @@ TEST_F(PrinterFullDiskTest, EveryPrintingProgramSaysWhatWasNotPrintedAndWhy) {
       {"run LDREARNS --options '1226N       NY' --to printer",
        "The income statement was not printed.",
        {}},
+      // From the options the income statement just saved: the balance sheet is never reached.
+      {"run LDUCLSPD", "The income statement was not printed.",
+       "The closing run stopped: its balance sheet was not printed."},
       {"run LDRCHART --options '       Y' --to printer",
        "The chart of accounts list was not printed.",
        {}},
@@ -118,6 +121,30 @@ TEST_P(PrinterFullDiskWalk, ThePostingsProofListOnAFullDiskIsGivenUpWithAWord) {
       << shown;
   EXPECT_EQ(shown.find(NOT_READY), std::string::npos) << shown;
   keys("Enter");
+  screen_with(MENU_SHOWN);
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+// A listing asks after the notice whether its report printed correctly: the question stands on a
+// screen of its own, with nothing of the notice beside it.
+TEST_P(PrinterFullDiskWalk, TheUnpostedListGivenUpAsksItsQuestionOnACleanScreen) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand for a full disk";
+  start_menu("--printer /dev/full");
+  screen_with(MENU_SHOWN);
+  keys("N");
+  screen_with("Where the report goes");
+  keys("F9");
+  screen_with(NOT_READY);
+  keys("Escape");
+  auto shown = screen_with(PRESS_ANY_KEY_TEXT);
+  EXPECT_NE(shown.find("   The unposted entries list was not printed.\n"), std::string::npos)
+      << shown;
+  keys("Enter");
+  shown = screen_with("Did the report print correctly?");
+  EXPECT_EQ(shown.find("was not printed"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(DEVICE_FULL), std::string::npos) << shown;
+  keys("Escape");
   screen_with(MENU_SHOWN);
   leave_the_ledger();
   expect_terminal_given_back("0");
