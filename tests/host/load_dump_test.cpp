@@ -499,32 +499,33 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
       load_files({{"GLACCTNN.csv", sample_chart_without("9999.00") + "1040.00,,N,,\n"}}, true),
       std::nullopt);
 
-  // A budget kept on file keeps its account in a chart that replaces the old one.
-  const auto small = root / "small";
-  ASSERT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"},
-                        {"GLBUDGET.csv", budgets + "4100.00,2612,-500.00\n"}},
-                       false, small),
-            std::nullopt);
-  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
-            in + "GLACCTNN.csv: account 4100.00 has records in GLBUDGET and would no longer be in "
-                 "the chart of accounts, so no statement would show them: keep it in the chart, "
-                 "or replace GLBUDGET too");
-  EXPECT_EQ(
-      load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {"GLBUDGET.csv", budgets}}, true, small),
-      std::nullopt);
-  // And so does a posted line, though the summaries' 9999.00 beside it is in no chart.
-  ASSERT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"},
-                        {"GLPSTAMT.csv", lines + "000900,0,001,4100.00,2612,0,5.00\n"
-                                                 "000900,0,002,9999.00,2612,5.00,0\n"}},
-                       false, small),
-            std::nullopt);
-  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
-            in + "GLACCTNN.csv: account 4100.00 has records in GLPSTAMT and would no longer be in "
-                 "the chart of accounts, so the posted entries report would not show them: keep "
-                 "it in the chart, or replace GLPSTAMT too");
-  EXPECT_EQ(
-      load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {"GLPSTAMT.csv", lines}}, true, small),
-      std::nullopt);
+  // A budget kept on file keeps its account in a chart that replaces the old one, and so does a
+  // posted line, though the summaries' 9999.00 beside it is in no chart.
+  struct Kept {
+    std::string file;
+    std::string header;
+    std::string rows;
+    std::string shown_by;
+  };
+  const Kept kept[] = {
+      {"GLBUDGET", budgets, "4100.00,2612,-500.00\n", "no statement would show"},
+      {"GLPSTAMT", lines, "000900,0,001,4100.00,2612,0,5.00\n000900,0,002,9999.00,2612,5.00,0\n",
+       "the posted entries report would not show"},
+  };
+  for (const auto& k : kept) {
+    const auto small = root / ("small-" + k.file);
+    const auto csv = k.file + ".csv";
+    ASSERT_EQ(
+        load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"}, {csv, k.header + k.rows}},
+                   false, small),
+        std::nullopt);
+    EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
+              in + "GLACCTNN.csv: account 4100.00 has records in " + k.file +
+                  " and would no longer be in the chart of accounts, so " + k.shown_by +
+                  " them: keep it in the chart, or replace " + k.file + " too");
+    EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {csv, k.header}}, true, small),
+              std::nullopt);
+  }
 }
 
 // The statements hand the saved output block back to the options form, and read it again in a
