@@ -32,25 +32,28 @@ int printer_error_number(platform::PrinterFault fault) {
 }
 
 // Why the printer is not ready, when the system said why: the disk holding the job is full, or
-// the job's file cannot be written. A printer that did not answer in time has no more to say.
-std::string fault_reason(const Frame& frame, platform::PrinterFault fault) {
+// the job's file cannot be written. A printer that did not answer in time has no more to say. The
+// reason comes whole and short enough for the status row, where the place is left out when it
+// would not fit.
+struct FaultReason {
+  std::string whole;
+  std::string status_row;
+};
+FaultReason fault_reason(const Frame& frame, platform::PrinterFault fault) {
   const auto cause = frame.printer.fault_cause();
   if (!cause || fault == platform::PrinterFault::timeout) return {};
   const auto place = job_place(frame, cause->place);
-  if (platform::no_room_left(cause->error)) {
-    return "The disk holding the job is full: " + place + " cannot be written.";
+  const bool full = platform::no_room_left(cause->error);
+  FaultReason reason;
+  reason.whole = full ? "The disk holding the job is full: " + place + " cannot be written."
+                      : place + " cannot be written: " + std::strerror(cause->error) + ".";
+  if (reason.whole.size() <= STATUS_LINE_WIDTH) {
+    reason.status_row = reason.whole;
+  } else {
+    reason.status_row = full ? "The disk holding the job is full: the job cannot be written."
+                             : "The job's file cannot be written.";
   }
-  return place + " cannot be written: " + std::strerror(cause->error) + ".";
-}
-
-// The same, short enough for the status row: the place is left out when it would not fit.
-std::string status_row_reason(std::string reason, const Frame& frame) {
-  if (reason.size() <= STATUS_LINE_WIDTH) return reason;
-  const auto cause = frame.printer.fault_cause();
-  if (cause && platform::no_room_left(cause->error)) {
-    return "The disk holding the job is full: the job cannot be written.";
-  }
-  return "The job's file cannot be written.";
+  return reason;
 }
 
 std::string capitalised(std::string text) {
@@ -105,10 +108,9 @@ ReportHeaderLines build_report_header_lines(std::string_view title, int left,
   return lines;
 }
 
-// Where the lines go: the printer, or the report file that the viewer shows afterwards, written
-// a block at a time.
-// The report file is written a whole block at a time, the lines that run past a block kept for
-// the next: writes that begin and end on the file's pages take them whole, where writes of whole
+// Where the lines go: the printer, or the report file that the viewer shows afterwards. The
+// report file is written a whole block at a time, the lines that run past a block kept for the
+// next: writes that begin and end on the file's pages take them whole, where writes of whole
 // lines would begin and end inside pages, and so cost more to write, to read back and to drop.
 struct ReportOutput::Sink {
   static constexpr std::size_t BLOCK = 64 * 1024;
@@ -176,12 +178,11 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     const auto reason = fault_reason(frame_, fault);
     if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
         !frame_.printer.problem().empty()) {
-      throw RunTimeError(number,
-                         frame_.printer.problem().empty() ? reason : frame_.printer.problem());
+      throw RunTimeError(
+          number, frame_.printer.problem().empty() ? reason.whole : frame_.printer.problem());
     }
-    show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText,
-                                    status_row_reason(reason, frame_));
-    if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp(given_up_lines(reason));
+    show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText, reason.status_row);
+    if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp(given_up_lines(reason.whole));
     show_print_control_line();
   }
 }
