@@ -23,6 +23,7 @@
 #include "host/load_sources.h"
 #include "host/messages.h"
 #include "host/option_values.h"
+#include "ledger_files/account_number.h"
 #include "ledger_files/dictionary_record.h"
 #include "ledger_files/file_dictionary.h"
 #include "ledger_files/journal_records.h"
@@ -484,7 +485,6 @@ void check_control_accounts(DataFiles& files, const Target& target, const Source
 // is in none of them. Accounts from 9999.00 on are never listed, so they need not be in the
 // chart: the posting run clears the period summaries into 9999.00 whether it is there or not.
 constexpr std::string_view UNLISTED_FROM = "9999.00";
-constexpr std::size_t ACCOUNT_LENGTH = 7;
 
 // A file whose records each belong to an account, with the key that reads it in account order.
 struct AccountFile {
@@ -570,7 +570,8 @@ void check_accounts_given(DataFiles& files, const Target& target, const Sources&
     GivenKey given;
     while (walk.next(given)) {
       if (keyed_by_account(plan, given.file)) {
-        check(given.key.substr(0, ACCOUNT_LENGTH), given.place, chart);
+        check(given.key.substr(0, static_cast<std::size_t>(ledger_files::ACCOUNT_WIDTH)),
+              given.place, chart);
       }
     }
   }
