@@ -447,8 +447,8 @@ CursesTerminal::KeyRead CursesTerminal::next_key(int wait_ms) {
 }
 
 std::optional<std::string> CursesTerminal::read_key(bool wait) {
-  if (keyboard_gone_) return wait ? std::optional<std::string>{KEY_ESC} : std::nullopt;
   if (wait) return wait_for_key(std::nullopt);
+  if (keyboard_gone_) return std::nullopt;
   if (dirty_ && std::chrono::steady_clock::now() - last_draw_ >= DRAW_INTERVAL) draw();
   // Only what is waiting already; a few keys that mean nothing here are passed over.
   for (int tries = 0; tries < 16; ++tries) {
