@@ -88,7 +88,8 @@ class ProofList {
       ++result_.listed;
       if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
       // A damaged header is not written back: blank-padded, it would pass for a sound one.
-      if (!damaged) rewrite_flag(in_error);
+      if (!damaged && !rewrite_flag(in_error)) say_what_another_station_did();
+      pages_.print_entry_end();
     }
     end_list();
     return result_;
@@ -117,8 +118,8 @@ class ProofList {
   }
 
   // The flag decides whether posting takes the entry; another station's change of the header
-  // since it was read wins, and posting checks again anyway.
-  void rewrite_flag(bool in_error) {
+  // since it was read wins, and posting checks again anyway. False when there was such a change.
+  bool rewrite_flag(bool in_error) {
     frame_.work_done = {
         "Nothing has been posted. The entries listed before the error carry this list's marks;",
         "the next proof list marks every entry again before any posting."};
@@ -127,9 +128,27 @@ class ProofList {
     if (status != platform::STATUS_OK && status != platform::STATUS_CONFLICT) {
       write_or_fail(frame_, files_.headers, platform::OP_UPDATE, "an entry's proof list flag");
     }
+    return status == platform::STATUS_OK;
   }
 
-  // Prints one entry; true when it is in error.
+  // The entry just printed was changed by another station after this list read it: posted (and
+  // so gone), or changed in what the list shows. Another proof list's flag alone is no change.
+  // The walk goes on from the entry, found again or, when gone, from where it stood.
+  void say_what_another_station_did() {
+    const auto listed = entry_fingerprint(files_.headers.record, lines_);
+    if (!found(frame_, files_.headers, platform::OP_GET_EQUAL)) {
+      print_note({" Another station posted or removed this journal entry while this list was",
+                  " printed.  Print the proof list again to see the entries still waiting."});
+      return;
+    }
+    std::vector<JournalLineRecord> lines;
+    read_entry_lines(frame_, files_.lines, files_.headers.record, lines);
+    if (entry_fingerprint(files_.headers.record, lines) == listed) return;
+    print_note({" Another station changed this journal entry while this list was printed;",
+                " it is shown as it was read.  Print the proof list again."});
+  }
+
+  // Prints one entry but its end line; true when it is in error.
   bool print_entry(const JournalHeaderRecord& header, bool header_damaged) {
     pages_.keep_together(ENTRY_LINES_NEEDED);
     pages_.print_entry_line(journal_entry_line(
@@ -177,7 +196,6 @@ class ProofList {
            " your chart of accounts, or change the account number in the entry."});
       in_error = true;
     }
-    pages_.print_entry_end();
     return in_error;
   }
 
@@ -223,6 +241,15 @@ class ProofList {
     pages_.print_error_head(ERROR_BLOCK_LINES);
     for (const auto line : note) pages_.print(line);
     pages_.add_lines(static_cast<int>(note.size()));
+  }
+
+  // A note beneath an entry, after a blank line, on one page with the entry's end line.
+  void print_note(std::initializer_list<std::string_view> note) {
+    const auto lines = static_cast<int>(note.size()) + 1;
+    pages_.keep_together(lines + 1);
+    pages_.print(" ");
+    for (const auto line : note) pages_.print(line);
+    pages_.add_lines(lines);
   }
 
   void end_list() {

@@ -1,7 +1,8 @@
-// A statement printed on one station while another station opens a period, through the real
-// programs: the statement's printer is a FIFO that takes its lines only when the test reads them,
-// so the statement is held midway between its first read and its last while the opening runs to
-// its end. It prints the books as they stood when it began, and the opening never waits for it.
+// Reports printed on one station while another station writes, through the real programs: the
+// report's printer is a FIFO that takes its lines only when the test reads them, so the report is
+// held midway between its first read and its last while the other station's run goes to its end.
+// A statement prints the books as they stood when it began, and the opening never waits for it; a
+// proof list says of the entry it was printing that it was posted meanwhile.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,8 +13,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "host/kelto_command.h"
@@ -24,8 +27,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int INCOME_ACCOUNTS = 400;
-constexpr int PIPE_BYTES = 4096;  // the least a pipe holds: the statement stops after a page
-// Full: no more of the statement's lines (each far shorter) fits.
+constexpr int PIPE_BYTES = 4096;  // the least a pipe holds: a report stops after a page
+// Full: no more of a report's lines (each far shorter) fits.
 constexpr int FULL_PIPE_BYTES = PIPE_BYTES - 512;
 constexpr auto LONGEST_WAIT = std::chrono::seconds(20);
 
@@ -33,17 +36,47 @@ void write_text(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
+std::string serial_of(int entry) {
+  char serial[7];
+  std::snprintf(serial, sizeof serial, "%06d", entry);
+  return serial;
+}
+
+// The headers of `count` waiting entries of December, each with `text` and its number.
+std::string waiting_headers(int count, const std::string& text) {
+  std::string headers =
+      "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,"
+      "EntryText1,EntryText2,EnteredBy\n";
+  for (int entry = 1; entry <= count; ++entry) {
+    headers += serial_of(entry) + ",0,S" + std::to_string(entry) + ",2612,261215,N," + text + " " +
+               std::to_string(entry) + ",,JMB\n";
+  }
+  return headers;
+}
+
 // Four hundred income accounts, each 100.00 of sales in the current month (slot 1 of the
 // window), which the opening moves to slot 2: read half before the roll and half after it
-// with the window of either moment, the sales would come out short.
-void write_books(const fs::path& books) {
+// with the window of either moment, the sales would come out short. And `waiting` journal
+// entries of December, each a sale of 25.00 to its own income account.
+void write_books(const fs::path& books, int waiting = 0) {
   fs::create_directories(books);
   write_text(books / "GLCTL.csv",
              "CompanyName,FiscalYearEndMonth,PostedMonthsKept,CurrentEarningsAccount,"
              "FirstOpenPeriod,CurrentPeriod,LastSerialNumber,YearStartFlags,LedgerSetupStep,"
              "LastBalanceSheetAccount,RetainedEarningsAccount\n"
-             "Held Books Ltd,12,06,3900.00,2609,2612,0,000000000001000000000001,99,3900.00,"
-             "3800.00\n");
+             "Held Books Ltd,12,06,3900.00,2609,2612," +
+                 std::to_string(waiting) + ",000000000001000000000001,99,3900.00,3800.00\n");
+  std::string lines =
+      "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
+  for (int entry = 1; entry <= waiting; ++entry) {
+    const auto serial = serial_of(entry);
+    lines += serial + ",0,001,1000.00,2612,25.00,0.00\n" + serial + ",0,002," +
+             std::to_string(4000 + entry) + ".00,2612,0.00,25.00\n";
+  }
+  if (waiting > 0) {
+    write_text(books / "GLWRKJE.csv", waiting_headers(waiting, "Cash sale"));
+    write_text(books / "GLWRKAMT.csv", lines);
+  }
   write_text(books / "GLRANGE.csv",
              "LayoutCode,FirstMainAccount,LastMainAccount,CreditSection,SectionTitle,"
              "SectionTotalCaption,RunningTotalCaption\n"
@@ -71,73 +104,88 @@ pid_t start_shell(const std::string& command) {
   return child;
 }
 
-// The scratch directory goes, and a statement left behind by a failed check is ended, whatever
-// the test met.
+// The scratch directory goes, and a report left behind by a failed check is ended, whatever the
+// test met.
 class ReportBesideWriterTest : public ::testing::Test {
  protected:
   ~ReportBesideWriterTest() override {
-    if (statement > 0 && ::waitpid(statement, nullptr, WNOHANG) == 0) {
-      ::kill(statement, SIGKILL);
-      ::waitpid(statement, nullptr, 0);
+    if (report > 0 && ::waitpid(report, nullptr, WNOHANG) == 0) {
+      ::kill(report, SIGKILL);
+      ::waitpid(report, nullptr, 0);
     }
     if (lines >= 0) ::close(lines);
     std::error_code ignored;
     fs::remove_all(root, ignored);
   }
+
+  // Loads books of `waiting` entries into `data`.
+  void load_books(int waiting = 0) {
+    write_books(root / "books", waiting);
+    ASSERT_EQ(testing::run_kelto(data, root, "load '" + (root / "books").string() + "'").status, 0);
+  }
+
+  // Starts the report of `arguments` on station 001 with the FIFO as its printer, and waits
+  // until it has filled the FIFO and is held at its next line.
+  void start_held(const std::string& arguments) {
+    const auto fifo = root / "printer";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    lines = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(lines, 0);
+    ASSERT_GE(::fcntl(lines, F_SETPIPE_SZ, PIPE_BYTES), 0);
+    report = start_shell("'" + testing::ledger_executables().string() + "/kelto' --data '" +
+                         data.string() + "' --station 001 --now " + NOW + " --printer '" +
+                         fifo.string() + "' " + arguments + " >/dev/null 2>'" +
+                         (root / "report.err").string() + "' </dev/null");
+    ASSERT_GT(report, 0);
+    int waiting = 0;
+    while ((::ioctl(lines, FIONREAD, &waiting) != 0 || waiting < FULL_PIPE_BYTES) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_GE(waiting, FULL_PIPE_BYTES) << "the report never filled its printer";
+  }
+
+  // The report's lines from the FIFO until it ends; its exit status in `status`.
+  std::string read_to_end(int& status) {
+    std::string printed;
+    status = -1;
+    for (bool ended = false; std::chrono::steady_clock::now() < deadline;) {
+      pollfd watch{lines, POLLIN, 0};
+      (void)::poll(&watch, 1, 50);
+      char buffer[PIPE_BYTES];
+      const auto got = ::read(lines, buffer, sizeof buffer);
+      if (got > 0) {
+        printed.append(buffer, static_cast<std::size_t>(got));
+        continue;
+      }
+      if (ended) break;
+      ended = ::waitpid(report, &status, WNOHANG) == report;
+    }
+    if (WIFEXITED(status)) report = -1;
+    return printed;
+  }
+
+  static constexpr const char* NOW = "2027-01-04T10:00";
   fs::path root = testing::make_scratch_directory("snapshot");
-  pid_t statement = -1;
-  int lines = -1;  // the reading end of the statement's printer
+  fs::path data = root / "data";
+  pid_t report = -1;
+  int lines = -1;  // the reading end of the report's printer
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + LONGEST_WAIT;
 };
 
 TEST_F(ReportBesideWriterTest, AStatementHeldMidwayShowsTheBooksAsTheyStoodWhenItBegan) {
-  const auto data = root / "data";
-  write_books(root / "books");
-  ASSERT_EQ(testing::run_kelto(data, root, "load '" + (root / "books").string() + "'").status, 0);
-
-  const auto fifo = root / "printer";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  lines = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  ASSERT_GE(lines, 0);
-  ASSERT_GE(::fcntl(lines, F_SETPIPE_SZ, PIPE_BYTES), 0);
-
-  const auto bin = std::getenv("KELTO_BIN");
-  statement = start_shell("'" + std::string(bin ? bin : "") + "/kelto' --data '" + data.string() +
-                          "' --station 001 --printer '" + fifo.string() +
-                          "' run LDREARNS --options '1226N       NY' --to printer >/dev/null 2>'" +
-                          (root / "statement.err").string() + "' </dev/null");
-  ASSERT_GT(statement, 0);
-
-  // The statement has read its first accounts and waits for its printer.
-  const auto deadline = std::chrono::steady_clock::now() + LONGEST_WAIT;
-  int waiting = 0;
-  while ((::ioctl(lines, FIONREAD, &waiting) != 0 || waiting < FULL_PIPE_BYTES) &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_GE(waiting, FULL_PIPE_BYTES) << "the statement never filled its printer";
+  ASSERT_NO_FATAL_FAILURE(load_books());
+  ASSERT_NO_FATAL_FAILURE(start_held("run LDREARNS --options '1226N       NY' --to printer"));
 
   const auto opening = testing::run_kelto(data, root, "--station 002 run LDUNEWPD --keys F9");
   EXPECT_EQ(opening.status, 0) << opening.err;
   EXPECT_NE(opening.err.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos)
       << opening.err;
 
-  std::string printed;
   int status = -1;
-  for (bool ended = false; std::chrono::steady_clock::now() < deadline;) {
-    pollfd watch{lines, POLLIN, 0};
-    (void)::poll(&watch, 1, 50);
-    char buffer[PIPE_BYTES];
-    const auto got = ::read(lines, buffer, sizeof buffer);
-    if (got > 0) {
-      printed.append(buffer, static_cast<std::size_t>(got));
-      continue;
-    }
-    if (ended) break;
-    ended = ::waitpid(statement, &status, WNOHANG) == statement;
-  }
-  if (WIFEXITED(status)) statement = -1;
+  const auto printed = read_to_end(status);
   ASSERT_TRUE(WIFEXITED(status)) << "the statement did not end";
-  EXPECT_EQ(WEXITSTATUS(status), 0) << testing::read_file(root / "statement.err");
+  EXPECT_EQ(WEXITSTATUS(status), 0) << testing::read_file(root / "report.err");
 
   const auto total = printed.find("TOTAL SALES");
   ASSERT_NE(total, std::string::npos) << printed;
@@ -145,6 +193,114 @@ TEST_F(ReportBesideWriterTest, AStatementHeldMidwayShowsTheBooksAsTheyStoodWhenI
       << "the total was read before the hold";
   const auto line = printed.substr(total, printed.find('\n', total) - total);
   EXPECT_NE(line.find("40,000.00   100.00      40,000.00   100.00"), std::string::npos) << line;
+}
+
+// A proof list of 40 waiting entries held at its printer inside an entry it has read, while
+// station 002 runs `rival` to its end: what it printed, beside the same list printed unheld.
+struct HeldProofList {
+  std::string reference;           // the list printed unheld, before the hold
+  std::size_t held_at = 0;         // where in it the FIFO held the list
+  std::size_t entries_before = 0;  // the entries printed whole before the one held
+  testing::Outcome rival;
+  std::string printed;
+};
+
+constexpr int WAITING = 40;
+const std::string ENTRY_END = std::string(80, '-') + "\n";
+const std::string POSTED_NOTE =
+    " \n Another station posted or removed this journal entry while this list was\n"
+    " printed.  Print the proof list again to see the entries still waiting.\n" +
+    ENTRY_END;
+const std::string CHANGED_NOTE =
+    " \n Another station changed this journal entry while this list was printed;\n"
+    " it is shown as it was read.  Print the proof list again.\n" +
+    ENTRY_END;
+
+std::size_t entries_in(const std::string& text) {
+  std::size_t count = 0;
+  for (auto at = text.find("ENTRY BY"); at != std::string::npos; at = text.find("ENTRY BY", at + 1))
+    ++count;
+  return count;
+}
+
+class ProofListBesideWriterTest : public ReportBesideWriterTest {
+ protected:
+  void print_beside(const std::string& rival, HeldProofList& held) {
+    ASSERT_NO_FATAL_FAILURE(load_books(WAITING));
+    const std::string proof_list = "run LDRCHECK --options 12261226Y --to printer";
+    // Unheld, to a file, the list shows where the FIFO will hold it: at the first line that does
+    // not fit beside those before it. The books are then loaded again, their marks blank.
+    const auto whole =
+        testing::run_kelto(data, root,
+                           "--station 001 --now " + std::string(NOW) + " --printer '" +
+                               (root / "whole.txt").string() + "' " + proof_list);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    ASSERT_EQ(
+        testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
+        0);
+    held.reference = testing::read_file(root / "whole.txt");
+    auto& at = held.held_at;
+    for (auto next = held.reference.find('\n') + 1;
+         next > 0 && next <= static_cast<std::size_t>(PIPE_BYTES);
+         next = held.reference.find('\n', next) + 1) {
+      at = next;
+    }
+    ASSERT_NE(held.reference.compare(at, ENTRY_END.size(), ENTRY_END), 0)
+        << "the list would be held between two entries, where it has read none";
+    held.entries_before = entries_in(held.reference.substr(0, held.reference.rfind(ENTRY_END, at)));
+
+    ASSERT_NO_FATAL_FAILURE(start_held(proof_list));
+    held.rival = testing::run_kelto(data, root, "--station 002 " + rival);
+    int status = -1;
+    held.printed = read_to_end(status);
+    ASSERT_TRUE(WIFEXITED(status)) << "the proof list did not end";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << testing::read_file(root / "report.err");
+    EXPECT_EQ(held.printed.substr(0, at), held.reference.substr(0, at));
+  }
+};
+
+// Every entry is posted meanwhile: the entry held is printed as it was read with a note that it
+// was posted, and the list ends there, listing none of the entries it had not reached.
+TEST_F(ProofListBesideWriterTest, AnEntryPostedMeanwhileIsSaidToBePostedAndTheListEndsThere) {
+  HeldProofList held;
+  ASSERT_NO_FATAL_FAILURE(print_beside("run LDUAPPLY --options 1226 --to printer --keys F9", held));
+  EXPECT_EQ(held.rival.status, 0) << held.rival.err;
+  EXPECT_NE(held.rival.err.find(std::to_string(WAITING) + " journal entries were posted"),
+            std::string::npos)
+      << held.rival.err;
+  const auto noted = held.printed.find(POSTED_NOTE);
+  ASSERT_NE(noted, std::string::npos) << held.printed.substr(held.held_at);
+  EXPECT_EQ(held.printed.find(POSTED_NOTE, noted + 1), std::string::npos) << held.printed;
+  EXPECT_EQ(entries_in(held.printed), held.entries_before + 1) << held.printed.substr(held.held_at);
+  EXPECT_EQ(entries_in(held.printed.substr(noted)), 0U) << "an entry listed after the posting";
+}
+
+// Another station's proof list marks the same entries meanwhile: a mark is no change to what
+// the list shows, and it prints as it would alone.
+TEST_F(ProofListBesideWriterTest, AnotherProofListsMarksMeanwhileChangeNothingPrinted) {
+  HeldProofList held;
+  ASSERT_NO_FATAL_FAILURE(print_beside("run LDRCHECK --options 12261226Y --to printer", held));
+  EXPECT_EQ(held.rival.status, 0) << held.rival.err;
+  EXPECT_EQ(held.printed, held.reference);
+}
+
+// The entries' texts are loaded anew meanwhile: the entry held is printed as it was read with a
+// note that it changed, and the entries after it as they now stand.
+TEST_F(ProofListBesideWriterTest, AnEntryChangedMeanwhileIsSaidToHaveChanged) {
+  const auto changed = root / "changed";
+  fs::create_directories(changed);
+  write_text(changed / "GLWRKJE.csv", waiting_headers(WAITING, "Card sale"));
+  HeldProofList held;
+  ASSERT_NO_FATAL_FAILURE(
+      print_beside("load --replace '" + (changed / "GLWRKJE.csv").string() + "'", held));
+  EXPECT_EQ(held.rival.status, 0) << held.rival.err;
+  const auto noted = held.printed.find(CHANGED_NOTE);
+  ASSERT_NE(noted, std::string::npos) << held.printed.substr(held.held_at);
+  EXPECT_EQ(held.printed.find(CHANGED_NOTE, noted + 1), std::string::npos) << held.printed;
+  EXPECT_EQ(entries_in(held.printed), static_cast<std::size_t>(WAITING));
+  const auto after = held.printed.substr(noted);
+  EXPECT_EQ(after.find("Cash sale"), std::string::npos) << after;
+  EXPECT_NE(after.find("Card sale " + std::to_string(WAITING)), std::string::npos) << after;
 }
 
 }  // namespace
