@@ -60,10 +60,11 @@ std::string request_title(std::string_view options, bool from_closed) {
   return title + std::string(HISTORICAL_NOTE);
 }
 
+// Both periods blank ask for the year to date, as far back as the posted months still reach:
+// the months kept can end short of the oldest posted month until an opening removes those below.
 void fill_periods(PostedReportRequest& request, std::string_view options,
                   const ControlRecord& control) {
   const auto current = control.get(ControlRecord::CurrentPeriod);
-  const auto oldest_posted = option_text(control.text, ControlRecord::PostedDataStart);
   request.from = option_text(options, PostedReportOptions::FromYear) +
                  option_text(options, PostedReportOptions::FromMonth);
   request.through = option_text(options, PostedReportOptions::ThroughYear) +
@@ -71,7 +72,7 @@ void fill_periods(PostedReportRequest& request, std::string_view options,
   if (month_index(request.from) == 0) {
     request.from = request.through;
     if (month_index(request.through) == 0) {
-      request.from = std::max(request.fiscal_year_start, oldest_posted);
+      request.from = std::max(request.fiscal_year_start, request.first_available);
       request.through = current;
       request.defaulted = true;
     }

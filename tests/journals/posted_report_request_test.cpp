@@ -71,19 +71,23 @@ TEST(PostedReportRequest, ChecksThePeriodsInTheirOrder) {
 TEST(PostedReportRequest, FillsBlankPeriods) {
   struct Case {
     std::string from, through;
-    std::string oldest;
+    std::string months_kept, oldest;
     std::string want_from, want_through;
     bool defaulted;
   };
   const std::vector<Case> cases{
       // Both blank: the fiscal year's start or the oldest posted month, whichever is later.
-      {"", "", "2607", "2607", "2612", true},         {"", "", "2501", "2601", "2612", true},
-      {"1026", "", "2607", "2610", "2610", false},    {"", "1126", "2607", "2611", "2611", false},
-      {"0000", "0000", "2607", "2607", "2612", true},
+      {"", "", "24", "2607", "2607", "2612", true},
+      {"", "", "24", "2501", "2601", "2612", true},
+      {"1026", "", "24", "2607", "2610", "2610", false},
+      {"", "1126", "24", "2607", "2611", "2611", false},
+      {"0000", "0000", "24", "2607", "2607", "2612", true},
+      // Three months kept, the months below not yet removed: the three the report still takes.
+      {"", "", "03", "2601", "2610", "2612", true},
   };
   for (const auto& c : cases) {
     const auto request =
-        read_posted_report_request(options(c.from, c.through), control("24", c.oldest));
+        read_posted_report_request(options(c.from, c.through), control(c.months_kept, c.oldest));
     EXPECT_EQ(request.from, c.want_from) << c.from << "-" << c.through;
     EXPECT_EQ(request.through, c.want_through) << c.from << "-" << c.through;
     EXPECT_EQ(request.defaulted, c.defaulted) << c.from << "-" << c.through;
