@@ -59,6 +59,38 @@ TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
   books.expect_books_sound();
 }
 
+// Year 99 is the ledger's last: its months post like any other, up to 12-99, after which no
+// period can be opened.
+TEST(PostingKeltoTest, TheLastYearPostsUpToItsLastPeriodAndNoPeriodFollowsIt) {
+  PostingBooks books;
+  books.write_control({.first_open = "9911", .current = "9911", .months_kept = "06"});
+  books.add_standard_chart();
+  books.add_entry({"000001", "9911", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  books.add_entry({"000002", "9912", {{"5000.00", "25.50", ""}, {"1200.00", "", "25.50"}}});
+
+  std::string messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1199 --to printer --keys F9", &messages), 0)
+      << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 1u);
+  EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 0) << messages;
+  EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "9912");
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1299 --to printer --keys F9", &messages), 0)
+      << messages;
+  EXPECT_TRUE(books.waiting_headers().empty());
+  const Balances posted{{"1100.00/0", {{{2, 10000}}}},
+                        {"1200.00/0", {{{1, -2550}}}},
+                        {"3900.00/0", {{{1, 2550}, {2, -10000}}}},
+                        {"4000.00/0", {{{2, -10000}}}},
+                        {"5000.00/0", {{{1, 2550}}}},
+                        {"9999.00/0", {{{1, -2550}, {2, 10000}}}}};
+  EXPECT_EQ(books.balances(), posted);
+  books.expect_books_sound();
+
+  EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 1) << messages;
+  EXPECT_NE(messages.find("no period can follow it"), std::string::npos) << messages;
+  EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "9912");
+}
+
 TEST(PostingKeltoTest, AnUnattendedRunNamesEveryEntryPassedOverOnStandardError) {
   PostingBooks books;
   books.write_control({});
