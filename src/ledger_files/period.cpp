@@ -85,11 +85,15 @@ std::string Period::yymm() const {
 
 Period Period::plus_months(int months) const { return from_month_index(month_index() + months); }
 
-int days_in_month(int month, int yy) {
+int days_in_calendar_month(int month, int year) {
   constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month == 2 && yy % 4 == 0) return 29;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  if (month == 2 && leap) return 29;
   return DAYS[month - 1];
 }
+
+// Every fourth two-digit year, 00 among them, is a leap year, as from 1904 to 2096.
+int days_in_month(int month, int yy) { return days_in_calendar_month(month, 2000 + yy); }
 
 std::string period_display(std::string_view yymm) {
   const auto at = [&](std::size_t i) { return i < yymm.size() ? yymm[i] : ' '; };

@@ -41,6 +41,10 @@ std::string period_display(std::string_view yymm);
 // is a leap year.
 int days_in_month(int month, int yy);
 
+// The days of month 1 to 12 of a calendar year written in full: a year that ends a century is
+// a leap year only when it divides by 400 (2000, not 2100).
+int days_in_calendar_month(int month, int year);
+
 // The last day of a period YYMM as "MM/DD/YY"; February has 29 days in a year divisible by 4.
 std::string period_ending_date(std::string_view yymm);
 

@@ -79,16 +79,21 @@ std::vector<std::string> opening_plan_lines(const ControlRecord& control,
                                             const PeriodLimits& limits) {
   // A count is kept as it was given, left-aligned: "6 " reads as 6.
   const auto kept = control.get(ControlRecord::PostedMonthsKept);
-  return {
-      "   Accounting Period " + ledger_files::period_display(limits.period_to_open) +
-          " will be opened and added to GL.",
-      "",
-      "   Accounting period " + ledger_files::period_display(limits.drop_period.value_or("0000")) +
-          " will be completely dropped from all data files.",
-      "",
-      "   You have chosen to save " + kept + " months of journal entries so posted journal",
-      "   entry data for accounting period " +
-          ledger_files::period_display(limits.purge_period.value_or("0000")) + " will be removed."};
+  // In the first months of year 00 the months that leave lie before 01-00: there are none.
+  return {"   Accounting Period " + ledger_files::period_display(limits.period_to_open) +
+              " will be opened and added to GL.",
+          "",
+          limits.drop_period
+              ? "   Accounting period " + ledger_files::period_display(*limits.drop_period) +
+                    " will be completely dropped from all data files."
+              : "   No accounting period is old enough to be dropped from the data files.",
+          "",
+          "   You have chosen to save " + kept + " months of journal entries" +
+              (limits.purge_period ? " so posted journal" : ": no posted journal"),
+          limits.purge_period
+              ? "   entry data for accounting period " +
+                    ledger_files::period_display(*limits.purge_period) + " will be removed."
+              : "   entry data is that old, so none is removed."};
 }
 
 std::vector<std::string> removal_outcome_lines(const RemovalResult& removal) {

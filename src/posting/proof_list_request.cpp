@@ -1,16 +1,23 @@
 // Reading the proof list's request.
 #include "posting/proof_list_request.h"
 
+#include <algorithm>
+
 #include "posting/number_value.h"
 #include "posting/posting_options.h"
 
 namespace kelto::posting {
 namespace {
 
-// The current period plus one year, as four digits.
+// The last period the ledger holds: no period comes after it.
+constexpr long long LAST_PERIOD = 9912;
+
+// The current period plus one year, as four digits, and never past the last period: a year
+// carried past 99 would wrap to 00 and put every month of year 99 beyond the limit.
 std::string period_limit(std::string_view current) {
-  const auto value = static_cast<long long>(leading_number_value(current)) + 100;
-  auto text = std::to_string(value % 10000);
+  const auto value =
+      std::min(static_cast<long long>(leading_number_value(current)) + 100, LAST_PERIOD);
+  auto text = std::to_string(value);
   return std::string(4 - text.size(), '0') + text;
 }
 

@@ -119,10 +119,7 @@ std::string_view depreciation_method_name(int method) {
 
 bool is_recovery_class_life(int life) { return life == 3 || life == 5 || life == 10 || life == 15; }
 
-int first_schedule_year(int acquisition_year) {
-  const int base_year = acquisition_year - 1;
-  return (base_year > 50 ? 1900 + base_year : 2000 + base_year) + 1;
-}
+int first_schedule_year(int acquisition_year) { return calendar_year(acquisition_year); }
 
 std::vector<DepreciationRow> depreciate_straight_line(const Asset& asset) {
   const double annual = (asset.cost - asset.salvage) / asset.life;

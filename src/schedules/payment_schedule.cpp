@@ -2,10 +2,12 @@
 // is left, and the year and final totals.
 #include "schedules/payment_schedule.h"
 
+#include <cctype>
 #include <stdexcept>
 
 #include "frame/amount.h"
 #include "frame/errors.h"
+#include "ledger_files/period.h"
 #include "schedules/report_lines.h"
 #include "schedules/schedule_numbers.h"
 
@@ -34,6 +36,16 @@ std::string payment_date(int month, std::string_view day, int year) {
   return date;
 }
 
+std::string payment_day(std::string_view loan_day, int month, int year) {
+  const bool digits = loan_day.size() == 2 &&
+                      std::isdigit(static_cast<unsigned char>(loan_day[0])) &&
+                      std::isdigit(static_cast<unsigned char>(loan_day[1]));
+  if (!digits) return std::string(loan_day);
+  const int last = ledger_files::days_in_calendar_month(month, year);
+  if ((loan_day[0] - '0') * 10 + (loan_day[1] - '0') <= last) return std::string(loan_day);
+  return std::to_string(last);
+}
+
 double interest_in_cents(double interest) {
   const std::string text = frame::format_amount(keep_whole_cents(finite(interest)));
   if (frame::amount_overflowed(text)) {
@@ -47,6 +59,7 @@ PaymentSchedule::PaymentSchedule(const LoanStart& start)
       months_between_(12 / start.terms.per_year),
       month_(start.month),
       year_(start.year),
+      century_(calendar_year(start.year) - start.year),
       day_(start.day),
       balance_(start.terms.loan_amount),
       payment_(start.terms.payment) {
@@ -73,8 +86,12 @@ PaymentSchedule::Step PaymentSchedule::next_payment() {
   }
   const double principal = payment_ - interest;
   balance_ -= principal;
-  step.payment = {
-      payment_date(month_, day_, year_), number_, principal, interest, payment_, balance_};
+  step.payment = {payment_date(month_, payment_day(day_, month_, century_ + year_), year_),
+                  number_,
+                  principal,
+                  interest,
+                  payment_,
+                  balance_};
   add(year_totals_, {principal, interest, payment_});
   return step;
 }

@@ -12,7 +12,7 @@ namespace kelto::schedules {
 struct LoanStart {
   LoanTerms terms;  // all four known
   int month = 0;    // of the loan date
-  std::string day;  // two characters, printed in every payment's date
+  std::string day;  // two characters: every payment's day, or its month's last where it is shorter
   int year = 0;     // two digits
 };
 
@@ -33,6 +33,10 @@ struct PaymentTotals {
 
 // "MM-DD-YY" from the last two characters of each part, blanks as "0".
 std::string payment_date(int month, std::string_view day, int year);
+
+// The day of a payment in `month` of the calendar year `year`: the loan date's day, or the
+// month's last day when the month is shorter (a loan of 31 January pays on 28 or 29 February).
+std::string payment_day(std::string_view loan_day, int month, int year);
 
 // The payment's interest cut to cents as format_amount cuts it; a whole-cent value keeps its cent.
 double interest_in_cents(double interest);
@@ -57,7 +61,8 @@ class PaymentSchedule {
  private:
   LoanTerms terms_;
   int months_between_;
-  int month_, year_;
+  int month_, year_;  // year_ two digits from the loan's, running past 99
+  int century_;       // the calendar year of year_ 0
   std::string day_;
   double balance_;
   double payment_;

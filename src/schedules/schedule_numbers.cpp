@@ -122,4 +122,8 @@ double finite(double value) {
   return value;
 }
 
+int calendar_year(int two_digit_year) {
+  return (two_digit_year > 51 ? 1900 : 2000) + two_digit_year;
+}
+
 }  // namespace kelto::schedules

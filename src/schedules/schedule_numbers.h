@@ -36,4 +36,8 @@ double power(double base, double exponent);
 double natural_log(double value);
 double finite(double value);
 
+// The calendar year of a two-digit year as the schedules read one: 52 to 99 are 1952 to 1999,
+// 00 to 51 are 2000 to 2051.
+int calendar_year(int two_digit_year);
+
 }  // namespace kelto::schedules

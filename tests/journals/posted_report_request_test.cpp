@@ -115,6 +115,25 @@ TEST(PostedReportRequest, FiscalYearStartsAfterTheYearEndMonth) {
   EXPECT_EQ(fiscal_year_start_of("2607", 6), "2607");
 }
 
+// 01-00 is the first period: months counted back from it stop there instead of wrapping into
+// year 99, which as text comes after every month of year 00.
+TEST(PostedReportRequest, MonthsBeforeTheFirstPeriodAreTheFirstPeriod) {
+  auto record = control("06", "0001", "06");
+  record.set(ControlRecord::CurrentPeriod, "0003");
+  record.set(ControlRecord::FirstOpenPeriod, "0001");
+  record.set(ControlRecord::YearStartFlags, std::string(24, '0'));
+  const auto defaulted = read_posted_report_request(options("", ""), record);
+  EXPECT_EQ(defaulted.first_available, "0001");
+  EXPECT_EQ(defaulted.fiscal_year_start, "0001");
+  EXPECT_EQ(defaulted.from, "0001");
+  EXPECT_EQ(defaulted.through, "0003");
+  EXPECT_EQ(defaulted.error, none);
+  EXPECT_EQ(read_posted_report_request(options("0300", "0300"), record).error, none);
+  EXPECT_EQ(read_posted_report_request(options("1299", "0300"), record).error, range_reversed);
+  EXPECT_EQ(fiscal_year_start_of("0003", 6), "0001");
+  EXPECT_EQ(fiscal_year_start_of("0007", 6), "0007");
+}
+
 TEST(PostedReportRequest, ClosedMonthsNoteTheHistoricalBalancesInTheTitle) {
   const auto plain = read_posted_report_request(options("1026", "1226", "Quarter four"), control());
   EXPECT_EQ(plain.title, "Quarter four");

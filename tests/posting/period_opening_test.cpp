@@ -12,6 +12,7 @@
 #include "platform/file_lock.h"
 #include "platform/terminal.h"
 #include "posting/period_limits.h"
+#include "posting/period_screens.h"
 #include "posting/period_window.h"
 #include "posting/support/books.h"
 
@@ -46,6 +47,35 @@ TEST(PeriodLimitsTest, ThePeriodToOpenAndWhatLeavesWithIt) {
     EXPECT_EQ(limits.period_to_open, c.to_open) << c.current;
     EXPECT_EQ(limits.drop_period, c.drop) << c.current;
     EXPECT_EQ(limits.purge_period, c.purge) << c.current << " " << c.kept;
+  }
+}
+
+// The plan names the months that leave; in the first months of year 00 none does, and the
+// plan says so rather than naming a month 00-00.
+TEST(PeriodLimitsTest, ThePlanNamesOnlyMonthsThatLeave) {
+  struct Case {
+    std::string first, current;
+    std::string dropped, removed_1, removed_2;
+  };
+  const Case cases[] = {
+      {"2609", "2612", "   Accounting period 01-25 will be completely dropped from all data files.",
+       "   You have chosen to save 06 months of journal entries so posted journal",
+       "   entry data for accounting period 07-26 will be removed."},
+      {"0001", "0006", "   No accounting period is old enough to be dropped from the data files.",
+       "   You have chosen to save 06 months of journal entries so posted journal",
+       "   entry data for accounting period 01-00 will be removed."},
+      {"0001", "0003", "   No accounting period is old enough to be dropped from the data files.",
+       "   You have chosen to save 06 months of journal entries: no posted journal",
+       "   entry data is that old, so none is removed."},
+  };
+  for (const auto& c : cases) {
+    ControlRecord control;
+    control.set(ControlRecord::PostedMonthsKept, "06");
+    const auto lines = opening_plan_lines(control, compute_period_limits(c.first, c.current, "06"));
+    ASSERT_EQ(lines.size(), 6u) << c.current;
+    EXPECT_EQ(lines[2], c.dropped) << c.current;
+    EXPECT_EQ(lines[4], c.removed_1) << c.current;
+    EXPECT_EQ(lines[5], c.removed_2) << c.current;
   }
 }
 

@@ -61,6 +61,11 @@ TEST(PostingOptionsTest, ProofListRequestsAndTheirErrors) {
       {"01280128NS", "2601", "2612", "2801", "2801", ProofListError::too_far_ahead},
       {"01060106NS", "0501", "0512", "0601", "0601", ProofListError::none},
       {"01070107NS", "0501", "0512", "0701", "0701", ProofListError::too_far_ahead},
+      // The limit stops at 12-99, the last period: it does not wrap to year 00.
+      {"        NS", "9901", "9911", "9901", "9911", ProofListError::none},
+      {"11991299NS", "9901", "9911", "9911", "9912", ProofListError::none},
+      {"        NS", "9812", "9812", "9812", "9812", ProofListError::none},
+      {"01990100NS", "9901", "9901", "9901", "0001", ProofListError::range_reversed},
   };
   for (const auto& c : cases) {
     const auto request = read_proof_list_request(c.options, c.first_open, c.current);

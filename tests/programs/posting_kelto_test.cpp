@@ -16,17 +16,22 @@ namespace {
 
 using ledger_files::ControlRecord;
 
-int kelto(const PostingBooks& books, const std::string& arguments, std::string* messages) {
+// Runs kelto over the books: its messages in `messages`, its standard output in `report`.
+int kelto(const PostingBooks& books, const std::string& arguments, std::string* messages,
+          std::string* report = nullptr) {
   const char* bin = std::getenv("KELTO_BIN");
   const auto directory =
       bin ? std::filesystem::path(bin) : platform::own_directory().parent_path() / "bin";
   const auto err = books.fixture.directory / "kelto.err";
+  const auto out = books.fixture.directory / "kelto.out";
   const std::string command = "'" + (directory / "kelto").string() + "' --data '" +
-                              books.fixture.directory.string() + "' " + arguments +
-                              " >/dev/null 2>'" + err.string() + "' </dev/null";
+                              books.fixture.directory.string() + "' " + arguments + " >'" +
+                              out.string() + "' 2>'" + err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   std::ifstream in(err);
   if (messages) *messages = {std::istreambuf_iterator<char>(in), {}};
+  std::ifstream printed(out);
+  if (report) *report = {std::istreambuf_iterator<char>(printed), {}};
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -57,6 +62,70 @@ TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
   EXPECT_NE(messages.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << messages;
   EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
   books.expect_books_sound();
+}
+
+// Year 99 is the ledger's last: its months post like any other, up to 12-99, after which no
+// period can be opened.
+TEST(PostingKeltoTest, TheLastYearPostsUpToItsLastPeriodAndNoPeriodFollowsIt) {
+  PostingBooks books;
+  books.write_control({.first_open = "9911", .current = "9911", .months_kept = "06"});
+  books.add_standard_chart();
+  books.add_entry({"000001", "9911", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  books.add_entry({"000002", "9912", {{"5000.00", "25.50", ""}, {"1200.00", "", "25.50"}}});
+
+  std::string messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1199 --to printer --keys F9", &messages), 0)
+      << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 1u);
+  EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 0) << messages;
+  EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "9912");
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1299 --to printer --keys F9", &messages), 0)
+      << messages;
+  EXPECT_TRUE(books.waiting_headers().empty());
+  const Balances posted{{"1100.00/0", {{{2, 10000}}}},
+                        {"1200.00/0", {{{1, -2550}}}},
+                        {"3900.00/0", {{{1, 2550}, {2, -10000}}}},
+                        {"4000.00/0", {{{2, -10000}}}},
+                        {"5000.00/0", {{{1, 2550}}}},
+                        {"9999.00/0", {{{1, -2550}, {2, 10000}}}}};
+  EXPECT_EQ(books.balances(), posted);
+  books.expect_books_sound();
+
+  EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 1) << messages;
+  EXPECT_NE(messages.find("no period can follow it"), std::string::npos) << messages;
+  EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "9912");
+}
+
+// Year 00 is the ledger's first: months counted back from its first months stop at 01-00, so
+// the posted entries report finds their entries still kept.
+TEST(PostingKeltoTest, TheFirstYearsPostedEntriesAreReportedFromItsFirstMonth) {
+  PostingBooks books;
+  books.write_control({.first_open = "0001",
+                       .current = "0001",
+                       .months_kept = "06",
+                       .year_start_flags = "1" + std::string(23, '0'),
+                       .posted_data_start = "0001"});
+  books.add_standard_chart();
+  books.add_entry({"000001", "0001", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  books.add_entry({"000002", "0002", {{"5000.00", "25.50", ""}, {"1200.00", "", "25.50"}}});
+
+  std::string messages, report;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 0100 --to printer --keys F9", &messages), 0)
+      << messages;
+  EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 0) << messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 0200 --to printer --keys F9", &messages), 0)
+      << messages;
+  for (const std::string options : {"        SA       NN", "01000200DA       NN"}) {
+    EXPECT_EQ(
+        kelto(books, "run LDRAPPLD --options '" + options + "' --to screen", &messages, &report), 0)
+        << options << "\n"
+        << messages;
+    EXPECT_NE(report.find("FOR ACCOUNTING PERIODS 01-00 Through 02-00"), std::string::npos)
+        << options << "\n"
+        << report;
+  }
+  EXPECT_NE(report.find("000001"), std::string::npos) << report;
+  EXPECT_NE(report.find("000002"), std::string::npos) << report;
 }
 
 TEST(PostingKeltoTest, AnUnattendedRunNamesEveryEntryPassedOverOnStandardError) {

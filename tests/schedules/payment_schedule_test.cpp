@@ -11,7 +11,7 @@ namespace kelto::schedules {
 namespace {
 
 LoanStart start(double amount, double payment, double rate, int payments, int per_year, int month,
-                int year) {
+                int year, std::string day = "15") {
   LoanTerms terms;
   terms.loan_amount = amount;
   terms.payment = payment;
@@ -20,7 +20,7 @@ LoanStart start(double amount, double payment, double rate, int payments, int pe
   terms.payments = payments;
   terms.per_year_as_read = per_year;
   terms.per_year = per_year;
-  return {terms, month, "15", year};
+  return {terms, month, day, year};
 }
 
 std::vector<PaymentSchedule::Step> all_steps(PaymentSchedule& schedule) {
@@ -79,6 +79,40 @@ TEST(PaymentScheduleTest, DatesRunByTheMonthsBetweenPayments) {
                                              "01-15-02", "07-15-02"}));
   EXPECT_EQ(payment_date(3, " 5", 7), "03-05-07");
   EXPECT_EQ(payment_date(12, "31", 105), "12-31-05");
+}
+
+// A payment falls on the loan date's day, or on the last day of a month too short for it; the
+// two-digit years are read as the schedules read them (99 is 1999, 48 is 2048), so that February
+// has 29 days in 2000 and 2052 and 28 in 2100.
+TEST(PaymentScheduleTest, PaymentsFallOnTheLoansDayOrTheLastDayOfAShorterMonth) {
+  struct Case {
+    int per_year, month, year;
+    std::string day;
+    std::vector<std::string> first_dates;
+  };
+  const std::vector<Case> cases{
+      {12, 1, 27, "31", {"02-28-27", "03-31-27", "04-30-27", "05-31-27", "06-30-27"}},
+      {12, 1, 28, "30", {"02-29-28", "03-30-28", "04-30-28"}},
+      {12, 11, 99, "29", {"12-29-99", "01-29-00", "02-29-00", "03-29-00"}},
+      {6, 8, 49, "31", {"10-31-49", "12-31-49", "02-28-50", "04-30-50"}},
+      {4, 11, 26, "30", {"02-28-27", "05-30-27", "08-30-27"}},
+      {12, 1, 27, "15", {"02-15-27", "03-15-27"}},
+  };
+  for (const auto& c : cases) {
+    PaymentSchedule schedule(start(100000, 10, 1, 999, c.per_year, c.month, c.year, c.day));
+    for (const auto& want : c.first_dates) {
+      EXPECT_EQ(schedule.next_payment().payment.date, want) << c.month << "/" << c.day;
+    }
+  }
+  // Once a year from 29 February 2048: the 29th in leap years only, and 2100 is none.
+  PaymentSchedule yearly(start(100000, 10, 1, 999, 1, 2, 48, "29"));
+  std::vector<std::string> dates;
+  for (int payment = 1; payment <= 52; ++payment)
+    dates.push_back(yearly.next_payment().payment.date);
+  EXPECT_EQ(dates[0], "02-28-49");
+  EXPECT_EQ(dates[3], "02-29-52");
+  EXPECT_EQ(dates[47], "02-29-96");
+  EXPECT_EQ(dates[51], "02-28-00");
 }
 
 TEST(PaymentScheduleTest, InterestIsCutToCentsButWholeCentsStay) {

@@ -98,7 +98,7 @@ void PostingBooks::write_control(const Control& control) {
   record.set(ControlRecord::LastSerialNumber, control.last_serial);
   record.set(ControlRecord::YearStartFlags, control.year_start_flags);
   record.set(ControlRecord::LedgerSetupStep, control.setup_step);
-  record.set(ControlRecord::PostedDataStart, "8801");
+  record.set(ControlRecord::PostedDataStart, control.posted_data_start);
   record.set(ControlRecord::LastBalanceSheetAccount, control.last_balance_sheet);
   ASSERT_EQ(insert_record(file), 0);
   frame::write_parameter(hand_over.common, frame::parameter::SETUP_STEP, control.setup_step);

@@ -41,6 +41,7 @@ struct Control {
   std::string months_kept = "24";
   std::string year_start_flags = std::string(24, '0');
   std::string setup_step = "4";
+  std::string posted_data_start = "8801";
 };
 
 // Net amounts in cents by account and activity kind ("1200.00/0"): the months by slot, the
