@@ -51,19 +51,22 @@ ClockTime clock_now(const frame::Frame& frame) {
   return {now.hour, now.minute, second};
 }
 
-ClockTime estimated_completion(const ClockTime& start, const ClockTime& now, long long total,
+ClockTime estimated_completion(const ClockTime& now, long long elapsed_seconds, long long total,
                                long long count) {
-  long long elapsed = now.seconds_of_day() - start.seconds_of_day();
-  if (elapsed < 0) elapsed += 86400;
-  const auto estimate = static_cast<long long>(
-      static_cast<double>(total) * (static_cast<double>(elapsed) / static_cast<double>(count)));
-  const long long completion = start.seconds_of_day() + estimate;
+  const auto remaining =
+      static_cast<long long>(static_cast<double>(total - count) *
+                             (static_cast<double>(elapsed_seconds) / static_cast<double>(count)));
+  const long long completion = now.seconds_of_day() + remaining;
   return {static_cast<int>(completion / 3600 % 24), static_cast<int>(completion / 60 % 60),
           static_cast<int>(completion % 60)};
 }
 
 ProgressDisplay::ProgressDisplay(frame::Frame& frame, long long total)
-    : frame_(frame), total_(total), interval_(total > 100 ? 20 : 10), start_(clock_now(frame)) {
+    : frame_(frame),
+      total_(total),
+      interval_(total > 100 ? 20 : 10),
+      start_(clock_now(frame)),
+      started_(std::chrono::steady_clock::now()) {
   show_value(frame_, FIRST_ROW, TOTAL_LABEL, signed_number_text(total_));
   show_value(frame_, WORKING_ROW, WORKING_LABEL, signed_number_text(count_));
   show_value(frame_, FIRST_ROW + 4, STARTED_LABEL, start_.text());
@@ -82,7 +85,14 @@ void ProgressDisplay::count_record() {
   frame_.terminal.write(now.text());
   if (count_ % interval_ == 0) {
     frame_.terminal.move_cursor(ESTIMATE_ROW, column_after(ESTIMATE_LABEL));
-    frame_.terminal.write(estimated_completion(start_, now, total_, count_).text());
+    // The time taken so far is measured on a clock that a change of the time of day leaves
+    // alone; a fixed clock stands still.
+    const auto elapsed = frame_.hand_over.station.fixed_clock.empty()
+                             ? std::chrono::duration_cast<std::chrono::seconds>(
+                                   std::chrono::steady_clock::now() - started_)
+                                   .count()
+                             : 0;
+    frame_.terminal.write(estimated_completion(now, elapsed, total_, count_).text());
   }
 }
 

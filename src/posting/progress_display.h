@@ -2,6 +2,7 @@
 // is being worked on, the start time, the time now and an estimated completion time.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "frame/frame.h"
@@ -14,9 +15,10 @@ struct ClockTime {
   std::string text() const;  // HH:MM:SS
 };
 
-// The estimated completion: the start plus the time per record so far for every record,
-// past midnight when the run passed it.
-ClockTime estimated_completion(const ClockTime& start, const ClockTime& now, long long total,
+// The estimated completion: the time now plus the time per record so far, `elapsed_seconds`
+// for `count` records, for every record still to come; past midnight when the run passes it.
+// Counted from now, it stays true when the time of day was put back or forward meanwhile.
+ClockTime estimated_completion(const ClockTime& now, long long elapsed_seconds, long long total,
                                long long count);
 
 class ProgressDisplay {
@@ -32,6 +34,7 @@ class ProgressDisplay {
   long long count_ = 0;
   int interval_;
   ClockTime start_;
+  std::chrono::steady_clock::time_point started_;
 };
 
 ClockTime clock_now(const frame::Frame& frame);

@@ -15,10 +15,12 @@ bool written(const kelto::testing::ScriptedTerminal& terminal, const std::string
   return std::find(terminal.writes.begin(), terminal.writes.end(), write) != terminal.writes.end();
 }
 
-TEST(ProgressDisplayTest, TheEstimatePassesMidnightWithTheRun) {
-  // 20 seconds for 10 of 100 records: 200 seconds from 23:59:50.
-  EXPECT_EQ(estimated_completion({23, 59, 50}, {0, 0, 10}, 100, 10).text(), "00:03:10");
-  EXPECT_EQ(estimated_completion({10, 0, 0}, {10, 0, 30}, 7, 3).text(), "10:01:10");
+TEST(ProgressDisplayTest, TheEstimateCountsOnFromNowPastMidnightAndPastAClockPutBack) {
+  // 20 seconds for 10 of 100 records: 180 seconds more from 00:00:10.
+  EXPECT_EQ(estimated_completion({0, 0, 10}, 20, 100, 10).text(), "00:03:10");
+  EXPECT_EQ(estimated_completion({10, 0, 30}, 30, 7, 3).text(), "10:01:10");
+  // Begun at 02:59:30 and put back an hour at 03:00: 40 seconds for 10 of 30 records.
+  EXPECT_EQ(estimated_completion({2, 0, 10}, 40, 30, 10).text(), "02:01:30");
 }
 
 TEST(ProgressDisplayTest, TheBlockShowsTheCountAndAnEstimateAtEveryIntervalthRecord) {
