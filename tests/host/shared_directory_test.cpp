@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 
 #include "host/kelto_command.h"
 #include "support/other_user.h"
@@ -22,12 +23,14 @@ constexpr const char* SETPRIV = "/usr/bin/setpriv";
 constexpr int BOOKS_GROUP = 61000;
 constexpr int BOOKKEEPER = 61001;
 constexpr int COLLEAGUE = 61002;
+constexpr int OUTSIDER = 61003;  // in no group of the books
 
 std::string as_login(int user, const char* umask) {
   const auto primary = std::to_string(user == BOOKKEEPER ? BOOKS_GROUP : user);
+  const auto groups = user == OUTSIDER ? std::string(" --clear-groups")
+                                       : " --groups=" + std::to_string(BOOKS_GROUP);
   return std::string(SETPRIV) + " --reuid=" + std::to_string(user) + " --regid=" + primary +
-         " --groups=" + std::to_string(BOOKS_GROUP) + " sh -c 'umask " + umask +
-         "; exec \"$0\" \"$@\"' ";
+         groups + " sh -c 'umask " + umask + "; exec \"$0\" \"$@\"' ";
 }
 
 int mode_of(const fs::path& path) {
@@ -64,8 +67,12 @@ class SharedDirectoryTest : public ::testing::Test {
   }
 
   testing::Outcome kelto(int user, const char* umask, const std::string& arguments) {
+    return kelto_in(books, user, umask, arguments);
+  }
+  testing::Outcome kelto_in(const fs::path& data, int user, const char* umask,
+                            const std::string& arguments) {
     const std::string command = as_login(user, umask) + "'" + (programs / "kelto").string() +
-                                "' --data '" + books.string() + "' " + arguments + " >'" +
+                                "' --data '" + data.string() + "' " + arguments + " >'" +
                                 (root / "out").string() + "' 2>'" + (root / "err").string() +
                                 "' </dev/null";
     testing::Outcome run;
@@ -203,6 +210,49 @@ TEST_F(SharedDirectoryTest, WhatAColleagueMayOnlyReadIsReadAndLockedWithNothingL
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
   EXPECT_EQ(mode_of(books / "kelto.lock"), 0644);
+}
+
+// Every file under the books with its size and the time of its last change.
+std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> files_under(const fs::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat status {};
+    ::lstat(entry.path().c_str(), &status);
+    files[entry.path().string()] = {static_cast<std::uintmax_t>(status.st_size),
+                                    status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+// A login outside the group may not look inside the directory: whatever it asks, it is told that
+// it may not open the directory (the books are there, not missing), and nothing changes there, nor
+// in a folder it names below it.
+TEST_F(SharedDirectoryTest, ALoginOutsideTheGroupIsToldItMayNotOpenTheDirectory) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(kelto(BOOKKEEPER, "002", "--network run LDRCHART --options '       Y'").status, 0);
+  const auto before = files_under(books);
+  const auto sample = "'" + (root / "sample").string() + "'";
+  const struct {
+    fs::path data;
+    std::string arguments;
+  } asked[] = {
+      {books, "dump GLCTL"},
+      {books, "run LDRCHART --options '       Y'"},
+      {books, "--network --station 002 run LDRPOSIT --options 1226NNNY --to printer"},
+      {books, ""},
+      {books, "load " + sample},
+      {books / "branch", "load " + sample},
+      {books / "branch", "dump GLCTL"},
+  };
+  for (const auto& [data, arguments] : asked) {
+    run = kelto_in(data, OUTSIDER, "022", arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_EQ(run.err, "kelto: the data directory " + data.string() +
+                           " cannot be opened by this login (Permission denied)\n")
+        << arguments;
+  }
+  EXPECT_EQ(files_under(books), before);
 }
 
 }  // namespace
