@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "host/kelto_command.h"
@@ -253,6 +254,40 @@ TEST_F(SharedDirectoryTest, ALoginOutsideTheGroupIsToldItMayNotOpenTheDirectory)
         << arguments;
   }
   EXPECT_EQ(files_under(books), before);
+}
+
+// A colleague loads what another login keeps to itself: each refusal says that the file is there
+// but may not be read, and why, never that it is missing; nothing is loaded.
+TEST_F(SharedDirectoryTest, ALoadOfAnotherLoginsFilesSaysWhyTheyCannotBeRead) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto control = kelto(BOOKKEEPER, "002", "dump GLCTL").out;
+  const auto own = root / "own", open = root / "open";
+  for (const auto& folder : {own, open}) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "GLCTL.csv") << "PostedMonthsKept\n12\n";
+    ASSERT_EQ(::chown(folder.c_str(), BOOKKEEPER, BOOKKEEPER), 0);
+    ASSERT_EQ(::chown((folder / "GLCTL.csv").c_str(), BOOKKEEPER, BOOKKEEPER), 0);
+  }
+  fs::permissions(own, fs::perms(0700));
+  fs::permissions(open, fs::perms(0755));
+  fs::permissions(open / "GLCTL.csv", fs::perms(0600));
+  const struct {
+    fs::path path;
+    std::string refusal;
+  } refused[] = {
+      {own, "cannot be read: Permission denied"},
+      {own / "GLCTL.csv", "cannot be reached: Permission denied"},
+      {open / "GLCTL.csv", "cannot be read: Permission denied"},
+      {open, "cannot be read: Permission denied"},
+  };
+  for (const auto& [path, refusal] : refused) {
+    run = kelto(COLLEAGUE, "002", "load '" + path.string() + "'");
+    EXPECT_EQ(run.status, 2) << path;
+    const auto file = path == open ? open / "GLCTL.csv" : path;
+    EXPECT_EQ(run.err, file.string() + ": " + refusal + "\n") << path;
+  }
+  EXPECT_EQ(kelto(COLLEAGUE, "002", "dump GLCTL").out, control);
 }
 
 }  // namespace
