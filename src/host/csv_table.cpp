@@ -2,6 +2,8 @@
 #include "host/csv_table.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/code_page.h"
 #include "platform/terminal.h"
@@ -20,7 +22,13 @@ CsvTable::CsvTable(const std::filesystem::path& path,
       catalogue_entry_(catalogue_entry),
       input_(path, std::ios::binary),
       reader_(input_) {
-  if (!input_) throw LoadFault{path.string(), "cannot be read"};
+  if (!input_) {
+    // The open that failed left its reason (another login's file, say).
+    const int error = errno;
+    throw LoadFault{
+        path.string(),
+        "cannot be read" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
+  }
   std::vector<std::string> header;
   try {
     if (!reader_.next(header)) throw LoadFault{path_.string() + ":1", "no header row"};

@@ -3,6 +3,7 @@
 #include "host/kelto.h"
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -119,6 +120,13 @@ int kelto_main(std::span<const std::string> arguments) {
   if (command.verb != Verb::help) {
     const auto typed = command.data;
     command.data = one_directory(typed);
+    // A login that may not look inside the directory (one outside the group that shares it) is
+    // told so, whatever the command: the books are there, and nothing can be read or made.
+    if (const int refused = platform::directory_entry_refused(command.data); refused != 0) {
+      return complain("the data directory " + command.data + " cannot be opened by this login (" +
+                          std::strerror(refused) + ")",
+                      frame::OUTCOME_ERROR);
+    }
     std::error_code error;
     const bool there = std::filesystem::is_directory(command.data, error);
     if (command.verb != Verb::load && !(there && holds_books(command.data))) {

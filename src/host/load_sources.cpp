@@ -120,9 +120,18 @@ std::vector<fs::path> load_files_in(const fs::path& folder, std::error_code& err
 // Why a path is not taken, in words for the operator: what it is, where it is neither a plain file
 // nor (when named alone) a folder.
 std::string not_taken(const fs::path& path, bool in_folder) {
+  // A path this login may not reach (a folder on its way is another login's alone) is there,
+  // not missing: the system's reason is said.
+  const auto unreachable = [](const std::error_code& error) {
+    return error && error != std::errc::no_such_file_or_directory &&
+           error != std::errc::not_a_directory;
+  };
   std::error_code error;
-  if (!fs::exists(fs::symlink_status(path, error))) return "no such file or folder";
+  const auto itself = fs::symlink_status(path, error);
+  if (unreachable(error)) return "cannot be reached: " + error.message();
+  if (!fs::exists(itself)) return "no such file or folder";
   const auto target = fs::status(path, error);
+  if (unreachable(error)) return "is a link that cannot be followed: " + error.message();
   if (!fs::exists(target)) return "is a link to nothing: no such file or folder";
   const std::string what = fs::is_directory(target) ? "a folder"
                            : fs::is_fifo(target)    ? "a FIFO"

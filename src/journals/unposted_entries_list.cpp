@@ -125,6 +125,14 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.job = printed_job(frame);
 }
 
+// A report that Y cannot delete is said to be kept, and why. Not an error: after the list's own
+// error screen (a report this login may not read, say) the question is the last step, and a
+// further error would only wait for a key with nothing said.
+void keep_report(frame::Frame& frame, const std::string& why) {
+  frame::note_outcome(frame, frame::OUTCOME_ERROR);
+  frame::show_message_and_wait(frame, why + "; it is kept.", frame::MessageWaitEnd::keep_going);
+}
+
 // Y deletes the report that was printed and no other: a load may have put a new one in its
 // place while the question waited, and that one waits for a printing of its own.
 void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout) {
@@ -132,8 +140,8 @@ void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout
   {
     auto now = platform::open_for_reading(printout.report_file);
     if (!now) {
-      if (now.problem->missing()) return;
-      throw RunTimeError(frame::ERR_FILE_ACCESS, now.problem->text());
+      if (!now.problem->missing()) keep_report(frame, now.problem->text(name));
+      return;
     }
     if (!printout.printed || now.file.version() != printout.printed) {
       frame::note_outcome(frame, frame::OUTCOME_REFUSED);
@@ -144,10 +152,7 @@ void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout
   }
   std::error_code error;
   std::filesystem::remove(printout.report_file, error);
-  if (error) {
-    throw RunTimeError(frame::ERR_FILE_ACCESS,
-                       printout.report_file.string() + ": " + error.message());
-  }
+  if (error) keep_report(frame, name + " cannot be deleted: " + error.message());
 }
 
 // After every printing, and after an error: the print job handed off, then the question. Only

@@ -114,6 +114,11 @@ bool directory_can_be_written(const std::filesystem::path& directory) {
   return ::access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
+int directory_entry_refused(const std::filesystem::path& directory) {
+  if (::access(directory.c_str(), X_OK) == 0 || errno == ENOENT || errno == ENOTDIR) return 0;
+  return errno;
+}
+
 std::optional<std::string> close_standard_output() {
   if (std::fflush(stdout) != 0) return reason(errno);
   if (::close(STDOUT_FILENO) != 0) return reason(errno);

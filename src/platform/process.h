@@ -43,6 +43,9 @@ std::filesystem::path own_directory(std::string* why = nullptr);
 // Whether this process may make and change files in the directory (false too when it is not
 // there).
 bool directory_can_be_written(const std::filesystem::path& directory);
+// Why this process may not look inside the directory (or reach it), as an errno; 0 when it may,
+// and also when the directory, or a folder on its way, is simply not there.
+int directory_entry_refused(const std::filesystem::path& directory);
 
 // A station code is three upper-case letters or digits.
 bool is_station_code(std::string_view code);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 #include "host/kelto_command.h"
 #include "support/other_user.h"
@@ -22,12 +24,14 @@ constexpr const char* SETPRIV = "/usr/bin/setpriv";
 constexpr int BOOKS_GROUP = 61000;
 constexpr int BOOKKEEPER = 61001;
 constexpr int COLLEAGUE = 61002;
+constexpr int OUTSIDER = 61003;  // in no group of the books
 
 std::string as_login(int user, const char* umask) {
   const auto primary = std::to_string(user == BOOKKEEPER ? BOOKS_GROUP : user);
+  const auto groups = user == OUTSIDER ? std::string(" --clear-groups")
+                                       : " --groups=" + std::to_string(BOOKS_GROUP);
   return std::string(SETPRIV) + " --reuid=" + std::to_string(user) + " --regid=" + primary +
-         " --groups=" + std::to_string(BOOKS_GROUP) + " sh -c 'umask " + umask +
-         "; exec \"$0\" \"$@\"' ";
+         groups + " sh -c 'umask " + umask + "; exec \"$0\" \"$@\"' ";
 }
 
 int mode_of(const fs::path& path) {
@@ -64,8 +68,12 @@ class SharedDirectoryTest : public ::testing::Test {
   }
 
   testing::Outcome kelto(int user, const char* umask, const std::string& arguments) {
+    return kelto_in(books, user, umask, arguments);
+  }
+  testing::Outcome kelto_in(const fs::path& data, int user, const char* umask,
+                            const std::string& arguments) {
     const std::string command = as_login(user, umask) + "'" + (programs / "kelto").string() +
-                                "' --data '" + books.string() + "' " + arguments + " >'" +
+                                "' --data '" + data.string() + "' " + arguments + " >'" +
                                 (root / "out").string() + "' 2>'" + (root / "err").string() +
                                 "' </dev/null";
     testing::Outcome run;
@@ -203,6 +211,83 @@ TEST_F(SharedDirectoryTest, WhatAColleagueMayOnlyReadIsReadAndLockedWithNothingL
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.err.find("journal entries were posted"), std::string::npos) << run.err;
   EXPECT_EQ(mode_of(books / "kelto.lock"), 0644);
+}
+
+// Every file under the books with its size and the time of its last change.
+std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> files_under(const fs::path& folder) {
+  std::map<std::string, std::pair<std::uintmax_t, std::int64_t>> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat status {};
+    ::lstat(entry.path().c_str(), &status);
+    files[entry.path().string()] = {static_cast<std::uintmax_t>(status.st_size),
+                                    status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec};
+  }
+  return files;
+}
+
+// A login outside the group may not look inside the directory: whatever it asks, it is told that
+// it may not open the directory (the books are there, not missing), and nothing changes there, nor
+// in a folder it names below it.
+TEST_F(SharedDirectoryTest, ALoginOutsideTheGroupIsToldItMayNotOpenTheDirectory) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(kelto(BOOKKEEPER, "002", "--network run LDRCHART --options '       Y'").status, 0);
+  const auto before = files_under(books);
+  const auto sample = "'" + (root / "sample").string() + "'";
+  const struct {
+    fs::path data;
+    std::string arguments;
+  } asked[] = {
+      {books, "dump GLCTL"},
+      {books, "run LDRCHART --options '       Y'"},
+      {books, "--network --station 002 run LDRPOSIT --options 1226NNNY --to printer"},
+      {books, ""},
+      {books, "load " + sample},
+      {books / "branch", "load " + sample},
+      {books / "branch", "dump GLCTL"},
+  };
+  for (const auto& [data, arguments] : asked) {
+    run = kelto_in(data, OUTSIDER, "022", arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_EQ(run.err, "kelto: the data directory " + data.string() +
+                           " cannot be opened by this login (Permission denied)\n")
+        << arguments;
+  }
+  EXPECT_EQ(files_under(books), before);
+}
+
+// A colleague loads what another login keeps to itself: each refusal says that the file is there
+// but may not be read, and why, never that it is missing; nothing is loaded.
+TEST_F(SharedDirectoryTest, ALoadOfAnotherLoginsFilesSaysWhyTheyCannotBeRead) {
+  auto run = kelto(BOOKKEEPER, "002", "load '" + (root / "sample").string() + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto control = kelto(BOOKKEEPER, "002", "dump GLCTL").out;
+  const auto own = root / "own", open = root / "open";
+  for (const auto& folder : {own, open}) {
+    fs::create_directory(folder);
+    std::ofstream(folder / "GLCTL.csv") << "PostedMonthsKept\n12\n";
+    ASSERT_EQ(::chown(folder.c_str(), BOOKKEEPER, BOOKKEEPER), 0);
+    ASSERT_EQ(::chown((folder / "GLCTL.csv").c_str(), BOOKKEEPER, BOOKKEEPER), 0);
+  }
+  fs::permissions(own, fs::perms(0700));
+  fs::permissions(open, fs::perms(0755));
+  fs::permissions(open / "GLCTL.csv", fs::perms(0600));
+  const struct {
+    fs::path path;
+    std::string refusal;
+  } refused[] = {
+      {own, "cannot be read: Permission denied"},
+      {own / "GLCTL.csv", "cannot be reached: Permission denied"},
+      {open / "GLCTL.csv", "cannot be read: Permission denied"},
+      {open, "cannot be read: Permission denied"},
+  };
+  for (const auto& [path, refusal] : refused) {
+    run = kelto(COLLEAGUE, "002", "load '" + path.string() + "'");
+    EXPECT_EQ(run.status, 2) << path;
+    const auto file = path == open ? open / "GLCTL.csv" : path;
+    EXPECT_EQ(run.err, file.string() + ": " + refusal + "\n") << path;
+  }
+  EXPECT_EQ(kelto(COLLEAGUE, "002", "dump GLCTL").out, control);
 }
 
 }  // namespace

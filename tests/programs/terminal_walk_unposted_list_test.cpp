@@ -1,5 +1,6 @@
 // The unposted entries list's question in a real terminal: "Y" deletes the stored report that was
-// printed, never a new one that a load put in its place while the question waited.
+// printed, never a new one that a load put in its place while the question waited, and says why
+// when it cannot.
 #include "terminal_walk.h"
 
 namespace kelto::journals_road {
@@ -38,6 +39,29 @@ TEST_P(UnpostedListWalk, YesDeletesOnlyTheReportThatWasPrinted) {
   keys("Y");
   screen_with(MENU_SHOWN);
   EXPECT_FALSE(fs::exists(data / "UNPST001.RPT"));
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+// A stored report that cannot be read (here a FIFO in its place; another login's own report does
+// the same) stops the list at its error screen, and the question still comes: Y then says why the
+// report is kept, where it waited for a key with nothing said.
+TEST_P(UnpostedListWalk, YesToAReportThatCannotBeReadSaysWhyItIsKept) {
+  fs::remove(data / "UNPST001.RPT");
+  ASSERT_EQ(::mkfifo((data / "UNPST001.RPT").c_str(), 0600), 0);
+  start_menu();
+  screen_with(MENU_SHOWN);
+  keys("N");
+  screen_with("Unposted entries list (LDRPENDG)");
+  keys("F9");
+  screen_with("LDRPENDG has stopped: error 75.");
+  keys("Enter");
+  screen_with("Did the report print correctly?");
+  keys("Y");
+  screen_with("UNPST001.RPT is a FIFO, not a plain file; it is kept.");
+  keys("Enter");
+  screen_with(MENU_SHOWN);
+  EXPECT_EQ(fs::symlink_status(data / "UNPST001.RPT").type(), fs::file_type::fifo);
   leave_the_ledger();
   expect_terminal_given_back("0");
 }
