@@ -319,6 +319,14 @@ std::string job_place(const Frame& frame, const std::filesystem::path& job) {
   return inside.string();
 }
 
+std::string job_whereabouts(const std::filesystem::path& job) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(job, error);
+  if (std::filesystem::exists(status)) return "";
+  if (status.type() == std::filesystem::file_type::not_found) return " (no longer there)";
+  return " (cannot be reached: " + error.message() + ")";
+}
+
 std::optional<std::string> build_spool_request(const OutputBlock& block) {
   const int copies = field_number(block.copies);
   const int form = field_number(block.form);

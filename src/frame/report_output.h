@@ -102,6 +102,9 @@ class ReportOutput {
 // Where a printed job went, as the operator finds it: a job file by its place in the data
 // directory ("printed/JOB-000005.txt"), a printer by its path.
 std::string job_place(const Frame& frame, const std::filesystem::path& job);
+// What is said beside a printed job's place: nothing while it is there, " (no longer there)" when
+// it is gone, and why when this login cannot reach it (a folder of another login's on its way).
+std::string job_whereabouts(const std::filesystem::path& job);
 
 // The network hand-off of the printed job of frame.output_block (only on network type 1): the
 // job is closed and handed to the queue, and a digit destination gets its spool settings.

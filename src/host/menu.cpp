@@ -61,17 +61,15 @@ std::string kept_nowhere(const std::filesystem::path& place) {
 std::string last_job_line(const frame::Frame& frame) {
   const auto job = frame::last_printed_job(frame.hand_over.station);
   const auto place = frame::job_place(frame, job.place);
-  std::error_code error;
-  const bool gone = !std::filesystem::exists(std::filesystem::symlink_status(job.place, error));
   switch (job.kind) {
     case platform::PrintedJob::Kind::none:
       return "No job printed yet.";
     case platform::PrintedJob::Kind::device:
       return "Last job went to " + place + " (" + kept_nowhere(job.place) + ").";
     case platform::PrintedJob::Kind::appended_file:
-      return "Last printed job: the end of " + place + (gone ? " (no longer there)" : "");
+      return "Last printed job: the end of " + place + frame::job_whereabouts(job.place);
     default:
-      return "Last printed job: " + place + (gone ? " (no longer there)" : "");
+      return "Last printed job: " + place + frame::job_whereabouts(job.place);
   }
 }
 

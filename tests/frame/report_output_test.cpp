@@ -2,6 +2,8 @@
 #include "frame/report_output.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "platform/code_page.h"
 #include "support/file_size_limit.h"
 #include "support/frame_fixture.h"
+#include "support/other_user.h"
 
 namespace kelto::frame {
 namespace {
@@ -193,6 +196,48 @@ TEST_F(ReportOutputTest, AReportFileOnAFullDiskIsAnErrorAndNoReportIsLeft) {
   EXPECT_EQ(number, ERROR_REPORT_FILE);
   EXPECT_NE(words.find("File too large"), std::string::npos) << words;
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
+}
+
+// A job in a folder this login may not enter is there, not gone: the menu says why it cannot
+// be reached. The superuser looks as an ordinary user, whom the folder's mode holds back.
+TEST(JobWhereaboutsTest, AJobThisLoginCannotReachIsNotSaidToBeGone) {
+  char pattern[] = "/tmp/kelto-whereabouts-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path root = pattern;
+  const auto job = root / "private" / "printer.txt";
+  std::filesystem::create_directory(root / "private");
+  std::ofstream(job) << "a job\n";
+  EXPECT_EQ(job_whereabouts(job), "");
+  EXPECT_EQ(job_whereabouts(root / "private" / "gone.txt"), " (no longer there)");
+
+  std::filesystem::permissions(root / "private", std::filesystem::perms::none);
+  int answer[2];
+  ASSERT_EQ(::pipe(answer), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    if (::geteuid() == 0 && (::setgid(kelto::testing::OTHER_USER_ID) != 0 ||
+                             ::setuid(kelto::testing::OTHER_USER_ID) != 0)) {
+      ::_exit(97);
+    }
+    const auto said = job_whereabouts(job);
+    ::_exit(::write(answer[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0
+                                                                                              : 98);
+  }
+  ::close(answer[1]);
+  std::string said;
+  char buffer[256];
+  for (ssize_t got; (got = ::read(answer[0], buffer, sizeof buffer)) > 0;) {
+    said.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(answer[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  std::filesystem::permissions(root / "private", std::filesystem::perms::owner_all);
+  std::filesystem::remove_all(root);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 97) GTEST_SKIP() << "no ordinary user to be";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(said, " (cannot be reached: Permission denied)");
 }
 
 TEST(NetworkHandOffTest, EndsTheJobOnNetWareAndNotesTheSpoolSettingsOfADigit) {
