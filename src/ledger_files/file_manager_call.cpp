@@ -9,11 +9,14 @@ namespace kelto::ledger_files {
 
 void call_file_manager(Frame& frame, std::string& record, StationRegistry* lock_set_registry) {
   auto& request = frame.request;
-  if (request.Operation == platform::OP_BEGIN_LOCK) {
+  const bool joins_lock_set = request.Operation == platform::OP_BEGIN_LOCK;
+  if (joins_lock_set) {
     request.FileName.insert(request.FileName.begin(), static_cast<char>(request.FileName.size()));
     if (lock_set_registry != nullptr) record_lock_name(frame, *lock_set_registry);
   }
   frame.files.perform_file_request(request, record, frame.common().CreateBlock);
+  // The length character is the lock set's own: the name an error screen shows is the plain one.
+  if (joins_lock_set) request.FileName.erase(0, 1);
   if (request.ErrorNumber != 0) {
     throw kelto::frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
   }

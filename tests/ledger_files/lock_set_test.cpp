@@ -2,9 +2,15 @@
 // be taken again.
 #include "ledger_files/lock_set.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "frame/errors.h"
 #include "ledger_files/journal_file_access.h"
 #include "ledger_files/ledger_file_access.h"
 #include "ledger_fixture.h"
@@ -52,6 +58,22 @@ TEST_F(LockSetTest, TheStationRecordNamesTheMembersWhileTheSetIsHeld) {
     EXPECT_EQ(station_lock_list(), std::string(240, ' ')) << network;
   }
   EXPECT_EQ(request(work_headers, platform::OP_GET_FIRST), 0);
+}
+
+// Another station holds a member: the set is refused, and the file that the error screen names
+// is the member as the operator knows it, without the set's length character in front.
+TEST_F(LockSetTest, ASetAnotherStationHoldsIsRefusedNamingTheFilePlainly) {
+  for (auto* member : members) create(*member);
+  claim_station_record(frame, registry);
+  set_network(1);
+  std::filesystem::create_directories(fixture.directory / "locks");
+  const int held = ::open((fixture.directory / "locks" / "GLACTVTY.lock").c_str(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_THROW(begin_lock_set(frame, registry, members), frame::RunTimeError);
+  EXPECT_EQ(frame.request.FileName, "GLACTVTY");
+  ::close(held);
 }
 
 }  // namespace
