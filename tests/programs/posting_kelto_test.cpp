@@ -84,5 +84,29 @@ TEST(PostingKeltoTest, AnUnattendedRunNamesEveryEntryPassedOverOnStandardError) 
   EXPECT_EQ(books.waiting_headers().size(), 20u);
 }
 
+TEST(PostingKeltoTest, ManyLinesOfTheLargestAmountAddUpToTheCent) {
+  // Five entries of 499 lines of 999,999,999.99 each side: every account the posting adds them
+  // to holds 2,494,999,999,975.05 in December, to the cent, however many lines it took.
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();
+  for (int e = 1; e <= 5; ++e) {
+    Entry entry{"00000" + std::to_string(e), "2612", {}};
+    for (int l = 0; l < 499; ++l) entry.lines.push_back({"1100.00", "999999999.99", ""});
+    for (int l = 0; l < 499; ++l) entry.lines.push_back({"4000.00", "", "999999999.99"});
+    books.add_entry(entry);
+  }
+  std::string messages;
+  ASSERT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 0)
+      << messages;
+  constexpr long long held = 5LL * 499 * 99'999'999'999;
+  const auto balances = books.balances();
+  for (const auto& [account, cents] : std::vector<std::pair<std::string, long long>>{
+           {"1100.00/0", held}, {"4000.00/0", -held}, {"3900.00/0", -held}, {"9999.00/0", held}}) {
+    EXPECT_EQ(balances.at(account).months.at(1), cents) << account;
+  }
+  books.expect_books_sound();
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing
