@@ -1,0 +1,70 @@
+// Figures wider than their columns on the comparisons, through the ledger's own executables: the
+// sample company with a December of 999,999,999.99 sales of fitted kitchens against 12,345,678.91
+// a year before. Too wide for its separators, an amount prints whole without them; wider still it
+// keeps its cents behind a "%". Never is a figure cut short at its right.
+#include <regex>
+
+#include "journals_road.h"
+
+namespace kelto::journals_road {
+namespace {
+
+// The figures printed after the caption on the first line that holds it.
+std::vector<std::string> figures_after(const std::string& report, std::string_view caption) {
+  for (const auto& line : lines_of(report)) {
+    const auto at = line.find(caption);
+    if (at == std::string::npos) continue;
+    std::istringstream rest(line.substr(at + caption.size()));
+    std::vector<std::string> found;
+    for (std::string figure; rest >> figure;) found.push_back(figure);
+    return found;
+  }
+  return {};
+}
+
+class WideFigures : public JournalsRoad {};
+
+TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
+  load_sample_books();
+  const auto wide = root / "wide";
+  fs::create_directories(wide);
+  std::ofstream(wide / "GLACTVTY.csv") << "Account,ActivityKind,MonthlyAmounts1,MonthlyAmounts13\n"
+                                       << "4100.00,0,-999999999.99,-12345678.91\n"
+                                       << "4200.00,0,-99999999.99,-14624.89\n";
+  ASSERT_EQ(kelto("load '" + wide.string() + "'").status, 0);
+
+  // The year to date is the sample's 369,035.37 less its December of 13,290.64, plus the wide
+  // December; a year earlier the sample's 369,949.94 less its 28,893.13, plus 12,345,678.91.
+  // Made-to-order pieces sell 99,999,999.99 in December too, so that net sales vary from the year
+  // before by 1,087,637,812.25 in the month, wider than its column even without separators.
+  const struct {
+    std::string program, options, caption;
+    std::vector<std::string> figures;
+  } cases[] = {
+      {"LDRPRIOR",
+       "1226AN       N",
+       "Sales - fitted kitchens",
+       {"999999999.99", "1000355744.72", "12,345,678.91", "12,686,735.72", "999.9", "987654321.08",
+        "999.9", "987669009.00"}},
+      {"LDRPRIOR",
+       "1226AN       N",
+       "NET SALES",
+       {"1100001687.26", "1100533646.72", "12,363,875.01", "12,869,712.82", "999.9", "%87637812.25",
+        "999.9", "%87663933.90"}},
+      // Against a December budget of 30,360.00 and a year's of 392,700.00.
+      {"LDRPLANS",
+       "1226A       N",
+       "Sales - fitted kitchens",
+       {"999999999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
+        "999.9", "999963044.72"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.caption);
+    const auto run = kelto("run " + c.program + " --options '" + c.options + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(figures_after(run.out, c.caption), c.figures);
+  }
+}
+
+}  // namespace
+}  // namespace kelto::journals_road
