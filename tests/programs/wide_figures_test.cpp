@@ -66,5 +66,39 @@ TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
   }
 }
 
+TEST_F(WideFigures, APageNumberPastItsFieldPrintsWholeWithinTheHeadingsWidth) {
+  // 700 entries of four lines waiting for December: a proof list of more than a hundred pages.
+  load_sample_books();
+  const auto waiting = root / "waiting";
+  fs::create_directories(waiting);
+  std::ofstream headers(waiting / "GLWRKJE.csv");
+  std::ofstream lines(waiting / "GLWRKAMT.csv");
+  headers << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1\n";
+  lines << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
+  for (int e = 0; e < 700; ++e) {
+    const auto serial = std::to_string(300'000 + e);
+    headers << serial << ",0,BK12,2612,261220,N,Bank transfer\n";
+    for (int l = 1; l <= 4; ++l) {
+      lines << serial << ",0,00" << l << "," << (l % 2 ? "1020.00" : "1030.00") << ",2612,"
+            << (l % 2 ? "10.00,0.00" : "0.00,10.00") << "\n";
+    }
+  }
+  headers.close();
+  lines.close();
+  ASSERT_EQ(kelto("load '" + waiting.string() + "'").status, 0);
+
+  const auto run = kelto("run LDRCHECK --options '12261226Y'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> headings;
+  for (const auto& line : lines_of(run.out)) {
+    if (line.find("Journal Entry Proof List") != std::string::npos) headings.push_back(line);
+  }
+  ASSERT_GT(headings.size(), 100u);
+  for (const auto& heading : headings)
+    EXPECT_EQ(heading.size(), headings.front().size()) << heading;
+  EXPECT_TRUE(headings[98].ends_with("Page 99")) << headings[98];
+  EXPECT_TRUE(headings[99].ends_with("Page 100")) << headings[99];
+}
+
 }  // namespace
 }  // namespace kelto::journals_road
