@@ -2,10 +2,10 @@
 #include "journals/year_to_date_balances.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "frame/amount.h"
+#include "posting/number_value.h"
 
 namespace kelto::journals {
 namespace {
@@ -23,7 +23,7 @@ struct Balance {
   long long cents = 0;
   double held = 0;
   void add(double amount) {
-    cents += std::llround(amount * 100);
+    cents += posting::whole_cents(amount);
     held += amount;
   }
   void subtract(double amount) { add(-amount); }
@@ -115,7 +115,7 @@ YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity,
   // The closing balance goes on from the opening balance as printed.
   Balance closing;
   closing.cents = opening.cents;
-  closing.held = static_cast<double>(opening.cents) / 100;
+  closing.held = posting::amount_of_cents(opening.cents);
   if (holds_first_open(request)) closing.add(activity.number(ActivityRecord::YearToDateEntries));
   add_slots(closing, activity, request.slots.from, request.slots.through);
   settle(closing, balances.closing_text, balances.closing_credit);

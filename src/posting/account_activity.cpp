@@ -35,7 +35,7 @@ void set_activity_key(ledger_files::ActivityFile& activity, std::string_view acc
 // An amount of the activity with a net added, in whole cents: adding binary fractions one line
 // after another would let the rounding of each sum build up past a cent in a busy account.
 double added_in_cents(double amount, double net) {
-  return static_cast<double>(std::llround(amount * 100) + std::llround(net * 100)) / 100;
+  return amount_of_cents(whole_cents(amount) + whole_cents(net));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <cmath>
 #include <system_error>
 #include <thread>
 
@@ -17,6 +16,7 @@
 #include "platform/terminal.h"
 #include "posting/entry_lines.h"
 #include "posting/file_requests.h"
+#include "posting/number_value.h"
 #include "posting/progress_display.h"
 
 namespace kelto::posting {
@@ -229,7 +229,7 @@ double rolled_carried_balance(std::string_view account, std::string_view last_ba
   const bool balance_sheet_side = account.substr(0, 4) <= last_balance_sheet_account;
   // Added in whole cents, as posting adds to the months, so that no binary fraction builds up.
   if (balance_sheet_side || slot_24_year_start != '1') {
-    return static_cast<double>(std::llround(carried * 100) + std::llround(slot_24 * 100)) / 100;
+    return amount_of_cents(whole_cents(carried) + whole_cents(slot_24));
   }
   return slot_24;
 }

@@ -108,5 +108,28 @@ TEST(PostingKeltoTest, ManyLinesOfTheLargestAmountAddUpToTheCent) {
   books.expect_books_sound();
 }
 
+TEST(PostingKeltoTest, AMonthNearTheLargestAmountTakesALineToTheCent) {
+  // 41,700,935,977,810.88 is held as a double that, times 100 in a double, rounds to the next
+  // cent; the month must still read .89 once 0.01 is added, and 9999.00 the same on its side.
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();
+  for (const auto* account : {"1100.00", "9999.00"}) {
+    ledger_files::ActivityFile activity;
+    activity.record.clear_to_zero_bytes();
+    activity.record.set(ledger_files::ActivityRecord::Account, account);
+    activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+    activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 41'700'935'977'810.88);
+    ASSERT_EQ(books.insert_record(activity), 0);
+  }
+  books.add_entry({"000001", "2612", {{"1100.00", "0.01", ""}, {"4000.00", "", "0.01"}}});
+  std::string messages;
+  ASSERT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 0)
+      << messages;
+  const auto balances = books.balances();
+  EXPECT_EQ(balances.at("1100.00/0").months.at(1), 4'170'093'597'781'089);
+  EXPECT_EQ(balances.at("9999.00/0").months.at(1), 4'170'093'597'781'089);
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing
