@@ -100,5 +100,37 @@ TEST_F(WideFigures, APageNumberPastItsFieldPrintsWholeWithinTheHeadingsWidth) {
   EXPECT_TRUE(headings[99].ends_with("Page 100")) << headings[99];
 }
 
+TEST_F(WideFigures, AnUnpostedEntriesReportPastPage99EjectsBeforeEveryPage) {
+  // The entry program's report of 130 pages, its page numbers right-aligned after "Page".
+  load_sample_books();
+  const auto report = root / "report";
+  fs::create_directories(report);
+  {
+    std::ofstream out(report / "UNPST001.RPT", std::ios::binary);
+    for (int page = 1; page <= 130; ++page) {
+      const auto number = std::to_string(page);
+      out << "  29DEC26  17:20          Unposted Journal Entries List              Page "
+          << std::string(3 - number.size(), ' ') << number << "\r\n";
+      out << "000173  AR01  12/15/26  12-26   NORMAL        Entry\r\n";
+    }
+    out << "$$END\r\n";
+  }
+  ASSERT_EQ(kelto("load '" + report.string() + "'").status, 0);
+  kelto("run LDRPENDG --to printer");
+  std::vector<std::string> printed;
+  for (const auto& job : fs::directory_iterator(data / "printed")) {
+    printed = lines_of(read_file(job.path()));
+  }
+  int pages = 0;
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    if (printed[i].find("Unposted Journal Entries List") == std::string::npos) continue;
+    // Every page after the first starts with the eject, then the page's printer string.
+    if (++pages > 1) {
+      EXPECT_EQ(i >= 2 ? printed[i - 2] : "", "\f") << printed[i];
+    }
+  }
+  EXPECT_EQ(pages, 130);
+}
+
 }  // namespace
 }  // namespace kelto::journals_road
