@@ -135,7 +135,8 @@ SolvedLoan solve_missing_loan_term(const LoanTerms& given) {
     case LoanTerm::number_of_payments:
       terms.payments = solve_number_of_payments(terms);
       terms.payments_as_read = terms.payments;
-      // More payments than the schedule numbers: cut to the most, the last would be a balloon.
+      // More payments than a schedule numbers: cut to the most, the schedule would end in a last
+      // payment far larger than the one asked about.
       if (terms.payments > MOST_PAYMENTS) solved.code = LOAN_ERR_TERM_TOO_LARGE;
       break;
     case LoanTerm::none:
