@@ -56,4 +56,21 @@ std::string centred_name(std::string_view name, int width) {
 
 std::string centred_company_name(std::string_view name) { return centred_name(name, 31); }
 
+std::string page_heading_picture(std::string_view picture, int page) {
+  const auto field = picture.find_last_not_of('#') + 1;
+  const auto figures = std::to_string(page).size();
+  const auto word = picture.rfind("Page", field);
+  if (figures <= picture.size() - field || word == std::string_view::npos || word == 0) {
+    return std::string(picture);
+  }
+  const auto wanted = figures - (picture.size() - field);
+  const auto text_before = picture.find_last_not_of(' ', word - 1);
+  const auto blanks = text_before == std::string_view::npos ? word : word - 1 - text_before;
+  if (blanks <= wanted) return std::string(picture);
+  std::string widened(picture);
+  widened.erase(word - wanted, wanted);
+  widened.append(wanted, '#');
+  return widened;
+}
+
 }  // namespace kelto::frame

@@ -27,4 +27,9 @@ std::string centred_name(std::string_view name, int width);
 // A company name as the headings centre it in its 30 characters: INT((31 - L) / 2) blanks.
 std::string centred_company_name(std::string_view name);
 
+// A heading picture that ends in "Page" and the page number's "#"s, with room for `page`: a
+// number wider than its "#"s takes the blanks in front of "Page", one blank always left, so that
+// the line keeps its width and the number prints whole.
+std::string page_heading_picture(std::string_view picture, int page);
+
 }  // namespace kelto::frame

@@ -176,7 +176,6 @@ class Listing {
   int line_count_ = 0;
   bool stop_ = false;
   std::string line_;  // the line being filled, kept for the next so that it is not made anew
-  const frame::LinePicture header_1_{layout::HEADER_1};
   const frame::LinePicture account_{layout::DETAIL_ACCOUNT};
   const frame::LinePicture memo_account_{layout::DETAIL_MEMO_ACCOUNT};
   const frame::LinePicture amount_line_{layout::DETAIL_LINE};
@@ -237,7 +236,9 @@ void Listing::page_header() {
   ++output().PageNumber;
   line_count_ = 0;
   const auto page = std::to_string(output().PageNumber);
-  write(header_1_,
+  const frame::LinePicture header_1{
+      frame::page_heading_picture(layout::HEADER_1, output().PageNumber)};
+  write(header_1,
         {text_view(date_text_), text_view(frame_.TimeText), PrintItemView::number_item(page)});
   write(company_line_);
   write(period_line_);

@@ -21,8 +21,7 @@ using frame::RunTimeError;
 
 constexpr std::string_view END_MARK = "$$END";
 constexpr std::string_view PAGE_WORD = "Page";
-constexpr std::size_t PAGE_WORD_FROM = 59;    // column 60
-constexpr std::size_t PAGE_NUMBER_FROM = 75;  // column 76
+constexpr std::size_t PAGE_WORD_FROM = 59;  // column 60
 constexpr std::string_view BANNER = " PRINTING UNPOSTED JOURNAL ENTRIES ";
 constexpr std::string_view SUSPEND_TEXT = "Press <F10> to suspend printing.";
 constexpr int QUESTION_ROW_WIDTH = 79;
@@ -189,8 +188,9 @@ ReportLineMarks examine_report_line(std::string_view line) {
   marks.end = line.starts_with(END_MARK);
   if (line.size() > PAGE_WORD_FROM && line.find(PAGE_WORD, PAGE_WORD_FROM) != line.npos) {
     marks.page_start = true;
-    if (line.size() > PAGE_NUMBER_FROM)
-      marks.page_number = posting::whole_value(line.substr(PAGE_NUMBER_FROM));
+    // The number follows the word, however many figures it has: read from a fixed column, page
+    // 100 would be 0 and go out without its eject.
+    marks.page_number = posting::whole_value(line.substr(line.rfind(PAGE_WORD) + PAGE_WORD.size()));
   }
   return marks;
 }

@@ -2,7 +2,7 @@
 #include "journals/year_to_date_balances.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdlib>
 
 #include "frame/amount.h"
 #include "posting/number_value.h"
@@ -16,47 +16,64 @@ using ledger_files::ActivitySlot;
 
 constexpr double CREDIT_EDGE = -0.005;
 
-// The monthly amounts from slot `oldest` down to slot `newest`; slots outside the window hold
-// nothing, and an empty range sums to zero.
-double sum_slots(const ActivityRecord& activity, int oldest, int newest) {
-  double sum = 0;
-  for (int k = std::min(oldest, ACTIVITY_SLOT_COUNT); k >= std::max(newest, 1); --k) {
-    sum += activity.monthly_amount(*ActivitySlot::of(k));
+// A balance added up in whole cents: a double's sum of large months can be a hair off its cents,
+// and at the size of the largest balances cannot hold them all. The amounts as the activity holds
+// them are added beside it, so that a balance of less than a cent below zero is still a credit.
+struct Balance {
+  long long cents = 0;
+  double held = 0;
+  void add(double amount) {
+    cents += posting::whole_cents(amount);
+    held += amount;
   }
-  return sum;
+  void subtract(double amount) { add(-amount); }
+};
+
+// The monthly amounts from slot `oldest` down to slot `newest`; slots outside the window hold
+// nothing, and an empty range adds nothing.
+void add_slots(Balance& balance, const ActivityRecord& activity, int oldest, int newest) {
+  for (int k = std::min(oldest, ACTIVITY_SLOT_COUNT); k >= std::max(newest, 1); --k) {
+    balance.add(activity.monthly_amount(*ActivitySlot::of(k)));
+  }
 }
 
-// The balance before the from month, unrounded.
-double opening_balance(const ActivityRecord& activity, bool income_side,
-                       const PostedReportRequest& request) {
+// The balance before the from month.
+Balance opening_balance(const ActivityRecord& activity, bool income_side,
+                        const PostedReportRequest& request) {
   const auto& slots = request.slots;
   const int before_from = slots.from + 1;
+  Balance balance;
   if (!request.from_before_first_open()) {
     // The forward balance brings the closed months of the first open month's fiscal year; an
     // income or expense account in a later fiscal year starts that year from nothing.
     if (income_side && slots.from_year_start < slots.first_open) {
-      return sum_slots(activity, slots.from_year_start, before_from);
+      add_slots(balance, activity, slots.from_year_start, before_from);
+      return balance;
     }
-    double value = activity.number(ActivityRecord::ForwardBalance);
-    if (request.from_is_first_open()) value -= activity.number(ActivityRecord::YearToDateEntries);
-    return value + sum_slots(activity, slots.first_open, before_from);
+    balance.add(activity.number(ActivityRecord::ForwardBalance));
+    if (request.from_is_first_open()) {
+      balance.subtract(activity.number(ActivityRecord::YearToDateEntries));
+    }
+    add_slots(balance, activity, slots.first_open, before_from);
+    return balance;
   }
   // A closed month: the window's history, from the fiscal year's start for an income or expense
   // account; what has left the window stands in the carried balance.
   const int start = income_side ? slots.from_year_start : ACTIVITY_SLOT_COUNT + 1;
-  if (start <= ACTIVITY_SLOT_COUNT) return sum_slots(activity, start, before_from);
-  return activity.number(ActivityRecord::CarriedBalance) +
-         sum_slots(activity, ACTIVITY_SLOT_COUNT, before_from);
+  if (start > ACTIVITY_SLOT_COUNT) balance.add(activity.number(ActivityRecord::CarriedBalance));
+  add_slots(balance, activity, std::min(start, ACTIVITY_SLOT_COUNT), before_from);
+  return balance;
 }
 
-// Rounds to the cent away from zero and splits into the absolute text and the credit flag. The
-// text stays a plain number however wide it is, so that the closing and the history check can
-// go on from it; its picture marks it when it is too wide to print.
-void settle(double value, std::string& text, bool& credit) {
-  value = frame::away_from_zero(value);
-  credit = value < CREDIT_EDGE;
-  text = frame::format_amount(std::fabs(value));
-  if (frame::amount_overflowed(text)) text.erase(0, text.find_first_of("0123456789"));
+// Splits a balance into the absolute text and the credit flag. The text stays a plain number
+// however wide it is, so that the closing and the history check can go on from it; its picture
+// marks it when it is too wide to print.
+void settle(const Balance& balance, std::string& text, bool& credit) {
+  credit = balance.cents < 0 ||
+           (balance.cents == 0 && frame::away_from_zero(balance.held) < CREDIT_EDGE);
+  const auto magnitude = static_cast<unsigned long long>(std::llabs(balance.cents));
+  const auto hundredths = std::to_string(magnitude % 100);
+  text = std::to_string(magnitude / 100) + (hundredths.size() < 2 ? ".0" : ".") + hundredths;
 }
 
 // The year-to-date entries are posted to the first open month's forward balance, so they belong
@@ -93,13 +110,14 @@ ActivityRecord merge_activity(const std::optional<ActivityRecord>& normal,
 YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity, bool income_side,
                                                  const PostedReportRequest& request) {
   YearToDateBalances balances;
-  settle(opening_balance(activity, income_side, request), balances.opening_text,
-         balances.opening_credit);
+  const auto opening = opening_balance(activity, income_side, request);
+  settle(opening, balances.opening_text, balances.opening_credit);
   // The closing balance goes on from the opening balance as printed.
-  double closing = posting::leading_number_value(balances.opening_text);
-  if (balances.opening_credit) closing = -closing;
-  if (holds_first_open(request)) closing += activity.number(ActivityRecord::YearToDateEntries);
-  closing += sum_slots(activity, request.slots.from, request.slots.through);
+  Balance closing;
+  closing.cents = opening.cents;
+  closing.held = posting::amount_of_cents(opening.cents);
+  if (holds_first_open(request)) closing.add(activity.number(ActivityRecord::YearToDateEntries));
+  add_slots(closing, activity, request.slots.from, request.slots.through);
   settle(closing, balances.closing_text, balances.closing_credit);
   return balances;
 }

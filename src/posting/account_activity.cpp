@@ -32,6 +32,12 @@ void set_activity_key(ledger_files::ActivityFile& activity, std::string_view acc
              entry == ledger_files::EntryKindValue::extraordinary ? "1" : "0");
 }
 
+// An amount of the activity with a net added, in whole cents: adding binary fractions one line
+// after another would let the rounding of each sum build up past a cent in a busy account.
+double added_in_cents(double amount, double net) {
+  return amount_of_cents(whole_cents(amount) + whole_cents(net));
+}
+
 }  // namespace
 
 void add_line_nets(ActivityNets& nets, const std::vector<JournalLineRecord>& lines,
@@ -81,11 +87,11 @@ void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
   const double net = net_amount(line);
   if (entry == ledger_files::EntryKindValue::year_to_date) {
     record.set_number(ActivityRecord::ForwardBalance,
-                      record.number(ActivityRecord::ForwardBalance) + net);
+                      added_in_cents(record.number(ActivityRecord::ForwardBalance), net));
     record.set_number(ActivityRecord::YearToDateEntries,
-                      record.number(ActivityRecord::YearToDateEntries) + net);
+                      added_in_cents(record.number(ActivityRecord::YearToDateEntries), net));
   } else {
-    record.set_monthly_amount(*slot, record.monthly_amount(*slot) + net);
+    record.set_monthly_amount(*slot, added_in_cents(record.monthly_amount(*slot), net));
   }
   write_or_fail(frame, activity, platform::OP_UPDATE, "the activity of an account");
 }

@@ -62,9 +62,10 @@ void JournalListPages::print_page_header() {
   if (page_count_ > 0) output_.write_printer_codes(block.PrintEjectString);
   output_.write_printer_codes(block.PrintEndString);
   ++page_count_;
-  output_.write_line(frame::print_using(
-      title_line_, {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),
-                    PrintItem::number_item(page_count_)}));
+  output_.write_line(
+      frame::print_using(frame::page_heading_picture(title_line_, page_count_),
+                         {PrintItem::text_item(date_text_), PrintItem::text_item(time_text_),
+                          PrintItem::number_item(page_count_)}));
   output_.write_line(frame::print_using(COMPANY_LINE, {PrintItem::text_item(company_)}));
   output_.write_line("");
   for (const auto line : COLUMN_HEADINGS) output_.write_line(line);

@@ -31,4 +31,12 @@ std::string signed_number_text(long long value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
+long long whole_cents(double amount) {
+  // Times 100 in a wider type: near the largest amounts the activity keeps, the product rounded
+  // to a double can fall nearer the next cent than its own.
+  return std::llroundl(static_cast<long double>(amount) * 100);
+}
+
+double amount_of_cents(long long cents) { return static_cast<double>(cents) / 100; }
+
 }  // namespace kelto::posting

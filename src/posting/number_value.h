@@ -13,4 +13,10 @@ long long whole_value(std::string_view text);
 // A whole number as the screen prints it: a leading blank, or "-", then the digits.
 std::string signed_number_text(long long value);
 
+// An amount of whole cents held as a double, as its number of cents; an amount between cents
+// goes to the nearer one.
+long long whole_cents(double amount);
+// The double nearest the amount of `cents`.
+double amount_of_cents(long long cents);
+
 }  // namespace kelto::posting

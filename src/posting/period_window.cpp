@@ -16,6 +16,7 @@
 #include "platform/terminal.h"
 #include "posting/entry_lines.h"
 #include "posting/file_requests.h"
+#include "posting/number_value.h"
 #include "posting/progress_display.h"
 
 namespace kelto::posting {
@@ -226,7 +227,10 @@ void read_what_removals_read(frame::Frame& frame, PeriodFiles& files, const Peri
 double rolled_carried_balance(std::string_view account, std::string_view last_balance_sheet_account,
                               char slot_24_year_start, double carried, double slot_24) {
   const bool balance_sheet_side = account.substr(0, 4) <= last_balance_sheet_account;
-  if (balance_sheet_side || slot_24_year_start != '1') return carried + slot_24;
+  // Added in whole cents, as posting adds to the months, so that no binary fraction builds up.
+  if (balance_sheet_side || slot_24_year_start != '1') {
+    return amount_of_cents(whole_cents(carried) + whole_cents(slot_24));
+  }
   return slot_24;
 }
 

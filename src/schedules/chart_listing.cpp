@@ -50,7 +50,7 @@ std::string_view type_word(const AccountRecord& account) {
 
 std::vector<std::string> chart_header_lines(const ChartHeading& heading, int page) {
   std::vector<std::string> lines{
-      frame::print_using(HEADER_PICTURE_1,
+      frame::print_using(frame::page_heading_picture(HEADER_PICTURE_1, page),
                          {PrintItem::text_item(heading.date_text),
                           PrintItem::text_item(heading.time_text), PrintItem::number_item(page)}),
       frame::print_using(HEADER_PICTURE_2,

@@ -195,10 +195,9 @@ CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedul
     CurrentYearFigures figures;
     figures.current_year = schedule[i].depreciation;
     figures.prior_years = i == 0 ? 0 : schedule[i - 1].accumulated;
+    // Left as the rows hold them, so that the header prints each figure as its row does: cut to
+    // cents here, a year's 499.995 would head the page as 499.99 above a row of 500.00.
     figures.reserve = figures.current_year + figures.prior_years;
-    figures.current_year = cut_to_cents(figures.current_year);
-    figures.prior_years = cut_to_cents(figures.prior_years);
-    figures.reserve = cut_to_cents(figures.reserve);
     return figures;
   }
   return {};

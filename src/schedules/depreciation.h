@@ -62,7 +62,7 @@ struct CurrentYearFigures {
 };
 
 // The figures of the first row among rows 1 to life + 1 whose year ends in `year_ended` (two
-// digits), cut to cents; all zero when no filled row is of that year.
+// digits), as the rows hold them; all zero when no filled row is of that year.
 CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedule, int life,
                                              int year_ended);
 

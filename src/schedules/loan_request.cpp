@@ -9,7 +9,7 @@
 namespace kelto::schedules {
 namespace {
 
-constexpr std::array<std::string_view, 12> ERROR_TEXTS{
+constexpr std::array<std::string_view, 13> ERROR_TEXTS{
     "",
     " Insufficient data. Three of the optional fields MUST have a non-zero value. ",
     "    Total number of payments per year must be 1,2,3,4,6 or 12 to calculate.  ",
@@ -22,6 +22,7 @@ constexpr std::array<std::string_view, 12> ERROR_TEXTS{
     "  Payment is less than 1st interest installment. Retry with smaller numbers.  ",
     " Payment is less than 1st interest installment. Retry with lower interest rate. ",
     " Loan amount, payment, interest rate and no. of payments may not be negative. ",
+    "  The payments do not repay the loan even at no interest. Retry with more.  ",
 };
 
 constexpr std::array<int, 6> PAYMENTS_PER_YEAR{1, 2, 3, 4, 6, 12};

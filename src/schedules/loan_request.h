@@ -37,6 +37,7 @@ inline constexpr int LOAN_ERR_PAYMENT_ABOVE_LOAN = 8;
 inline constexpr int LOAN_ERR_PAYMENT_BELOW_INTEREST = 9;
 inline constexpr int LOAN_ERR_PAYMENT_BELOW_INTEREST_RATE = 10;
 inline constexpr int LOAN_ERR_NEGATIVE_TERM = 11;
+inline constexpr int LOAN_ERR_NO_RATE_REPAYS = 12;
 
 // The text shown for a code, as it stands (its blanks included).
 std::string_view loan_error_text(int code);

@@ -87,7 +87,7 @@ int solve_number_of_payments(const LoanTerms& terms) {
   if (whole > WHOLE_NUMBER_LIMIT || whole < -WHOLE_NUMBER_LIMIT - 1) {
     throw frame::RunTimeError(frame::ERR_OVERFLOW, "a number of payments beyond 32767");
   }
-  return std::min(static_cast<int>(whole), MOST_PAYMENTS);
+  return static_cast<int>(whole);
 }
 
 int solve_failure_code(LoanTerm term) {
@@ -124,11 +124,20 @@ SolvedLoan solve_missing_loan_term(const LoanTerms& given) {
       }
       break;
     case LoanTerm::rate:
+      // Payments that fall short even at no interest have no rate: a schedule at 0 % would end
+      // in a last payment larger than the one asked about.
+      if (terms.payments_as_read * terms.payment < terms.loan_amount) {
+        solved.code = LOAN_ERR_NO_RATE_REPAYS;
+        break;
+      }
       terms.rate = solve_interest_rate(terms);
       break;
     case LoanTerm::number_of_payments:
       terms.payments = solve_number_of_payments(terms);
       terms.payments_as_read = terms.payments;
+      // More payments than a schedule numbers: cut to the most, the schedule would end in a last
+      // payment far larger than the one asked about.
+      if (terms.payments > MOST_PAYMENTS) solved.code = LOAN_ERR_TERM_TOO_LARGE;
       break;
     case LoanTerm::none:
       break;

@@ -57,6 +57,16 @@ std::string lay_out_column(std::string_view digits, bool negative, int width, Ne
   return pad(width - 1 - length) + std::string(digits) + "-";
 }
 
+// The rightmost figures of an amount wider than its room, behind a "%" that marks the figures
+// given up; a separator left just behind the mark goes too.
+std::string rightmost_figures(std::string_view digits, std::size_t room) {
+  if (digits.size() <= room) return std::string(digits);
+  if (room == 0) return {};
+  auto kept = digits.substr(digits.size() - (room - 1));
+  if (!kept.empty() && kept.front() == ',') kept.remove_prefix(1);
+  return "%" + std::string(kept);
+}
+
 std::string signed_column(std::string_view amount, int width, std::size_t cut, SignRule rule,
                           NegativeStyle style, bool whole_dollars) {
   const auto value = signed_amount(amount);
@@ -71,13 +81,19 @@ std::string signed_column(std::string_view amount, int width, std::size_t cut, S
   } else {
     digits = magnitude_with_commas(value.magnitude);
   }
-  if (digits.size() > cut) digits.erase(cut);
   const bool signed_negative = negative && !value.zero;
-  // A cut amount in parentheses fills its column from edge to edge; too wide, it gives up its
-  // first figure behind the "%" so that a blank still parts it from the column before.
-  if (signed_negative && style.parentheses && cut != std::string::npos && digits.size() == cut &&
-      frame::amount_overflowed(digits) && digits.size() > 1) {
-    digits.erase(1, 1);
+  // In parentheses, a cut amount gives up one figure more, so that a blank still parts it from
+  // the column before.
+  const auto room =
+      signed_negative && style.parentheses && cut != std::string::npos ? cut - 1 : cut;
+  // Too wide with its separators, an amount is given without them; too wide still, it keeps its
+  // rightmost figures, the cents among them, behind a "%".
+  if (digits.size() > cut) {
+    if (!value.overflowed) digits = value.magnitude;
+    if (digits.size() > cut) digits = rightmost_figures(digits, room);
+  }
+  if (digits.size() > room && frame::amount_overflowed(digits)) {
+    digits = rightmost_figures(digits, room);
   }
   return lay_out_column(digits, signed_negative, width, style);
 }

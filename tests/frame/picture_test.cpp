@@ -10,6 +10,7 @@
 
 #include "frame/amount.h"
 #include "frame/decimal_text.h"
+#include "frame/page_heading.h"
 
 namespace kelto::frame {
 namespace {
@@ -190,6 +191,29 @@ TEST(PrintUsing, LoanScheduleLines) {
                   {text("FINAL TOTALS"), number("1000"), number("60"), number("1060")});
   EXPECT_EQ(totals, "FINAL TOTALS  " + std::string(9, ' ') + "1,000.00 " + std::string(8, ' ') +
                         "60.00 " + std::string(5, ' ') + "1,060.00 ");
+}
+
+// A page number wider than its "#"s takes the blanks in front of "Page", keeping one, so that
+// the heading keeps its width; with no blanks to spare it is marked as too wide.
+TEST(PrintUsing, PageNumbersWiderThanTheirFieldTakeTheBlanksBeforePage) {
+  const std::string_view heading = "\\  \\ Proof List   Page ##";
+  const struct {
+    std::string_view picture;
+    int page;
+    std::string line;
+  } cases[] = {
+      {heading, 7, "ABC  Proof List   Page  7"},
+      {heading, 99, "ABC  Proof List   Page 99"},
+      {heading, 100, "ABC  Proof List  Page 100"},
+      {heading, 1000, "ABC  Proof List Page 1000"},
+      {heading, 10000, "ABC  Proof List   Page %10000"},
+      {"\\  \\Page ##", 100, "ABC Page %100"},
+  };
+  for (const auto& c : cases) {
+    const auto line = print_using(page_heading_picture(c.picture, c.page),
+                                  {text("ABC"), PrintItem::number_item(c.page)});
+    EXPECT_EQ(line, c.line) << c.page;
+  }
 }
 
 }  // namespace

@@ -128,6 +128,10 @@ TEST_F(RoundTripTest, ThePostedSampleCompanyComesBackRecordForRecord) {
   std::ofstream(entry / "GLWRKAMT.csv")
       << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n"
       << "000238,0,001,1030.00,2612,12.50,0\n000238,0,002,1010.00,2612,0,12.50\n";
+  // An amount that is not whole cents, as books added up in binary fractions hold one; posting
+  // adds in whole cents and does not touch October's.
+  std::ofstream(entry / "GLACTVTY.csv") << "Account,ActivityKind,MonthlyAmounts3\n"
+                                        << "1020.00,0,-6230.410000000005\n";
   ASSERT_EQ(load_data_files(data, {entry}, false), std::nullopt);
   ASSERT_EQ(kelto(data, "run LDUAPPLY --options 1226 --to printer --keys F9"), 0);
   const auto books = records_of(data);
@@ -140,13 +144,15 @@ TEST_F(RoundTripTest, ThePostedSampleCompanyComesBackRecordForRecord) {
   ASSERT_NE(made, activity.end());
   EXPECT_EQ(made->substr(224), std::string(26, '\0'));
 
-  // Posting left what a careless dump loses: amounts that are not whole cents, and the proof
+  // The books hold what a careless dump loses: an amount that is not whole cents, and the proof
   // list's flag in the posted headers.
   bool inexact = false;
   for (const auto& record : books.at("GLACTVTY")) {
-    const auto value =
-        ledger_files::read_double(record, ledger_files::ActivityRecord::MonthlyAmounts);
-    inexact = inexact || std::round(value * 100) / 100 != value;
+    for (int slot = 1; slot <= ledger_files::ACTIVITY_SLOT_COUNT; ++slot) {
+      const auto value =
+          ledger_files::read_double(record, ledger_files::ActivityRecord::MonthlyAmounts, slot);
+      inexact = inexact || std::round(value * 100) / 100 != value;
+    }
   }
   EXPECT_TRUE(inexact);
   const auto& posted = books.at("GLPSTJE");

@@ -151,6 +151,10 @@ TEST(ExamineReportLine, FindsTheEndAndThePageStarts) {
       {blanks(59) + "Page", {false, true, 0}},       // column 60
       {blanks(69) + "Page   12", {false, true, 12}},
       {blanks(69) + "Page  2.6", {false, true, 3}},
+      // The number after the word, whatever its width.
+      {blanks(69) + "Page 100", {false, true, 100}},
+      {blanks(69) + "Page 1001", {false, true, 1001}},
+      {blanks(60) + "Pages of Page   7", {false, true, 7}},
   };
   for (const auto& c : cases) {
     const auto got = examine_report_line(c.line);

@@ -183,6 +183,24 @@ TEST(YearToDateBalances, CreditBalancesAreMarkedAndRoundedAwayFromZero) {
                   {"12345678901.20", true, "12345678801.20", true}, "a wide credit balance");
 }
 
+TEST(YearToDateBalances, TheLargestBalancesAreAddedUpToTheCent) {
+  // A month of many large lines: added in binary and moved half a cent from zero, the close came
+  // out a cent high (10978000052268.23); a balance-sheet account of twenty such months passes
+  // what a double holds to the cent.
+  auto record = activity(58'608.41, 0);
+  for (int k = 1; k <= 24; ++k) record.set_monthly_amount(*ActivitySlot::of(k), 0);
+  record.set_monthly_amount(*ActivitySlot::of(1), 10'977'999'993'659.81);
+  expect_balances(
+      compute_year_to_date_balances(record, false, request("2612", "2612", "2612", "2612")),
+      {"58608.41", false, "10978000052268.22", false}, "one large month");
+  for (int k = 1; k <= 20; ++k) {
+    record.set_monthly_amount(*ActivitySlot::of(k), -70'368'744'177'663.99);
+  }
+  expect_balances(
+      compute_year_to_date_balances(record, false, request("2612", "2501", "2612", "2612")),
+      {"1337006139317007.40", true, "1407374883494671.39", true}, "twenty months near the limit");
+}
+
 TEST(YearToDateBalances, MergeAddsTheExtraordinaryActivityToTheNormal) {
   auto normal = activity(100, 1000, 40);
   auto extraordinary = activity(5, 50, 0);

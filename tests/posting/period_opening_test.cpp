@@ -85,6 +85,9 @@ TEST(PeriodLimitsTest, TheCarriedBalanceTakesTheMonthThatLeavesTheWindow) {
   EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '1', 100.0, 50.0), 150.0);
   EXPECT_EQ(rolled_carried_balance("4000.00", "2999.99", '1', 100.0, 50.0), 50.0);
   EXPECT_EQ(rolled_carried_balance("4000.00", "2999.99", '0', 100.0, 50.0), 150.0);
+  // Added in whole cents: the sum is the double nearest its cents, as a load would store it.
+  EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', 0.1, 0.2), 0.3);
+  EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', 1e13 + 0.05, 0.07), 1e13 + 0.12);
 }
 
 // Books posted through December, with a current period of 2612 and 13 months kept.

@@ -153,5 +153,52 @@ TEST(PostingKeltoTest, AnUnattendedRunNamesEveryEntryPassedOverOnStandardError) 
   EXPECT_EQ(books.waiting_headers().size(), 20u);
 }
 
+TEST(PostingKeltoTest, ManyLinesOfTheLargestAmountAddUpToTheCent) {
+  // Five entries of 499 lines of 999,999,999.99 each side: every account the posting adds them
+  // to holds 2,494,999,999,975.05 in December, to the cent, however many lines it took.
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();
+  for (int e = 1; e <= 5; ++e) {
+    Entry entry{"00000" + std::to_string(e), "2612", {}};
+    for (int l = 0; l < 499; ++l) entry.lines.push_back({"1100.00", "999999999.99", ""});
+    for (int l = 0; l < 499; ++l) entry.lines.push_back({"4000.00", "", "999999999.99"});
+    books.add_entry(entry);
+  }
+  std::string messages;
+  ASSERT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 0)
+      << messages;
+  constexpr long long held = 5LL * 499 * 99'999'999'999;
+  const auto balances = books.balances();
+  for (const auto& [account, cents] : std::vector<std::pair<std::string, long long>>{
+           {"1100.00/0", held}, {"4000.00/0", -held}, {"3900.00/0", -held}, {"9999.00/0", held}}) {
+    EXPECT_EQ(balances.at(account).months.at(1), cents) << account;
+  }
+  books.expect_books_sound();
+}
+
+TEST(PostingKeltoTest, AMonthNearTheLargestAmountTakesALineToTheCent) {
+  // 41,700,935,977,810.88 is held as a double that, times 100 in a double, rounds to the next
+  // cent; the month must still read .89 once 0.01 is added, and 9999.00 the same on its side.
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();
+  for (const auto* account : {"1100.00", "9999.00"}) {
+    ledger_files::ActivityFile activity;
+    activity.record.clear_to_zero_bytes();
+    activity.record.set(ledger_files::ActivityRecord::Account, account);
+    activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+    activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 41'700'935'977'810.88);
+    ASSERT_EQ(books.insert_record(activity), 0);
+  }
+  books.add_entry({"000001", "2612", {{"1100.00", "0.01", ""}, {"4000.00", "", "0.01"}}});
+  std::string messages;
+  ASSERT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 0)
+      << messages;
+  const auto balances = books.balances();
+  EXPECT_EQ(balances.at("1100.00/0").months.at(1), 4'170'093'597'781'089);
+  EXPECT_EQ(balances.at("9999.00/0").months.at(1), 4'170'093'597'781'089);
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing

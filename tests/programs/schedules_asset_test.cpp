@@ -1,6 +1,8 @@
 // LDRASSET as a whole: the options in, the report, the screens and the next program out.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "frame/common_block.h"
 #include "frame/navigation.h"
 #include "ledger_files/ledger_file_access.h"
@@ -73,6 +75,46 @@ TEST_F(AssetProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
             "                              YEAR ENDED 31/12/95                                  ");
   EXPECT_EQ(lines[11],
             "      10,000.00        1,000.00           0.00           0.00           0.00");
+}
+
+TEST_F(AssetProgramTest, TheHeaderPrintsTheYearsFiguresAsItsRowsDo) {
+  // Half a year of 999.99 over one year is 499.995, and three years of 1,000.01 leave 1992 with
+  // an accumulated 666.673...: each figure of the year ended, printed in the header, is its row's.
+  const struct {
+    std::string options;
+    std::string year;
+  } cases[] = {
+      {"123126Small press         01262026N1 1     999.99       0.00 6", "2026"},
+      {"123192Lathe               01911991N1 3    1000.01       0.00 6", "1992"},
+  };
+  for (const auto& c : cases) {
+    start_again();
+    run(c.options + "S");
+    const auto lines = report();
+    ASSERT_GT(lines.size(), 12u) << c.year;
+    const auto figures = [](const std::string& line) {
+      std::istringstream in(line);
+      std::vector<std::string> found;
+      for (std::string figure; in >> figure;) found.push_back(figure);
+      return found;
+    };
+    // Cost, salvage, prior years, current year, reserve.
+    const auto header = figures(lines[11]);
+    ASSERT_EQ(header.size(), 5u) << lines[11];
+    std::vector<std::string> row, before;
+    for (const auto& line : lines) {
+      const auto found = figures(line);
+      if (found.size() != 4 || found[0].find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      if (found[0] == c.year) row = found;
+      if (row.empty()) before = found;
+    }
+    ASSERT_EQ(row.size(), 4u) << c.year;
+    EXPECT_EQ(header[2], before.empty() ? "0.00" : before[2]) << c.year;
+    EXPECT_EQ(header[3], row[1]) << c.year;
+    EXPECT_EQ(header[4], row[2]) << c.year;
+  }
 }
 
 TEST_F(AssetProgramTest, RefusedRequestsGoBackToTheOptionsForm) {

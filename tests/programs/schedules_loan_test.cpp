@@ -94,16 +94,26 @@ TEST_F(LoanProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
 }
 
 TEST_F(LoanProgramTest, RefusalsAndFailedSolvesGoBackToTheOptionsForm) {
+  constexpr auto refused = frame::OUTCOME_REFUSED;
   const struct {
     std::string options;
     std::string_view text;
+    int outcome;
   } cases[] = {
-      {loan_options("10000.00", "", "", "12", "12"), "Insufficient data."},
+      {loan_options("10000.00", "", "", "12", "12"), "Insufficient data.", refused},
       {loan_options("10000.00", "50.00", "12.0", "12", "12"),
-       "Payment amount must be greater than the first installment of interest."},
-      {loan_options("10000.00", "-888.49", "12.0", "12", "12"), "may not be negative."},
-      {loan_options("1000.00", "900.00", "", "12", "12"), "Calculated Interest rate is too large"},
-      {loan_options("", "600.00", "12.0", "1", "12"), "Payment Amount is greater than the loan"},
+       "Payment amount must be greater than the first installment of interest.", refused},
+      {loan_options("10000.00", "-888.49", "12.0", "12", "12"), "may not be negative.", refused},
+      {loan_options("1000.00", "900.00", "", "12", "12"), "Calculated Interest rate is too large",
+       frame::OUTCOME_ERROR},
+      {loan_options("", "600.00", "12.0", "1", "12"), "Payment Amount is greater than the loan",
+       refused},
+      // No rate makes twelve payments of 800 repay 10,000, and 1,389 payments are more than a
+      // schedule numbers: neither is answered with a schedule ending in a larger last payment.
+      {loan_options("10000.00", "800.00", "", "12", "12"),
+       "The payments do not repay the loan even at no interest.", refused},
+      {loan_options("1000000.00", "10000.01", "12.0", "", "12"),
+       "Calculated no. of payments is too large to handle.", refused},
   };
   for (const auto& c : cases) {
     start_again();
@@ -113,8 +123,7 @@ TEST_F(LoanProgramTest, RefusalsAndFailedSolvesGoBackToTheOptionsForm) {
     EXPECT_TRUE(testing::noticed(fixture.terminal, c.text)) << c.text;
     // A failed solve opened the report output and closed it empty.
     EXPECT_EQ(testing::file_text(report_path()), "") << c.text;
-    EXPECT_EQ(frame.station().outcome,
-              c.text.starts_with("Calculated") ? frame::OUTCOME_ERROR : frame::OUTCOME_REFUSED);
+    EXPECT_EQ(frame.station().outcome, c.outcome) << c.text;
   }
 }
 

@@ -156,14 +156,16 @@ TEST(CurrentYearFiguresTest, TheYearAskedForAndTheYearsBeforeIt) {
   }
 }
 
-TEST(CurrentYearFiguresTest, FiguresAreCutToCents) {
-  // 1000 / 3 a year: 333.333... cut to 333.33, two years 666.666... cut to 666.66.
+TEST(CurrentYearFiguresTest, FiguresAreTheRowsOwn) {
+  // 1000 / 3 a year: the rows print 333.33 and an accumulated 666.67 for 1991, and so must the
+  // header, which prints the same figures with the same rounding.
   const auto schedule =
       compute_depreciation_schedule(asset(1000, 0, 3, 12, 90, METHOD_STRAIGHT_LINE));
   const auto figures = find_current_year_figures(schedule, 3, 91);
-  EXPECT_EQ(figures.prior_years, 333.33);
-  EXPECT_EQ(figures.current_year, 333.33);
-  EXPECT_EQ(figures.reserve, 666.66);
+  EXPECT_EQ(figures.prior_years, schedule[0].accumulated);
+  EXPECT_EQ(figures.current_year, schedule[1].depreciation);
+  EXPECT_EQ(figures.reserve, schedule[0].accumulated + schedule[1].depreciation);
+  EXPECT_NEAR(figures.reserve, 666.67, 0.005);
 }
 
 }  // namespace

@@ -85,12 +85,20 @@ TEST(LoanSolverTest, EachMissingTerm) {
   EXPECT_EQ(amount.code, 0);
   // The last rate found after the eighth pass is 12.000451; plus one step, cut to 5 decimals.
   EXPECT_EQ(solve_missing_loan_term(loan(10000, 888.49, 0, 12, 12)).terms.rate, 12.00045);
-  // Twelve payments of 800 do not repay 10000 even at no interest: no pass finds a rate.
-  EXPECT_EQ(solve_missing_loan_term(loan(10000, 800, 0, 12, 12)).terms.rate, 0);
+  // Twelve payments of 800 do not repay 10000 even at no interest: no rate is found, and none
+  // is given out as the answer.
+  EXPECT_EQ(solve_missing_loan_term(loan(10000, 800, 0, 12, 12)).code, LOAN_ERR_NO_RATE_REPAYS);
+  EXPECT_EQ(solve_missing_loan_term(loan(9600, 800, 0, 12, 12)).code, 0);
   // N = ln(888.49 / 788.49) / ln(1.01) = 11.99997, and INT(N + 0.9) = 12.
   EXPECT_EQ(solve_missing_loan_term(loan(10000, 888.49, 12, 0, 12)).terms.payments, 12);
-  // ln(100.001 / 0.001) / ln(1.01) = 1157.04 payments are capped at 999.
-  EXPECT_EQ(solve_missing_loan_term(loan(10000, 100.001, 12, 0, 12)).terms.payments, 999);
+  // ln(100.001 / 0.001) / ln(1.01) = 1157.04 payments are more than a schedule numbers; 999
+  // are, ln(10000 / 1) / ln(1.01) = 925.6.
+  EXPECT_EQ(solve_missing_loan_term(loan(10000, 100.001, 12, 0, 12)).code, LOAN_ERR_TERM_TOO_LARGE);
+  const auto longest = solve_missing_loan_term(loan(1'000'000, 10'000.01, 12, 0, 12));
+  EXPECT_EQ(longest.code, LOAN_ERR_TERM_TOO_LARGE);
+  const auto long_one = solve_missing_loan_term(loan(10000, 100.01, 12, 0, 12));
+  EXPECT_EQ(long_one.code, 0);
+  EXPECT_EQ(long_one.terms.payments, 926);
   // All four given: nothing is solved.
   const auto given = loan(10000, 888.49, 12, 12, 12);
   EXPECT_EQ(solve_missing_loan_term(given).terms.payment, 888.49);

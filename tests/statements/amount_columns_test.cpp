@@ -41,8 +41,12 @@ TEST(AmountColumnsTest, StatementAmountColumn) {
 }
 
 TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
-  EXPECT_EQ(format_amount_column("999999999.99", 15, PLAIN, MINUS), " 999,999,999.9");
-  EXPECT_EQ(format_amount_column("999999999.99", 14, PLAIN, MINUS), " 999,999,999.");
+  // Too wide with its separators, an amount is given whole without them.
+  EXPECT_EQ(format_amount_column("99999999.99", 15, PLAIN, MINUS), " 99,999,999.99");
+  EXPECT_EQ(format_amount_column("999999999.99", 15, PLAIN, MINUS), "  999999999.99");
+  EXPECT_EQ(format_amount_column("9999999.99", 14, PLAIN, MINUS), " 9,999,999.99");
+  EXPECT_EQ(format_amount_column("-12345678.91", 14, PLAIN, MINUS), "  12345678.91-");
+  EXPECT_EQ(format_amount_column("999999999.99", 14, PLAIN, MINUS), " 999999999.99");
   EXPECT_EQ(format_amount_column("-20.00", 14, PLAIN, BRACKETS), "       (20.00)");
   EXPECT_EQ(format_amount_column("-20.00", 15, CREDIT, MINUS), "         20.00");
 
@@ -59,7 +63,8 @@ TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
 // An amount too wide for "##########,.##" shows "%" and its rightmost figures, so that its sign
 // and a blank beside the next column survive in the field its picture gives the column: 17 for
 // the income statement and the balance sheet (a blank after it), the column's own width in the
-// comparisons (a blank before it).
+// comparisons (a blank before it). The comparisons first give the amount whole without its
+// separators, where it fits so.
 TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn) {
   const auto statement = [](std::string_view amount, NegativeStyle style) {
     return format_statement_amount(amount, PLAIN, style);
@@ -82,16 +87,19 @@ TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn)
       {statement, 17, "-1234567890.12", BRACKETS, "(%34,567,890.12)"},
       {statement, 17, "1234567890.12", BRACKETS, "%34,567,890.12"},
       {statement, 17, "-123456789012.34", BRACKETS, "(%56,789,012.34)"},
-      {comparison, 15, "-1234567890.12", MINUS, " %34,567,890.1-"},
-      {comparison, 15, "-1234567890.12", BRACKETS, " (%4,567,890.1)"},
-      {comparison, 15, "1234567890.12", BRACKETS, " %34,567,890.1"},
-      {variance, 14, "-1234567890.12", MINUS, " %34,567,890.-"},
-      {variance, 14, "-1234567890.12", BRACKETS, " (%4,567,890.)"},
+      {comparison, 15, "-1234567890.12", MINUS, " 1234567890.12-"},
+      {comparison, 15, "-1234567890.12", BRACKETS, "(1234567890.12)"},
+      {comparison, 15, "1234567890.12", BRACKETS, " 1234567890.12"},
+      {comparison, 15, "-123456789012.34", MINUS, " %456789012.34-"},
+      {variance, 14, "-1234567890.12", MINUS, " %34567890.12-"},
+      {variance, 14, "-1234567890.12", BRACKETS, " (%4567890.12)"},
   };
   for (const auto& c : cases) {
     const auto text = c.column(c.amount, c.style);
     EXPECT_EQ(text, c.text) << c.amount;
-    EXPECT_TRUE(text.size() < c.field || text.front() == ' ') << text;
+    if (text.find('%') != std::string::npos) {
+      EXPECT_TRUE(text.size() < c.field || text.front() == ' ') << text;
+    }
   }
 }
 

@@ -209,13 +209,12 @@ Balances PostingBooks::balances() {
     auto& amounts = result[activity_key(record.get(ActivityRecord::Account),
                                         record.get(ActivityRecord::ActivityKind)[0])];
     for (int slot = 1; slot <= ledger_files::ACTIVITY_SLOT_COUNT; ++slot) {
-      const auto value =
-          std::llround(record.monthly_amount(*ledger_files::ActivitySlot::of(slot)) * 100);
+      const auto value = whole_cents(record.monthly_amount(*ledger_files::ActivitySlot::of(slot)));
       if (value != 0) amounts.months[slot] = value;
     }
-    amounts.forward = std::llround(record.number(ActivityRecord::ForwardBalance) * 100);
-    amounts.year_to_date = std::llround(record.number(ActivityRecord::YearToDateEntries) * 100);
-    amounts.carried = std::llround(record.number(ActivityRecord::CarriedBalance) * 100);
+    amounts.forward = whole_cents(record.number(ActivityRecord::ForwardBalance));
+    amounts.year_to_date = whole_cents(record.number(ActivityRecord::YearToDateEntries));
+    amounts.carried = whole_cents(record.number(ActivityRecord::CarriedBalance));
   }
   return result;
 }

@@ -1,0 +1,136 @@
+// Figures wider than their columns on the comparisons, through the ledger's own executables: the
+// sample company with a December of 999,999,999.99 sales of fitted kitchens against 12,345,678.91
+// a year before. Too wide for its separators, an amount prints whole without them; wider still it
+// keeps its cents behind a "%". Never is a figure cut short at its right.
+#include <regex>
+
+#include "journals_road.h"
+
+namespace kelto::journals_road {
+namespace {
+
+// The figures printed after the caption on the first line that holds it.
+std::vector<std::string> figures_after(const std::string& report, std::string_view caption) {
+  for (const auto& line : lines_of(report)) {
+    const auto at = line.find(caption);
+    if (at == std::string::npos) continue;
+    std::istringstream rest(line.substr(at + caption.size()));
+    std::vector<std::string> found;
+    for (std::string figure; rest >> figure;) found.push_back(figure);
+    return found;
+  }
+  return {};
+}
+
+class WideFigures : public JournalsRoad {};
+
+TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
+  load_sample_books();
+  const auto wide = root / "wide";
+  fs::create_directories(wide);
+  std::ofstream(wide / "GLACTVTY.csv") << "Account,ActivityKind,MonthlyAmounts1,MonthlyAmounts13\n"
+                                       << "4100.00,0,-999999999.99,-12345678.91\n"
+                                       << "4200.00,0,-99999999.99,-14624.89\n";
+  ASSERT_EQ(kelto("load '" + wide.string() + "'").status, 0);
+
+  // The year to date is the sample's 369,035.37 less its December of 13,290.64, plus the wide
+  // December; a year earlier the sample's 369,949.94 less its 28,893.13, plus 12,345,678.91.
+  // Made-to-order pieces sell 99,999,999.99 in December too, so that net sales vary from the year
+  // before by 1,087,637,812.25 in the month, wider than its column even without separators.
+  const struct {
+    std::string program, options, caption;
+    std::vector<std::string> figures;
+  } cases[] = {
+      {"LDRPRIOR",
+       "1226AN       N",
+       "Sales - fitted kitchens",
+       {"999999999.99", "1000355744.72", "12,345,678.91", "12,686,735.72", "999.9", "987654321.08",
+        "999.9", "987669009.00"}},
+      {"LDRPRIOR",
+       "1226AN       N",
+       "NET SALES",
+       {"1100001687.26", "1100533646.72", "12,363,875.01", "12,869,712.82", "999.9", "%87637812.25",
+        "999.9", "%87663933.90"}},
+      // Against a December budget of 30,360.00 and a year's of 392,700.00.
+      {"LDRPLANS",
+       "1226A       N",
+       "Sales - fitted kitchens",
+       {"999999999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
+        "999.9", "999963044.72"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program + " " + c.caption);
+    const auto run = kelto("run " + c.program + " --options '" + c.options + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(figures_after(run.out, c.caption), c.figures);
+  }
+}
+
+TEST_F(WideFigures, APageNumberPastItsFieldPrintsWholeWithinTheHeadingsWidth) {
+  // 700 entries of four lines waiting for December: a proof list of more than a hundred pages.
+  load_sample_books();
+  const auto waiting = root / "waiting";
+  fs::create_directories(waiting);
+  std::ofstream headers(waiting / "GLWRKJE.csv");
+  std::ofstream lines(waiting / "GLWRKAMT.csv");
+  headers << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1\n";
+  lines << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
+  for (int e = 0; e < 700; ++e) {
+    const auto serial = std::to_string(300'000 + e);
+    headers << serial << ",0,BK12,2612,261220,N,Bank transfer\n";
+    for (int l = 1; l <= 4; ++l) {
+      lines << serial << ",0,00" << l << "," << (l % 2 ? "1020.00" : "1030.00") << ",2612,"
+            << (l % 2 ? "10.00,0.00" : "0.00,10.00") << "\n";
+    }
+  }
+  headers.close();
+  lines.close();
+  ASSERT_EQ(kelto("load '" + waiting.string() + "'").status, 0);
+
+  const auto run = kelto("run LDRCHECK --options '12261226Y'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> headings;
+  for (const auto& line : lines_of(run.out)) {
+    if (line.find("Journal Entry Proof List") != std::string::npos) headings.push_back(line);
+  }
+  ASSERT_GT(headings.size(), 100u);
+  for (const auto& heading : headings)
+    EXPECT_EQ(heading.size(), headings.front().size()) << heading;
+  EXPECT_TRUE(headings[98].ends_with("Page 99")) << headings[98];
+  EXPECT_TRUE(headings[99].ends_with("Page 100")) << headings[99];
+}
+
+TEST_F(WideFigures, AnUnpostedEntriesReportPastPage99EjectsBeforeEveryPage) {
+  // The entry program's report of 130 pages, its page numbers right-aligned after "Page".
+  load_sample_books();
+  const auto report = root / "report";
+  fs::create_directories(report);
+  {
+    std::ofstream out(report / "UNPST001.RPT", std::ios::binary);
+    for (int page = 1; page <= 130; ++page) {
+      const auto number = std::to_string(page);
+      out << "  29DEC26  17:20          Unposted Journal Entries List              Page "
+          << std::string(3 - number.size(), ' ') << number << "\r\n";
+      out << "000173  AR01  12/15/26  12-26   NORMAL        Entry\r\n";
+    }
+    out << "$$END\r\n";
+  }
+  ASSERT_EQ(kelto("load '" + report.string() + "'").status, 0);
+  kelto("run LDRPENDG --to printer");
+  std::vector<std::string> printed;
+  for (const auto& job : fs::directory_iterator(data / "printed")) {
+    printed = lines_of(read_file(job.path()));
+  }
+  int pages = 0;
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    if (printed[i].find("Unposted Journal Entries List") == std::string::npos) continue;
+    // Every page after the first starts with the eject, then the page's printer string.
+    if (++pages > 1) {
+      EXPECT_EQ(i >= 2 ? printed[i - 2] : "", "\f") << printed[i];
+    }
+  }
+  EXPECT_EQ(pages, 130);
+}
+
+}  // namespace
+}  // namespace kelto::journals_road
