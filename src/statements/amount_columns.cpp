@@ -15,6 +15,7 @@ namespace {
 
 constexpr long long PERCENT_TENTHS_LIMIT = 9'999;       // 999.9
 constexpr long long PERCENT_HUNDREDTHS_LIMIT = 99'999;  // 999.99
+constexpr std::string_view SEPARATED_PICTURE = "##########,.##";
 
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
@@ -80,6 +81,11 @@ std::string signed_column(std::string_view amount, int width, std::size_t cut, S
     if (const auto point = digits.find('.'); point != std::string::npos) digits.erase(point);
   } else {
     digits = magnitude_with_commas(value.magnitude);
+    // Too wide for the separators' picture, an amount that fits its width without them is given
+    // whole so.
+    if (frame::amount_overflowed(digits) && value.magnitude.size() <= SEPARATED_PICTURE.size()) {
+      digits = value.magnitude;
+    }
   }
   const bool signed_negative = negative && !value.zero;
   // In parentheses, a cut amount gives up one figure more, so that a blank still parts it from
@@ -141,7 +147,7 @@ std::string variance_percent_text(std::string_view variance, std::string_view ba
 }  // namespace
 
 std::string magnitude_with_commas(std::string_view amount) {
-  constexpr std::string_view picture = "##########,.##";
+  constexpr auto picture = SEPARATED_PICTURE;
   const auto value = signed_amount(amount);
   if (value.overflowed) return value.magnitude;
   // Too wide for the picture, the amount keeps its rightmost figures behind the "%", so that

@@ -364,10 +364,11 @@ TEST(StatementRunsTest, TheOptionsProgramForFundsOtherChoicesAndReturns) {
 namespace kelto::testing {
 namespace {
 
-// December's wages and bank take a credit of 1,234,567,890.12, too wide for an amount column: in
-// both negative styles the line keeps each amount's sign and the blank after its column. Wages
-// are 600.00 a month, so December is -1,234,567,290.12 and the year -1,234,560,690.12; the bank
-// holds 9,300.00 before it, -1,234,558,590.12 after.
+// December's wages and bank take a credit of 1,234,567,890.12, too wide for an amount column
+// with its separators: it is printed whole without them, and in both negative styles the line
+// keeps each amount's sign and the blank after its column. Wages are 600.00 a month, so December
+// is -1,234,567,290.12 and the year -1,234,560,690.12; the bank holds 9,300.00 before it,
+// -1,234,558,590.12 after.
 TEST(StatementRunsTest, TooWideAmountsKeepTheirSign) {
   auto books = tideway_books();
   books.activity_of("5100.00").months["2612"] -= 1'234'567'890.12;
@@ -383,19 +384,19 @@ TEST(StatementRunsTest, TooWideAmountsKeepTheirSign) {
       {&INCOME, "1226Y       YY", " ", "Wages",
        Line()
            .at(3, "Wages")
-           .right(47, "%34,567,290.12-")
+           .right(47, "1234567290.12-")
            .right(55, "999.99")
-           .right(71, "%34,560,690.12-")
+           .right(71, "1234560690.12-")
            .right(79, "999.99")},
       {&INCOME, "1226Y       YY", "B", "Wages",
        Line()
            .at(3, "Wages")
-           .right(48, "(%34,567,290.12)")
+           .right(47, "(1234567290.12)")
            .right(55, "999.99")
-           .right(72, "(%34,560,690.12)")
+           .right(71, "(1234560690.12)")
            .right(79, "999.99")},
-      {&BALANCE, "1226YYNY", " ", "Bank", Line().at(5, "Bank").right(58, "%34,558,590.12-")},
-      {&BALANCE, "1226YYNY", "B", "Bank", Line().at(5, "Bank").right(59, "(%34,558,590.12)")},
+      {&BALANCE, "1226YYNY", " ", "Bank", Line().at(5, "Bank").right(58, "1234558590.12-")},
+      {&BALANCE, "1226YYNY", "B", "Bank", Line().at(5, "Bank").right(58, "(1234558590.12)")},
   };
   for (const auto& c : cases) {
     books.negative_style = c.style;

@@ -60,11 +60,11 @@ TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
   EXPECT_EQ(format_whole_dollar_column("-124.00", RUNNING, MINUS), "    124");
 }
 
-// An amount too wide for "##########,.##" shows "%" and its rightmost figures, so that its sign
-// and a blank beside the next column survive in the field its picture gives the column: 17 for
-// the income statement and the balance sheet (a blank after it), the column's own width in the
-// comparisons (a blank before it). The comparisons first give the amount whole without its
-// separators, where it fits so.
+// An amount too wide for "##########,.##" is given whole without its separators where it fits
+// so; wider still, it shows "%" and its rightmost figures, so that its sign and a blank beside
+// the next column survive in the field its picture gives the column: 17 for the income statement
+// and the balance sheet (a blank after it), the column's own width in the comparisons (a blank
+// before it).
 TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn) {
   const auto statement = [](std::string_view amount, NegativeStyle style) {
     return format_statement_amount(amount, PLAIN, style);
@@ -83,9 +83,12 @@ TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn)
     std::string text;
   };
   const std::vector<Case> cases{
-      {statement, 17, "-1234567890.12", MINUS, "%34,567,890.12-"},
-      {statement, 17, "-1234567890.12", BRACKETS, "(%34,567,890.12)"},
-      {statement, 17, "1234567890.12", BRACKETS, "%34,567,890.12"},
+      {statement, 17, "-1234567890.12", MINUS, " 1234567890.12-"},
+      {statement, 17, "-1234567890.12", BRACKETS, "(1234567890.12)"},
+      {statement, 17, "1234567890.12", BRACKETS, " 1234567890.12"},
+      {statement, 17, "9999999999.99", MINUS, " 9999999999.99"},
+      {statement, 17, "-12345678901.23", MINUS, "12345678901.23-"},
+      {statement, 17, "-123456789012.34", MINUS, "%56,789,012.34-"},
       {statement, 17, "-123456789012.34", BRACKETS, "(%56,789,012.34)"},
       {comparison, 15, "-1234567890.12", MINUS, " 1234567890.12-"},
       {comparison, 15, "-1234567890.12", BRACKETS, "(1234567890.12)"},
