@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -356,6 +357,20 @@ std::optional<unsigned char> cp437_from_unicode(char32_t character) {
     if (GLYPHS[code] == character) return static_cast<unsigned char>(code);
   }
   return std::nullopt;
+}
+
+bool is_plain_ascii(std::string_view text) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & HIGH_BITS) != 0) return false;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) > 127) return false;
+  }
+  return true;
 }
 
 std::string cp437_to_utf8(std::string_view text) {

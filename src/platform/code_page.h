@@ -12,6 +12,9 @@ namespace kelto::platform {
 // Codes below 128 are ASCII, control characters included; utf8_to_cp437 gives nullopt for text
 // that is not UTF-8 or holds a character the code page lacks.
 std::string cp437_to_utf8(std::string_view text);
+// True when no byte of the text is above 127: such a text reads the same in the code page and
+// in UTF-8, and needs no conversion.
+bool is_plain_ascii(std::string_view text);
 std::optional<std::string> utf8_to_cp437(std::string_view text);
 // Why utf8_to_cp437 refuses the text, in words for the operator: the first character the code
 // page lacks, by name and position ("character 4, \"€\" (U+20AC), has no place in the code

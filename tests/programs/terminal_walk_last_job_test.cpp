@@ -111,6 +111,41 @@ TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
   expect_terminal_given_back("0");
 }
 
+// A printed job holds the text the printer was given, in UTF-8: V shows it as it printed, its
+// columns where the job has them, on the screen and, from a posting, on standard output.
+TEST_P(LastJobWalk, AJobWithLettersBeyondAsciiIsShownAsItPrinted) {
+  const auto books = root / "books";
+  std::filesystem::create_directories(books);
+  std::ofstream(books / "GLCTL.csv") << "CompanyName\nMenuiserie G\u00e9rard Fr\u00e8res\n";
+  std::ofstream(books / "GLACCTNN.csv")
+      << "Account,Description\n1010.00,Caisse caf\u00e9 \u00bd \u00d1 \u2265 \u2500\n";
+  ASSERT_EQ(kelto("load '" + books.string() + "'").status, 0);
+  ASSERT_EQ(kelto("run LDRCHART --options '       N' --to printer").status, 0);
+  std::string printed;
+  for (const auto& line : lines_of(read_file(data / "printed" / "JOB-000001.txt"))) {
+    if (line.find("1010.00") != std::string::npos) printed = line;
+  }
+  ASSERT_NE(printed.find("Caisse caf\u00e9 \u00bd \u00d1 \u2265 \u2500"), std::string::npos)
+      << printed;
+  start_menu();
+  screen_with("Last printed job: printed/JOB-000001.txt");
+  keys("V");
+  const auto shown = screen_with("Last printed job  page 1 of 3, line 1 of");
+  EXPECT_NE(shown.find("Menuiserie G\u00e9rard Fr\u00e8res\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(printed.substr(0, printed.find_last_not_of(' ') + 1) + "\n"),
+            std::string::npos)
+      << shown;
+  // Every line fits the screen, as it does on paper.
+  EXPECT_EQ(shown.find("columns"), std::string::npos) << shown;
+  keys("q");
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+  const auto posting = kelto("run LDUAPPLY --options 1226 --to printer --keys V,Esc");
+  const auto name = std::string("Menuiserie G\u00e9rard Fr\u00e8res");
+  EXPECT_GT(count_of(posting.out, name), 0) << posting.out;
+  EXPECT_EQ(posting.out, read_file(data / "printed" / "JOB-000002.txt"));
+}
+
 // A note of the last job that is not a plain file holds nothing up: the menu draws and says why.
 TEST_P(LastJobWalk, ANoteOfTheLastJobThatIsNotAPlainFileIsSaidSoAndTheMenuDraws) {
   const auto note = data / "LASTJOB.001";
