@@ -405,16 +405,19 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
 std::string shown_on_terminal(std::string_view text, bool keep_line_feeds) {
   std::string shown;
   shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    const bool c1 = code == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if ((code < 32 && !(keep_line_feeds && code == '\n')) || code == 127 || c1) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto start = at;
+    const auto character = next_utf8(text, at);
+    // A byte that begins no UTF-8 character is shown as one too: a terminal that does not read
+    // UTF-8 takes one of 0x80 to 0x9F as a C1 control (0x9B begins a command).
+    if (!character) {
       shown += '?';
-      if (c1) ++i;
+      ++at;
+    } else if ((*character < 32 && !(keep_line_feeds && *character == '\n')) || *character == 127 ||
+               (*character >= 0x80 && *character <= 0x9F)) {
+      shown += '?';
     } else {
-      shown += text[i];
+      shown.append(text.substr(start, at - start));
     }
   }
   return shown;

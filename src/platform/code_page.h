@@ -21,8 +21,9 @@ std::optional<std::string> utf8_to_cp437(std::string_view text);
 // page"), or the first byte that is not UTF-8; none when the text converts.
 std::optional<std::string> utf8_to_cp437_problem(std::string_view text);
 // UTF-8 text from outside (a name, a value, a path) as it may go to the operator's terminal in a
-// message: a control character (a C0 code, DEL, or a C1 code) shows as "?" rather than acting
-// on the terminal; line feeds stay when `keep_line_feeds`, to part the lines of a message.
+// message: a control character (a C0 code, DEL, or a C1 code) and a byte that is not UTF-8 show
+// as "?" rather than acting on the terminal; line feeds stay when `keep_line_feeds`, to part the
+// lines of a message.
 std::string shown_on_terminal(std::string_view text, bool keep_line_feeds = false);
 // The Unicode character a code page 437 code stands for; codes 1 to 31 and 127 as the glyphs a
 // PC screen shows for them, code 0 as a blank.
