@@ -458,7 +458,12 @@ CursesTerminal::KeyRead CursesTerminal::next_key(int wait_ms) {
     return {};
   }
   auto key = kind == KEY_CODE_YES ? key_of_curses_code(code) : key_of_character(code);
-  if (!key) return {};
+  if (!key) {
+    // A character the code page lacks (typed or pasted) cannot be taken: the beep says that it
+    // was not, rather than a field or a search holding less than was typed without a word.
+    if (kind != KEY_CODE_YES) ::beep();
+    return {};
+  }
   return {ReadResult::key, std::move(*key), 0};
 }
 
