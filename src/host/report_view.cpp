@@ -8,13 +8,13 @@
 namespace kelto::host {
 namespace {
 
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 std::size_t find_in(std::string_view line, std::string_view text, std::size_t from) {
   if (text.empty() || line.size() < text.size()) return std::string_view::npos;
   for (std::size_t at = from; at + text.size() <= line.size(); ++at) {
     std::size_t i = 0;
-    while (i < text.size() && capital(line[at + i]) == capital(text[i])) ++i;
+    while (i < text.size() &&
+           platform::cp437_capital(line[at + i]) == platform::cp437_capital(text[i]))
+      ++i;
     if (i == text.size()) return at;
   }
   return std::string_view::npos;

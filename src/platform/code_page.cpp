@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelto::platform {
 namespace {
@@ -350,6 +351,19 @@ bool acts_unseen(char32_t c) {
 }  // namespace
 
 char32_t cp437_glyph(unsigned char code) { return GLYPHS[code]; }
+
+char cp437_capital(char code) {
+  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
+  // The small letters above 127 whose capitals the code page also holds.
+  constexpr std::pair<unsigned char, unsigned char> PAIRS[] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+  };
+  for (const auto& [small, capital] : PAIRS) {
+    if (static_cast<unsigned char>(code) == small) return static_cast<char>(capital);
+  }
+  return code;
+}
 
 std::optional<unsigned char> cp437_from_unicode(char32_t character) {
   if (character < 0x80) return static_cast<unsigned char>(character);

@@ -28,6 +28,9 @@ std::string shown_on_terminal(std::string_view text, bool keep_line_feeds = fals
 // The Unicode character a code page 437 code stands for; codes 1 to 31 and 127 as the glyphs a
 // PC screen shows for them, code 0 as a blank.
 char32_t cp437_glyph(unsigned char code);
+// The capital of a code page letter that has one in the code page (a to z, and é, ñ, ü and the
+// others that have their capital beside them); any other code as it is.
+char cp437_capital(char code);
 // The code for a Unicode character, nullopt when the code page has none.
 std::optional<unsigned char> cp437_from_unicode(char32_t character);
 // A control character of the code page: codes 0 to 31 and 127, which act on a printer or a
