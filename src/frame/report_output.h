@@ -100,7 +100,7 @@ class ReportOutput {
 };
 
 // Where a printed job went, as the operator finds it: a job file by its place in the data
-// directory ("printed/JOB-000005.txt"), a printer by its path.
+// directory ("printed/JOB-000005.txt"), a printer by its path; in the code page, for a screen.
 std::string job_place(const Frame& frame, const std::filesystem::path& job);
 
 // The network hand-off of the printed job of frame.output_block (only on network type 1): the

@@ -437,6 +437,18 @@ std::string shown_on_terminal(std::string_view text, bool keep_line_feeds) {
   return shown;
 }
 
+std::string shown_in_code_page(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto character = next_utf8(text, at);
+    if (!character) ++at;
+    const auto code = character ? cp437_from_unicode(*character) : std::nullopt;
+    shown += code && !is_control_character(*code) ? static_cast<char>(*code) : '?';
+  }
+  return shown;
+}
+
 std::optional<std::string> utf8_to_cp437_problem(std::string_view text) {
   int position = 1;
   for (std::size_t at = 0; at < text.size(); ++position) {

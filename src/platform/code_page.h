@@ -25,6 +25,10 @@ std::optional<std::string> utf8_to_cp437_problem(std::string_view text);
 // as "?" rather than acting on the terminal; line feeds stay when `keep_line_feeds`, to part the
 // lines of a message.
 std::string shown_on_terminal(std::string_view text, bool keep_line_feeds = false);
+// UTF-8 text from outside (a path) as a screen or a message of the programs shows it, in the
+// code page: a character the code page lacks, a byte that is not UTF-8 and a control character
+// each show as "?".
+std::string shown_in_code_page(std::string_view text);
 // The Unicode character a code page 437 code stands for; codes 1 to 31 and 127 as the glyphs a
 // PC screen shows for them, code 0 as a blank.
 char32_t cp437_glyph(unsigned char code);

@@ -79,6 +79,25 @@ TEST_P(LastJobWalk, AFileNamedAsThePrinterShowsItsLastJobAlone) {
   expect_terminal_given_back("0");
 }
 
+// A printer's path is named as it is spelled, on the menu and in a printer's reason, whatever
+// letters it holds; one the screen's code page lacks shows as "?".
+TEST_P(LastJobWalk, APrinterPathBeyondAsciiIsNamedAsItIsSpelled) {
+  const auto printer = (root / "\u00e9\u20ac.txt").string();
+  print_chart(printer, "2026-12-30T09:15");
+  start_menu("--printer '" + printer + "'");
+  const auto shown = screen_with("Last printed job: the end of /");
+  EXPECT_NE(shown.find("Last printed job: the end of " + root.string() + "/\u00e9?.txt\n"),
+            std::string::npos)
+      << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+  const auto missing = (root / "S\u00e9" / "x.txt").string();
+  const auto run = kelto("--printer '" + missing + "' run LDRCHART --to printer");
+  EXPECT_NE(run.err.find(missing + " cannot be written: No such file or directory."),
+            std::string::npos)
+      << run.err;
+}
+
 // A FIFO keeps nothing to show: the form names it after each job, the same place again
 // included, the menu names it, and V says why it shows nothing.
 TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
