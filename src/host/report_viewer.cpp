@@ -346,7 +346,8 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
   if (!opened) {
     const auto why =
         opened.problem->missing()
-            ? "There is no report to show: " + path.filename().string() + " is not there."
+            ? "There is no report to show: " +
+                  platform::shown_in_code_page(path.filename().string()) + " is not there."
             : "The report cannot be shown: " + opened.problem->text(frame::job_place(frame, path)) +
                   ".";
     frame.terminal.notice(why);
@@ -365,7 +366,9 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
                                 "the report could not be written to standard output");
     }
     if (read) return {};
-    const auto why = "The report could not be read: " + path.string() + ": " + std::strerror(errno);
+    const auto why =
+        "The report could not be read: " + platform::shown_in_code_page(path.string()) + ": " +
+        std::strerror(errno);
     frame.terminal.notice(why);
     return why;
   }
@@ -385,7 +388,7 @@ frame::NextProgram run_report_viewer(frame::Frame& frame) {
     why = show_report(frame, station_report_path(frame), "Report");
   } else {
     const std::filesystem::path job = std::exchange(station.view_report, {});
-    why = show_printed_job(frame, job, job.filename().string());
+    why = show_printed_job(frame, job, platform::shown_in_code_page(job.filename().string()));
   }
   // On the screen the reason waits for a key, so that the operator reads it.
   if (!why.empty() && frame.terminal.attended()) frame::show_status_message_and_confirm(frame, why);
