@@ -2,6 +2,7 @@
 // waits and a few times a second, PC colours and keys, and the terminal given back on every way
 // out, signals included.
 #include "platform/terminal.h"
+#include "platform/terminal_type.h"
 
 // curses' macros KEY_ENTER and KEY_BACKSPACE would hide the key texts of those names, so they
 // are taken here, before curses is included.
@@ -317,27 +318,10 @@ void CursesTerminal::open() {
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) throw std::runtime_error("the terminal cannot be read");
   use_utf8_locale();
-  const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    throw std::runtime_error(
-        "TERM is not set: it must name the terminal's type (xterm, linux, ...)");
-  }
+  if (auto problem = terminal_type_problem()) throw std::runtime_error(*problem);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    throw std::runtime_error("the terminal type in TERM (" + shown_on_terminal(type) +
-                             ") is unknown");
-  }
+  if (screen_ == nullptr) throw std::runtime_error("the terminal type in TERM is unknown");
   set_term(screen_);
-  // Every screen is drawn by placing the cursor: a terminal type that cannot (dumb) would show
-  // each one run together on a line or two, and take keys for what nobody can read.
-  const char* placing = tigetstr("cup");
-  if (placing == nullptr || placing == reinterpret_cast<const char*>(-1)) {
-    endwin();
-    delscreen(screen_);
-    screen_ = nullptr;
-    throw std::runtime_error("the terminal type in TERM (" + shown_on_terminal(type) +
-                             ") cannot place the cursor, which the ledger's screens need");
-  }
   state_ = State::active;
   arm_emergency_restore(modes);
   // Not raw: Ctrl-C must stay a signal, so that it ends the program and not the terminal.
