@@ -313,10 +313,11 @@ void ReportOutput::fail_report_file() {
       sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
 }
 
+// A path is UTF-8, as the system gives it; the screens and messages are in the code page.
 std::string job_place(const Frame& frame, const std::filesystem::path& job) {
   const auto inside = job.lexically_relative(frame.hand_over.common.DataDirectory);
-  if (inside.empty() || *inside.begin() == "..") return job.string();
-  return inside.string();
+  if (inside.empty() || *inside.begin() == "..") return platform::shown_in_code_page(job.string());
+  return platform::shown_in_code_page(inside.string());
 }
 
 std::string job_whereabouts(const std::filesystem::path& job) {

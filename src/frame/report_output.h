@@ -100,7 +100,7 @@ class ReportOutput {
 };
 
 // Where a printed job went, as the operator finds it: a job file by its place in the data
-// directory ("printed/JOB-000005.txt"), a printer by its path.
+// directory ("printed/JOB-000005.txt"), a printer by its path; in the code page, for a screen.
 std::string job_place(const Frame& frame, const std::filesystem::path& job);
 // What is said beside a printed job's place: nothing while it is there, " (no longer there)" when
 // it is gone, and why when this login cannot reach it (a folder of another login's on its way).

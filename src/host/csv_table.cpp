@@ -29,13 +29,13 @@ CsvTable::CsvTable(const std::filesystem::path& path,
         path.string(),
         "cannot be read" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
   }
+  skip_byte_order_mark();
   std::vector<std::string> header;
   try {
     if (!reader_.next(header)) throw LoadFault{path_.string() + ":1", "no header row"};
   } catch (const CsvError& error) {
     throw LoadFault{path_.string() + ":" + std::to_string(error.line), error.what};
   }
-  if (!header.empty() && header[0].starts_with("\xEF\xBB\xBF")) header[0].erase(0, 3);
   for (const auto& name : header) {
     auto column = ledger_files::find_column(catalogue_entry.fields, name);
     if (!column) throw LoadFault{where(), "unknown column " + show(name)};
@@ -44,6 +44,18 @@ CsvTable::CsvTable(const std::filesystem::path& path,
     }
     columns_.push_back(std::move(*column));
   }
+}
+
+// A file that begins with the byte order mark some programs write before UTF-8 text is read
+// from after it, whether its first column name is quoted or not.
+void CsvTable::skip_byte_order_mark() {
+  constexpr std::string_view MARK = "\xEF\xBB\xBF";
+  if (input_.peek() != static_cast<unsigned char>(MARK[0])) return;
+  std::string head(MARK.size(), '\0');
+  input_.read(head.data(), static_cast<std::streamsize>(head.size()));
+  if (input_.gcount() == static_cast<std::streamsize>(MARK.size()) && head == MARK) return;
+  input_.clear();
+  input_.seekg(0);
 }
 
 bool CsvTable::gives(std::string_view column_name) const {
@@ -72,9 +84,11 @@ bool CsvTable::next_row() {
 void CsvTable::apply_to(std::string& record) const {
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const auto text = platform::utf8_to_cp437(values_[i]);
+    // Which character, and why: a file saved in another character set than UTF-8 is told
+    // apart from a character that the code page lacks.
     if (!text) {
-      throw LoadFault{where(), columns_[i].name + ": " + show(values_[i]) +
-                                   " holds a character the ledger cannot store"};
+      throw LoadFault{where(), columns_[i].name + ": " + show(values_[i]) + ": " +
+                                   platform::utf8_to_cp437_problem(values_[i]).value_or("")};
     }
     // The refusal quotes the stored text, which leaves in UTF-8 like every other.
     if (auto problem = ledger_files::set_column_value(record, columns_[i], *text)) {

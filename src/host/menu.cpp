@@ -82,8 +82,7 @@ void view_last_job(frame::Frame& frame, MenuState& state) {
     state.message = "The last job went to " + frame::job_place(frame, job.place) + ", " +
                     kept_nowhere(job.place) + ": what went there cannot be shown again.";
   } else {
-    state.message =
-        show_report(frame, job.place, "Last printed job", printed_part(frame.station(), job.place));
+    state.message = show_printed_job(frame, job.place, "Last printed job");
   }
 }
 

@@ -3,16 +3,18 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
+
 namespace kelto::host {
 namespace {
-
-char capital(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::size_t find_in(std::string_view line, std::string_view text, std::size_t from) {
   if (text.empty() || line.size() < text.size()) return std::string_view::npos;
   for (std::size_t at = from; at + text.size() <= line.size(); ++at) {
     std::size_t i = 0;
-    while (i < text.size() && capital(line[at + i]) == capital(text[i])) ++i;
+    while (i < text.size() &&
+           platform::cp437_capital(line[at + i]) == platform::cp437_capital(text[i]))
+      ++i;
     if (i == text.size()) return at;
   }
   return std::string_view::npos;
@@ -46,6 +48,7 @@ std::string_view ReportLines::operator[](std::size_t line) const {
   given_.assign(*text);
   if (given_.ends_with('\r')) given_.pop_back();
   given_.erase(std::remove(given_.begin(), given_.end(), '\f'), given_.end());
+  to_code_page(given_, coding_);
   return given_;
 }
 
@@ -58,6 +61,11 @@ std::vector<std::string> ReportLines::all() const {
 std::size_t printed_width(std::string_view line) {
   const auto last = line.find_last_not_of(' ');
   return last == std::string_view::npos ? 0 : last + 1;
+}
+
+void to_code_page(std::string& line, TextCoding coding) {
+  if (coding == TextCoding::code_page || platform::is_plain_ascii(line)) return;
+  if (auto converted = platform::utf8_to_cp437(line)) line = std::move(*converted);
 }
 
 std::size_t ReportView::page() const {

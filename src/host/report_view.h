@@ -14,6 +14,10 @@
 
 namespace kelto::host {
 
+// How a report file holds its text: the station's report for the screen in the code page, as
+// every text inside the system; a printed job in UTF-8, as the printer was given it.
+enum class TextCoding { code_page, utf8 };
+
 // A report's lines: held in memory, or read from the report's file as they are asked for, where
 // only where each line begins is kept, so that a report of any size takes little memory.
 class ReportLines {
@@ -24,9 +28,10 @@ class ReportLines {
   // Reads up to `size` bytes of the report from `at`; fewer only at its end.
   using Reader = std::function<std::size_t(std::uint64_t at, char* into, std::size_t size)>;
   // The lines of the report that begin at `starts`: each runs to its line end, without a
-  // carriage return before it and without form feeds.
-  ReportLines(Reader read, std::vector<std::uint64_t> starts)
-      : read_(std::move(read)), starts_(std::move(starts)) {}
+  // carriage return before it and without form feeds, and is given in the code page.
+  ReportLines(Reader read, std::vector<std::uint64_t> starts,
+              TextCoding coding = TextCoding::code_page)
+      : read_(std::move(read)), starts_(std::move(starts)), coding_(coding) {}
 
   std::size_t size() const { return read_ ? starts_.size() : held_.size(); }
   // A line, valid until the next line is asked for.
@@ -37,6 +42,7 @@ class ReportLines {
   std::vector<std::string> held_;
   Reader read_;
   std::vector<std::uint64_t> starts_;
+  TextCoding coding_ = TextCoding::code_page;
   // A block of the file around the lines asked for last, and the line as it is given.
   mutable std::string block_;
   mutable std::uint64_t block_start_ = 0;
@@ -53,6 +59,9 @@ struct ReportText {
 
 // How far a line reaches without its trailing blanks.
 std::size_t printed_width(std::string_view line);
+// A line of a file in `coding` as the screen shows it, in the code page. A UTF-8 line that does
+// not convert (bytes some other program put in a printer file) is kept as its bytes.
+void to_code_page(std::string& line, TextCoding coding);
 
 class ReportView {
  public:

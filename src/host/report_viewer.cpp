@@ -31,26 +31,11 @@ const std::string GO_TO_PAGE = "g";
 const std::string FIND = "/";
 const std::string FIND_AGAIN = "n";
 
-// True when no byte of the text is above 127: such a text reads the same in UTF-8.
-bool plain_ascii(std::string_view text) {
-  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
-  std::size_t at = 0;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((word & HIGH_BITS) != 0) return false;
-  }
-  for (; at < text.size(); ++at) {
-    if (static_cast<unsigned char>(text[at]) > 127) return false;
-  }
-  return true;
-}
-
 // One report line in UTF-8 and its line end, without the carriage return before it. Nearly every
-// line is plain ASCII and is copied as it stands.
-void append_utf8_line(std::string& out, std::string_view line) {
+// line is plain ASCII and is copied as it stands, and so is every line already in UTF-8.
+void append_utf8_line(std::string& out, std::string_view line, TextCoding coding) {
   if (line.ends_with('\r')) line.remove_suffix(1);
-  if (plain_ascii(line)) {
+  if (coding == TextCoding::utf8 || platform::is_plain_ascii(line)) {
     out.append(line);
   } else {
     out += platform::cp437_to_utf8(line);
@@ -268,7 +253,7 @@ platform::OpenedFile open_report_file(const frame::Frame& frame,
 
 // One pass through the part a block at a time, keeping where each line begins and where each
 // page does; the lines themselves are read again from the file as they are shown.
-ReportText read_report(platform::DataFile file, const ReportPart& part) {
+ReportText read_report(platform::DataFile file, const ReportPart& part, TextCoding coding) {
   ReportText report;
   std::vector<std::uint64_t> starts;
   std::string line;
@@ -281,6 +266,8 @@ ReportText read_report(platform::DataFile file, const ReportPart& part) {
       if (!starts.empty()) report.page_starts.push_back(starts.size());
     }
     if (eject == std::string::npos || !line.empty()) {
+      // As wide as the screen shows it: a character of several UTF-8 bytes takes one column.
+      to_code_page(line, coding);
       report.widest = std::max(report.widest, printed_width(line));
       starts.push_back(line_start);
     }
@@ -311,7 +298,7 @@ ReportText read_report(platform::DataFile file, const ReportPart& part) {
               static_cast<std::size_t>(std::min<std::uint64_t>(size, *to - std::min(*to, offset)));
         return size == 0 ? 0 : open->read_at(offset, into, size).value_or(0);
       },
-      std::move(starts));
+      std::move(starts), coding);
   return report;
 }
 
@@ -322,10 +309,11 @@ ReportText read_report(const std::filesystem::path& path) {
 }
 
 // Written a block at a time, whatever the report's size.
-bool write_report_utf8(platform::DataFile& file, std::ostream& output, const ReportPart& part) {
+bool write_report_utf8(platform::DataFile& file, std::ostream& output, const ReportPart& part,
+                       TextCoding coding) {
   std::string out;
   const bool read = read_part_lines(file, part, [&](std::string_view line) {
-    append_utf8_line(out, line);
+    append_utf8_line(out, line, coding);
     if (out.size() >= READ_BLOCK) {
       output.write(out.data(), static_cast<std::streamsize>(out.size()));
       out.clear();
@@ -353,12 +341,13 @@ std::filesystem::path station_report_path(const frame::Frame& frame) {
 }
 
 std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
-                        std::string_view title, const ReportPart& part) {
+                        std::string_view title, const ReportPart& part, TextCoding coding) {
   auto opened = open_report_file(frame, path);
   if (!opened) {
     const auto why =
         opened.problem->missing()
-            ? "There is no report to show: " + path.filename().string() + " is not there."
+            ? "There is no report to show: " +
+                  platform::shown_in_code_page(path.filename().string()) + " is not there."
             : "The report cannot be shown: " + opened.problem->text(frame::job_place(frame, path)) +
                   ".";
     frame.terminal.notice(why);
@@ -368,7 +357,7 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
     // A reader that has gone is a report not shown, said as such, not an end by a signal; the
     // programs started after this one get the signal as it was.
     const auto before = std::signal(SIGPIPE, SIG_IGN);
-    const bool read = write_report_utf8(opened.file, std::cout, part);
+    const bool read = write_report_utf8(opened.file, std::cout, part, coding);
     std::cout.flush();
     std::signal(SIGPIPE, before);
     // A report that did not reach standard output in full was not shown.
@@ -377,12 +366,19 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
                                 "the report could not be written to standard output");
     }
     if (read) return {};
-    const auto why = "The report could not be read: " + path.string() + ": " + std::strerror(errno);
+    const auto why =
+        "The report could not be read: " + platform::shown_in_code_page(path.string()) + ": " +
+        std::strerror(errno);
     frame.terminal.notice(why);
     return why;
   }
-  Pager(frame, read_report(std::move(opened.file), part), title).run();
+  Pager(frame, read_report(std::move(opened.file), part, coding), title).run();
   return {};
+}
+
+std::string show_printed_job(frame::Frame& frame, const std::filesystem::path& path,
+                             std::string_view title) {
+  return show_report(frame, path, title, printed_part(frame.station(), path), TextCoding::utf8);
 }
 
 frame::NextProgram run_report_viewer(frame::Frame& frame) {
@@ -392,7 +388,7 @@ frame::NextProgram run_report_viewer(frame::Frame& frame) {
     why = show_report(frame, station_report_path(frame), "Report");
   } else {
     const std::filesystem::path job = std::exchange(station.view_report, {});
-    why = show_report(frame, job, job.filename().string(), printed_part(frame.station(), job));
+    why = show_printed_job(frame, job, platform::shown_in_code_page(job.filename().string()));
   }
   // On the screen the reason waits for a key, so that the operator reads it.
   if (!why.empty() && frame.terminal.attended()) frame::show_status_message_and_confirm(frame, why);

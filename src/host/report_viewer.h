@@ -25,11 +25,13 @@ struct ReportPart {
 
 // The report's lines and pages, read from an open file, which the lines keep open to read each
 // line again as it is asked for.
-ReportText read_report(platform::DataFile file, const ReportPart& part = {});
+ReportText read_report(platform::DataFile file, const ReportPart& part = {},
+                       TextCoding coding = TextCoding::code_page);
 ReportText read_report(const std::filesystem::path& path);
 
 // The lines in UTF-8; a form feed stays a form feed. False when the file could not be read.
-bool write_report_utf8(platform::DataFile& file, std::ostream& output, const ReportPart& part = {});
+bool write_report_utf8(platform::DataFile& file, std::ostream& output, const ReportPart& part = {},
+                       TextCoding coding = TextCoding::code_page);
 bool write_report_utf8(const std::filesystem::path& path, std::ostream& output);
 
 // A report or printed job opened for reading: inside the data directory never through a link; a
@@ -39,7 +41,12 @@ platform::OpenedFile open_report_file(const frame::Frame& frame, const std::file
 // Shows the report: the pager on a screen, standard output when unattended. Returns why it
 // could not be shown (not there, a link, a FIFO or a folder in its place), empty when it was.
 std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
-                        std::string_view title, const ReportPart& part = {});
+                        std::string_view title, const ReportPart& part = {},
+                        TextCoding coding = TextCoding::code_page);
+// Shows the station's last printed job at `path`, its own part of the file and in the UTF-8 the
+// printer was given, as show_report does.
+std::string show_printed_job(frame::Frame& frame, const std::filesystem::path& path,
+                             std::string_view title);
 
 // The part of `path` that is the station's last printed job: its own bytes in a file the jobs
 // are appended to, else the whole file.

@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace kelto::platform {
 namespace {
@@ -350,12 +352,39 @@ bool acts_unseen(char32_t c) {
 
 char32_t cp437_glyph(unsigned char code) { return GLYPHS[code]; }
 
+char cp437_capital(char code) {
+  if (code >= 'a' && code <= 'z') return static_cast<char>(code - 'a' + 'A');
+  // The small letters above 127 whose capitals the code page also holds.
+  constexpr std::pair<unsigned char, unsigned char> PAIRS[] = {
+      {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+      {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+  };
+  for (const auto& [small, capital] : PAIRS) {
+    if (static_cast<unsigned char>(code) == small) return static_cast<char>(capital);
+  }
+  return code;
+}
+
 std::optional<unsigned char> cp437_from_unicode(char32_t character) {
   if (character < 0x80) return static_cast<unsigned char>(character);
   for (int code = 0x80; code <= 0xFF; ++code) {
     if (GLYPHS[code] == character) return static_cast<unsigned char>(code);
   }
   return std::nullopt;
+}
+
+bool is_plain_ascii(std::string_view text) {
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080;
+  std::size_t at = 0;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & HIGH_BITS) != 0) return false;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(text[at]) > 127) return false;
+  }
+  return true;
 }
 
 std::string cp437_to_utf8(std::string_view text) {
@@ -390,17 +419,32 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
 std::string shown_on_terminal(std::string_view text, bool keep_line_feeds) {
   std::string shown;
   shown.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto code = static_cast<unsigned char>(text[i]);
-    const bool c1 = code == 0xC2 && i + 1 < text.size() &&
-                    static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                    static_cast<unsigned char>(text[i + 1]) <= 0x9F;
-    if ((code < 32 && !(keep_line_feeds && code == '\n')) || code == 127 || c1) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto start = at;
+    const auto character = next_utf8(text, at);
+    // A byte that begins no UTF-8 character is shown as one too: a terminal that does not read
+    // UTF-8 takes one of 0x80 to 0x9F as a C1 control (0x9B begins a command).
+    if (!character) {
       shown += '?';
-      if (c1) ++i;
+      ++at;
+    } else if ((*character < 32 && !(keep_line_feeds && *character == '\n')) || *character == 127 ||
+               (*character >= 0x80 && *character <= 0x9F)) {
+      shown += '?';
     } else {
-      shown += text[i];
+      shown.append(text.substr(start, at - start));
     }
+  }
+  return shown;
+}
+
+std::string shown_in_code_page(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const auto character = next_utf8(text, at);
+    if (!character) ++at;
+    const auto code = character ? cp437_from_unicode(*character) : std::nullopt;
+    shown += code && !is_control_character(*code) ? static_cast<char>(*code) : '?';
   }
   return shown;
 }

@@ -2,6 +2,7 @@
 // waits and a few times a second, PC colours and keys, and the terminal given back on every way
 // out, signals included.
 #include "platform/terminal.h"
+#include "platform/terminal_type.h"
 
 // curses' macros KEY_ENTER and KEY_BACKSPACE would hide the key texts of those names, so they
 // are taken here, before curses is included.
@@ -317,10 +318,9 @@ void CursesTerminal::open() {
   termios modes{};
   if (tcgetattr(STDIN_FILENO, &modes) != 0) throw std::runtime_error("the terminal cannot be read");
   use_utf8_locale();
+  if (auto problem = terminal_type_problem()) throw std::runtime_error(*problem);
   screen_ = newterm(nullptr, stdout, stdin);
-  if (screen_ == nullptr) {
-    throw std::runtime_error("the terminal type in TERM is unknown");
-  }
+  if (screen_ == nullptr) throw std::runtime_error("the terminal type in TERM is unknown");
   set_term(screen_);
   state_ = State::active;
   arm_emergency_restore(modes);
@@ -442,7 +442,12 @@ CursesTerminal::KeyRead CursesTerminal::next_key(int wait_ms) {
     return {};
   }
   auto key = kind == KEY_CODE_YES ? key_of_curses_code(code) : key_of_character(code);
-  if (!key) return {};
+  if (!key) {
+    // A character the code page lacks (typed or pasted) cannot be taken: the beep says that it
+    // was not, rather than a field or a search holding less than was typed without a word.
+    if (kind != KEY_CODE_YES) ::beep();
+    return {};
+  }
   return {ReadResult::key, std::move(*key), 0};
 }
 

@@ -9,6 +9,7 @@
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "ledger_files/required_files.h"
 #include "platform/keyed_files.h"
@@ -114,9 +115,7 @@ void advance_setup_step(Frame& frame, PostingFiles& files) {
 std::string proof_list_job(const Frame& frame) {
   const auto& job = frame.hand_over.station.last_report;
   if (job.empty() || frame.printer.writes_to_device()) return {};
-  const auto relative =
-      std::filesystem::path(job).lexically_relative(frame.hand_over.common.DataDirectory);
-  return relative.empty() || *relative.begin() == ".." ? job : relative.string();
+  return frame::job_place(frame, job);
 }
 
 // The entries the proof list of this posting listed; none when the listing on hand is another

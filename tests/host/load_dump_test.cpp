@@ -128,6 +128,30 @@ TEST_F(LoadDumpTest, AQuotedEmptyValueInAFileOfOneColumnIsARow) {
   EXPECT_NE(dump(data, "GLCTL").find(",3900.00,,Management accounts"), std::string::npos);
 }
 
+// Some programs write a byte order mark before UTF-8 text, and some quote every value: the mark
+// is no part of the first column's name either way.
+TEST_F(LoadDumpTest, AByteOrderMarkBeforeTheHeaderIsPassedOverQuotedOrNot) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string headers[] = {mark + "Account,Description", mark + "\"Account\",\"Description\"",
+                                 "\"Account\",\"Description\""};
+  int number = 0;
+  for (const auto& header : headers) {
+    const auto text = "Caf\xC3\xA9 " + std::to_string(++number);
+    ASSERT_EQ(load({write_input("GLACCTNN.csv", header + "\r\n\"1010.00\",\"" + text + "\"\r\n")}),
+              std::nullopt)
+        << header;
+    EXPECT_NE(dump(data, "GLACCTNN").find("\r\n1010.00," + text + ",N,0001,PRD\r\n"),
+              std::string::npos)
+        << header;
+  }
+  // Bytes that only begin like the mark are the first column's name, refused as such.
+  EXPECT_EQ(load({write_input("GLACCTNN.csv",
+                              "\xEF\xBB"
+                              "Account\n1010.00\n")}),
+            (root / "in").string() + "/GLACCTNN.csv:1: unknown column \"??Account\"");
+}
+
 TEST_F(LoadDumpTest, WaitingEntriesMoveTheLastSerialNumberUp) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // its last serial number is 237
   const auto header = std::string("SerialNumber,SerialSuffix,EntryPeriod\n");
@@ -156,16 +180,28 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       {"GLACCTNN.csv", "Account,Colour\x1b[2J\n1000.00,red\n",
        "GLACCTNN.csv:1: unknown column \"Colour?[2J\""},
       {"GLACCTNN.csv", "Account,Description\n1000.00,\"\x1b[2J\xE2\x82\xAC\"\n",
-       "GLACCTNN.csv:2: Description: \"?[2J\xE2\x82\xAC\" holds a character the ledger cannot "
-       "store"},
+       "GLACCTNN.csv:2: Description: \"?[2J\xE2\x82\xAC\": character 5, \"\xE2\x82\xAC\" (U+20AC), "
+       "has no place in the ledger's code page"},
       {"GLACCTNN.csv", accounts + "1000.00,A description longer than thirty\n",
        "GLACCTNN.csv:2: Description: \"A description longer than thirty\" is wider than 30"},
       {"GLACCTNN.csv", accounts + "1000.00,Caf\xC3\xA9 description wider than thirty\n",
        "GLACCTNN.csv:2: Description: \"Caf\xC3\xA9 description wider than thirty\" is wider than "
        "30"},
       {"GLACCTNN.csv", accounts + "1000.00,Caf\xE2\x82\xAC\n",
-       "GLACCTNN.csv:2: Description: \"Caf\xE2\x82\xAC\" holds a character the ledger cannot "
-       "store"},
+       "GLACCTNN.csv:2: Description: \"Caf\xE2\x82\xAC\": character 4, \"\xE2\x82\xAC\" (U+20AC), "
+       "has "
+       "no place in the ledger's code page"},
+      {"GLACCTNN.csv", accounts + "1000.00,\xC3\x80 la carte\n",
+       "GLACCTNN.csv:2: Description: \"\xC3\x80 la carte\": character 1, \"\xC3\x80\" (U+00C0), "
+       "has "
+       "no place in the ledger's code page"},
+      // A file saved in Latin-1 is told from a character the code page lacks; the byte is quoted
+      // as "?", as a terminal that does not read UTF-8 would take 0x9B for a command.
+      {"GLACCTNN.csv",
+       accounts + "1000.00,Caf\xE9 \x9B"
+                  "2J\n",
+       "GLACCTNN.csv:2: Description: \"Caf? ?2J\": character 4 is not UTF-8 (it begins with the "
+       "byte 0xE9)"},
       {"GLBUDGET.csv", budgets + "4100.00,2612,12.3.4\n",
        "GLBUDGET.csv:2: BudgetAmount: malformed amount \"12.3.4\""},
       {"GLBUDGET.csv", budgets + "4100.00,2612,1e3\n",

@@ -116,5 +116,25 @@ TEST(ReportViewTest, ASearchBringsTheLineUpTurnsToItAndGoesOnFromThere) {
   EXPECT_FALSE(view.find("haystack", false));
 }
 
+// The letters beyond ASCII whose capitals the code page holds are found in capitals or not, as
+// a heading prints them in capitals: "café" finds CAFÉ, and "AÑO" finds año.
+TEST(ReportViewTest, ASearchTakesAccentedLettersInCapitalsOrNot) {
+  ReportText report;
+  report.lines = std::vector<std::string>{"nothing here", " CAF\x90 AND B\x8ER SALES", "el a\xA4o",
+                                          " \x85 la carte"};
+  report.widest = 25;
+  ReportView view(report);
+  ASSERT_TRUE(view.find("caf\x82 and b\x84r", false));
+  EXPECT_EQ(view.found()->line, 1u);
+  EXPECT_EQ(view.found()->column, 1u);
+  ASSERT_TRUE(view.find("A\xA5O", false));
+  EXPECT_EQ(view.found()->line, 2u);
+  // A letter without its capital in the code page (à) matches itself only.
+  ASSERT_TRUE(view.find("\x85 LA", false));
+  EXPECT_EQ(view.found()->line, 3u);
+  view.home();
+  EXPECT_FALSE(view.find("a la", false));
+}
+
 }  // namespace
 }  // namespace kelto::host

@@ -126,8 +126,9 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
 
   // Starts the menu in a detached terminal of 80 columns and the given rows; a small script
   // around it keeps the terminal's settings before and after and the exit status, then asks
-  // for a line, so that the test sees whether the terminal echoes what is typed.
-  void start_menu(const std::string& flags = {}) {
+  // for a line, so that the test sees whether the terminal echoes what is typed. `environment`
+  // changes the script's environment as env(1) takes it ("TERM=dumb", "-u TERM").
+  void start_menu(const std::string& flags = {}, const std::string& environment = {}) {
     // A server just told to stop may still hold its socket: each menu gets a server of its own.
     if (!socket.empty()) tmux("kill-server");
     socket = "kelto-walk-" + root.filename().string() + "-" + std::to_string(++starts);
@@ -141,7 +142,7 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
         << "printf 'TYPE>'; read -r typed; echo \"READ $typed\"\n"
         << "echo WALK ENDED\nsleep 60\n";
     ASSERT_EQ(tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(GetParam()) +
-                   " \"sh '" + (root / "walk.sh").string() + "'\""),
+                   " \"env " + environment + " sh '" + (root / "walk.sh").string() + "'\""),
               0);
   }
   int tmux(const std::string& arguments) {

@@ -224,6 +224,31 @@ TEST_P(FormAndViewerWalk, TheViewerMovesByScreensPagesSearchesAndPageNumbers) {
   }
 }
 
+// Letters beyond ASCII that the code page holds are typed as they show and print in the report;
+// one it lacks is not taken, and the terminal beeps rather than drop it without a sign.
+TEST_P(FormAndViewerWalk, LettersBeyondAsciiAreTypedAsTheyShowAndOneTheCodePageLacksBeeps) {
+  const auto bell = [&] {
+    return output_of("tmux -L " + socket + " display -p '#{window_bell_flag}'") == "1\n";
+  };
+  start_menu();
+  screen_with(MENU_SHOWN);
+  keys("E");
+  screen_with("Income statement (LDREARNS)");
+  keys("Down Down Down Down Down Down");
+  screen_with("A title of your own");
+  keys("-l 'R\u00e9sum\u00e9 \u00bd \u03a9'");
+  auto shown = screen_with("    R\u00e9sum\u00e9 \u00bd \u03a9\n");
+  EXPECT_FALSE(bell());
+  keys("-l '\u20ac\u00f8'");
+  EXPECT_TRUE(eventually(bell));
+  keys("-l '!'");
+  shown = screen_with("    R\u00e9sum\u00e9 \u00bd \u03a9!\n");
+  keys("F9");
+  read_the_warnings_and_go_on();
+  shown = screen_with("FOR PERIOD ENDING   12/31/26");
+  EXPECT_NE(shown.find("R\u00e9sum\u00e9 \u00bd \u03a9!\n"), std::string::npos) << shown;
+}
+
 // The budget comparison is 131 columns wide: a variance whose sign stands in column 81 is
 // marked at the edge, and turning sideways shows it.
 TEST_P(FormAndViewerWalk, AWideReportIsMarkedAtTheEdgeAndTheStatusGivesItsWidth) {

@@ -79,6 +79,25 @@ TEST_P(LastJobWalk, AFileNamedAsThePrinterShowsItsLastJobAlone) {
   expect_terminal_given_back("0");
 }
 
+// A printer's path is named as it is spelled, on the menu and in a printer's reason, whatever
+// letters it holds; one the screen's code page lacks shows as "?".
+TEST_P(LastJobWalk, APrinterPathBeyondAsciiIsNamedAsItIsSpelled) {
+  const auto printer = (root / "\u00e9\u20ac.txt").string();
+  print_chart(printer, "2026-12-30T09:15");
+  start_menu("--printer '" + printer + "'");
+  const auto shown = screen_with("Last printed job: the end of /");
+  EXPECT_NE(shown.find("Last printed job: the end of " + root.string() + "/\u00e9?.txt\n"),
+            std::string::npos)
+      << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+  const auto missing = (root / "S\u00e9" / "x.txt").string();
+  const auto run = kelto("--printer '" + missing + "' run LDRCHART --to printer");
+  EXPECT_NE(run.err.find(missing + " cannot be written: No such file or directory."),
+            std::string::npos)
+      << run.err;
+}
+
 // A FIFO keeps nothing to show: the form names it after each job, the same place again
 // included, the menu names it, and V says why it shows nothing.
 TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
@@ -109,6 +128,41 @@ TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
   screen_with("The last job went to " + place + ", a FIFO: what went there cannot be shown again.");
   leave_the_ledger();
   expect_terminal_given_back("0");
+}
+
+// A printed job holds the text the printer was given, in UTF-8: V shows it as it printed, its
+// columns where the job has them, on the screen and, from a posting, on standard output.
+TEST_P(LastJobWalk, AJobWithLettersBeyondAsciiIsShownAsItPrinted) {
+  const auto books = root / "books";
+  std::filesystem::create_directories(books);
+  std::ofstream(books / "GLCTL.csv") << "CompanyName\nMenuiserie G\u00e9rard Fr\u00e8res\n";
+  std::ofstream(books / "GLACCTNN.csv")
+      << "Account,Description\n1010.00,Caisse caf\u00e9 \u00bd \u00d1 \u2265 \u2500\n";
+  ASSERT_EQ(kelto("load '" + books.string() + "'").status, 0);
+  ASSERT_EQ(kelto("run LDRCHART --options '       N' --to printer").status, 0);
+  std::string printed;
+  for (const auto& line : lines_of(read_file(data / "printed" / "JOB-000001.txt"))) {
+    if (line.find("1010.00") != std::string::npos) printed = line;
+  }
+  ASSERT_NE(printed.find("Caisse caf\u00e9 \u00bd \u00d1 \u2265 \u2500"), std::string::npos)
+      << printed;
+  start_menu();
+  screen_with("Last printed job: printed/JOB-000001.txt");
+  keys("V");
+  const auto shown = screen_with("Last printed job  page 1 of 3, line 1 of");
+  EXPECT_NE(shown.find("Menuiserie G\u00e9rard Fr\u00e8res\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(printed.substr(0, printed.find_last_not_of(' ') + 1) + "\n"),
+            std::string::npos)
+      << shown;
+  // Every line fits the screen, as it does on paper.
+  EXPECT_EQ(shown.find("columns"), std::string::npos) << shown;
+  keys("q");
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+  const auto posting = kelto("run LDUAPPLY --options 1226 --to printer --keys V,Esc");
+  const auto name = std::string("Menuiserie G\u00e9rard Fr\u00e8res");
+  EXPECT_GT(count_of(posting.out, name), 0) << posting.out;
+  EXPECT_EQ(posting.out, read_file(data / "printed" / "JOB-000002.txt"));
 }
 
 // A note of the last job that is not a plain file holds nothing up: the menu draws and says why.

@@ -163,6 +163,26 @@ TEST_P(TerminalWalk, CtrlCInTheMenuInAFormAndWhilePrintingGivesTheTerminalBack) 
   EXPECT_GT(printer.received.size(), 0u);
 }
 
+// A terminal type that is not set, not known, or cannot place the cursor would show no true
+// screen, only one run together on a line or two: the ledger says why and gives the terminal back.
+TEST_P(TerminalWalk, ATerminalTypeThatCannotShowTheScreensIsSaidSo) {
+  const std::pair<std::string, std::string> types[] = {
+      {"-u TERM", "TERM is not set: it must name the terminal's type (xterm, linux, ...)"},
+      {"TERM=dumb",
+       "the terminal type in TERM (dumb) cannot place the cursor, which the ledger's screens need"},
+      {"TERM=no-such-type", "the terminal type in TERM (no-such-type) is unknown"},
+  };
+  for (const auto& [environment, said] : types) {
+    start_menu({}, environment);
+    screen_with("TYPE>");
+    // Rows joined where the message wrapped.
+    const auto shown = output_of("tmux -L " + socket + " capture-pane -p -J");
+    EXPECT_NE(shown.find("The screen could not be opened: " + said + "\n"), std::string::npos)
+        << shown;
+    expect_terminal_given_back("2");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, TerminalWalk, ::testing::Values(25, 24));
 
 }  // namespace
