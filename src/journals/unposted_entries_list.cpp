@@ -163,6 +163,11 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
   common.PrintRequestText1.clear();
   common.PrintRequestText2.clear();
   printout.print_again = false;
+  // With no stored report (the error was that it is not there) there is nothing to ask about.
+  std::error_code unseen;
+  if (!std::filesystem::exists(std::filesystem::symlink_status(printout.report_file, unseen))) {
+    return;
+  }
   const PrintedQuestion question{
       printout.job,
       "Y deletes the stored report " + printout.report_file.filename().string() + " for good.",

@@ -106,6 +106,7 @@ TEST_F(UnpostedEntriesListTest, StoppedPrintingStillAsksAndYesStillDeletes) {
   EXPECT_EQ(frame().station().outcome, frame::OUTCOME_REFUSED);
 }
 
+// The question stands after the error while there is a report to ask about.
 TEST_F(UnpostedEntriesListTest, AReportThatCannotBePrintedWholeIsAnErrorYetTheQuestionStands) {
   struct Case {
     std::string what;
@@ -125,7 +126,7 @@ TEST_F(UnpostedEntriesListTest, AReportThatCannotBePrintedWholeIsAnErrorYetTheQu
   for (const auto& c : cases) {
     FreshBooks test;
     if (c.file_there) test.write_report({page_heading(1), "a line and no end"});
-    // The first key dismisses the error screen, the second answers the question.
+    // The first key dismisses the error screen, the second answers the question if it is asked.
     EXPECT_EQ(test.run_list({"x", c.key}).name, "GLMENU") << c.what;
     EXPECT_EQ(test.frame().station().outcome, frame::OUTCOME_ERROR) << c.what;
     bool described = false;
@@ -133,7 +134,7 @@ TEST_F(UnpostedEntriesListTest, AReportThatCannotBePrintedWholeIsAnErrorYetTheQu
       described = described || notice.find(c.error_words) != std::string::npos;
     }
     EXPECT_TRUE(described) << c.what;
-    EXPECT_TRUE(test.asked()) << c.what;
+    EXPECT_EQ(test.asked(), c.file_there) << c.what;
     EXPECT_EQ(std::filesystem::exists(test.report_file()), c.kept) << c.what;
   }
 }
