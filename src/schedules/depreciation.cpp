@@ -86,6 +86,47 @@ std::vector<DepreciationRow> depreciate_at_rate(const Asset& asset, double rate)
   return std::move(writer).rows();
 }
 
+// The methods that write off the cost less the salvage value and so end on the salvage value;
+// a declining balance ignores it and never writes off the whole cost.
+bool ends_on_salvage(int method) {
+  return method == METHOD_STRAIGHT_LINE || method == METHOD_SUM_OF_YEARS_DIGITS ||
+         method == METHOD_ACCELERATED_COST_RECOVERY;
+}
+
+// Read from its first fifteen significant digits, as the loans' cents are, so that a total of
+// exactly half a cent held a hair below it in binary (-100.02 / 12 is -8.334999999999999) rounds
+// as the half cent it is.
+long long cents_of(double value) {
+  const auto cents = printed_cents(keep_whole_cents(value));
+  if (!cents) throw frame::RunTimeError(frame::ERR_OVERFLOW);
+  return *cents;
+}
+
+// The rows in the whole cents they print, so that every row foots: the accumulated depreciation
+// is the method's running total rounded to the cent, the year's depreciation is that less the
+// year before's (the printed years add up to the printed total), and the book value is the
+// printed cost less the printed total. Rounded one by one, a row could print a book value a cent
+// off its own cost less accumulated. The total never passes what the method writes off: the
+// cost less the salvage value, or the whole cost for a declining balance. A method that ends on
+// the salvage value ends on it to the cent: its last year takes what is left above the printed
+// salvage value, and an earlier year whose rounded total would already pass it takes nothing.
+void settle_to_cents(std::vector<DepreciationRow>& rows, const Asset& asset) {
+  const long long cost = cents_of(asset.cost);
+  const bool to_salvage = ends_on_salvage(asset.method);
+  const long long written_off = cost - (to_salvage ? cents_of(asset.salvage) : 0);
+  long long before = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    long long accumulated = cents_of(rows[i].accumulated);
+    accumulated =
+        written_off >= 0 ? std::min(accumulated, written_off) : std::max(accumulated, written_off);
+    if (to_salvage && i + 1 == rows.size()) accumulated = written_off;
+    rows[i].depreciation = static_cast<double>(accumulated - before) / 100;
+    rows[i].accumulated = static_cast<double>(accumulated) / 100;
+    rows[i].book_value = static_cast<double>(cost - accumulated) / 100;
+    before = accumulated;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -173,13 +214,12 @@ DepreciationSchedule compute_depreciation_schedule(const Asset& asset) {
     throw std::invalid_argument("a useful life the schedule cannot hold");
   }
   const auto* method = method_of(asset.method);
-  const auto rows = method ? method->depreciate(asset) : std::vector<DepreciationRow>{};
+  auto rows = method ? method->depreciate(asset) : std::vector<DepreciationRow>{};
   DepreciationSchedule schedule{};
   if (rows.size() > schedule.size()) throw std::logic_error("a life beyond the schedule's rows");
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    finite(rows[i].depreciation + rows[i].book_value + rows[i].accumulated);
-    schedule[i] = rows[i];
-  }
+  for (const auto& row : rows) finite(row.depreciation + row.book_value + row.accumulated);
+  settle_to_cents(rows, asset);
+  std::copy(rows.begin(), rows.end(), schedule.begin());
   return schedule;
 }
 
@@ -195,9 +235,8 @@ CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedul
     CurrentYearFigures figures;
     figures.current_year = schedule[i].depreciation;
     figures.prior_years = i == 0 ? 0 : schedule[i - 1].accumulated;
-    // Left as the rows hold them, so that the header prints each figure as its row does: cut to
-    // cents here, a year's 499.995 would head the page as 499.99 above a row of 500.00.
-    figures.reserve = figures.current_year + figures.prior_years;
+    // The row's own total, which its cents make the prior years plus the year's depreciation.
+    figures.reserve = schedule[i].accumulated;
     return figures;
   }
   return {};

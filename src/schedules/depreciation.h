@@ -51,8 +51,11 @@ std::vector<DepreciationRow> depreciate_double_declining_balance(const Asset& as
 std::vector<DepreciationRow> depreciate_sum_of_years_digits(const Asset& asset);
 std::vector<DepreciationRow> depreciate_acrs(const Asset& asset);
 
-// The method the asset names; a method number that names none gives no rows. A figure too large
-// to compute is ERR_OVERFLOW.
+// The method the asset names, its rows in the whole cents they print: each row's accumulated
+// depreciation is the method's total rounded to the cent, its depreciation that less the row
+// before's and its book value the cost less it; a method that ends on the salvage value ends on
+// it to the cent. A method number that names none gives no rows. A figure too large to compute
+// is ERR_OVERFLOW.
 DepreciationSchedule compute_depreciation_schedule(const Asset& asset);
 
 struct CurrentYearFigures {
@@ -62,7 +65,8 @@ struct CurrentYearFigures {
 };
 
 // The figures of the first row among rows 1 to life + 1 whose year ends in `year_ended` (two
-// digits), as the rows hold them; all zero when no filled row is of that year.
+// digits): the row before's accumulated depreciation, the row's depreciation and its accumulated
+// depreciation, as the rows hold them; all zero when no filled row is of that year.
 CurrentYearFigures find_current_year_figures(const DepreciationSchedule& schedule, int life,
                                              int year_ended);
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/picture.h"
 
@@ -98,6 +99,10 @@ double keep_whole_cents(double value) {
 }
 
 std::string print_number(double value) { return frame::number_text(finite(value)); }
+
+std::optional<long long> printed_cents(double value) {
+  return frame::plain_amount_cents(frame::round_decimal_text(print_number(value), 2));
+}
 
 double divide(double dividend, double divisor) {
   if (divisor == 0) throw RunTimeError(frame::ERR_DIVISION_BY_ZERO);

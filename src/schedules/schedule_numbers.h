@@ -3,6 +3,7 @@
 // run-time errors (overflow, division by zero, a bad logarithm) rather than printed values.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,9 @@ double keep_whole_cents(double value);
 // The decimal text of a double for a print picture ("5.95", "-1200"), from its shortest exact
 // form; the picture rounds it to its own decimals.
 std::string print_number(double value);
+// The whole cents a picture with two decimals prints for the value (print_number rounded half
+// away from zero); nullopt for a value too large for any amount.
+std::optional<long long> printed_cents(double value);
 
 // Checked steps: ERR_DIVISION_BY_ZERO for a zero divisor, ERR_ILLEGAL_FUNCTION_CALL for the
 // logarithm of a value that is not positive or a negative base raised to a fraction, and

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sstream>
+
 #include "host/csv_load.h"
 #include "host/kelto_command.h"
 #include "platform/process.h"
@@ -258,6 +260,50 @@ TEST_F(KeltoRunTest, ANetworkPrinterReachesTheListsWhoseOutputBlockStandsFirst) 
     EXPECT_EQ(run.status, 0) << program << "\n" << run.err;
     EXPECT_EQ(read(data / "printed" / "JOB-000001.spool"), "printer=3 copies=1 form=0 banner=no\n")
         << program;
+  }
+}
+
+TEST_F(KeltoRunTest, TheDepreciationScheduleFootsToTheCent) {
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  // Each year's accumulated depreciation is its running total rounded to the cent, its
+  // depreciation the difference from the year before and its book value the cost less it. Double
+  // declining 999.99 over 3 years: 1993's own 164.607... would print 164.61 beside totals that
+  // rose by 164.60; sum of the years' digits ends on the salvage value of 0.01.
+  const struct {
+    std::string options;
+    std::string header;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"123192Lathe               01911991N1 3    1000.01       0.00 6",
+       "       1,000.01            0.00         166.67         333.34         500.01",
+       {"1991           166.67           166.67           833.34",
+        "1992           333.34           500.01           500.00",
+        "1993           333.33           833.34           166.67",
+        "1994           166.67         1,000.01             0.00"}},
+      {"123193Router              01911991N3 3     999.99       0.00 6",
+       "         999.99            0.00         703.70         164.60         868.30",
+       {"1991           333.33           333.33           666.66",
+        "1992           370.37           703.70           296.29",
+        "1993           164.60           868.30           131.69",
+        "1994            43.90           912.20            87.79"}},
+      {"123192Press               01911991N4 3    1000.01       0.01 6",
+       "       1,000.01            0.01         250.00         416.67         666.67",
+       {"1991           250.00           250.00           750.01",
+        "1992           416.67           666.67           333.34",
+        "1993           250.00           916.67            83.34",
+        "1994            83.33         1,000.00             0.01"}},
+  };
+  for (const auto& c : cases) {
+    const auto run = kelto("run LDRASSET --to screen --options '" + c.options + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 21u) << run.out;
+    EXPECT_EQ(lines[11], c.header);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(lines[16 + i], std::string(12, ' ') + c.rows[i] + " ") << c.options;
+    }
   }
 }
 

@@ -111,6 +111,78 @@ TEST(DepreciationMethodsTest, AccumulatedPlusBookValueIsTheCostForEveryRow) {
   }
 }
 
+// The whole cents of a figure the schedule holds; the test fails unless it holds whole cents.
+long long whole_cents(double value) {
+  const double cents = value * 100;
+  EXPECT_NEAR(cents, std::round(cents), 1e-6) << value;
+  return std::llround(cents);
+}
+
+TEST(DepreciationScheduleTest, EveryRowFootsToTheCentAndStaysWithinHalfACentOfTheMethod) {
+  // The methods by number, as they compute in doubles.
+  std::vector<DepreciationRow> (*const METHODS[])(const Asset&) = {
+      depreciate_straight_line, depreciate_declining_balance, depreciate_double_declining_balance,
+      depreciate_sum_of_years_digits, depreciate_acrs};
+  const struct {
+    double cost, salvage;
+  } terms[] = {{1000.01, 0}, {999.99, 0}, {98765.43, 4321.09}, {7.77, 0.05}, {100.01, 200.03}};
+  for (int method = METHOD_STRAIGHT_LINE; method <= METHOD_ACCELERATED_COST_RECOVERY; ++method) {
+    const bool recovery = method == METHOD_ACCELERATED_COST_RECOVERY;
+    for (const auto& t : terms) {
+      for (int life = 1; life <= LONGEST_LIFE; ++life) {
+        if (recovery && !is_recovery_class_life(life)) continue;
+        for (int months = recovery ? 0 : 1; months <= (recovery ? 0 : 12); ++months) {
+          const Asset terms_of = asset(t.cost, t.salvage, life, months, 26, method);
+          const auto schedule = compute_depreciation_schedule(terms_of);
+          const auto raw = METHODS[method - 1](terms_of);
+          const std::string where = std::to_string(method) + " " + std::to_string(t.cost) + " " +
+                                    std::to_string(life) + " " + std::to_string(months);
+          ASSERT_EQ(schedule[raw.size() - 1].year, raw.back().year) << where;
+          const long long cost = whole_cents(t.cost);
+          long long before = 0;
+          for (std::size_t i = 0; i < raw.size(); ++i) {
+            const long long accumulated = whole_cents(schedule[i].accumulated);
+            EXPECT_EQ(whole_cents(schedule[i].depreciation), accumulated - before) << where;
+            EXPECT_EQ(whole_cents(schedule[i].book_value), cost - accumulated) << where;
+            EXPECT_LE(std::fabs(schedule[i].accumulated - raw[i].accumulated), 0.005 + 1e-9)
+                << where << " row " << i + 1;
+            before = accumulated;
+          }
+          if (method != METHOD_DECLINING_BALANCE && method != METHOD_DOUBLE_DECLINING_BALANCE) {
+            EXPECT_EQ(before, cost - whole_cents(t.salvage)) << where;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(DepreciationScheduleTest, TheRowsPrintedCentsAreSettledByDifferences) {
+  // 1,000.01 over three years, half a year first: 166.668..., then 333.336... a year. Each
+  // rounded alone, 1992 would show a book value of 500.01 (500.00 less than cost after 500.01)
+  // and 1993 an accumulated 833.34 against 500.01 + 333.34.
+  const auto straight = compute_depreciation_schedule(asset(1000.01, 0, 3, 6, 91, 1));
+  const std::vector<DepreciationRow> expected = {{1991, 166.67, 833.34, 166.67},
+                                                 {1992, 333.34, 500.00, 500.01},
+                                                 {1993, 333.33, 166.67, 833.34},
+                                                 {1994, 166.67, 0.00, 1000.01}};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(straight[i].year, expected[i].year);
+    EXPECT_EQ(straight[i].depreciation, expected[i].depreciation) << expected[i].year;
+    EXPECT_EQ(straight[i].book_value, expected[i].book_value) << expected[i].year;
+    EXPECT_EQ(straight[i].accumulated, expected[i].accumulated) << expected[i].year;
+  }
+  // Costs of a fraction of a cent print as 0.04 and 0.01 of salvage: the total the rounding
+  // would take to 0.04 is held at 0.03, and the book value never goes below the salvage value.
+  const auto small = compute_depreciation_schedule(asset(0.044, 0.005, 10, 12, 91, 1));
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_LE(small[static_cast<std::size_t>(i)].accumulated, 0.03) << i;
+    EXPECT_GE(small[static_cast<std::size_t>(i)].book_value, 0.01) << i;
+  }
+  EXPECT_EQ(small[9].accumulated, 0.03);
+  EXPECT_EQ(small[9].book_value, 0.01);
+}
+
 TEST(DepreciationScheduleTest, UnknownMethodGivesNoRowsAndRefusedLivesAreNotComputed) {
   for (const auto& row : compute_depreciation_schedule(asset(1000, 0, 5, 12, 90, 7))) {
     EXPECT_EQ(row.depreciation, 0);
