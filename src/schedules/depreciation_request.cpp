@@ -8,13 +8,15 @@
 namespace kelto::schedules {
 namespace {
 
-constexpr std::array<std::string_view, 6> ERROR_TEXTS{
+constexpr std::array<std::string_view, 8> ERROR_TEXTS{
     "When using Accelerated Cost Recovery method (5),",
     "Estimated Useful Life value must be 3,5,10 or 15.",
     "For ALL methods of depreciation except Accelerated Cost Recovery,",
     "the value of No. Months Claimed 1st Year, MUST be between 1 and 12.",
     "For ALL methods of depreciation except Accelerated Cost Recovery,",
     "the Estimated Useful Life MUST be between 1 and 40 years.",
+    "For ALL methods of depreciation,",
+    "the Salvage Value MUST NOT be more than the Cost of Property.",
 };
 
 }  // namespace
@@ -53,12 +55,13 @@ std::optional<int> check_depreciation_request(const DepreciationRequest& request
   const auto& asset = request.asset;
   if (asset.method == METHOD_ACCELERATED_COST_RECOVERY) {
     if (!is_recovery_class_life(asset.life)) return DEPR_ERR_ACRS_LIFE;
-    return std::nullopt;
+  } else {
+    if (asset.first_year_months < 1 || asset.first_year_months > 12) {
+      return DEPR_ERR_FIRST_YEAR_MONTHS;
+    }
+    if (asset.life < 1 || asset.life > LONGEST_LIFE) return DEPR_ERR_USEFUL_LIFE;
   }
-  if (asset.first_year_months < 1 || asset.first_year_months > 12) {
-    return DEPR_ERR_FIRST_YEAR_MONTHS;
-  }
-  if (asset.life < 1 || asset.life > LONGEST_LIFE) return DEPR_ERR_USEFUL_LIFE;
+  if (asset.salvage > asset.cost) return DEPR_ERR_SALVAGE_ABOVE_COST;
   return std::nullopt;
 }
 

@@ -33,6 +33,9 @@ struct DepreciationOptions : ledger_files::Record<62> {
 inline constexpr int DEPR_ERR_ACRS_LIFE = 90;
 inline constexpr int DEPR_ERR_FIRST_YEAR_MONTHS = 92;
 inline constexpr int DEPR_ERR_USEFUL_LIFE = 94;
+// An asset is not depreciated to more than it cost: a salvage value above the cost would print
+// every year's depreciation below zero and a book value growing towards it.
+inline constexpr int DEPR_ERR_SALVAGE_ABOVE_COST = 96;
 
 struct DepreciationRequest {
   Asset asset;

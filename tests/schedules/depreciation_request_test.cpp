@@ -43,17 +43,19 @@ TEST(DepreciationRequestTest, RefusalsInTheirOrder) {
     std::string_view text;
     std::optional<int> code;
   } cases[] = {
-      {36, "5 7", DEPR_ERR_ACRS_LIFE},         // recovery needs a class life
-      {36, "515", std::nullopt},               // 15 years is a class
-      {36, "5 5", std::nullopt},               // months not read: " 6" or anything
-      {61, " 0", DEPR_ERR_FIRST_YEAR_MONTHS},  //
-      {61, "13", DEPR_ERR_FIRST_YEAR_MONTHS},  //
-      {61, "12", std::nullopt},                //
-      {37, " 0", DEPR_ERR_USEFUL_LIFE},        // would divide by zero
-      {37, "41", DEPR_ERR_USEFUL_LIFE},        // would run past the rows
-      {37, "40", std::nullopt},                //
-      {36, "0", std::nullopt},                 // an unknown method prints no rows
-      {36, "9 0", DEPR_ERR_USEFUL_LIFE},       //
+      {36, "5 7", DEPR_ERR_ACRS_LIFE},                   // recovery needs a class life
+      {36, "515", std::nullopt},                         // 15 years is a class
+      {36, "5 5", std::nullopt},                         // months not read: " 6" or anything
+      {61, " 0", DEPR_ERR_FIRST_YEAR_MONTHS},            //
+      {61, "13", DEPR_ERR_FIRST_YEAR_MONTHS},            //
+      {61, "12", std::nullopt},                          //
+      {37, " 0", DEPR_ERR_USEFUL_LIFE},                  // would divide by zero
+      {37, "41", DEPR_ERR_USEFUL_LIFE},                  // would run past the rows
+      {37, "40", std::nullopt},                          //
+      {36, "0", std::nullopt},                           // an unknown method prints no rows
+      {36, "9 0", DEPR_ERR_USEFUL_LIFE},                 //
+      {50, "99999999.00", DEPR_ERR_SALVAGE_ABOVE_COST},  // would depreciate below zero
+      {50, "   10000.00", std::nullopt},                 // the whole cost is no more
   };
   for (const auto& c : cases) {
     const auto request = read_depreciation_request(with(VAN_OPTIONS, c.position, c.text));
@@ -74,6 +76,8 @@ TEST(DepreciationRequestTest, EachCodeShowsTwoLines) {
             "the value of No. Months Claimed 1st Year, MUST be between 1 and 12.");
   EXPECT_EQ(depreciation_error_text(DEPR_ERR_USEFUL_LIFE)[1],
             "the Estimated Useful Life MUST be between 1 and 40 years.");
+  EXPECT_EQ(depreciation_error_text(DEPR_ERR_SALVAGE_ABOVE_COST)[1],
+            "the Salvage Value MUST NOT be more than the Cost of Property.");
 }
 
 }  // namespace
