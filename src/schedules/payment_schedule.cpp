@@ -109,4 +109,19 @@ std::optional<PaymentTotals> PaymentSchedule::close_year() {
   return closed;
 }
 
+ScheduleEnd schedule_end(const LoanTerms& terms) {
+  // The dates play no part in the amounts.
+  PaymentSchedule schedule({terms, 1, "01", 0});
+  ScheduleEnd end;
+  while (!schedule.finished()) {
+    const auto step = schedule.next_payment();
+    end = {step.payment.number, step.payment.amount};
+  }
+  return end;
+}
+
+bool repaid_within_count(const LoanTerms& terms) {
+  return schedule_end(terms).last_payment <= terms.payment;
+}
+
 }  // namespace kelto::schedules
