@@ -3,8 +3,10 @@
 #include "schedules/loan_solver.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "frame/errors.h"
+#include "schedules/payment_schedule.h"
 #include "schedules/schedule_numbers.h"
 
 namespace kelto::schedules {
@@ -40,6 +42,54 @@ ScanPass scan_rates(const LoanTerms& terms, double start, double step, double wi
     if (value >= terms.loan_amount) return {rate, true, false};
   }
   return pass;
+}
+
+// The closed forms reckon interest to the fraction of a cent; the schedule cuts each payment's
+// interest to cents, which pays a loan off sooner. Where that ends the schedule of a solved loan
+// amount or rate before its count, the term is found again on the schedule itself: the largest
+// loan in cents, or rate of five decimals, that the count of payments still repays. `repaid(k)`
+// holds for the k-th step of the term's grid from `low` up to some step below `high`.
+template <typename Repaid>
+std::int64_t highest_repaid(std::int64_t low, std::int64_t high, Repaid repaid) {
+  while (high - low > 1) {
+    const std::int64_t middle = low + (high - low) / 2;
+    (repaid(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
+constexpr double CENTS = 100;
+constexpr double RATE_STEPS = 100000;  // the rate's five decimals
+
+bool repaid_with(LoanTerms terms, double LoanTerms::*term, double value) {
+  terms.*term = value;
+  return repaid_within_count(terms);
+}
+
+// The largest loan in cents that the count of payments repays; a cent more than the payments'
+// sum is never repaid.
+double schedule_loan_amount(const LoanTerms& terms) {
+  const auto cents = highest_repaid(
+      static_cast<std::int64_t>(std::llround(terms.loan_amount * CENTS)),
+      static_cast<std::int64_t>(std::ceil(terms.payment * terms.payments * CENTS)) + 1,
+      [&](std::int64_t cent) {
+        return repaid_with(terms, &LoanTerms::loan_amount, static_cast<double>(cent) / CENTS);
+      });
+  return static_cast<double>(cents) / CENTS;
+}
+
+// The largest rate of five decimals at which the count of payments repays the loan; at a rate
+// whose first interest is two cents above the payment, cut to cents it is still above it and the
+// balance never falls.
+double schedule_rate(const LoanTerms& terms) {
+  const double no_principal =
+      (terms.payment + 2 / CENTS) * 100 * terms.per_year_as_read / terms.loan_amount;
+  const auto steps = highest_repaid(
+      static_cast<std::int64_t>(std::llround(terms.rate * RATE_STEPS)),
+      static_cast<std::int64_t>(std::ceil(no_principal * RATE_STEPS)), [&](std::int64_t step) {
+        return repaid_with(terms, &LoanTerms::rate, static_cast<double>(step) / RATE_STEPS);
+      });
+  return static_cast<double>(steps) / RATE_STEPS;
 }
 
 }  // namespace
@@ -142,6 +192,18 @@ SolvedLoan solve_missing_loan_term(const LoanTerms& given) {
     case LoanTerm::none:
       break;
   }
+  if (solved.code != 0) return solved;
+  auto end = schedule_end(terms);
+  if (end.payments < terms.payments) {
+    const LoanTerm missing = missing_loan_term(given);
+    if (missing == LoanTerm::loan_amount) terms.loan_amount = schedule_loan_amount(terms);
+    if (missing == LoanTerm::rate) terms.rate = schedule_rate(terms);
+    end = schedule_end(terms);
+  }
+  // The count the report heads is the count its schedule makes: a payment that covers the balance
+  // and its interest sooner ends it sooner. A solved payment keeps its cut to cents even then: a
+  // loan that cut interest pays off early has one cent less leave a last payment larger still.
+  terms.payments = end.payments;
   return solved;
 }
 

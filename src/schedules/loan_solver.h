@@ -25,7 +25,9 @@ struct SolvedLoan {
   int code = 0;  // a code of the solve's own checks: 8, 9 or 10; 0 when the schedule may print
 };
 
-// Solves the missing term, if any, and runs the checks that follow its solve.
+// Solves the missing term, if any, and runs the checks that follow its solve. The number of
+// payments is then the one the schedule makes: fewer than the count where a payment covers the
+// balance and its interest sooner.
 SolvedLoan solve_missing_loan_term(const LoanTerms& terms);
 
 }  // namespace kelto::schedules

@@ -3,6 +3,7 @@
 #include "schedules/payment_schedule.h"
 
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 
 #include "frame/amount.h"
@@ -18,6 +19,10 @@ std::string last_two(std::string text) {
   if (text.size() < 2) text.insert(0, 2 - text.size(), ' ');
   return text.substr(text.size() - 2);
 }
+
+// The balance is a sum of whole cents; held as such, so that the error of many binary
+// subtractions never cuts an interest a cent below what the printed balance earns.
+double whole_cents(double value) { return std::round(value * 100) / 100; }
 
 void add(PaymentTotals& totals, const PaymentTotals& more) {
   totals.principal += more.principal;
@@ -85,7 +90,7 @@ PaymentSchedule::Step PaymentSchedule::next_payment() {
     finished_ = true;
   }
   const double principal = payment_ - interest;
-  balance_ -= principal;
+  balance_ = whole_cents(balance_ - principal);
   step.payment = {payment_date(month_, payment_day(day_, month_, century_ + year_), year_),
                   number_,
                   principal,
@@ -102,6 +107,21 @@ std::optional<PaymentTotals> PaymentSchedule::close_year() {
   add(final_, closed);
   year_totals_ = {};
   return closed;
+}
+
+ScheduleEnd schedule_end(const LoanTerms& terms) {
+  // The dates play no part in the amounts.
+  PaymentSchedule schedule({terms, 1, "01", 0});
+  ScheduleEnd end;
+  while (!schedule.finished()) {
+    const auto step = schedule.next_payment();
+    end = {step.payment.number, step.payment.amount};
+  }
+  return end;
+}
+
+bool repaid_within_count(const LoanTerms& terms) {
+  return schedule_end(terms).last_payment <= terms.payment;
 }
 
 }  // namespace kelto::schedules

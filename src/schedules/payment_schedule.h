@@ -41,6 +41,18 @@ std::string payment_day(std::string_view loan_day, int month, int year);
 // The payment's interest cut to cents as format_amount cuts it; a whole-cent value keeps its cent.
 double interest_in_cents(double interest);
 
+// How the schedule of a loan ends: the number of payments it makes (fewer than the count when a
+// payment covers the balance and its interest sooner) and the amount of the last one.
+struct ScheduleEnd {
+  int payments = 0;
+  double last_payment = 0;
+};
+ScheduleEnd schedule_end(const LoanTerms& terms);
+
+// True when the schedule pays the loan off within its count, its last payment no larger than the
+// others.
+bool repaid_within_count(const LoanTerms& terms);
+
 class PaymentSchedule {
  public:
   explicit PaymentSchedule(const LoanStart& start);

@@ -76,6 +76,40 @@ TEST_F(LoanProgramTest, PaymentSolvedAndTheWholeScheduleForTheScreen) {
   EXPECT_EQ(report(), expected);
 }
 
+// The heading's count is the count of the rows under it. Cut to cents each month, the interest
+// on 10,000 at 12.5 % leaves 104.17 a little more principal than the closed form's 998.75
+// payments reckon with, and 917 repay it (916 x 104.17 + 41.80 = 95,461.52). A payment of 2,000
+// on twelve given pays it in six.
+TEST_F(LoanProgramTest, TheHeadingCountsThePaymentsTheScheduleMakes) {
+  const struct {
+    std::string options, terms, last_row, final_totals;
+  } cases[] = {
+      {loan_options("10000.00", "104.17", "12.5", "", "12"),
+       "               $10,000.00     12.5000%              $104.17           917",
+       "04-15-65  917             41.37          0.43         41.80              0.00",
+       "FINAL TOTALS          10,000.00     85,461.52     95,461.52"},
+      {loan_options("10000.00", "2000.00", "12.0", "12", "12"),
+       "               $10,000.00     12.0000%            $2,000.00             6",
+       "05-15-89    6            308.08          3.08        311.16              0.00",
+       "FINAL TOTALS          10,000.00        311.16     10,311.16"},
+  };
+  for (const auto& c : cases) {
+    start_again();
+    run(c.options);
+    const auto lines = report();
+    ASSERT_GT(lines.size(), 14u);
+    EXPECT_EQ(lines[6], c.terms);
+    std::vector<std::string> rows;
+    for (const auto& line : lines) {
+      if (line.size() > 8 && line[0] != '-' && line[2] == '-' && line[5] == '-')
+        rows.push_back(line);
+    }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back(), c.last_row);
+    EXPECT_EQ(lines[lines.size() - 2], c.final_totals);
+  }
+}
+
 TEST_F(LoanProgramTest, PrintedScheduleHandsOffAndGoesToTheMenu) {
   // One payment a year: no annual totals rows, the final totals hold every payment.
   const auto next = run(loan_options("1000.00", "600.00", "10.0", "2", " 1", "L"));

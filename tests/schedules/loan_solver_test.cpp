@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/errors.h"
+#include "schedules/payment_schedule.h"
 
 namespace kelto::schedules {
 namespace {
@@ -96,12 +97,55 @@ TEST(LoanSolverTest, EachMissingTerm) {
   EXPECT_EQ(solve_missing_loan_term(loan(10000, 100.001, 12, 0, 12)).code, LOAN_ERR_TERM_TOO_LARGE);
   const auto longest = solve_missing_loan_term(loan(1'000'000, 10'000.01, 12, 0, 12));
   EXPECT_EQ(longest.code, LOAN_ERR_TERM_TOO_LARGE);
+  // ln(100.01 / 0.01) / ln(1.01) = 925.6 at interest to the fraction of a cent; cut to cents
+  // each month, it leaves 0.005 a month on average to the principal, and 884 payments repay it.
   const auto long_one = solve_missing_loan_term(loan(10000, 100.01, 12, 0, 12));
   EXPECT_EQ(long_one.code, 0);
-  EXPECT_EQ(long_one.terms.payments, 926);
+  EXPECT_EQ(long_one.terms.payments, 884);
   // All four given: nothing is solved.
   const auto given = loan(10000, 888.49, 12, 12, 12);
   EXPECT_EQ(solve_missing_loan_term(given).terms.payment, 888.49);
+}
+
+// The schedule cuts each payment's interest to cents, and so repays a loan sooner than the closed
+// forms reckon; the count that comes out is the one the schedule makes. The figures were worked
+// out apart from this code, in exact decimals by the schedule's own rule.
+TEST(LoanSolverTest, SolvedTermsHoldOnTheScheduleThatCutsInterestToCents) {
+  const struct {
+    LoanTerms terms;
+    double loan_amount, payment, rate;
+    int payments;
+    double last_payment;
+  } cases[] = {
+      // ln(104.17 / 0.00333) / ln(1 + 0.125 / 12) = 998.75 at interest to the fraction of a cent;
+      // 0.005 a month more principal on average and 917 payments repay it.
+      {loan(10000, 104.17, 12.5, 0, 12), 10000, 104.17, 12.5, 917, 41.80},
+      // Closed form 999.94 is repaid in 356 payments; 1000.25 is the most that 360 repay.
+      {loan(0, 15.07, 6, 360, 4), 1000.25, 15.07, 6, 360, 12.76},
+      // The rate of five decimals at which 360 payments still repay it (6.00163 needs 15.26 last).
+      {loan(1000, 15.07, 0, 360, 4), 1000, 15.07, 6.00162, 360, 14.76},
+      // 15.07 pays it off in 357 payments; 15.06 would leave a last payment of 100.71.
+      {loan(1000, 0, 6, 360, 4), 1000, 15.07, 6, 357, 2.36},
+      // Given in full, a payment larger than needed: six payments, the last reduced.
+      {loan(10000, 2000, 12, 12, 12), 10000, 2000, 12, 6, 311.16},
+      // Where the closed form's schedule makes its count, the closed form stands.
+      {loan(0, 888.49, 12, 12, 12), 10000.02, 888.49, 12, 12, 888.42},
+      {loan(10000, 888.49, 0, 12, 12), 10000, 888.49, 12.00045, 12, 888.43},
+      {loan(10000, 0, 12, 12, 12), 10000, 888.48, 12, 12, 888.52},
+  };
+  for (const auto& c : cases) {
+    const auto solved = solve_missing_loan_term(c.terms);
+    const auto& terms = solved.terms;
+    SCOPED_TRACE(testing::Message() << c.loan_amount << " " << c.payment << " " << c.rate);
+    EXPECT_EQ(solved.code, 0);
+    EXPECT_NEAR(terms.loan_amount, c.loan_amount, 1e-9);
+    EXPECT_NEAR(terms.payment, c.payment, 1e-9);
+    EXPECT_NEAR(terms.rate, c.rate, 1e-9);
+    EXPECT_EQ(terms.payments, c.payments);
+    const auto end = schedule_end(terms);
+    EXPECT_EQ(end.payments, c.payments);
+    EXPECT_NEAR(end.last_payment, c.last_payment, 1e-6);
+  }
 }
 
 TEST(LoanSolverTest, ChecksAfterASolve) {

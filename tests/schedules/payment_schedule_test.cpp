@@ -124,6 +124,17 @@ TEST(PaymentScheduleTest, InterestIsCutToCentsButWholeCentsStay) {
   EXPECT_EQ(interest_in_cents(0.5), 0.5);
 }
 
+TEST(PaymentScheduleTest, InterestIsOnTheBalanceAsPrinted) {
+  // 10000 at 12.5 % paying 104.17: after 188 payments the balance is 9995.52, whose month of
+  // interest is 104.12 exactly. Held in binary through 188 subtractions it fell a hair below
+  // 9995.52 and the cut took the interest to 104.11.
+  PaymentSchedule schedule(start(10000, 104.17, 12.5, 999, 12, 1, 27));
+  Payment payment;
+  for (int number = 1; number <= 189; ++number) payment = schedule.next_payment().payment;
+  EXPECT_EQ(payment.interest, 104.12);
+  EXPECT_EQ(payment.balance, 9995.47);
+}
+
 TEST(PaymentScheduleTest, PrincipalRepaidIsTheLoanOverASpreadOfTerms) {
   for (const double amount : {1000.0, 10000.55, 250000.0, 987654321.0}) {
     for (const double rate : {0.5, 5.1, 12.0, 18.75}) {
