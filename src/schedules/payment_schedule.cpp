@@ -22,7 +22,7 @@ std::string last_two(std::string text) {
 
 // The balance is a sum of whole cents; held as such, so that the error of many binary
 // subtractions never cuts an interest a cent below what the printed balance earns.
-double whole_cents(double value) { return std::round(value * 100) / 100; }
+double to_the_cent(double value) { return std::round(value * 100) / 100; }
 
 void add(PaymentTotals& totals, const PaymentTotals& more) {
   totals.principal += more.principal;
@@ -90,7 +90,7 @@ PaymentSchedule::Step PaymentSchedule::next_payment() {
     finished_ = true;
   }
   const double principal = payment_ - interest;
-  balance_ = whole_cents(balance_ - principal);
+  balance_ = to_the_cent(balance_ - principal);
   step.payment = {payment_date(month_, payment_day(day_, month_, century_ + year_), year_),
                   number_,
                   principal,
