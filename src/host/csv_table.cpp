@@ -47,14 +47,20 @@ CsvTable::CsvTable(const std::filesystem::path& path,
 }
 
 // A file that begins with the byte order mark some programs write before UTF-8 text is read
-// from after it, whether its first column name is quoted or not.
+// from after it, whether its first column name is quoted or not. One saved as UTF-16, with its
+// mark or without (its header then holds a NUL beside every letter), is refused as such: read as
+// UTF-8 its column names would be unknown ones made of "?".
 void CsvTable::skip_byte_order_mark() {
   constexpr std::string_view MARK = "\xEF\xBB\xBF";
-  if (input_.peek() != static_cast<unsigned char>(MARK[0])) return;
   std::string head(MARK.size(), '\0');
   input_.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (input_.gcount() == static_cast<std::streamsize>(MARK.size()) && head == MARK) return;
+  const auto got = static_cast<std::size_t>(input_.gcount());
   input_.clear();
+  if (got >= 2 && (head[0] == '\0' || head[1] == '\0' || head.starts_with("\xFE\xFF") ||
+                   head.starts_with("\xFF\xFE"))) {
+    throw LoadFault{path_.string() + ":1", "is UTF-16 text: save it as UTF-8"};
+  }
+  if (got == MARK.size() && head == MARK) return;
   input_.seekg(0);
 }
 

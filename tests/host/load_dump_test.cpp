@@ -202,6 +202,16 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
                   "2J\n",
        "GLACCTNN.csv:2: Description: \"Caf? ?2J\": character 4 is not UTF-8 (it begins with the "
        "byte 0xE9)"},
+      // UTF-16, with its byte order mark and without, little- and big-endian.
+      {"GLACCTNN.csv",
+       std::string("\xFF\xFE"
+                   "A\0c\0",
+                   6),
+       "GLACCTNN.csv:1: is UTF-16 text: save it as UTF-8"},
+      {"GLACCTNN.csv", std::string("A\0c\0c\0", 6),
+       "GLACCTNN.csv:1: is UTF-16 text: save it as UTF-8"},
+      {"GLACCTNN.csv", std::string("\0A\0c", 4),
+       "GLACCTNN.csv:1: is UTF-16 text: save it as UTF-8"},
       {"GLBUDGET.csv", budgets + "4100.00,2612,12.3.4\n",
        "GLBUDGET.csv:2: BudgetAmount: malformed amount \"12.3.4\""},
       {"GLBUDGET.csv", budgets + "4100.00,2612,1e3\n",
