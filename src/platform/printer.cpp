@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 #include "platform/data_directory_files.h"
 #include "platform/terminal.h"
@@ -129,6 +130,8 @@ struct Printer::Impl {
   std::optional<std::uint64_t> job_from;
   std::filesystem::path last;
   PrintedJob last_job;
+  // A job ended since the last spool note: only a job that printed has settings to note.
+  bool ended_unnoted = false;
   // A text whose writing stopped part-way, and how much of it got out. For a job file: the
   // gathered texts being written.
   std::string pending_text, pending_bytes;
@@ -329,6 +332,7 @@ PrinterFault Printer::Impl::end_job() {
   last = job.place;
   last_job = job;
   job_from.reset();
+  ended_unnoted = true;
   return PrinterFault::none;
 }
 
@@ -383,7 +387,10 @@ void Printer::abandon_job() {
 void Printer::end_capture() { (void)close_job(); }
 
 void Printer::note_spool_settings(const SpoolSettings& settings) {
-  const auto& impl = *impl_;
+  auto& impl = *impl_;
+  // A job given up before it printed (a printer that was never ready) went nowhere: noted, it
+  // would stand in the spool notes as handed over.
+  if (!std::exchange(impl.ended_unnoted, false)) return;
   std::filesystem::path path;
   if (impl.device) {
     // Jobs on a device run together; their settings are noted one line per hand-off.

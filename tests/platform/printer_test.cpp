@@ -117,6 +117,27 @@ TEST(PrinterTest, TheHandOffEndsTheJobAndNotesItsSettingsBesideIt) {
   EXPECT_EQ(contents(data.path() / "ABC-000002.txt"), "SECOND\n");
 }
 
+// A job given up before it printed, its printer never ready, was handed nothing: no settings are
+// noted for it, and the job before keeps its own.
+TEST(PrinterTest, AJobThatNeverPrintedNotesNoSpoolSettings) {
+  testing::TemporaryDirectory data;
+  const auto jobs = data.path() / "printed";
+  Printer device(data.path() / "no folder" / "printer.txt", jobs);
+  EXPECT_NE(device.write("LOST\n"), PrinterFault::none);
+  device.abandon_job();
+  device.end_capture();
+  device.note_spool_settings({1, 1, 0, false});
+  EXPECT_FALSE(std::filesystem::exists(jobs / "printer.txt.spool"));
+
+  Printer files(std::nullopt, jobs, "ABC");
+  ASSERT_EQ(files.write("FIRST\n"), PrinterFault::none);
+  files.end_capture();
+  files.note_spool_settings({5, 2, 1, true});
+  files.end_capture();
+  files.note_spool_settings({7, 1, 0, false});
+  EXPECT_EQ(contents(jobs / "ABC-000001.spool"), "printer=5 copies=2 form=1 banner=yes\n");
+}
+
 TEST(PrinterTest, APrinterFileIsAppendedToAndMadeWhenMissing) {
   testing::TemporaryDirectory data;
   const auto path = data.path() / "printer.txt";
