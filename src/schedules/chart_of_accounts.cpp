@@ -1,8 +1,11 @@
 // The chart of accounts list: files, filters, the walk of the layout beside the accounts, pages.
 #include "schedules/chart_of_accounts.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "frame/page_heading.h"
 #include "frame/report_output.h"
@@ -35,6 +38,9 @@ constexpr std::string_view DEPARTMENT_NOT_FOUND =
     "* The department you requested cannot be found *";
 // Main numbers from here on stand apart from the layout: a blank line each, no headings.
 constexpr std::string_view BEYOND_LAYOUT_MAIN = "9999";
+// Beneath an account that lies in no section of the layout, under its description.
+constexpr std::string_view NO_SECTION_NOTE =
+    "                        (in no section of the statement layout)";
 constexpr double INCOME_LAYOUT_CODE = 2;
 
 // What a run holds; the recovery's close list reaches it after the main routine has left.
@@ -47,6 +53,8 @@ struct ChartRun {
   ledger_files::OfficeFile offices;
   ledger_files::DepartmentFile departments;
   std::optional<StatementLayoutRecord> first_section;
+  // The main-number ranges of every record of the layout, the walked ones or not.
+  std::vector<std::pair<std::string, std::string>> section_ranges;
   std::unique_ptr<frame::ReportOutput> output;
   ChartHeading heading;
   std::string_view column_heading;
@@ -89,6 +97,14 @@ void open_chart_files(Frame& frame, ChartRun& run) {
   ledger_files::read_control_record(frame, run.control, ledger_files::NameAfter::report_output);
   run.heading.company =
       raw_field(run.control.record.text, ledger_files::ControlRecord::CompanyName);
+  using Layout = StatementLayoutRecord;
+  const int key = ledger_files::LAYOUT_ORDER_KEY;
+  run.layouts.record.clear();
+  for (bool found = read_file(frame, run.layouts, OP_GET_FIRST, key); found;
+       found = read_file(frame, run.layouts, OP_GET_NEXT, key)) {
+    run.section_ranges.emplace_back(raw_field(run.layouts.record.text, Layout::FirstMainAccount),
+                                    raw_field(run.layouts.record.text, Layout::LastMainAccount));
+  }
   run.first_section = position_layout(frame, run);
   ledger_files::open_required_file(frame, run.offices);
   ledger_files::open_required_file(frame, run.departments);
@@ -217,6 +233,18 @@ class ChartSections {
   ChartReport& report_;
 };
 
+// Whether the account lies in no section of the layout: one before the first, in a gap between
+// two or after the last is listed where the walk stands, under a heading that does not hold it,
+// and a statement refuses the layout for it. From 9999 on the statements list nothing; without
+// a layout there is nothing to lie outside.
+bool in_no_section(const ChartRun& run, std::string_view account) {
+  const auto main = statements::main_number_of(account);
+  if (run.section_ranges.empty() || main >= BEYOND_LAYOUT_MAIN) return false;
+  return std::none_of(run.section_ranges.begin(), run.section_ranges.end(), [&](const auto& range) {
+    return main >= range.first && main <= range.second;
+  });
+}
+
 bool skip_filtered_account(ChartRun& run) {
   run.output->poll_print_keys();
   return run.output->stopped() || !chart_lists_account(run.request, run.accounts.record);
@@ -234,6 +262,7 @@ void print_accounts(Frame& frame, ChartRun& run, ChartReport& report) {
           raw_field(run.accounts.record.text, ledger_files::AccountRecord::Account);
       sections.print_headings_for(account);
       report.print_line(chart_account_line(run.request, run.accounts.record));
+      if (in_no_section(run, account)) report.print_line(NO_SECTION_NOTE);
     }
     found = read_chart(frame, run.accounts, OP_GET_NEXT);
     skip = found && skip_filtered_account(run);

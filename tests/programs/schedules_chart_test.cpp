@@ -235,30 +235,35 @@ TEST_F(ChartProgramTest, OneOfficeWithoutMemoAccountsFromTheIncomeSections) {
 TEST_F(ChartProgramTest, WithAFilterAndNoIncomeSectionsTheAccountsStandAlone) {
   const auto assets = section(" 1", "1000", "1999", "ASSETS", {{"1000", "1099", "Current Assets"}});
   const auto equity = section(" 2", "3000", "3999", "EQUITY");
-  // No last balance-sheet section; none after it; no layout at all.
+  // No last balance-sheet section; none after it; no layout at all. Under a layout the sales and
+  // the wages lie in none of its sections, and each says so; without one there is none to say.
   const std::vector<std::vector<StatementLayoutRecord>> layouts{{assets}, {assets, equity}, {}};
-  const std::vector<std::string> expected{
-      "[end]",
-      HEADER_1,
-      HEADER_2,
-      "                                Administration           ",
-      "                                                               OFFICE           ",
-      "         1050.00        Petty cash                              0200",
-      "         4100.00        Sales - memo                    MEMO    0200",
-      "         5000.00        Wages                                   0200",
-      "",
-      "         9999.00        Suspense                                0200",
-      "",
-      "         9999.01        Memo statistics                 MEMO    0100",
-      "[eject]",
-  };
+  const std::string no_section = "                        (in no section of the statement layout)";
   for (const auto& layout : layouts) {
+    const bool laid_out = !layout.empty();
+    std::vector<std::string> expected{
+        "[end]",
+        HEADER_1,
+        HEADER_2,
+        "                                Administration           ",
+        "                                                               OFFICE           ",
+        "         1050.00        Petty cash                              0200",
+        "         4100.00        Sales - memo                    MEMO    0200",
+    };
+    if (laid_out) expected.push_back(no_section);
+    expected.push_back("         5000.00        Wages                                   0200");
+    if (laid_out) expected.push_back(no_section);
+    for (const auto* line :
+         {"", "         9999.00        Suspense                                0200", "",
+          "         9999.01        Memo statistics                 MEMO    0100", "[eject]"}) {
+      expected.emplace_back(line);
+    }
     books(layout, joinery_accounts());
     start_again();
     run("    ADM S");
     const auto lines = report();
     ASSERT_GE(lines.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 13), expected)
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected)
         << layout.size() << " layout records";
   }
 }
