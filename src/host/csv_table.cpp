@@ -29,7 +29,7 @@ CsvTable::CsvTable(const std::filesystem::path& path,
         path.string(),
         "cannot be read" + (error != 0 ? ": " + std::string(std::strerror(error)) : "")};
   }
-  skip_byte_order_mark();
+  begin_utf8_text();
   std::vector<std::string> header;
   try {
     if (!reader_.next(header)) throw LoadFault{path_.string() + ":1", "no header row"};
@@ -50,7 +50,7 @@ CsvTable::CsvTable(const std::filesystem::path& path,
 // from after it, whether its first column name is quoted or not. One saved as UTF-16, with its
 // mark or without (its header then holds a NUL beside every letter), is refused as such: read as
 // UTF-8 its column names would be unknown ones made of "?".
-void CsvTable::skip_byte_order_mark() {
+void CsvTable::begin_utf8_text() {
   constexpr std::string_view MARK = "\xEF\xBB\xBF";
   std::string head(MARK.size(), '\0');
   input_.read(head.data(), static_cast<std::streamsize>(head.size()));

@@ -46,7 +46,7 @@ class CsvTable {
   std::vector<ledger_files::Column> columns_;
   std::vector<std::string> values_;
 
-  void skip_byte_order_mark();
+  void begin_utf8_text();
   void refuse_blanks(std::string_view record, bool given_or_key_only) const;
 };
 

@@ -124,9 +124,10 @@ void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
   printout.job = printed_job(frame);
 }
 
-// A report that Y cannot delete is said to be kept, and why. Not an error: after the list's own
-// error screen (a report this login may not read, say) the question is the last step, and a
-// further error would only wait for a key with nothing said.
+// A report that Y cannot delete is said to be kept, and why, in a message and not on an error
+// screen (the outcome is still an error): after the list's own error screen (a report this login
+// may not read, say) the question is the last step, and a further error screen would only wait
+// for a key with nothing said.
 void keep_report(frame::Frame& frame, const std::string& why) {
   frame::note_outcome(frame, frame::OUTCOME_ERROR);
   frame::show_message_and_wait(frame, why + "; it is kept.", frame::MessageWaitEnd::keep_going);

@@ -2,7 +2,6 @@
 // waits and a few times a second, PC colours and keys, and the terminal given back on every way
 // out, signals included.
 #include "platform/terminal.h"
-#include "platform/terminal_type.h"
 
 // curses' macros KEY_ENTER and KEY_BACKSPACE would hide the key texts of those names, so they
 // are taken here, before curses is included.
@@ -31,6 +30,8 @@ std::string backspace_key() { return KEY_BACKSPACE; }
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/terminal_type.h"
 
 namespace kelto::platform {
 namespace {

@@ -66,7 +66,7 @@ ProgressDisplay::ProgressDisplay(frame::Frame& frame, long long total)
       total_(total),
       interval_(total > 100 ? 20 : 10),
       start_(clock_now(frame)),
-      started_(std::chrono::steady_clock::now()) {
+      steady_start_(std::chrono::steady_clock::now()) {
   show_value(frame_, FIRST_ROW, TOTAL_LABEL, signed_number_text(total_));
   show_value(frame_, WORKING_ROW, WORKING_LABEL, signed_number_text(count_));
   show_value(frame_, FIRST_ROW + 4, STARTED_LABEL, start_.text());
@@ -89,7 +89,7 @@ void ProgressDisplay::count_record() {
     // alone; a fixed clock stands still.
     const auto elapsed = frame_.hand_over.station.fixed_clock.empty()
                              ? std::chrono::duration_cast<std::chrono::seconds>(
-                                   std::chrono::steady_clock::now() - started_)
+                                   std::chrono::steady_clock::now() - steady_start_)
                                    .count()
                              : 0;
     frame_.terminal.write(estimated_completion(now, elapsed, total_, count_).text());

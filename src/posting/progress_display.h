@@ -33,8 +33,9 @@ class ProgressDisplay {
   long long total_;
   long long count_ = 0;
   int interval_;
-  ClockTime start_;
-  std::chrono::steady_clock::time_point started_;
+  ClockTime start_;  // the time of day shown as the start
+  // The start again on a clock that a change of the time of day leaves alone, for the estimate.
+  std::chrono::steady_clock::time_point steady_start_;
 };
 
 ClockTime clock_now(const frame::Frame& frame);

@@ -22,7 +22,9 @@ int solve_failure_code(LoanTerm term);
 
 struct SolvedLoan {
   LoanTerms terms;
-  int code = 0;  // a code of the solve's own checks: 8, 9 or 10; 0 when the schedule may print
+  // A code of the solve's own checks (8 to 10, 12), or 7 for a solved number of payments beyond
+  // the schedule's; 0 when the schedule may print.
+  int code = 0;
 };
 
 // Solves the missing term, if any, and runs the checks that follow its solve. The number of

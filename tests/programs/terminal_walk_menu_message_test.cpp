@@ -34,12 +34,13 @@ TEST_P(MenuMessageWalk, TheHeadingFollowsTheBooksWhileNobodyTypes) {
   std::filesystem::rename(data / "kelto.db", away);
   screen_with("The data files cannot be read");
   std::filesystem::rename(away, data / "kelto.db");
+  // Both at once: a screen caught while it is drawn holds neither the message nor the heading.
   std::string shown;
   EXPECT_TRUE(eventually([&] {
     shown = screen();
-    return shown.find("cannot be read") == std::string::npos;
+    return shown.find("cannot be read") == std::string::npos &&
+           shown.find("Open periods 09-26 to 01-27") != std::string::npos;
   })) << shown;
-  EXPECT_NE(shown.find("Open periods 09-26 to 01-27"), std::string::npos) << shown;
   leave_the_ledger();
   expect_terminal_given_back("0");
 }
