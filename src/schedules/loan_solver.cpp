@@ -184,10 +184,15 @@ SolvedLoan solve_missing_loan_term(const LoanTerms& given) {
       break;
     case LoanTerm::number_of_payments:
       terms.payments = solve_number_of_payments(terms);
+      // More payments than a schedule numbers, reckoned to the fraction of a cent: the schedule,
+      // which cuts each interest to the cent, may still repay the loan within the most it numbers
+      // (its own count is taken below). Where it does not, cut to the most it would end in a
+      // last payment far larger than the one asked about.
+      if (terms.payments > MOST_PAYMENTS) {
+        terms.payments = MOST_PAYMENTS;
+        if (!repaid_within_count(terms)) solved.code = LOAN_ERR_TERM_TOO_LARGE;
+      }
       terms.payments_as_read = terms.payments;
-      // More payments than a schedule numbers: cut to the most, the schedule would end in a last
-      // payment far larger than the one asked about.
-      if (terms.payments > MOST_PAYMENTS) solved.code = LOAN_ERR_TERM_TOO_LARGE;
       break;
     case LoanTerm::none:
       break;

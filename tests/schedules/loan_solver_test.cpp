@@ -120,6 +120,9 @@ TEST(LoanSolverTest, SolvedTermsHoldOnTheScheduleThatCutsInterestToCents) {
       // ln(104.17 / 0.00333) / ln(1 + 0.125 / 12) = 998.75 at interest to the fraction of a cent;
       // 0.005 a month more principal on average and 917 payments repay it.
       {loan(10000, 104.17, 12.5, 0, 12), 10000, 104.17, 12.5, 917, 41.80},
+      // The closed form's count is above 999, the schedule's 948: the terms that the amount's
+      // solve over 999 payments gives are taken back.
+      {loan(10000.31, 104.17, 12.5, 0, 12), 10000.31, 104.17, 12.5, 948, 41.80},
       // Closed form 999.94 is repaid in 356 payments; 1000.25 is the most that 360 repay.
       {loan(0, 15.07, 6, 360, 4), 1000.25, 15.07, 6, 360, 12.76},
       // The rate of five decimals at which 360 payments still repay it (6.00163 needs 15.26 last).
