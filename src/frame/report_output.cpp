@@ -321,11 +321,12 @@ std::string job_place(const Frame& frame, const std::filesystem::path& job) {
 }
 
 std::string job_whereabouts(const std::filesystem::path& job) {
-  std::error_code error;
-  const auto status = std::filesystem::symlink_status(job, error);
+  std::error_code unseen;  // looked at without a throw: the type found says what is there
+  const auto status = std::filesystem::symlink_status(job, unseen);
   if (std::filesystem::exists(status)) return "";
   if (status.type() == std::filesystem::file_type::not_found) return " (no longer there)";
-  return " (cannot be reached: " + error.message() + ")";
+  // The reason would cut the menu's line at the screen's edge; V gives it in full.
+  return " (cannot be reached)";
 }
 
 std::optional<std::string> build_spool_request(const OutputBlock& block) {

@@ -103,7 +103,8 @@ class ReportOutput {
 // directory ("printed/JOB-000005.txt"), a printer by its path; in the code page, for a screen.
 std::string job_place(const Frame& frame, const std::filesystem::path& job);
 // What is said beside a printed job's place: nothing while it is there, " (no longer there)" when
-// it is gone, and why when this login cannot reach it (a folder of another login's on its way).
+// it is gone, and " (cannot be reached)" when this login cannot reach it (a folder of another
+// login's on its way), for which V says why.
 std::string job_whereabouts(const std::filesystem::path& job);
 
 // The network hand-off of the printed job of frame.output_block (only on network type 1): the

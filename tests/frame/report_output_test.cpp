@@ -198,7 +198,7 @@ TEST_F(ReportOutputTest, AReportFileOnAFullDiskIsAnErrorAndNoReportIsLeft) {
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path)));
 }
 
-// A job in a folder this login may not enter is there, not gone: the menu says why it cannot
+// A job in a folder this login may not enter is there, not gone: the menu says that it cannot
 // be reached. The superuser looks as an ordinary user, whom the folder's mode holds back.
 TEST(JobWhereaboutsTest, AJobThisLoginCannotReachIsNotSaidToBeGone) {
   char pattern[] = "/tmp/kelto-whereabouts-XXXXXX";
@@ -237,7 +237,7 @@ TEST(JobWhereaboutsTest, AJobThisLoginCannotReachIsNotSaidToBeGone) {
   std::filesystem::remove_all(root);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 97) GTEST_SKIP() << "no ordinary user to be";
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(said, " (cannot be reached: Permission denied)");
+  EXPECT_EQ(said, " (cannot be reached)");
 }
 
 TEST(NetworkHandOffTest, EndsTheJobOnNetWareAndNotesTheSpoolSettingsOfADigit) {
