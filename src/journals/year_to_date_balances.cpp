@@ -71,6 +71,8 @@ Balance opening_balance(const ActivityRecord& activity, bool income_side,
 void settle(const Balance& balance, std::string& text, bool& credit) {
   credit = balance.cents < 0 ||
            (balance.cents == 0 && frame::away_from_zero(balance.held) < CREDIT_EDGE);
+  // Written out here, not by the decimal texts' own writer, which stops at their overflow limit:
+  // a balance goes on past it, whole, for the picture to mark.
   const auto magnitude = static_cast<unsigned long long>(std::llabs(balance.cents));
   const auto hundredths = std::to_string(magnitude % 100);
   text = std::to_string(magnitude / 100) + (hundredths.size() < 2 ? ".0" : ".") + hundredths;
