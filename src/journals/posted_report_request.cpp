@@ -42,7 +42,8 @@ int whole_number(std::string_view text) { return static_cast<int>(posting::whole
 // The period of a month number; one before 01-00, the first period the ledger holds, is 01-00
 // (counted on back it would wrap into year 99, after every month of year 00).
 std::string period_of_month(int index) {
-  return ledger_files::Period::from_month_index(std::max(index, 1)).yymm();
+  return ledger_files::Period::from_month_index(std::max(index, ledger_files::FIRST_MONTH_INDEX))
+      .yymm();
 }
 
 // The slot of a month: 1 for the current period, counting back.

@@ -12,6 +12,11 @@ namespace kelto::ledger_files {
 // "0012" gives 12 and "9901" gives 1189. A text without a number gives 0.
 int month_index(std::string_view yymm);
 
+// The month numbers of the first and last periods two-digit years hold, 01-00 and 12-99: none
+// comes before the one or after the other.
+inline constexpr int FIRST_MONTH_INDEX = 1;
+inline constexpr int LAST_MONTH_INDEX = 99 * 12 + 12;
+
 // A valid period: four digits, month 01 to 12.
 class Period {
  public:

@@ -8,7 +8,6 @@ namespace kelto::posting {
 namespace {
 
 constexpr int WINDOW_MONTHS = 24;
-constexpr int LAST_MONTH = 99 * 12 + 12;  // 9912
 
 }  // namespace
 
@@ -34,7 +33,7 @@ PeriodLimits compute_period_limits(std::string_view first_open, std::string_view
 
 OpeningRefusal opening_refusal(const PeriodLimits& limits) {
   if (limits.months_kept <= limits.open_months) return OpeningRefusal::too_few_months_kept;
-  if (limits.last >= LAST_MONTH) return OpeningRefusal::last_period;
+  if (limits.last >= ledger_files::LAST_MONTH_INDEX) return OpeningRefusal::last_period;
   // After the roll the window holds the months from last - 22 to last + 1.
   if (limits.first <= limits.last - (WINDOW_MONTHS - 1)) return OpeningRefusal::window_full;
   return OpeningRefusal::none;

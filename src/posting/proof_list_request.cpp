@@ -3,20 +3,20 @@
 
 #include <algorithm>
 
+#include "ledger_files/period.h"
 #include "posting/number_value.h"
 #include "posting/posting_options.h"
 
 namespace kelto::posting {
 namespace {
 
-// The last period the ledger holds: no period comes after it.
-constexpr long long LAST_PERIOD = 9912;
-
-// The current period plus one year, as four digits, and never past the last period: a year
-// carried past 99 would wrap to 00 and put every month of year 99 beyond the limit.
+// The current period plus one year, as four digits, and never past the last period the ledger
+// holds: a year carried past 99 would wrap to 00 and put every month of year 99 beyond the limit.
 std::string period_limit(std::string_view current) {
+  const auto last_period = static_cast<long long>(leading_number_value(
+      ledger_files::Period::from_month_index(ledger_files::LAST_MONTH_INDEX).yymm()));
   const auto value =
-      std::min(static_cast<long long>(leading_number_value(current)) + 100, LAST_PERIOD);
+      std::min(static_cast<long long>(leading_number_value(current)) + 100, last_period);
   auto text = std::to_string(value);
   return std::string(4 - text.size(), '0') + text;
 }
