@@ -212,6 +212,17 @@ TEST_F(ChartProgramTest, EveryAccountUnderItsSectionsThenTheCodeLists) {
   EXPECT_EQ(report(), joined({FIRST_ACCOUNT, rest, CODE_LIST_PAGE_2, codes, REPORT_END}));
 }
 
+// The department ADM's name and column heading, and its accounts from the wages on.
+const std::vector<std::string> ADMINISTRATION{
+    "                                Administration           ",
+    "                                                               OFFICE           ",
+};
+const std::vector<std::string> WAGES_ON{
+    "         5000.00        Wages                                   0200", "",
+    "         9999.00        Suspense                                0200", "",
+    "         9999.01        Memo statistics                 MEMO    0100", "[eject]",
+};
+
 // A filter leaves accounts out and nothing else: the balance-sheet accounts of an office or a
 // department stand under the headings that hold them, as in the list of every account.
 TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
@@ -261,8 +272,6 @@ TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
   start_again();
   run("    ADM S");
   const std::vector<std::string> administration{
-      "                                Administration           ",
-      "                                                               OFFICE           ",
       "  1000 - 1999         ASSETS                        ",
       "",
       "  1000 - 1099         Current Assets                ",
@@ -284,35 +293,20 @@ TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
       "",
       "  5000 - 8999         EXPENSES                      ",
       "",
-      "         5000.00        Wages                                   0200",
-      "",
-      "         9999.00        Suspense                                0200",
-      "",
-      "         9999.01        Memo statistics                 MEMO    0100",
-      "[eject]",
   };
-  EXPECT_EQ(first_page(report()), joined({{"[end]", HEADER_1, HEADER_2}, administration}));
+  EXPECT_EQ(first_page(report()),
+            joined({{"[end]", HEADER_1, HEADER_2}, ADMINISTRATION, administration, WAGES_ON}));
 }
 
 TEST_F(ChartProgramTest, WithoutALayoutTheAccountsStandAlone) {
   books({}, joinery_accounts());
   run("    ADM S");
-  const std::vector<std::string> expected{
-      "[end]",
-      HEADER_1,
-      HEADER_2,
-      "                                Administration           ",
-      "                                                               OFFICE           ",
+  const std::vector<std::string> accounts{
       "         1050.00        Petty cash                              0200",
       "         4100.00        Sales - memo                    MEMO    0200",
-      "         5000.00        Wages                                   0200",
-      "",
-      "         9999.00        Suspense                                0200",
-      "",
-      "         9999.01        Memo statistics                 MEMO    0100",
-      "[eject]",
   };
-  EXPECT_EQ(first_page(report()), expected);
+  EXPECT_EQ(first_page(report()),
+            joined({{"[end]", HEADER_1, HEADER_2}, ADMINISTRATION, accounts, WAGES_ON}));
 }
 
 TEST_F(ChartProgramTest, UnknownFiltersAreRefused) {
