@@ -9,6 +9,7 @@
 
 #include "frame/errors.h"
 #include "frame/screen.h"
+#include "platform/code_page.h"
 #include "platform/keyed_files.h"
 
 namespace kelto::frame {
@@ -81,7 +82,9 @@ std::vector<std::string> error_lines(const Frame& frame, const ErrorScreenContex
   if (!context.detail.empty()) lines.push_back(context.detail);
   lines.insert(lines.end(), context.work_done.begin(), context.work_done.end());
   if (!context.file_name.empty()) {
-    lines.push_back("File: " + context.file_name);
+    lines.push_back((context.in_printer ? "Printer: " : "File: ") + context.file_name);
+  }
+  if (!context.file_name.empty() && context.from_request) {
     lines.push_back("Last request: " + named(OPERATION_WORDS, context.operation, "operation") +
                     ", " + named(STATUS_WORDS, context.status, "status") + ", detail code " +
                     std::to_string(context.detail_code));
@@ -91,6 +94,25 @@ std::vector<std::string> error_lines(const Frame& frame, const ErrorScreenContex
 }
 
 }  // namespace
+
+ErrorScreenContext error_screen_context(const Frame& frame, const RunTimeError& error,
+                                        std::string detail) {
+  const auto& request = frame.request;
+  ErrorScreenContext context;
+  context.error_number = error.number();
+  context.detail = std::move(detail);
+  context.status = request.Status;
+  context.detail_code = request.DetailCode;
+  context.operation = request.Operation;
+  const auto& failed_in = error.failed_in();
+  context.from_request = failed_in.kind == FailedIn::Kind::last_request;
+  context.in_printer = failed_in.kind == FailedIn::Kind::printer;
+  // A path is UTF-8, as the system gives it; the screen is in the code page.
+  context.file_name =
+      context.from_request ? request.FileName : platform::shown_in_code_page(failed_in.name);
+  context.work_done = frame.work_done;
+  return context;
+}
 
 void show_error_screen(Frame& frame, const ErrorScreenContext& context) {
   auto& terminal = frame.terminal;

@@ -7,10 +7,11 @@
 
 namespace kelto::frame {
 
-RunTimeError::RunTimeError(int number, std::string detail)
+RunTimeError::RunTimeError(int number, std::string detail, FailedIn failed_in)
     : std::runtime_error("run-time error " + std::to_string(number)),
       number_(number),
-      detail_(std::move(detail)) {}
+      detail_(std::move(detail)),
+      failed_in_(std::move(failed_in)) {}
 
 std::string describe_error(int number) {
   static const std::map<int, std::string> words{

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace kelto::frame {
 
@@ -37,17 +38,37 @@ inline constexpr int ERROR_FILE_NOT_OPENED = 241;       // a needed data file co
 inline constexpr int ERROR_CONTROL_RECORD_MISSING = 242;
 inline constexpr int ERROR_BAD_NAME = 243;  // a station, file or program name that is not plain
 
+// Where a failure was, for the error screen to name: the data file of the last file request (the
+// errors the file manager and the access routines raise there), a file or the printer that the
+// program reads or writes itself, or nothing outside the program (a calculation, the start).
+struct FailedIn {
+  enum class Kind { last_request, file, printer, nothing };
+  Kind kind = Kind::last_request;
+  std::string name;  // the file's path or the printer's, for a file or the printer
+
+  static FailedIn file(std::string path) { return {Kind::file, std::move(path)}; }
+  static FailedIn printer(std::string place) { return {Kind::printer, std::move(place)}; }
+  static FailedIn nothing() { return {Kind::nothing, {}}; }
+};
+
 class RunTimeError : public std::runtime_error {
  public:
-  explicit RunTimeError(int number, std::string detail = {});
+  explicit RunTimeError(int number, std::string detail = {}, FailedIn failed_in = {});
   int number() const { return number_; }
   // Further words about this occurrence ("GLACCTNN could not be opened"), may be empty.
   const std::string& detail() const { return detail_; }
+  const FailedIn& failed_in() const { return failed_in_; }
 
  private:
   int number_;
   std::string detail_;
+  FailedIn failed_in_;
 };
+
+// A failure of the program's own reckoning or start, in no file and no printer.
+inline RunTimeError error_in_nothing(int number, std::string detail = {}) {
+  return RunTimeError(number, std::move(detail), FailedIn::nothing());
+}
 
 // What the error means, in plain words, for the error screen.
 std::string describe_error(int number);

@@ -27,12 +27,12 @@ ColourPairValue colour_pair_at(const CommonBlock& block, int position) {
 void start_up(Frame& frame) {
   frame.terminal.show_cursor(false);
   auto& block = frame.common();
-  if (block.HandOverCode.empty()) throw RunTimeError(ERROR_NOT_STARTED_FROM_MENU);
+  if (block.HandOverCode.empty()) throw error_in_nothing(ERROR_NOT_STARTED_FROM_MENU);
 
   frame.NetworkType = read_parameter_code(block, parameter::NETWORK_TYPE);
   frame.StationCode = read_parameter(block, parameter::STATION_CODE, 3);
   if (!platform::is_station_code(frame.StationCode)) {
-    throw RunTimeError(ERROR_BAD_NAME, "station code \"" + frame.StationCode + "\"");
+    throw error_in_nothing(ERROR_BAD_NAME, "station code \"" + frame.StationCode + "\"");
   }
   frame.MenuText = read_parameter(block, parameter::MENU_TEXT, 35);
   frame.FrameColours = {read_parameter_code(block, parameter::FRAME_FOREGROUND),
@@ -59,7 +59,7 @@ void start_up(Frame& frame) {
 
 void check_next_program(const NextProgram& next) {
   if (!next.name.empty() && !platform::is_plain_program_name(next.name)) {
-    throw RunTimeError(ERROR_BAD_NAME, "program name \"" + next.name + "\"");
+    throw error_in_nothing(ERROR_BAD_NAME, "program name \"" + next.name + "\"");
   }
 }
 

@@ -31,17 +31,18 @@ RunTimeError current_error() {
   } catch (const RunTimeError& error) {
     return error;
   } catch (const std::bad_alloc&) {
-    return RunTimeError(ERR_OUT_OF_MEMORY);
+    return error_in_nothing(ERR_OUT_OF_MEMORY);
   } catch (const platform::FileRefused& error) {
-    return RunTimeError(ERR_FILE_ACCESS, error.what());
+    return RunTimeError(ERR_FILE_ACCESS, error.what(),
+                        FailedIn::file(error.problem().path.string()));
   } catch (const std::domain_error& error) {
-    return RunTimeError(ERR_OVERFLOW, error.what());
+    return error_in_nothing(ERR_OVERFLOW, error.what());
   } catch (const std::overflow_error& error) {
-    return RunTimeError(ERR_OVERFLOW, error.what());
+    return error_in_nothing(ERR_OVERFLOW, error.what());
   } catch (const std::exception& error) {
-    return RunTimeError(ERR_INTERNAL, error.what());
+    return error_in_nothing(ERR_INTERNAL, error.what());
   } catch (...) {
-    return RunTimeError(ERR_INTERNAL);
+    return error_in_nothing(ERR_INTERNAL);
   }
 }
 
@@ -50,12 +51,10 @@ RunTimeError current_error() {
 void show_run_time_error(Frame& frame, const RunTimeError& error) {
   frame.files.abandon_open_work();
   note_outcome(frame, OUTCOME_ERROR);
-  const auto& request = frame.request;
   std::string detail = error.detail();
   const auto& words = frame.files.last_failure();
   if (detail.empty() && !words.empty()) detail = words;
-  show_error_screen(frame, {error.number(), detail, request.Status, request.DetailCode,
-                            request.Operation, request.FileName, frame.work_done});
+  show_error_screen(frame, error_screen_context(frame, error, detail));
   frame.ErrorScreenShown = true;
 }
 

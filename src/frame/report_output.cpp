@@ -56,6 +56,20 @@ FaultReason fault_reason(const Frame& frame, platform::PrinterFault fault) {
   return reason;
 }
 
+// A place inside the data directory by its name there, any other by its whole path.
+std::filesystem::path place_in_data_directory(const Frame& frame,
+                                              const std::filesystem::path& job) {
+  const auto inside = job.lexically_relative(frame.hand_over.common.DataDirectory);
+  return inside.empty() || *inside.begin() == ".." ? job : inside;
+}
+
+// The printer as the operator set it up: the device, or the folder of job files.
+std::string printer_place(const Frame& frame) {
+  const auto cause = frame.printer.fault_cause();
+  const auto place = cause && !cause->place.empty() ? cause->place : frame.printer.place();
+  return place_in_data_directory(frame, place).string();
+}
+
 std::string capitalised(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 32);
   return text;
@@ -145,9 +159,9 @@ ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
     // Written where it stands, never through a link or into anything but a plain file.
     auto opened = platform::open_in_place(sink_->path, platform::InPlace::truncate);
     if (!opened) {
-      frame_.request.FileName = frame_.report_output_name;
       throw RunTimeError(ERROR_REPORT_FILE,
-                         "the report file cannot be written: " + opened.problem->text());
+                         "the report file cannot be written: " + opened.problem->text(),
+                         FailedIn::file(frame_.report_output_name));
     }
     sink_->file = std::move(opened.file);
   } else {
@@ -178,8 +192,9 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     const auto reason = fault_reason(frame_, fault);
     if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
         !frame_.printer.problem().empty()) {
-      throw RunTimeError(
-          number, frame_.printer.problem().empty() ? reason.whole : frame_.printer.problem());
+      throw RunTimeError(number,
+                         frame_.printer.problem().empty() ? reason.whole : frame_.printer.problem(),
+                         FailedIn::printer(printer_place(frame_)));
     }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText, reason.status_row);
     if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp(given_up_lines(reason.whole));
@@ -306,18 +321,15 @@ void ReportOutput::fail_report_file() {
   (void)sink_->file.close();
   std::error_code ignored;
   std::filesystem::remove(sink_->path, ignored);
-  // The error screen names the report output, not the data file read last.
-  frame_.request.FileName = frame_.report_output_name;
   throw RunTimeError(
       ERROR_REPORT_FILE,
-      sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
+      sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""),
+      FailedIn::file(sink_->path.string()));
 }
 
 // A path is UTF-8, as the system gives it; the screens and messages are in the code page.
 std::string job_place(const Frame& frame, const std::filesystem::path& job) {
-  const auto inside = job.lexically_relative(frame.hand_over.common.DataDirectory);
-  if (inside.empty() || *inside.begin() == "..") return platform::shown_in_code_page(job.string());
-  return platform::shown_in_code_page(inside.string());
+  return platform::shown_in_code_page(place_in_data_directory(frame, job).string());
 }
 
 std::string job_whereabouts(const std::filesystem::path& job) {
@@ -353,8 +365,8 @@ void hand_off_network_printing(Frame& frame) {
   if (!block.to_network_printer()) return;
   const auto request = build_spool_request(block);
   if (!request) {
-    throw RunTimeError(ERR_OVERFLOW, "copies \"" + block.copies + "\" or form \"" + block.form +
-                                         "\" is above 255");
+    throw error_in_nothing(ERR_OVERFLOW, "copies \"" + block.copies + "\" or form \"" + block.form +
+                                             "\" is above 255");
   }
   frame.printer.note_spool_settings(
       {block.destination - '0', static_cast<unsigned char>((*request)[6]),

@@ -35,7 +35,7 @@ int get_free_file_number(Frame& frame) {
       return static_cast<int>(number);
     }
   }
-  throw RunTimeError(ERROR_NO_FILE_NUMBER);
+  throw error_in_nothing(ERROR_NO_FILE_NUMBER);
 }
 
 void release_file_number(Frame& frame, int number) {

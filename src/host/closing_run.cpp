@@ -72,9 +72,10 @@ frame::NextProgram start_statement(frame::Frame& frame, int number,
   std::error_code error;
   std::filesystem::remove(station_report_path(frame), error);
   if (error) {
-    throw frame::RunTimeError(frame::ERR_INTERNAL, "the report file " +
-                                                       station_report_path(frame).string() +
-                                                       " cannot be removed: " + error.message());
+    const auto report = station_report_path(frame).string();
+    throw frame::RunTimeError(
+        frame::ERR_INTERNAL, "the report file " + report + " cannot be removed: " + error.message(),
+        frame::FailedIn::file(report));
   }
   // What comes back names this statement's job, or none when it printed nothing.
   frame.station().last_report.clear();

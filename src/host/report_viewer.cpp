@@ -362,8 +362,8 @@ std::string show_report(frame::Frame& frame, const std::filesystem::path& path,
     std::signal(SIGPIPE, before);
     // A report that did not reach standard output in full was not shown.
     if (!std::cout) {
-      throw frame::RunTimeError(frame::ERROR_REPORT_FILE,
-                                "the report could not be written to standard output");
+      throw frame::error_in_nothing(frame::ERROR_REPORT_FILE,
+                                    "the report could not be written to standard output");
     }
     if (read) return {};
     const auto why =

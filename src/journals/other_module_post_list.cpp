@@ -8,6 +8,7 @@
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/navigation.h"
+#include "frame/page_heading.h"
 #include "frame/picture.h"
 #include "frame/report_output.h"
 #include "frame/screen.h"
@@ -84,10 +85,15 @@ class PostListPrinting {
         list_(list),
         pages_(frame, *list.output, layout::TITLE_LINE,
                std::string(field_slice(list.control.record.text, ControlRecord::CompanyName))) {
-    // The list is dated by the last proof list, as the posting run's summaries are.
+    // The list is dated by the last proof list, as the posting run's summaries are; with no proof
+    // list before it in this session, by the time it is printed, never by blanks.
     const auto& stamp = frame.common().ProofListStamp;
-    pages_.set_date_and_time(stamp.substr(0, 8),
-                             stamp.substr(stamp.size() - std::min<std::size_t>(5, stamp.size())));
+    if (stamp.find_first_not_of(' ') == std::string::npos) {
+      pages_.set_date_and_time(frame::print_date_text(frame), frame.TimeText);
+    } else {
+      pages_.set_date_and_time(stamp.substr(0, 8),
+                               stamp.substr(stamp.size() - std::min<std::size_t>(5, stamp.size())));
+    }
   }
   void print();
 

@@ -474,8 +474,8 @@ class MergedParts {
       try {
         source.file->read_at(source.read_to, block_bytes(), block);
       } catch (const platform::ScratchFailure&) {
-        throw frame::RunTimeError(frame::ERR_FILE_ACCESS,
-                                  "a sorted part of the posted lines could not be read back");
+        throw frame::error_in_nothing(frame::ERR_FILE_ACCESS,
+                                      "a sorted part of the posted lines could not be read back");
       }
       source.read_to += block.size();
       source.at = 0;

@@ -48,7 +48,8 @@ void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) 
   if (!opened) {
     const bool missing = opened.problem->missing();
     throw RunTimeError(missing ? frame::ERR_FILE_NOT_FOUND : frame::ERR_FILE_ACCESS,
-                       missing ? printout.report_file.string() : opened.problem->text());
+                       missing ? printout.report_file.string() : opened.problem->text(),
+                       frame::FailedIn::file(printout.report_file.string()));
   }
   printout.input = std::move(opened.file);
   printout.printed = printout.input.version();
@@ -61,11 +62,14 @@ std::string read_report_line(UnpostedPrintout& printout) {
   std::string line;
   if (!printout.lines->next(line)) {
     if (printout.lines->error() != 0) {
-      throw RunTimeError(frame::ERR_FILE_ACCESS, printout.report_file.string() + ": " +
-                                                     std::strerror(printout.lines->error()));
+      throw RunTimeError(
+          frame::ERR_FILE_ACCESS,
+          printout.report_file.string() + ": " + std::strerror(printout.lines->error()),
+          frame::FailedIn::file(printout.report_file.string()));
     }
     throw RunTimeError(frame::ERR_INPUT_PAST_END,
-                       printout.report_file.string() + " ends without a \"$$END\" line");
+                       printout.report_file.string() + " ends without a \"$$END\" line",
+                       frame::FailedIn::file(printout.report_file.string()));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;

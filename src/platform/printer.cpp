@@ -428,6 +428,10 @@ const PrintedJob& Printer::last_printed_job() const { return impl_->last_job; }
 
 bool Printer::writes_to_device() const { return impl_->device.has_value(); }
 
+std::filesystem::path Printer::place() const {
+  return impl_->device ? *impl_->device : impl_->jobs_directory;
+}
+
 void Printer::set_write_wait(std::chrono::milliseconds wait) { impl_->write_wait = wait; }
 
 namespace {

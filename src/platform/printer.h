@@ -84,6 +84,8 @@ class Printer {
   // True when the printer is a device (or a file or FIFO named as one), which a write may wait
   // for, rather than the job files.
   bool writes_to_device() const;
+  // The device, or the folder of the job files.
+  std::filesystem::path place() const;
   // How long a write waits for a printer that takes nothing before it reports a timeout.
   void set_write_wait(std::chrono::milliseconds wait);
 

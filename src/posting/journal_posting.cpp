@@ -217,7 +217,7 @@ NextProgram run_journal_posting(Frame& frame) {
     f.common().PrintRequestText2.clear();
   };
   if (frame.handles.set_file_handle_count(frame::HANDLE_COUNT_REPORTS) != frame::HANDLES_OK) {
-    throw frame::RunTimeError(frame::ERROR_HANDLE_TABLE);
+    throw frame::error_in_nothing(frame::ERROR_HANDLE_TABLE);
   }
   open_first_pass_files(frame, *files);
   files->control.record.clear();

@@ -47,7 +47,8 @@ void remove_note(frame::Frame& frame) {
   if (!platform::remove_durable_note(note)) {
     throw frame::RunTimeError(
         platform::ERROR_STORAGE_FAILED,
-        "The note of the removals owed (" + note.string() + ") could not be removed.");
+        "The note of the removals owed (" + note.string() + ") could not be removed.",
+        frame::FailedIn::file(note.string()));
   }
 }
 
@@ -297,7 +298,8 @@ std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait 
     }
   } catch (const std::system_error& error) {
     throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                              lock.string() + " could not be opened: " + error.what());
+                              lock.string() + " could not be opened: " + error.what(),
+                              frame::FailedIn::file(lock.string()));
   }
 }
 

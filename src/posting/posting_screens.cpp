@@ -22,6 +22,8 @@ constexpr int NO_ENTRIES_POLLS = 20000;
 constexpr auto POLL_PAUSE = std::chrono::microseconds(100);
 
 constexpr int COMPLETE_ROW = 11;
+// The pages after the first hold entries alone: their heading stands just below the frame.
+constexpr int LATER_COMPLETE_ROW = 4;
 constexpr int LAST_TEXT_ROW = 22;  // the rule above the status lines is row 23
 constexpr std::size_t ENTRY_NUMBER_WIDTH = 4;
 constexpr std::string_view COMPLETE_TEXT = "POSTING IS COMPLETE.";
@@ -30,6 +32,10 @@ constexpr std::string_view STOPPED_TEXT =
 constexpr std::string_view NEXT_PAGE_TEXT = "Press any key for the next page, <Esc> for the last.";
 constexpr std::string_view STOP_KEY_TEXT =
     "Press <Esc> to stop posting after the entry being posted.";
+
+int completion_heading_row(std::size_t page) {
+  return page == 0 ? COMPLETE_ROW : LATER_COMPLETE_ROW;
+}
 
 std::string_view reason_text(EntryVerdict reason) {
   switch (reason) {
@@ -229,8 +235,11 @@ CompletionScreen completion_screen(const PostingOutcome& outcome) {
   return screen;
 }
 
+std::size_t completion_page_rows(std::size_t page) {
+  return static_cast<std::size_t>(LAST_TEXT_ROW - (completion_heading_row(page) + 2) + 1);
+}
+
 std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen) {
-  constexpr auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - (COMPLETE_ROW + 2) + 1);
   // The lines run on from page to page; every page that holds entries begins them with the
   // heading, numbered once the pages are counted.
   struct Page {
@@ -238,7 +247,9 @@ std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& s
     std::optional<std::size_t> heading;
   };
   std::vector<Page> pages(1);
-  const auto room = [&] { return rows - pages.back().lines.size(); };
+  const auto room = [&] {
+    return completion_page_rows(pages.size() - 1) - pages.back().lines.size();
+  };
   for (const auto& line : screen.summary) {
     if (room() == 0) pages.emplace_back();
     pages.back().lines.push_back(line);
@@ -270,25 +281,25 @@ std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& s
 void show_posting_complete(frame::Frame& frame, const PostingOutcome& outcome) {
   const std::string_view heading = outcome.stopped ? STOPPED_TEXT : COMPLETE_TEXT;
   const auto pages = completion_pages(completion_screen(outcome));
-  const auto show_page = [&](const std::vector<std::string>& lines) {
+  const auto show_page = [&](std::size_t page) {
     frame::clear_screen(frame);
     frame::clear_screen_with_frame(frame);
-    show_on_row(frame, COMPLETE_ROW, heading);
-    show_lines(frame, COMPLETE_ROW + 2, lines);
+    show_on_row(frame, completion_heading_row(page), heading);
+    show_lines(frame, completion_heading_row(page) + 2, pages[page]);
   };
   frame.terminal.notice(heading);
   if (frame.terminal.attended()) {
     // Hundreds of pages need not be turned one by one: Esc goes to the last.
     for (std::size_t page = 0; page + 1 < pages.size(); ++page) {
-      show_page(pages[page]);
+      show_page(page);
       frame::clear_and_show_status_message(frame, NEXT_PAGE_TEXT);
       frame::wait_for_any_key(frame);
       if (frame.LastKey == platform::KEY_ESC) break;
     }
-    show_page(pages.back());
+    show_page(pages.size() - 1);
   } else {
     // Unattended, no one turns a page: the first is shown, and every line is a notice at once.
-    show_page(pages.front());
+    show_page(0);
     for (std::size_t page = 1; page < pages.size(); ++page) {
       for (const auto& line : pages[page]) frame.terminal.notice(line);
     }

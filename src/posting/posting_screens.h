@@ -36,8 +36,10 @@ struct CompletionScreen {
   std::vector<std::string> passed_over;
 };
 CompletionScreen completion_screen(const PostingOutcome& outcome);
-// The screen's pages, ten rows each: the summary, then the entries, which every page that holds
-// some begins with their heading.
+// The screen's pages: the summary, then the entries, which every page that holds some begins
+// with their heading. The first page has the rows under the screen's heading on row 11; the
+// later ones, which hold entries alone, begin just below the frame.
+std::size_t completion_page_rows(std::size_t page);
 std::vector<std::vector<std::string>> completion_pages(const CompletionScreen& screen);
 // Pages through every entry passed over, a key for each page; unattended, every line is a
 // notice at once.

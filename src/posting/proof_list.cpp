@@ -84,7 +84,8 @@ void hand_listing_to_posting(Frame& frame, const ProofListRequest& request,
                              std::move(result.entries)};
   if (const auto problem = write_proof_listing(frame, listing)) {
     throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                              "the station's proof listing could not be written: " + *problem);
+                              "the station's proof listing could not be written: " + *problem,
+                              frame::FailedIn::file(proof_listing_path(frame).string()));
   }
 }
 
@@ -119,7 +120,8 @@ NextProgram run_journal_entry_proof_list(Frame& frame) {
     // A listing left by an earlier list must never stand for this one, even if this one fails.
     if (const auto problem = request.from_posting ? forget_proof_listing(frame) : std::nullopt) {
       throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                                "the station's proof listing could not be removed: " + *problem);
+                                "the station's proof listing could not be removed: " + *problem,
+                                frame::FailedIn::file(proof_listing_path(frame).string()));
     }
     // Posting goes on only after a list printed whole.
     if (request.from_posting) {

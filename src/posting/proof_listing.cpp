@@ -18,11 +18,6 @@ constexpr char HEX_DIGITS[] = "0123456789abcdef";
 // Far more entries than ever wait at once; a longer note was not written by a proof list.
 constexpr std::size_t LONGEST_LISTING = std::size_t{64} << 20;
 
-std::filesystem::path note_path(const frame::Frame& frame) {
-  return std::filesystem::path(frame.hand_over.common.DataDirectory) /
-         (std::string(NOTE_NAME) + frame.StationCode);
-}
-
 void mix(std::uint64_t& hash, std::string_view bytes) {
   for (const char c : bytes) {
     hash ^= static_cast<unsigned char>(c);
@@ -91,6 +86,11 @@ constexpr std::size_t KIND_AT = KEY_BYTES + PERIOD_BYTES, CLEAN_AT = KIND_AT + 1
                       ENTRY_BYTES = FINGERPRINT_AT + FINGERPRINT_BYTES;
 
 }  // namespace
+
+std::filesystem::path proof_listing_path(const frame::Frame& frame) {
+  return std::filesystem::path(frame.hand_over.common.DataDirectory) /
+         (std::string(NOTE_NAME) + frame.StationCode);
+}
 
 std::uint64_t entry_fingerprint(const JournalHeaderRecord& header,
                                 const std::vector<JournalLineRecord>& lines) {
@@ -203,19 +203,19 @@ std::optional<std::string> write_proof_listing(const frame::Frame& frame,
                                                const ProofListing& listing) {
   auto text = encode_proof_listing(listing);
   text += '\n';
-  const auto problem = platform::write_whole_file(note_path(frame), text);
+  const auto problem = platform::write_whole_file(proof_listing_path(frame), text);
   if (problem) return problem->text();
   return std::nullopt;
 }
 
 std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
-  const auto note = platform::read_durable_note(note_path(frame), LONGEST_LISTING);
+  const auto note = platform::read_durable_note(proof_listing_path(frame), LONGEST_LISTING);
   if (!note) return std::nullopt;
   return decode_proof_listing(*note);
 }
 
 std::optional<std::string> forget_proof_listing(const frame::Frame& frame) {
-  if (const auto problem = platform::remove_file(note_path(frame))) return problem->text();
+  if (const auto problem = platform::remove_file(proof_listing_path(frame))) return problem->text();
   return std::nullopt;
 }
 

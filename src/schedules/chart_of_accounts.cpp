@@ -41,7 +41,6 @@ constexpr std::string_view BEYOND_LAYOUT_MAIN = "9999";
 // Beneath an account that lies in no section of the layout, under its description.
 constexpr std::string_view NO_SECTION_NOTE =
     "                        (in no section of the statement layout)";
-constexpr double INCOME_LAYOUT_CODE = 2;
 
 // What a run holds; the recovery's close list reaches it after the main routine has left.
 struct ChartRun {
@@ -72,24 +71,6 @@ void close_chart_files(Frame& frame, ChartRun& run) {
   ledger_files::close_data_file(frame, run.departments);
 }
 
-// The first layout record of the walk: the first with a title, or for a filtered list the one
-// after the last balance-sheet section. None when the layout holds no such record.
-std::optional<StatementLayoutRecord> position_layout(Frame& frame, ChartRun& run) {
-  using Layout = StatementLayoutRecord;
-  const int key = ledger_files::LAYOUT_ORDER_KEY;
-  auto first =
-      statements::position_layout(frame, run.layouts, statements::LayoutStart::first_with_title);
-  if (first && (run.request.office_given() || run.request.department_given())) {
-    bool found = true;
-    while (found && field_value(run.layouts.record.get(Layout::LayoutCode)) != INCOME_LAYOUT_CODE) {
-      found = read_file(frame, run.layouts, OP_GET_NEXT, key);
-    }
-    if (found) found = read_file(frame, run.layouts, OP_GET_NEXT, key);
-    first = found ? std::optional(run.layouts.record) : std::nullopt;
-  }
-  return first;
-}
-
 void open_chart_files(Frame& frame, ChartRun& run) {
   ledger_files::open_required_file(frame, run.accounts);
   ledger_files::open_required_file(frame, run.control);
@@ -105,7 +86,10 @@ void open_chart_files(Frame& frame, ChartRun& run) {
     run.section_ranges.emplace_back(raw_field(run.layouts.record.text, Layout::FirstMainAccount),
                                     raw_field(run.layouts.record.text, Layout::LastMainAccount));
   }
-  run.first_section = position_layout(frame, run);
+  // A filtered list walks the whole layout too: an office's or a department's balance-sheet
+  // accounts stand under the headings that hold them, as in the list of every account.
+  run.first_section =
+      statements::position_layout(frame, run.layouts, statements::LayoutStart::first_with_title);
   ledger_files::open_required_file(frame, run.offices);
   ledger_files::open_required_file(frame, run.departments);
 }

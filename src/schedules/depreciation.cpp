@@ -98,7 +98,7 @@ bool ends_on_salvage(int method) {
 // as the half cent it is.
 long long cents_of(double value) {
   const auto cents = printed_cents(keep_whole_cents(value));
-  if (!cents) throw frame::RunTimeError(frame::ERR_OVERFLOW);
+  if (!cents) throw frame::error_in_nothing(frame::ERR_OVERFLOW);
   return *cents;
 }
 

@@ -40,9 +40,7 @@ void show_loan_error(Frame& frame, int code) {
 void show_solve_error(Frame& frame, const frame::RunTimeError& error) {
   frame.files.abandon_open_work();
   frame::note_outcome(frame, frame::OUTCOME_ERROR);
-  const auto& request = frame.request;
-  frame::show_error_screen(frame, {error.number(), error.detail(), request.Status,
-                                   request.DetailCode, request.Operation, request.FileName});
+  frame::show_error_screen(frame, frame::error_screen_context(frame, error, error.detail()));
 }
 
 void print_loan_page_header(Frame& frame, LoanRun& run) {

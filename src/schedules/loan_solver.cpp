@@ -120,7 +120,7 @@ double solve_interest_rate(const LoanTerms& terms) {
     // The scan climbs by at most one step a pass: a loan that the first rate already repays
     // costs more than the scan can reach.
     if (first_pass && pass.any && pass.found == RATE_SCAN_START) {
-      throw frame::RunTimeError(frame::ERR_OVERFLOW, "an interest rate above 200 % a year");
+      throw frame::error_in_nothing(frame::ERR_OVERFLOW, "an interest rate above 200 % a year");
     }
     first_pass = false;
     if (pass.any) last_found = pass.found;
@@ -135,7 +135,7 @@ int solve_number_of_payments(const LoanTerms& terms) {
   const double payments = divide(natural_log(ratio), natural_log(1 + i));
   const double whole = std::floor(payments + PAYMENTS_ROUND_UP);
   if (whole > WHOLE_NUMBER_LIMIT || whole < -WHOLE_NUMBER_LIMIT - 1) {
-    throw frame::RunTimeError(frame::ERR_OVERFLOW, "a number of payments beyond 32767");
+    throw frame::error_in_nothing(frame::ERR_OVERFLOW, "a number of payments beyond 32767");
   }
   return static_cast<int>(whole);
 }

@@ -54,7 +54,7 @@ std::string payment_day(std::string_view loan_day, int month, int year) {
 double interest_in_cents(double interest) {
   const std::string text = frame::format_amount(keep_whole_cents(finite(interest)));
   if (frame::amount_overflowed(text)) {
-    throw frame::RunTimeError(frame::ERR_OVERFLOW, "an interest payment of " + text);
+    throw frame::error_in_nothing(frame::ERR_OVERFLOW, "an interest payment of " + text);
   }
   return field_value(text);
 }

@@ -83,7 +83,7 @@ double round_half_even(double value) {
 int round_to_int(double value) { return static_cast<int>(round_half_even(value)); }
 
 double cut_to_decimals(double value, int decimals) {
-  if (!std::isfinite(value)) throw RunTimeError(frame::ERR_OVERFLOW);
+  if (!std::isfinite(value)) throw frame::error_in_nothing(frame::ERR_OVERFLOW);
   if (value == 0) return 0;
   std::string text = fifteen_digit_text(value);
   const auto point = text.find('.');
@@ -105,25 +105,25 @@ std::optional<long long> printed_cents(double value) {
 }
 
 double divide(double dividend, double divisor) {
-  if (divisor == 0) throw RunTimeError(frame::ERR_DIVISION_BY_ZERO);
+  if (divisor == 0) throw frame::error_in_nothing(frame::ERR_DIVISION_BY_ZERO);
   return finite(dividend / divisor);
 }
 
 double power(double base, double exponent) {
   if (base < 0 && exponent != std::trunc(exponent)) {
-    throw RunTimeError(frame::ERR_ILLEGAL_FUNCTION_CALL);
+    throw frame::error_in_nothing(frame::ERR_ILLEGAL_FUNCTION_CALL);
   }
-  if (base == 0 && exponent < 0) throw RunTimeError(frame::ERR_DIVISION_BY_ZERO);
+  if (base == 0 && exponent < 0) throw frame::error_in_nothing(frame::ERR_DIVISION_BY_ZERO);
   return finite(std::pow(base, exponent));
 }
 
 double natural_log(double value) {
-  if (!(value > 0)) throw RunTimeError(frame::ERR_ILLEGAL_FUNCTION_CALL);
+  if (!(value > 0)) throw frame::error_in_nothing(frame::ERR_ILLEGAL_FUNCTION_CALL);
   return finite(std::log(value));
 }
 
 double finite(double value) {
-  if (!std::isfinite(value)) throw RunTimeError(frame::ERR_OVERFLOW);
+  if (!std::isfinite(value)) throw frame::error_in_nothing(frame::ERR_OVERFLOW);
   return value;
 }
 

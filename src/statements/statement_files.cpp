@@ -40,7 +40,7 @@ bool read_chart(Frame& frame, ledger_files::AccountFile& chart, std::int16_t ope
 
 void open_statement_files(Frame& frame, StatementFiles& files, AmountFile amounts) {
   if (frame.handles.set_file_handle_count(frame::HANDLE_COUNT_REPORTS) != frame::HANDLES_OK) {
-    throw frame::RunTimeError(frame::ERROR_HANDLE_TABLE);
+    throw frame::error_in_nothing(frame::ERROR_HANDLE_TABLE);
   }
   ledger_files::require_ledger_module(frame);
   ledger_files::open_required_file(frame, files.chart);

@@ -28,32 +28,32 @@ PostingOutcome outcome_with(int passed_over, int flagged,
 }
 
 TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitTheScreen) {
-  // 20 entries: seven under the summary on the first page, nine on the next, four on the last;
-  // the two the proof list named in error come last.
-  const auto pages = completion_pages(completion_screen(outcome_with(20, 2)));
+  // 30 entries: seven under the summary on the first page, sixteen on the next, seven on the
+  // last; the two the proof list named in error come last.
+  const auto pages = completion_pages(completion_screen(outcome_with(30, 2)));
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(
       std::vector<std::string>(pages[0].begin(), pages[0].begin() + 4),
-      (std::vector<std::string>{"   12 journal entries were posted, 20 were passed over.", "",
+      (std::vector<std::string>{"   12 journal entries were posted, 30 were passed over.", "",
                                 "   Passed over and still waiting, page 1 of 3:",
                                 "     000103/0  AP1   a line names an account not in the chart"}));
+  EXPECT_EQ(pages[0].size(), 10u);
+  EXPECT_EQ(pages[1].size(), 17u);
   EXPECT_EQ(pages[1].front(), "   Passed over and still waiting, page 2 of 3:");
-  EXPECT_EQ(pages[2], (std::vector<std::string>{
-                          "   Passed over and still waiting, page 3 of 3:",
-                          "     000119/0  AP1   a line names an account not in the chart",
-                          "     000120/0  AP1   a line names an account not in the chart",
-                          "     000101/0  AP1   in error on the proof list",
-                          "     000102/0  AP1   in error on the proof list"}));
+  EXPECT_EQ(pages[2].size(), 8u);
+  EXPECT_EQ(pages[2].front(), "   Passed over and still waiting, page 3 of 3:");
+  EXPECT_EQ(pages[2].back(), "     000102/0  AP1   in error on the proof list");
   std::vector<std::string> named;
-  for (const auto& page : pages) {
-    // Rows 13 to 22, under the heading on row 11 and above the rule and the status lines.
-    EXPECT_LE(page.size(), 10u);
-    for (const auto& line : page) {
+  for (std::size_t page = 0; page < pages.size(); ++page) {
+    // Rows 13 to 22 under the heading on row 11, then rows 6 to 22 under it on row 4: above the
+    // rule and the status lines.
+    EXPECT_EQ(completion_page_rows(page), page == 0 ? 10u : 17u);
+    for (const auto& line : pages[page]) {
       if (line.starts_with("     ")) named.push_back(line.substr(5, 6));
     }
   }
-  EXPECT_EQ(named.size(), 20u);
-  EXPECT_EQ(std::set<std::string>(named.begin(), named.end()).size(), 20u);
+  EXPECT_EQ(named.size(), 30u);
+  EXPECT_EQ(std::set<std::string>(named.begin(), named.end()).size(), 30u);
 
   EXPECT_EQ(
       completion_pages(completion_screen(outcome_with(2, 2))),
@@ -75,11 +75,11 @@ TEST(PostingScreensTest, TheCompletionNamesEveryEntryPassedOverOnPagesThatFitThe
 }
 
 TEST(PostingScreensTest, EscOnAPageOfTheCompletionGoesToTheLastPage) {
-  // 40 entries make five pages: Enter turns the first, Esc on the second goes to the fifth,
+  // 60 entries make five pages: Enter turns the first, Esc on the second goes to the fifth,
   // whose key ends the screen.
   ::kelto::testing::FrameFixture fixture;
   fixture.terminal.keys = {"x", platform::KEY_ESC, "x", "left over"};
-  show_posting_complete(*fixture.frame, outcome_with(40, 0));
+  show_posting_complete(*fixture.frame, outcome_with(60, 0));
   std::vector<std::string> headings;
   for (const auto& write : fixture.terminal.writes) {
     if (write.find("Passed over and still waiting, page") != std::string::npos) {
@@ -87,6 +87,15 @@ TEST(PostingScreensTest, EscOnAPageOfTheCompletionGoesToTheLastPage) {
     }
   }
   EXPECT_EQ(headings, (std::vector<std::string>{"page 1 of 5:", "page 2 of 5:", "page 5 of 5:"}));
+  // A later page holds entries alone, from just below the frame.
+  const auto& writes = fixture.terminal.writes;
+  const auto written = [&](const std::string& at) {
+    return std::count(writes.begin(), writes.end(), at);
+  };
+  EXPECT_EQ(written("11,1:POSTING IS COMPLETE."), 1);
+  EXPECT_EQ(written("4,1:POSTING IS COMPLETE."), 2);
+  EXPECT_EQ(written("6,1:   Passed over and still waiting, page 5 of 5:"), 1);
+  EXPECT_EQ(written("7,1:     000156/0  AP1   a line names an account not in the chart"), 1);
   EXPECT_EQ(fixture.terminal.keys, (std::deque<std::string>{"left over"}));
 }
 
@@ -99,7 +108,7 @@ TEST(PostingScreensTest, ALongSummaryRunsOnToTheNextPageAndEachPageBeginsItsEntr
     const auto pages = completion_pages(completion_screen(outcome));
     std::size_t entries = 0;
     for (std::size_t page = 0; page < pages.size(); ++page) {
-      EXPECT_LE(pages[page].size(), 10u);
+      EXPECT_LE(pages[page].size(), completion_page_rows(page));
       const auto first_entry =
           std::find_if(pages[page].begin(), pages[page].end(),
                        [](const std::string& line) { return line.starts_with("     0"); });

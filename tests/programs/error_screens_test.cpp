@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,8 +118,44 @@ TEST_F(ErrorScreensTest, AReportOutputThatCannotBeWrittenIsTheFileNamed) {
     EXPECT_EQ(run.status, 2) << program;
     EXPECT_NE(run.err.find(program + " has stopped: error 61."), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("\nFile: " + report.string() + "\n"), std::string::npos) << run.err;
+    // The report is written by the program itself, through no file request.
+    EXPECT_EQ(run.err.find("Last request"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(report.string() + " is a symbolic link"), std::string::npos) << run.err;
     EXPECT_EQ(run.err.find("done"), std::string::npos) << run.err;
+  }
+}
+
+// A failure in the printer or in a file the program writes itself names that, and no data file
+// request: the last one read had nothing to do with it.
+TEST_F(ErrorScreensTest, AFailureOutsideTheDataFilesNamesWhereItWas) {
+  load_sample_books();
+  const auto fifo = root / "printer-nobody-reads";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  struct Case {
+    const char* what;
+    std::function<void()> plant;
+    std::string arguments;
+    std::string error;
+    std::string place;
+  };
+  const Case cases[] = {
+      {"a full printer", [] {}, "--printer /dev/full run LDRPLNYR --to printer", "error 27.",
+       "Printer: /dev/full"},
+      {"a printer that does not answer", [] {},
+       "--printer '" + fifo.string() + "' run LDRPLNYR --to printer", "error 24.",
+       "Printer: " + fifo.string()},
+      {"the proof listing a folder", [&] { fs::create_directory(data / "PROOF.001"); },
+       "run LDUAPPLY --options 1226 --to printer --keys F9", "error 201.",
+       "File: " + (data / "PROOF.001").string()},
+  };
+  for (const auto& c : cases) {
+    c.plant();
+    const auto run = kelto(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.what << "\n" << run.err;
+    EXPECT_NE(run.err.find("has stopped: " + c.error), std::string::npos) << c.what << run.err;
+    EXPECT_NE(run.err.find("\n" + c.place + "\n"), std::string::npos) << c.what << run.err;
+    EXPECT_EQ(count_of(run.err, "File: ") + count_of(run.err, "Printer: "), 1) << c.what << run.err;
+    EXPECT_EQ(run.err.find("Last request"), std::string::npos) << c.what << run.err;
   }
 }
 

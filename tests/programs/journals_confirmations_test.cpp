@@ -31,6 +31,11 @@ TEST_F(JournalsConfirmationsRoad, ThePostListEmptiesTheTemporaryFilesOnlyOnYes) 
   EXPECT_EQ(count_of(again_then_esc.err, "Did the report print correctly?"), 2);
   EXPECT_EQ(printed_jobs().size(), 2u);
   EXPECT_EQ(temporary_entries(), 4);
+  // No proof list came before it: each printing is dated when it was printed.
+  for (const auto& job : printed_jobs()) {
+    ASSERT_GE(job.size(), 2u);
+    EXPECT_TRUE(job[1].starts_with("  30DEC26   09:15           Other Module Post List")) << job[1];
+  }
 
   const auto yes = kelto("run LDUFEEDS --keys Y");
   EXPECT_EQ(yes.status, 0) << yes.err;

@@ -1,6 +1,7 @@
 // LDRCHART as a whole: small books and an options text in, the list and the next program out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "frame/navigation.h"
@@ -153,6 +154,13 @@ std::vector<std::string> joined(std::vector<std::vector<std::string>> parts) {
   return lines;
 }
 
+// The lines up to the first page's end, that included.
+std::vector<std::string> first_page(std::vector<std::string> lines) {
+  const auto eject = std::find(lines.begin(), lines.end(), "[eject]");
+  if (eject != lines.end()) lines.erase(eject + 1, lines.end());
+  return lines;
+}
+
 TEST_F(ChartProgramTest, EveryAccountUnderItsSectionsThenTheCodeLists) {
   books(joinery_layout(), joinery_accounts());
   const auto next = run("        S");
@@ -204,68 +212,101 @@ TEST_F(ChartProgramTest, EveryAccountUnderItsSectionsThenTheCodeLists) {
   EXPECT_EQ(report(), joined({FIRST_ACCOUNT, rest, CODE_LIST_PAGE_2, codes, REPORT_END}));
 }
 
-TEST_F(ChartProgramTest, OneOfficeWithoutMemoAccountsFromTheIncomeSections) {
+// The department ADM's name and column heading, and its accounts from the wages on.
+const std::vector<std::string> ADMINISTRATION{
+    "                                Administration           ",
+    "                                                               OFFICE           ",
+};
+const std::vector<std::string> WAGES_ON{
+    "         5000.00        Wages                                   0200", "",
+    "         9999.00        Suspense                                0200", "",
+    "         9999.01        Memo statistics                 MEMO    0100", "[eject]",
+};
+
+// A filter leaves accounts out and nothing else: the balance-sheet accounts of an office or a
+// department stand under the headings that hold them, as in the list of every account.
+TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
   books(joinery_layout(), joinery_accounts());
   const auto next = run("0100   NL");
   EXPECT_EQ(next.name, "GLMENU");
-  const auto lines = printed();
-  const std::vector<std::string> expected{
-      "[end]",
-      HEADER_1,
-      HEADER_2,
+  const std::vector<std::string> office_0100{
       "                                  Head office                   ",
       "                                                                  DEPARTMENT",
-      "  4000 - 4999         INCOME                        ",
+      "  1000 - 1999         ASSETS                        ",
       "",
+      "  1000 - 1099         Current Assets                ",
       "         1000.00        Cash at bank                                 ACC",
+      "",  // 1200 lies in the gap before Fixed Assets and stays in Current Assets
       "         1200.00        Debtors                                      ACC",
+      "",
+      "  1500 - 1599         Fixed Assets                  ",
+      "",
       "         1600.00        Machinery                                    ACC",
+      "",
+      "  1800 - 1899         Other Assets                  ",
+      "",
+      "  2000 - 2999         LIABILITIES                   ",
+      "",
+      "  2000 - 2499         Current Liabilities           ",
       "         2100.00        Creditors                       GROUP        ACC",
+      "",
+      "",
+      "  3000 - 3999         EQUITY                        ",
+      "",
+      "  3000 - 3099         Capital                       ",
+      "",
+      "  4000 - 4999         INCOME                        ",
       "",
       "  4000 - 4499         Sales                         ",
       "         4000.00        Sales                                        ACC",
-      "",
+      "",  // every office's from 9999 on; no memo account
       "         9999.00        Suspense                                     ADM",
+      "[eject]",
   };
-  ASSERT_GE(lines.size(), expected.size());
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 16), expected);
-  EXPECT_EQ(lines[16], "[eject]");
+  EXPECT_EQ(first_page(printed()), joined({{"[end]", HEADER_1, HEADER_2}, office_0100}));
+
+  // A layout with no last balance-sheet section is walked the same way.
+  auto layout = joinery_layout();
+  layout.erase(layout.begin() + 3);
+  books(layout, joinery_accounts());
+  start_again();
+  run("    ADM S");
+  const std::vector<std::string> administration{
+      "  1000 - 1999         ASSETS                        ",
+      "",
+      "  1000 - 1099         Current Assets                ",
+      "         1050.00        Petty cash                              0200",
+      "",  // the section ends: its unreached sub-sections are still listed
+      "  1500 - 1599         Fixed Assets                  ",
+      "  1800 - 1899         Other Assets                  ",
+      "",
+      "  2000 - 2999         LIABILITIES                   ",
+      "",
+      "  2000 - 2499         Current Liabilities           ",
+      "",
+      "  4000 - 4999         INCOME                        ",
+      "",
+      "  4000 - 4499         Sales                         ",
+      "         4100.00        Sales - memo                    MEMO    0200",
+      "",
+      "  4500 - 4999         Other Income                  ",
+      "",
+      "  5000 - 8999         EXPENSES                      ",
+      "",
+  };
+  EXPECT_EQ(first_page(report()),
+            joined({{"[end]", HEADER_1, HEADER_2}, ADMINISTRATION, administration, WAGES_ON}));
 }
 
-TEST_F(ChartProgramTest, WithAFilterAndNoIncomeSectionsTheAccountsStandAlone) {
-  const auto assets = section(" 1", "1000", "1999", "ASSETS", {{"1000", "1099", "Current Assets"}});
-  const auto equity = section(" 2", "3000", "3999", "EQUITY");
-  // No last balance-sheet section; none after it; no layout at all. Under a layout the sales and
-  // the wages lie in none of its sections, and each says so; without one there is none to say.
-  const std::vector<std::vector<StatementLayoutRecord>> layouts{{assets}, {assets, equity}, {}};
-  const std::string no_section = "                        (in no section of the statement layout)";
-  for (const auto& layout : layouts) {
-    const bool laid_out = !layout.empty();
-    std::vector<std::string> expected{
-        "[end]",
-        HEADER_1,
-        HEADER_2,
-        "                                Administration           ",
-        "                                                               OFFICE           ",
-        "         1050.00        Petty cash                              0200",
-        "         4100.00        Sales - memo                    MEMO    0200",
-    };
-    if (laid_out) expected.push_back(no_section);
-    expected.push_back("         5000.00        Wages                                   0200");
-    if (laid_out) expected.push_back(no_section);
-    for (const auto* line :
-         {"", "         9999.00        Suspense                                0200", "",
-          "         9999.01        Memo statistics                 MEMO    0100", "[eject]"}) {
-      expected.emplace_back(line);
-    }
-    books(layout, joinery_accounts());
-    start_again();
-    run("    ADM S");
-    const auto lines = report();
-    ASSERT_GE(lines.size(), expected.size());
-    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + expected.size()), expected)
-        << layout.size() << " layout records";
-  }
+TEST_F(ChartProgramTest, WithoutALayoutTheAccountsStandAlone) {
+  books({}, joinery_accounts());
+  run("    ADM S");
+  const std::vector<std::string> accounts{
+      "         1050.00        Petty cash                              0200",
+      "         4100.00        Sales - memo                    MEMO    0200",
+  };
+  EXPECT_EQ(first_page(report()),
+            joined({{"[end]", HEADER_1, HEADER_2}, ADMINISTRATION, accounts, WAGES_ON}));
 }
 
 TEST_F(ChartProgramTest, UnknownFiltersAreRefused) {
