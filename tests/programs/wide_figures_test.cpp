@@ -66,6 +66,60 @@ TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
   }
 }
 
+TEST_F(WideFigures, NoPercentageIsPrintedBesideAnAmountThatOverflowed) {
+  // December's rent of 20,000,000,000.00 is past what an account's amount is read up to, so Rent
+  // and every total it goes into print OVERFLOW, and so has no percentage of net sales; the
+  // lines beside them keep theirs. Then sales of as much overflow net sales, the base of every
+  // percentage. The comparisons already leave their percentages blank beside it.
+  load_sample_books();
+  const auto load_december = [&](std::string_view account, std::string_view amount) {
+    const auto wide = root / ("wide" + std::string(account));
+    fs::create_directories(wide);
+    std::ofstream(wide / "GLACTVTY.csv") << "Account,ActivityKind,MonthlyAmounts1\n"
+                                         << account << ",0," << amount << "\n";
+    ASSERT_EQ(kelto("load '" + wide.string() + "'").status, 0);
+  };
+  const struct {
+    std::string program, options, caption;
+    std::vector<std::string> figures;
+  } rent[] = {
+      {"LDREARNS", "1226N       NN", "Rent", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS", "1226N       NN", "Total Premises", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS", "1226N       NN", "NET INCOME", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS",
+       "1226N       NN",
+       "Heat, light and power",
+       {"513.61", "2.34", "8,035.21", "1.45"}},
+      {"LDRPRIOR",
+       "1226AN       N",
+       "Total Premises",
+       {"OVERFLOW", "OVERFLOW", "4,061.29", "45,258.11", "OVERFLOW", "OVERFLOW"}},
+      {"LDRPLANS",
+       "1226A       N",
+       "Total Premises",
+       {"OVERFLOW", "4,210.00", "OVERFLOW", "OVERFLOW", "47,010.00", "OVERFLOW"}},
+  };
+  const auto expect_figures = [&](const auto& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.program + " " + c.caption);
+      const auto run = kelto("run " + c.program + " --options '" + c.options + "'");
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(figures_after(run.out, c.caption), c.figures);
+    }
+  };
+  load_december("6100.00", "20000000000.00");
+  expect_figures(rent);
+  load_december("4100.00", "-20000000000.00");
+  const struct {
+    std::string program, options, caption;
+    std::vector<std::string> figures;
+  } sales[] = {
+      {"LDREARNS", "1226N       NN", "NET SALES", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS", "1226N       NN", "Van running costs", {"512.58", "11,207.85"}},
+  };
+  expect_figures(sales);
+}
+
 TEST_F(WideFigures, APageNumberPastItsFieldPrintsWholeWithinTheHeadingsWidth) {
   // 700 entries of four lines waiting for December: a proof list of more than a hundred pages.
   load_sample_books();
