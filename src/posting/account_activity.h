@@ -23,9 +23,7 @@ void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const ledger_files::JournalLineRecord& line, char entry_kind,
                           std::optional<ledger_files::ActivitySlot> slot);
 
-// Below this size a double's step is less than a cent (2 to the 46th), so every amount of whole
-// cents reads back as itself; an activity amount never reaches it.
-inline constexpr double ACTIVITY_AMOUNT_LIMIT = 70'368'744'177'664.0;
+using ledger_files::ACTIVITY_AMOUNT_LIMIT;
 
 // Net amounts bound for activity records, by account and the entry kind whose rule places them.
 using ActivityNets = std::map<std::pair<std::string, char>, double>;
