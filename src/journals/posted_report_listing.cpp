@@ -70,7 +70,7 @@ bool found(const frame::Frame& frame) { return frame.request.Status == platform:
 struct LineAmount {
   explicit LineAmount(std::string_view amount)
       : text(amount), cents(frame::plain_amount_cents(amount)) {}
-  bool above_zero() const { return cents ? *cents > 0 : posting::leading_number_value(text) > 0; }
+  bool zero() const { return cents ? *cents == 0 : posting::leading_number_value(text) == 0; }
   std::string_view text;
   std::optional<long long> cents;
 };
@@ -385,7 +385,8 @@ void Listing::list_account_amount_lines(AccountSection& section) {
       debits.add(debit);
       credits.add(credit);
     }
-    if (request_.detail && (debit.above_zero() || credit.above_zero())) {
+    // A line below zero is listed too, so that the lines add up to the totals beneath them.
+    if (request_.detail && (!debit.zero() || !credit.zero())) {
       print_amount_line(section, kind, debit, credit);
     }
     frame_.request.Operation = platform::OP_GET_NEXT;

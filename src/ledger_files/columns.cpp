@@ -8,15 +8,12 @@
 #include <cstdint>
 
 #include "ledger_files/account_number.h"
+#include "ledger_files/ledger_records.h"
 #include "ledger_files/period.h"
 #include "platform/code_page.h"
 
 namespace kelto::ledger_files {
 namespace {
-
-// A double keeps every decimal of this many significant digits; with two decimals that is an
-// amount below 10,000,000,000,000.
-constexpr std::string_view LARGEST_BINARY_AMOUNT = "9999999999999.99";
 
 std::string show(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -118,10 +115,15 @@ std::optional<std::string> set_binary(std::string& record, const Column& column,
   const auto stored = decimal ? read_double_text(value) : std::nullopt;
   if (!stored) return "malformed amount " + show(value);
   const auto dumped = format_binary(*stored);
+  const auto kept = "; amounts from -" + std::string(LARGEST_ACTIVITY_AMOUNT) + " to " +
+                    std::string(LARGEST_ACTIVITY_AMOUNT) + " are kept to the cent";
   if (canonical(*decimal) != canonical(*parse_decimal(dumped))) {
-    return show(value) + " cannot be stored exactly: it would read back as " + dumped +
-           "; an amount of up to 15 digits is kept, " + std::string(LARGEST_BINARY_AMOUNT) +
-           " at most with cents";
+    return show(value) + " cannot be stored exactly: it would read back as " + dumped + kept;
+  }
+  // Larger, whole cents no longer each have a double of their own: the next cent added to it
+  // would be stored a fraction of a cent off.
+  if (std::fabs(*stored) >= ACTIVITY_AMOUNT_LIMIT) {
+    return show(value) + " is too large to be kept to the cent" + kept;
   }
   write_double(record, field, *stored, column.index);
   return std::nullopt;

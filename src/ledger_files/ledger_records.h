@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "ledger_files/layout.h"
 #include "ledger_files/period.h"
@@ -101,6 +102,12 @@ struct StatementLayoutRecord : Record<647> {
                                      RunningTotalCaption,
                                      PercentageRebase};
 };
+
+// Below this size (2 to the 46th) a double's step is less than a cent, so that every amount of
+// whole cents reads back as itself. No activity amount is let reach it: not by a load, a posting
+// or the opening of a period.
+inline constexpr double ACTIVITY_AMOUNT_LIMIT = 70'368'744'177'664.0;
+inline constexpr std::string_view LARGEST_ACTIVITY_AMOUNT = "70368744177663.99";
 
 // GLACTVTY, one per account and activity kind, key 0 = account + kind. Amounts are binary. A new
 // record is zero bytes with its key written over them, the characters no field names too.

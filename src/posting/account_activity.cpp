@@ -47,10 +47,13 @@ void add_line_nets(ActivityNets& nets, const std::vector<JournalLineRecord>& lin
   }
 }
 
-bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
-                          const ActivityNets& nets,
-                          std::optional<ledger_files::ActivitySlot> slot) {
-  const auto keeps = [](double amount) { return std::abs(amount) < ACTIVITY_AMOUNT_LIMIT; };
+std::optional<std::string> account_past_activity_limit(
+    Frame& frame, ledger_files::ActivityFile& activity, const ActivityNets& nets,
+    std::optional<ledger_files::ActivitySlot> slot) {
+  // Judged on the sum as it would be stored.
+  const auto keeps = [](double amount, double net) {
+    return std::abs(added_in_cents(amount, net)) < ACTIVITY_AMOUNT_LIMIT;
+  };
   for (const auto& [place, net] : nets) {
     const auto entry = ledger_files::entry_kind_of(place.second);
     set_activity_key(activity, place.first, entry);
@@ -58,15 +61,15 @@ bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
     const auto amount = [&](const auto& read) { return on_file ? read() : 0.0; };
     const auto& record = activity.record;
     if (entry == ledger_files::EntryKindValue::year_to_date) {
-      if (!keeps(amount([&] { return record.number(ActivityRecord::ForwardBalance); }) + net) ||
-          !keeps(amount([&] { return record.number(ActivityRecord::YearToDateEntries); }) + net)) {
-        return false;
+      if (!keeps(amount([&] { return record.number(ActivityRecord::ForwardBalance); }), net) ||
+          !keeps(amount([&] { return record.number(ActivityRecord::YearToDateEntries); }), net)) {
+        return place.first;
       }
-    } else if (slot && !keeps(amount([&] { return record.monthly_amount(*slot); }) + net)) {
-      return false;
+    } else if (slot && !keeps(amount([&] { return record.monthly_amount(*slot); }), net)) {
+      return place.first;
     }
   }
-  return true;
+  return std::nullopt;
 }
 
 void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,

@@ -23,18 +23,18 @@ void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
                           const ledger_files::JournalLineRecord& line, char entry_kind,
                           std::optional<ledger_files::ActivitySlot> slot);
 
-// Below this size a double's step is less than a cent (2 to the 46th), so every amount of whole
-// cents reads back as itself; an activity amount never reaches it.
-inline constexpr double ACTIVITY_AMOUNT_LIMIT = 70'368'744'177'664.0;
+using ledger_files::ACTIVITY_AMOUNT_LIMIT;
 
 // Net amounts bound for activity records, by account and the entry kind whose rule places them.
 using ActivityNets = std::map<std::pair<std::string, char>, double>;
 void add_line_nets(ActivityNets& nets, const std::vector<ledger_files::JournalLineRecord>& lines,
                    char entry_kind);
 
-// True when each net, added to the amounts that `add_line_to_activity` would change for its
-// account and kind (in the month of `slot`), keeps them below the limit.
-bool activity_stays_exact(Frame& frame, ledger_files::ActivityFile& activity,
-                          const ActivityNets& nets, std::optional<ledger_files::ActivitySlot> slot);
+// The first account whose net, added to an amount that `add_line_to_activity` would change for
+// its account and kind (in the month of `slot`), would take it to the limit or past it; none when
+// every amount stays below it.
+std::optional<std::string> account_past_activity_limit(
+    Frame& frame, ledger_files::ActivityFile& activity, const ActivityNets& nets,
+    std::optional<ledger_files::ActivitySlot> slot);
 
 }  // namespace kelto::posting

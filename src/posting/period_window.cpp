@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <system_error>
 #include <thread>
 
@@ -103,13 +104,20 @@ void read_control(frame::Frame& frame, PeriodFiles& files) {
 void roll_record(ActivityRecord& record, const ControlRecord& control) {
   const auto flags = field_slice(control.text, ControlRecord::YearStartFlags);
   const auto last_slot = *ledger_files::ActivitySlot::of(ledger_files::ACTIVITY_SLOT_COUNT);
-  record.set_number(
-      ActivityRecord::CarriedBalance,
-      rolled_carried_balance(field_slice(record.text, ActivityRecord::Account),
-                             field_slice(control.text, ControlRecord::LastBalanceSheetAccount),
-                             flags.size() >= 24 ? flags[23] : ' ',
-                             record.number(ActivityRecord::CarriedBalance),
-                             record.monthly_amount(last_slot)));
+  const auto account = field_slice(record.text, ActivityRecord::Account);
+  const auto carried = rolled_carried_balance(
+      account, field_slice(control.text, ControlRecord::LastBalanceSheetAccount),
+      flags.size() >= 24 ? flags[23] : ' ', record.number(ActivityRecord::CarriedBalance),
+      record.monthly_amount(last_slot));
+  // The error undoes the roll whole: no account is left carrying a balance off by a cent.
+  if (!carried) {
+    throw frame::RunTimeError(frame::ERR_OVERFLOW,
+                              "Account " + std::string(account) +
+                                  ": its balance carried forward would pass " +
+                                  std::string(ledger_files::LARGEST_ACTIVITY_AMOUNT) +
+                                  ", the largest the ledger keeps to the cent.");
+  }
+  record.set_number(ActivityRecord::CarriedBalance, *carried);
   for (int k = ledger_files::ACTIVITY_SLOT_COUNT; k >= 2; --k) {
     record.set_monthly_amount(*ledger_files::ActivitySlot::of(k),
                               record.monthly_amount(*ledger_files::ActivitySlot::of(k - 1)));
@@ -225,14 +233,17 @@ void read_what_removals_read(frame::Frame& frame, PeriodFiles& files, const Peri
   }
 }
 
-double rolled_carried_balance(std::string_view account, std::string_view last_balance_sheet_account,
-                              char slot_24_year_start, double carried, double slot_24) {
+std::optional<double> rolled_carried_balance(std::string_view account,
+                                             std::string_view last_balance_sheet_account,
+                                             char slot_24_year_start, double carried,
+                                             double slot_24) {
   const bool balance_sheet_side = account.substr(0, 4) <= last_balance_sheet_account;
   // Added in whole cents, as posting adds to the months, so that no binary fraction builds up.
-  if (balance_sheet_side || slot_24_year_start != '1') {
-    return amount_of_cents(whole_cents(carried) + whole_cents(slot_24));
-  }
-  return slot_24;
+  const double rolled = balance_sheet_side || slot_24_year_start != '1'
+                            ? amount_of_cents(whole_cents(carried) + whole_cents(slot_24))
+                            : slot_24;
+  if (std::abs(rolled) >= ledger_files::ACTIVITY_AMOUNT_LIMIT) return std::nullopt;
+  return rolled;
 }
 
 RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,

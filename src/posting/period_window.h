@@ -28,9 +28,12 @@ RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const P
                                 const std::string& months_kept);
 
 // The carried balance after the roll: the slot-24 amount added, or taking its place for an
-// account of the income side whose slot-24 month begins a fiscal year.
-double rolled_carried_balance(std::string_view account, std::string_view last_balance_sheet_account,
-                              char slot_24_year_start, double carried, double slot_24);
+// account of the income side whose slot-24 month begins a fiscal year. None when it would reach
+// the limit of an activity amount, past which it could not be held to the cent.
+std::optional<double> rolled_carried_balance(std::string_view account,
+                                             std::string_view last_balance_sheet_account,
+                                             char slot_24_year_start, double carried,
+                                             double slot_24);
 
 struct RemovalResult {
   bool stopped = false;  // Esc stopped the removals; the next start of the opening finishes them

@@ -111,7 +111,7 @@ class PostingScan {
 
   // One header: passed over, or posted. Returns whether the scan has a next header.
   bool step() {
-    WaitingEntry entry{files_.work_headers.record, {}, {}};
+    WaitingEntry entry{files_.work_headers.record, {}, {}, {}};
     if (entry_period(entry.header) > post_through_) {
       // One the proof list listed was moved past the month since: it is named, not skipped.
       if (!listed_.contains(entry_key(entry.header))) return next_header();
@@ -121,7 +121,7 @@ class PostingScan {
     show_entry(entry.header);
     if (const auto verdict = check_waiting_entry(frame_, files_, control_, listed_, entry);
         verdict != EntryVerdict::sound) {
-      pass_over(entry.header, verdict);
+      pass_over(entry.header, verdict, entry.account_too_large);
       return settle(entry.header) ? header_after(entry.header) : next_header();
     }
     post_waiting_entry(frame_, files_, control_, entry);
@@ -166,12 +166,12 @@ class PostingScan {
     return outcome_.stopped;
   }
 
-  void pass_over(const JournalHeaderRecord& header, EntryVerdict reason) {
+  void pass_over(const JournalHeaderRecord& header, EntryVerdict reason, std::string account = {}) {
     if (!counted_.insert(entry_key(header)).second) return;
     outcome_.passed_over.push_back(
         {std::string(field_slice(header.text, JournalHeaderRecord::SerialNumber)) + "/" +
              std::string(field_slice(header.text, JournalHeaderRecord::SerialSuffix)),
-         header.get(JournalHeaderRecord::EntryNumber), reason});
+         header.get(JournalHeaderRecord::EntryNumber), reason, std::move(account)});
     if (outcome_.bad == 0) {
       frame::show_text_at(frame_, BAD_COUNT_ROW, 1,
                           std::string(27, ' ') + std::string(BAD_COUNT_LABEL));
@@ -190,7 +190,7 @@ class PostingScan {
   // True, with the lock set still held, when a sound entry waits in front of the scan.
   bool entry_arrived_in_front() {
     for (bool more = read_first_header(); more; more = next_header()) {
-      WaitingEntry entry{files_.work_headers.record, {}, {}};
+      WaitingEntry entry{files_.work_headers.record, {}, {}, {}};
       if (entry_period(entry.header) > post_through_) continue;
       if (check_waiting_entry(frame_, files_, control_, listed_, entry) == EntryVerdict::sound) {
         return true;

@@ -18,6 +18,7 @@ struct PassedOver {
   std::string entry;         // serial and suffix, "000173/0"
   std::string entry_number;  // the entry's own number
   EntryVerdict reason;
+  std::string account = {};  // the account an account_too_large names
 };
 
 struct PostingOutcome {

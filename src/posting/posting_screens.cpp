@@ -45,6 +45,8 @@ std::string_view reason_text(EntryVerdict reason) {
       return "changed since the proof list printed it";
     case EntryVerdict::too_large:
       return "its amounts would pass what the ledger can keep";
+    case EntryVerdict::account_too_large:
+      return "an account's amounts would pass what the ledger can keep";
     case EntryVerdict::flagged:
       return "in error on the proof list";
     case EntryVerdict::flagged_since:
@@ -229,8 +231,10 @@ CompletionScreen completion_screen(const PostingOutcome& outcome) {
   for (const auto& entry : passed_over) {
     auto number = entry.entry_number;
     number.resize(ENTRY_NUMBER_WIDTH, ' ');
-    screen.passed_over.push_back("     " + entry.entry + "  " + number + "  " +
-                                 std::string(reason_text(entry.reason)));
+    const auto reason = entry.reason == EntryVerdict::account_too_large
+                            ? "account " + entry.account + " would pass what the ledger can keep"
+                            : std::string(reason_text(entry.reason));
+    screen.passed_over.push_back("     " + entry.entry + "  " + number + "  " + reason);
   }
   return screen;
 }

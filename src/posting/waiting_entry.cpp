@@ -161,7 +161,10 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
     add_summary_nets(nets, *owed, control.current_earnings_account, summary_net_kind);
     add_summary_nets(nets, entry.totals, control.current_earnings_account, summary_net_kind);
   }
-  if (!activity_stays_exact(frame, files.activity, nets, slot)) return EntryVerdict::too_large;
+  if (auto account = account_past_activity_limit(frame, files.activity, nets, slot)) {
+    entry.account_too_large = std::move(*account);
+    return EntryVerdict::account_too_large;
+  }
   return EntryVerdict::sound;
 }
 

@@ -17,6 +17,7 @@ struct WaitingEntry {
   ledger_files::JournalHeaderRecord header;
   std::vector<ledger_files::JournalLineRecord> lines;  // filled by the checks
   SummaryTotals totals;                                // what it adds to its summary
+  std::string account_too_large;  // the account whose activity it would take past the limit
 };
 
 enum class EntryVerdict {
@@ -28,9 +29,10 @@ enum class EntryVerdict {
   already_posted,  // its serial and suffix are posted: posting it would lose it
   outside_window,  // before the first open period, or without a month in the activity window
   unbalanced,      // debits differ from credits
-  unknown_account,  // a line names an account missing from the chart
-  damaged,          // its header or a line is not as long as the file's records
-  too_large,        // its summary totals, or an account's activity, would pass what is kept
+  unknown_account,    // a line names an account missing from the chart
+  damaged,            // its header or a line is not as long as the file's records
+  too_large,          // its summary totals would pass what is kept
+  account_too_large,  // an account's activity would pass what is kept to the cent
 };
 
 std::string entry_period(const ledger_files::JournalHeaderRecord& header);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 #include "frame/errors.h"
@@ -102,6 +105,84 @@ long long cents_of(double value) {
   return *cents;
 }
 
+// The running totals of a method that writes off a fixed share of the cost less the salvage value
+// each year, as numerators over one denominator: such a total is exact in whole numbers, so that
+// one lying on a half cent rounds away from zero as the model of the method does, where the
+// doubles' sum may fall a hair either side of it. None for a declining balance, whose totals are
+// powers no whole number holds.
+struct RunningShares {
+  std::vector<long long> numerators;
+  long long denominator = 1;
+};
+
+std::optional<RunningShares> running_shares(const Asset& asset) {
+  const long long life = asset.life;
+  const long long m = asset.first_year_months;
+  std::vector<long long> shares;
+  long long denominator = 0;
+  if (asset.method == METHOD_STRAIGHT_LINE) {
+    // In months of the life: the part first year, whole years, the rest of the part year.
+    denominator = 12 * life;
+    shares.push_back(m);
+    for (long long i = 2; i <= life; ++i) shares.push_back(12);
+    if (m < 12) shares.push_back(12 - m);
+  } else if (asset.method == METHOD_SUM_OF_YEARS_DIGITS) {
+    // In twelfths of the digits' sum: each year the rest of one digit and the part of the next.
+    denominator = 12 * (life * (life + 1) / 2);
+    shares.push_back(m * life);
+    for (long long i = 2; i <= life; ++i)
+      shares.push_back((12 - m) * (life - i + 2) + m * (life - i + 1));
+    if (m < 12) shares.push_back(12 - m);
+  } else if (asset.method == METHOD_ACCELERATED_COST_RECOVERY) {
+    denominator = 100;
+    const auto& percentages = RECOVERY_PERCENTAGES[static_cast<std::size_t>(asset.life / 5)];
+    for (long long i = 0; i < life; ++i) shares.push_back(percentages[static_cast<std::size_t>(i)]);
+  } else {
+    return std::nullopt;
+  }
+  RunningShares running{{}, denominator};
+  long long total = 0;
+  for (const auto share : shares) running.numerators.push_back(total += share);
+  return running;
+}
+
+// amount * numerator / denominator rounded half away from zero; none when the product would not
+// fit in a long long.
+std::optional<long long> share_in_cents(long long amount, long long numerator,
+                                        long long denominator) {
+  const long long magnitude = std::llabs(amount);
+  if (numerator != 0 && magnitude > std::numeric_limits<long long>::max() / numerator) {
+    return std::nullopt;
+  }
+  const long long product = magnitude * numerator;
+  long long cents = product / denominator;
+  if (2 * (product % denominator) >= denominator) ++cents;
+  return amount < 0 ? -cents : cents;
+}
+
+// The whole cents of an amount the options gave exactly in cents; none for one with finer digits.
+std::optional<long long> exact_cents(double value) {
+  const auto cents = printed_cents(keep_whole_cents(value));
+  if (!cents || static_cast<double>(*cents) / 100 != value) return std::nullopt;
+  return cents;
+}
+
+// The method's running totals in whole cents, worked out exactly where the method allows it; none
+// where the doubles' totals must serve.
+std::optional<std::vector<long long>> exact_running_cents(const Asset& asset, std::size_t rows) {
+  const auto shares = running_shares(asset);
+  const auto cost = exact_cents(asset.cost);
+  const auto salvage = exact_cents(asset.salvage);
+  if (!shares || !cost || !salvage || shares->numerators.size() != rows) return std::nullopt;
+  std::vector<long long> totals;
+  for (const auto numerator : shares->numerators) {
+    const auto cents = share_in_cents(*cost - *salvage, numerator, shares->denominator);
+    if (!cents) return std::nullopt;
+    totals.push_back(*cents);
+  }
+  return totals;
+}
+
 // The rows in the whole cents they print, so that every row foots: the accumulated depreciation
 // is the method's running total rounded to the cent, the year's depreciation is that less the
 // year before's (the printed years add up to the printed total), and the book value is the
@@ -114,9 +195,10 @@ void settle_to_cents(std::vector<DepreciationRow>& rows, const Asset& asset) {
   const long long cost = cents_of(asset.cost);
   const bool to_salvage = ends_on_salvage(asset.method);
   const long long written_off = cost - (to_salvage ? cents_of(asset.salvage) : 0);
+  const auto exact = exact_running_cents(asset, rows.size());
   long long before = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    long long accumulated = cents_of(rows[i].accumulated);
+    long long accumulated = exact ? (*exact)[i] : cents_of(rows[i].accumulated);
     accumulated =
         written_off >= 0 ? std::min(accumulated, written_off) : std::max(accumulated, written_off);
     if (to_salvage && i + 1 == rows.size()) accumulated = written_off;

@@ -121,7 +121,15 @@ ScheduleEnd schedule_end(const LoanTerms& terms) {
 }
 
 bool repaid_within_count(const LoanTerms& terms) {
-  return schedule_end(terms).last_payment <= terms.payment;
+  PaymentSchedule schedule({terms, 1, "01", 0});
+  for (;;) {
+    const auto step = schedule.next_payment();
+    if (schedule.finished()) return step.payment.amount <= terms.payment;
+    // A payment that does not pass its interest leaves the balance no lower and the next
+    // interest no smaller: the loan is never repaid, and walked on, its balance grows past any
+    // figure the schedule can print.
+    if (step.payment.interest >= terms.payment) return false;
+  }
 }
 
 }  // namespace kelto::schedules

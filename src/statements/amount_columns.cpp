@@ -173,10 +173,11 @@ std::string format_whole_dollar_column(std::string_view amount, SignRule rule,
   return signed_column(amount, 8, std::string::npos, rule, style, true);
 }
 
-std::string percentage_of_base(std::string_view amount, std::string_view base) {
+std::optional<std::string> percentage_of_base(std::string_view amount, std::string_view base) {
   const auto a = cents_of(amount);
   const auto c = cents_of(base);
-  if (!a || !c || *c == 0) return "0";
+  if (!a || !c) return std::nullopt;
+  if (*c == 0) return "0";
   const long long magnitude = std::llabs(*a);
   const long long divisor = std::llabs(*c);
   const long long hundredths =
@@ -184,6 +185,13 @@ std::string percentage_of_base(std::string_view amount, std::string_view base) {
           ? PERCENT_HUNDREDTHS_LIMIT
           : std::min(scaled_ratio(magnitude, divisor, 4, true), PERCENT_HUNDREDTHS_LIMIT);
   return with_decimals(hundredths, 2);
+}
+
+std::string format_percentage_of_base(std::string_view amount, std::string_view base) {
+  constexpr std::string_view picture = "###.##";
+  const auto percentage = percentage_of_base(amount, base);
+  if (!percentage) return blanks(picture.size());
+  return frame::print_using(picture, {frame::PrintItem::number_item(*percentage)});
 }
 
 std::string format_variance_percent(std::string_view variance, std::string_view base,

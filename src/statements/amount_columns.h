@@ -3,6 +3,7 @@
 // totals, and the percentage columns.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,8 +36,11 @@ std::string format_whole_dollar_column(std::string_view amount, SignRule rule, N
 std::string magnitude_with_commas(std::string_view amount);
 
 // The income statement's percentage of a base: the magnitude of the amount over the magnitude of
-// the base, rounded to cents; "0" for a base of half a cent or less, 999.99 at most.
-std::string percentage_of_base(std::string_view amount, std::string_view base);
+// the base, rounded to cents; "0" for a base of half a cent or less, 999.99 at most. None beside
+// an amount or a base that overflowed: a figure that could not be worked out has no percentage.
+std::optional<std::string> percentage_of_base(std::string_view amount, std::string_view base);
+// The same in its 6-character column ("###.##"), blank where there is none.
+std::string format_percentage_of_base(std::string_view amount, std::string_view base);
 
 // The variance as a percentage of its base, cut after the first decimal and at most 999.9, in
 // 7 characters (the previous-year comparison; blank for a base of half a cent or less).

@@ -21,9 +21,9 @@ constexpr std::string_view SUBTITLE_PICTURE =
 constexpr std::string_view PERIOD_PICTURE =
     "                          FOR PERIOD ENDING   \\      \\";
 constexpr std::string_view ACCOUNT_PICTURE =
-    "  \\                            \\\\               \\###.## \\               \\###.##";
+    "  \\                            \\\\               \\\\    \\ \\               \\\\    \\";
 constexpr std::string_view TOTAL_PICTURE =
-    " \\                            \\ \\               \\###.## \\               \\###.##";
+    " \\                            \\ \\               \\\\    \\ \\               \\\\    \\";
 constexpr std::string_view SINGLE_RULE =
     "                                 --------------  ------  --------------  ------";
 constexpr std::string_view DOUBLE_RULE =
@@ -193,9 +193,9 @@ class IncomeStatement : public Statement {
     return frame::print_using(
         picture, {PrintItem::text_item(caption),
                   PrintItem::text_item(format_statement_amount(period, rule, negative_style())),
-                  PrintItem::number_item(percentage_of_base(period, base_period_)),
+                  PrintItem::text_item(format_percentage_of_base(period, base_period_)),
                   PrintItem::text_item(format_statement_amount(year, rule, negative_style())),
-                  PrintItem::number_item(percentage_of_base(year, base_year_to_date_))});
+                  PrintItem::text_item(format_percentage_of_base(year, base_year_to_date_))});
   }
 
   IncomeStatementWindow window_;

@@ -278,8 +278,11 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "12; the column takes amounts from -99999999.99 to 999999999.99"},
       {"GLACTVTY.csv", "Account,ActivityKind,ForwardBalance\n1010.00,0,-999999999999999.99\n",
        "GLACTVTY.csv:2: ForwardBalance: \"-999999999999999.99\" cannot be stored exactly: it "
-       "would read back as -1000000000000000; an amount of up to 15 digits is kept, "
-       "9999999999999.99 at most with cents"},
+       "would read back as -1000000000000000; amounts from -70368744177663.99 to "
+       "70368744177663.99 are kept to the cent"},
+      {"GLACTVTY.csv", "Account,ActivityKind,CarriedBalance\n3100.00,0,-80000000000000.00\n",
+       "GLACTVTY.csv:2: CarriedBalance: \"-80000000000000.00\" is too large to be kept to the "
+       "cent; amounts from -70368744177663.99 to 70368744177663.99 are kept to the cent"},
       {"GLACCTNN.csv", "", "GLACCTNN.csv:1: no header row"},
       {"GLCTL.csv", "CompanyName\nOne\nTwo\n",
        "GLCTL.csv:3: GLCTL holds one record, which was given before, at " + in + "GLCTL.csv:2"},

@@ -137,6 +137,11 @@ TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
       {ActivityRecord::Fields, "ForwardBalance", "0.1", true, "0.10"},
       {ActivityRecord::Fields, "ForwardBalance", "9999999999999.99", true, "9999999999999.99"},
       {ActivityRecord::Fields, "ForwardBalance", "99999999999999.99", false, ""},
+      // Past 2 to the 46th a cent more could not be stored: refused, though it reads back.
+      {ActivityRecord::Fields, "CarriedBalance", "70368744177663.99", true, "70368744177663.99"},
+      {ActivityRecord::Fields, "CarriedBalance", "-70368744177663.99", true, "-70368744177663.99"},
+      {ActivityRecord::Fields, "CarriedBalance", "70368744177664", false, ""},
+      {ActivityRecord::Fields, "MonthlyAmounts3", "-99999999999999", false, ""},
       {ActivityRecord::Fields, "ForwardBalance", "1.0000000000000001", false, ""},
   };
   for (const auto& c : cases) {

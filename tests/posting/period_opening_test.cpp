@@ -88,6 +88,15 @@ TEST(PeriodLimitsTest, TheCarriedBalanceTakesTheMonthThatLeavesTheWindow) {
   // Added in whole cents: the sum is the double nearest its cents, as a load would store it.
   EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', 0.1, 0.2), 0.3);
   EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', 1e13 + 0.05, 0.07), 1e13 + 0.12);
+  // At 2 to the 46th a cent could no longer be told from the next: none, on either side.
+  EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', 7e13, 368'744'177'663.99),
+            70'368'744'177'663.99);
+  EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', 7e13, 368'744'177'664.00),
+            std::nullopt);
+  EXPECT_EQ(rolled_carried_balance("1100.00", "2999.99", '0', -7e13, -368'744'177'664.00),
+            std::nullopt);
+  EXPECT_EQ(rolled_carried_balance("4000.00", "2999.99", '1', 7e13, 70'368'744'177'664.00),
+            std::nullopt);
 }
 
 // Books posted through December, with a current period of 2612 and 13 months kept.

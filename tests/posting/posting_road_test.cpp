@@ -702,8 +702,10 @@ TEST(PostingLimitTest, AnEntryThatWouldCarryAnAccountPastWhatIsKeptIsPassedOverA
     EXPECT_EQ(books.waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
     EXPECT_EQ(books.balances().at(std::string(edge.account) + "/0").months.at(1), edge.after);
     const auto& notices = books.fixture.terminal.notices;
+    // The account is named, the summary's own among them.
     EXPECT_NE(std::find(notices.begin(), notices.end(),
-                        "     000001/0  0001  its amounts would pass what the ledger can keep"),
+                        "     000001/0  0001  account " + std::string(edge.account) +
+                            " would pass what the ledger can keep"),
               notices.end());
     EXPECT_EQ(books.hand_over.station.outcome, frame::OUTCOME_REFUSED);
   }

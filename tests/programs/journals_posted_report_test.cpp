@@ -169,6 +169,36 @@ TEST_F(JournalsPostedReportRoad, BalancesTooWideForTheirColumnStillAddUp) {
   }
 }
 
+TEST_F(JournalsPostedReportRoad, ALineBelowZeroIsListedAmongTheLinesItIsTotalledWith) {
+  // An entry handed in with lines below zero, 5.00 less on the claim's debit side: the detail
+  // lists it, so that the claim's lines add up to the totals beneath them.
+  load_sample_books();
+  const auto waiting = root / "below-zero";
+  fs::create_directories(waiting);
+  std::ofstream(waiting / "GLWRKJE.csv")
+      << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1\n"
+      << "300000,0,NG01,2612,261220,E,Claim reversed\n";
+  std::ofstream(waiting / "GLWRKAMT.csv")
+      << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n"
+      << "300000,0,001,8500.00,2612,-5.00,0.00\n"
+      << "300000,0,002,8600.00,2612,0.00,-5.00\n";
+  ASSERT_EQ(kelto("load '" + waiting.string() + "'").status, 0);
+  const auto posting = kelto("run LDUAPPLY --options 1226 --to printer --keys F9");
+  ASSERT_EQ(posting.status, 0) << posting.err;
+
+  const auto claim = section(report("09261226DO8500.00YN"), "8500.00");
+  const std::vector<std::string> want{
+      account_line("8500.00", "Insurance claim - storm", "0.00", "", "4,855.00", "CR"),
+      amount_line("ST10", "10-26", "000203", "Storm damage 14 October", "0.00", "4,200.00"),
+      continuation("Roof and workshop doors"),
+      amount_line("ST12", "12-26", "000236", "Storm claim - final settlement", "0.00", "650.00"),
+      continuation("Insurer letter 12/20"),
+      amount_line("NG01", "12-26", "300000", "Claim reversed", "-5.00", "0.00"),
+      blanks(86) + "-------------  -------------",
+      blanks(85) + right("-5.00", 14) + " " + right("4,850.00", 14)};
+  EXPECT_EQ(claim, want);
+}
+
 TEST_F(JournalsPostedReportRoad, MemoAccountsPrintWholeNumbersAndNoTotals) {
   post_sample_books();
   const auto order_book = section(report("09261226DO1950.00YN"), "1950.00");

@@ -200,5 +200,51 @@ TEST(PostingKeltoTest, AMonthNearTheLargestAmountTakesALineToTheCent) {
   EXPECT_EQ(balances.at("9999.00/0").months.at(1), 4'170'093'597'781'089);
 }
 
+// The opening adds the month leaving the window into the carried balance. Past 2 to the 46th a
+// sum can no longer be held to the cent (71,000,000,000,000.01 would be stored as .02): the
+// opening stops on an error naming the account, and the books are as they were. A sum a cent
+// below it opens, exact to the cent.
+TEST(PostingKeltoTest, AnOpeningThatWouldCarryABalancePastWhatIsKeptToTheCentChangesNothing) {
+  const struct {
+    double month;
+    int status;
+    long long carried;  // cents, after the run
+  } cases[] = {
+      {1'000'000'000'000.01, 2, 7'000'000'000'000'000},
+      {368'744'177'663.99, 0, 7'036'874'417'766'399},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.month);
+    PostingBooks books;
+    books.write_control({});
+    books.add_standard_chart();
+    ledger_files::ActivityFile activity;
+    activity.record.clear_to_zero_bytes();
+    activity.record.set(ledger_files::ActivityRecord::Account, "1100.00");
+    activity.record.set(ledger_files::ActivityRecord::ActivityKind, "0");
+    activity.record.set_number(ledger_files::ActivityRecord::CarriedBalance, 70'000'000'000'000.00);
+    activity.record.set_monthly_amount(*ledger_files::ActivitySlot::of(24), c.month);
+    ASSERT_EQ(books.insert_record(activity), 0);
+    const auto before = books.balances();
+    std::string messages;
+    EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), c.status) << messages;
+    const auto after = books.balances();
+    EXPECT_EQ(after.at("1100.00/0").carried, c.carried);
+    if (c.status != 0) {
+      EXPECT_NE(messages.find("Account 1100.00: its balance carried forward would pass "
+                              "70368744177663.99, the largest the ledger keeps to the cent."),
+                std::string::npos)
+          << messages;
+      EXPECT_NE(messages.find("Nothing has been changed: accounting period 01-27 is not open."),
+                std::string::npos)
+          << messages;
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2612");
+    } else {
+      EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelto::posting::testing

@@ -22,7 +22,22 @@ std::vector<std::string> figures_after(const std::string& report, std::string_vi
   return {};
 }
 
-class WideFigures : public JournalsRoad {};
+class WideFigures : public JournalsRoad {
+ protected:
+  // The figures a program prints after a caption, over the books as they stand.
+  struct Figures {
+    std::string program, options, caption;
+    std::vector<std::string> figures;
+  };
+  void expect_figures(const std::vector<Figures>& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.program + " " + c.caption);
+      const auto run = kelto("run " + c.program + " --options '" + c.options + "'");
+      ASSERT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(figures_after(run.out, c.caption), c.figures);
+    }
+  }
+};
 
 TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
   load_sample_books();
@@ -37,10 +52,7 @@ TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
   // December; a year earlier the sample's 369,949.94 less its 28,893.13, plus 12,345,678.91.
   // Made-to-order pieces sell 99,999,999.99 in December too, so that net sales vary from the year
   // before by 1,087,637,812.25 in the month, wider than its column even without separators.
-  const struct {
-    std::string program, options, caption;
-    std::vector<std::string> figures;
-  } cases[] = {
+  expect_figures({
       {"LDRPRIOR",
        "1226AN       N",
        "Sales - fitted kitchens",
@@ -57,13 +69,45 @@ TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
        "Sales - fitted kitchens",
        {"999999999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
         "999.9", "999963044.72"}},
+  });
+}
+
+TEST_F(WideFigures, NoPercentageIsPrintedBesideAnAmountThatOverflowed) {
+  // December's rent of 20,000,000,000.00 is past what an account's amount is read up to, so Rent
+  // and every total it goes into print OVERFLOW, and so has no percentage of net sales; the
+  // lines beside them keep theirs. Then sales of as much overflow net sales, the base of every
+  // percentage. The comparisons already leave their percentages blank beside it.
+  load_sample_books();
+  const auto load_december = [&](std::string_view account, std::string_view amount) {
+    const auto wide = root / ("wide" + std::string(account));
+    fs::create_directories(wide);
+    std::ofstream(wide / "GLACTVTY.csv") << "Account,ActivityKind,MonthlyAmounts1\n"
+                                         << account << ",0," << amount << "\n";
+    ASSERT_EQ(kelto("load '" + wide.string() + "'").status, 0);
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.program + " " + c.caption);
-    const auto run = kelto("run " + c.program + " --options '" + c.options + "'");
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(figures_after(run.out, c.caption), c.figures);
-  }
+  load_december("6100.00", "20000000000.00");
+  expect_figures({
+      {"LDREARNS", "1226N       NN", "Rent", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS", "1226N       NN", "Total Premises", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS", "1226N       NN", "NET INCOME", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS",
+       "1226N       NN",
+       "Heat, light and power",
+       {"513.61", "2.34", "8,035.21", "1.45"}},
+      {"LDRPRIOR",
+       "1226AN       N",
+       "Total Premises",
+       {"OVERFLOW", "OVERFLOW", "4,061.29", "45,258.11", "OVERFLOW", "OVERFLOW"}},
+      {"LDRPLANS",
+       "1226A       N",
+       "Total Premises",
+       {"OVERFLOW", "4,210.00", "OVERFLOW", "OVERFLOW", "47,010.00", "OVERFLOW"}},
+  });
+  load_december("4100.00", "-20000000000.00");
+  expect_figures({
+      {"LDREARNS", "1226N       NN", "NET SALES", {"OVERFLOW", "OVERFLOW"}},
+      {"LDREARNS", "1226N       NN", "Van running costs", {"512.58", "11,207.85"}},
+  });
 }
 
 TEST_F(WideFigures, APageNumberPastItsFieldPrintsWholeWithinTheHeadingsWidth) {

@@ -183,6 +183,29 @@ TEST(DepreciationScheduleTest, TheRowsPrintedCentsAreSettledByDifferences) {
   EXPECT_EQ(small[9].book_value, 0.01);
 }
 
+TEST(DepreciationScheduleTest, ATotalOnAnExactHalfCentRoundsAwayFromZero) {
+  // Each total is exactly half a cent: 999.99 x 25 / 30 is 833.325, which the sum of 25 doubles
+  // holds a hair below. The year after takes the cent back, so both years are checked.
+  struct Case {
+    Asset asset;
+    std::size_t row;
+    double depreciation, accumulated, next_depreciation;
+  };
+  const std::vector<Case> cases{
+      {asset(999.99, 0, 30, 12, 26, METHOD_STRAIGHT_LINE), 24, 33.34, 833.33, 33.33},
+      {asset(1000.01, 0, 33, 6, 26, METHOD_STRAIGHT_LINE), 31, 30.31, 954.56, 30.30},
+      {asset(98765.43, 4321.09, 37, 9, 26, METHOD_STRAIGHT_LINE), 27, 2552.55, 70833.26, 2552.54},
+      // 0.50 x 25 %: 12.5 cents.
+      {asset(0.50, 0, 3, 12, 26, METHOD_ACCELERATED_COST_RECOVERY), 0, 0.13, 0.13, 0.19},
+  };
+  for (const auto& c : cases) {
+    const auto schedule = compute_depreciation_schedule(c.asset);
+    EXPECT_EQ(schedule[c.row].depreciation, c.depreciation) << c.asset.cost;
+    EXPECT_EQ(schedule[c.row].accumulated, c.accumulated) << c.asset.cost;
+    EXPECT_EQ(schedule[c.row + 1].depreciation, c.next_depreciation) << c.asset.cost;
+  }
+}
+
 TEST(DepreciationScheduleTest, UnknownMethodGivesNoRowsAndRefusedLivesAreNotComputed) {
   for (const auto& row : compute_depreciation_schedule(asset(1000, 0, 5, 12, 90, 7))) {
     EXPECT_EQ(row.depreciation, 0);

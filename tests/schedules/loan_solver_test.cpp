@@ -135,6 +135,11 @@ TEST(LoanSolverTest, SolvedTermsHoldOnTheScheduleThatCutsInterestToCents) {
       {loan(0, 888.49, 12, 12, 12), 10000.02, 888.49, 12, 12, 888.42},
       {loan(10000, 888.49, 0, 12, 12), 10000, 888.49, 12.00045, 12, 888.43},
       {loan(10000, 0, 12, 12, 12), 10000, 888.48, 12, 12, 888.52},
+      // At 99.99 % the search for the largest loan meets loans whose interest passes the payment,
+      // never repaid, whose balance would grow past any figure: 1,200.13 is one. 1,200.12 is the
+      // most, with interest of 99.99 a month; a Decimal model of the schedule ends it at the 123rd.
+      {loan(0, 100, 99.99, 360, 12), 1200.12, 100, 99.99, 123, 15.77},
+      {loan(0, 9999999.99, 99.99, 360, 12), 120012001.08, 9999999.99, 99.99, 266, 1341008.17},
   };
   for (const auto& c : cases) {
     const auto solved = solve_missing_loan_term(c.terms);

@@ -141,6 +141,14 @@ TEST(AmountColumnsTest, PercentagesOfABase) {
   EXPECT_EQ(percentage_of_base("100000.00", "10000.00"), "999.99");
   EXPECT_EQ(percentage_of_base("99999.99", "10000.00"), "999.99");
   EXPECT_EQ(percentage_of_base("2.00", "3.00"), "66.67");
+  // An amount or a base that overflowed has no percentage; the column is left blank.
+  EXPECT_EQ(percentage_of_base("OVERFLOW", "10000.00"), std::nullopt);
+  EXPECT_EQ(percentage_of_base("1234.56", "OVERFLOW"), std::nullopt);
+  EXPECT_EQ(percentage_of_base("%34,567,890.12", "10000.00"), std::nullopt);
+  EXPECT_EQ(format_percentage_of_base("1234.56", "10000.00"), " 12.35");
+  EXPECT_EQ(format_percentage_of_base("5.00", "0.00"), "  0.00");
+  EXPECT_EQ(format_percentage_of_base("OVERFLOW", "10000.00"), "      ");
+  EXPECT_EQ(format_percentage_of_base("1234.56", "OVERFLOW"), "      ");
 }
 
 TEST(StatementTotalsTest, SummedAmountsAreMovedHalfACentThenCut) {
