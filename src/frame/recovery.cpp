@@ -9,6 +9,7 @@
 #include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/screen.h"
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 
 namespace kelto::frame {
@@ -24,7 +25,8 @@ constexpr std::size_t GIVEN_UP_WIDTH = 74;
 
 // The error being handled as a numbered run-time error. A standard library exception that no
 // routine turned into one is met as the run time's error it stands for, so that nothing ends the
-// program without the recovery.
+// program without the recovery. Its words come from outside the code page (a path a file system
+// error names is UTF-8), and go on the screen in it.
 RunTimeError current_error() {
   try {
     throw;
@@ -33,13 +35,13 @@ RunTimeError current_error() {
   } catch (const std::bad_alloc&) {
     return RunTimeError(ERR_OUT_OF_MEMORY);
   } catch (const platform::FileRefused& error) {
-    return RunTimeError(ERR_FILE_ACCESS, error.what());
+    return RunTimeError(ERR_FILE_ACCESS, platform::shown_in_code_page(error.what()));
   } catch (const std::domain_error& error) {
-    return RunTimeError(ERR_OVERFLOW, error.what());
+    return RunTimeError(ERR_OVERFLOW, platform::shown_in_code_page(error.what()));
   } catch (const std::overflow_error& error) {
-    return RunTimeError(ERR_OVERFLOW, error.what());
+    return RunTimeError(ERR_OVERFLOW, platform::shown_in_code_page(error.what()));
   } catch (const std::exception& error) {
-    return RunTimeError(ERR_INTERNAL, error.what());
+    return RunTimeError(ERR_INTERNAL, platform::shown_in_code_page(error.what()));
   } catch (...) {
     return RunTimeError(ERR_INTERNAL);
   }
@@ -52,8 +54,7 @@ void show_run_time_error(Frame& frame, const RunTimeError& error) {
   note_outcome(frame, OUTCOME_ERROR);
   const auto& request = frame.request;
   std::string detail = error.detail();
-  const auto& words = frame.files.last_failure();
-  if (detail.empty() && !words.empty()) detail = words;
+  if (detail.empty()) detail = file_failure(frame);
   show_error_screen(frame, {error.number(), detail, request.Status, request.DetailCode,
                             request.Operation, request.FileName, frame.work_done});
   frame.ErrorScreenShown = true;

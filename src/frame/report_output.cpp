@@ -141,13 +141,14 @@ ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
   if (block_.to_screen()) {
     sink_->path =
         std::filesystem::path(frame_.common().DataDirectory) / ("REPORT." + frame_.StationCode);
-    frame_.report_output_name = sink_->path.string();
+    frame_.report_output_name = platform::shown_in_code_page(sink_->path.string());
     // Written where it stands, never through a link or into anything but a plain file.
     auto opened = platform::open_in_place(sink_->path, platform::InPlace::truncate);
     if (!opened) {
       frame_.request.FileName = frame_.report_output_name;
       throw RunTimeError(ERROR_REPORT_FILE,
-                         "the report file cannot be written: " + opened.problem->text());
+                         "the report file cannot be written: " +
+                             platform::shown_in_code_page(opened.problem->text()));
     }
     sink_->file = std::move(opened.file);
   } else {
@@ -178,8 +179,9 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     const auto reason = fault_reason(frame_, fault);
     if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
         !frame_.printer.problem().empty()) {
-      throw RunTimeError(
-          number, frame_.printer.problem().empty() ? reason.whole : frame_.printer.problem());
+      throw RunTimeError(number, frame_.printer.problem().empty()
+                                     ? reason.whole
+                                     : platform::shown_in_code_page(frame_.printer.problem()));
     }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText, reason.status_row);
     if (frame_.LastKey == platform::KEY_ESC) throw PrinterGivenUp(given_up_lines(reason.whole));
@@ -310,7 +312,7 @@ void ReportOutput::fail_report_file() {
   frame_.request.FileName = frame_.report_output_name;
   throw RunTimeError(
       ERROR_REPORT_FILE,
-      sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
+      frame_.report_output_name + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""));
 }
 
 // A path is UTF-8, as the system gives it; the screens and messages are in the code page.
