@@ -939,8 +939,9 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_control_accounts(files, target, sources, plan, replace, false);
     check_chart_accounts(files, target, sources, plan, replace);
     check_control_values(files, target, sources, plan, replace);
+    const auto reports = read_reports(sources);
     make_directory(target.directory());
-    staged = stage_reports(target.directory(), sources);
+    staged = stage_reports(target.directory(), reports);
     create_missing_files(files, target, sources, warnings);
     files.begin_lock_set();
     check_against_journal(files, target, sources, plan, replace);
