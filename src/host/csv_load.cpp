@@ -991,8 +991,8 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
   } catch (const frame::RunTimeError& error) {
     // A record on file that the checks could not read: the work was given up, so say so rather
     // than end without a word.
-    const auto detail =
-        error.detail().empty() ? frame::describe_error(error.number()) : error.detail();
+    const auto detail = error.detail().empty() ? frame::describe_error(error.number())
+                                               : platform::cp437_to_utf8(error.detail());
     return "kelto: the data files in " + data_directory.string() +
            " could not be read for the load, nothing was loaded: " + detail;
   }
