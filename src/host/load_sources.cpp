@@ -186,8 +186,9 @@ std::string read_report(const fs::path& report) {
   std::vector<char> block(64 * 1024);
   for (;;) {
     const auto got = source.file.read(block.data(), block.size());
-    if (!got)
+    if (!got) {
       throw LoadFault{report.string(), std::string("cannot be read: ") + std::strerror(errno)};
+    }
     if (*got == 0) return text;
     text.append(block.data(), *got);
   }

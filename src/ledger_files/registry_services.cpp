@@ -37,7 +37,8 @@ void note_file_use(Frame& frame, StationRegistry& registry) {
     registry.request_lock.take_before(path, deadline);
   } catch (const std::system_error& failure) {
     // No lock file can be opened: the access check refuses the request, with this reason rather
-    // than another station's hold. The reason names the lock file by its path, in UTF-8.
+    // than another station's hold. The reason names the lock file by its path, which is UTF-8:
+    // the screens show it in the code page.
     registry.request_lock_problem = platform::shown_in_code_page(failure.what());
   }
 }
