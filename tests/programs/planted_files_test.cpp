@@ -179,7 +179,8 @@ TEST_F(PlantedFilesTest, AFifoAsTheStoredReportIsRefusedWithoutAJobOrAWait) {
 
 // A data directory whose name holds letters beyond ASCII is named as it is spelled wherever a
 // program names a file of it: on its error screens (the File: line too) and in its messages. A
-// letter the screens' code page lacks (the L with a stroke, the z with an acute) shows as "?".
+// letter the screens' code page lacks (the L with a stroke, the z with an acute) shows as "?";
+// kelto's own messages keep every letter.
 TEST_F(PlantedFilesTest, AFileOfADataDirectoryNamedBeyondAsciiIsNamedAsItIsSpelled) {
   data = root / "Soci\u00e9t\u00e9-M\u00fcller-\u0141\u00f3d\u017a";
   const auto spelled = root.string() + "/Soci\u00e9t\u00e9-M\u00fcller-?\u00f3d?/";
@@ -219,6 +220,16 @@ TEST_F(PlantedFilesTest, AFileOfADataDirectoryNamedBeyondAsciiIsNamedAsItIsSpell
   EXPECT_NE(run.err.find(spelled + "UNPST001.RPT ends without a \"$$END\" line"), std::string::npos)
       << run.err;
   expect_spelled(run, "the report cut short: ");
+
+  // kelto's own words, its start's and the load's, go to a UTF-8 terminal whole.
+  put_in_place(Plant::fifo, data / "kelto.db-wal");
+  const auto start = bounded("run LDRCHART");
+  EXPECT_NE(start.err.find("kelto: the data files in " + data.string() + " cannot be read"),
+            std::string::npos)
+      << start.err;
+  const auto load = kelto("load '" + (data / "kelto.db-wal").string() + "'");
+  EXPECT_EQ(load.err,
+            (data / "kelto.db-wal").string() + ": is neither a plain file nor a folder: a FIFO\n");
 }
 
 // A report is data: the load's copy takes the umask, never its source's mode, and only a plain
