@@ -7,6 +7,7 @@
 
 #include "frame/errors.h"
 #include "frame/recovery.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace kelto::frame {
@@ -94,6 +95,10 @@ void set_last_printed_job(StationSettings& station, const platform::PrintedJob& 
   station.last_report_kind = static_cast<int>(job.kind);
   station.last_report_from = job.from;
   station.last_report_to = job.to;
+}
+
+std::string file_failure(const Frame& frame) {
+  return platform::shown_in_code_page(frame.files.last_failure());
 }
 
 NextProgram run_program(Frame& frame, const ProgramDefinition& definition, ProgramMain main) {

@@ -85,7 +85,8 @@ struct Frame {
   std::string LastKey;
   bool CancelFlag = false;
 
-  // The program's one file request, and the name its report output was opened under.
+  // The program's one file request, and the name its report output was opened under (in the
+  // code page, as the error screen names it).
   platform::FileRequest request;
   std::string report_output_name;
   // The output settings of the program's report, for the print hand-off.
@@ -129,6 +130,10 @@ void note_finished_job(Frame& frame);
 // The station's last printed job as the hand-over carries it, and put there.
 platform::PrintedJob last_printed_job(const StationSettings& station);
 void set_last_printed_job(StationSettings& station, const platform::PrintedJob& job);
+
+// Why the last file request failed, as the file manager says it, in the code page: the words may
+// name a place in the data directory, and a path is UTF-8.
+std::string file_failure(const Frame& frame);
 
 using ProgramMain = std::function<NextProgram(Frame&)>;
 

@@ -9,6 +9,7 @@
 #include "frame/errors.h"
 #include "frame/navigation.h"
 #include "frame/screen.h"
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 
 namespace kelto::frame {
@@ -24,7 +25,8 @@ constexpr std::size_t GIVEN_UP_WIDTH = 74;
 
 // The error being handled as a numbered run-time error. A standard library exception that no
 // routine turned into one is met as the run time's error it stands for, so that nothing ends the
-// program without the recovery.
+// program without the recovery. Its words come from outside the code page (a path a file system
+// error names is UTF-8), and go on the screen in it.
 RunTimeError current_error() {
   try {
     throw;
@@ -33,14 +35,14 @@ RunTimeError current_error() {
   } catch (const std::bad_alloc&) {
     return error_in_nothing(ERR_OUT_OF_MEMORY);
   } catch (const platform::FileRefused& error) {
-    return RunTimeError(ERR_FILE_ACCESS, error.what(),
+    return RunTimeError(ERR_FILE_ACCESS, platform::shown_in_code_page(error.what()),
                         FailedIn::file(error.problem().path.string()));
   } catch (const std::domain_error& error) {
-    return error_in_nothing(ERR_OVERFLOW, error.what());
+    return error_in_nothing(ERR_OVERFLOW, platform::shown_in_code_page(error.what()));
   } catch (const std::overflow_error& error) {
-    return error_in_nothing(ERR_OVERFLOW, error.what());
+    return error_in_nothing(ERR_OVERFLOW, platform::shown_in_code_page(error.what()));
   } catch (const std::exception& error) {
-    return error_in_nothing(ERR_INTERNAL, error.what());
+    return error_in_nothing(ERR_INTERNAL, platform::shown_in_code_page(error.what()));
   } catch (...) {
     return error_in_nothing(ERR_INTERNAL);
   }
@@ -52,8 +54,7 @@ void show_run_time_error(Frame& frame, const RunTimeError& error) {
   frame.files.abandon_open_work();
   note_outcome(frame, OUTCOME_ERROR);
   std::string detail = error.detail();
-  const auto& words = frame.files.last_failure();
-  if (detail.empty() && !words.empty()) detail = words;
+  if (detail.empty()) detail = file_failure(frame);
   show_error_screen(frame, error_screen_context(frame, error, detail));
   frame.ErrorScreenShown = true;
 }

@@ -155,13 +155,14 @@ ReportOutput::ReportOutput(Frame& frame, const OutputBlock& block)
   if (block_.to_screen()) {
     sink_->path =
         std::filesystem::path(frame_.common().DataDirectory) / ("REPORT." + frame_.StationCode);
-    frame_.report_output_name = sink_->path.string();
+    frame_.report_output_name = platform::shown_in_code_page(sink_->path.string());
     // Written where it stands, never through a link or into anything but a plain file.
     auto opened = platform::open_in_place(sink_->path, platform::InPlace::truncate);
     if (!opened) {
       throw RunTimeError(ERROR_REPORT_FILE,
-                         "the report file cannot be written: " + opened.problem->text(),
-                         FailedIn::file(frame_.report_output_name));
+                         "the report file cannot be written: " +
+                             platform::shown_in_code_page(opened.problem->text()),
+                         FailedIn::file(sink_->path.string()));
     }
     sink_->file = std::move(opened.file);
   } else {
@@ -193,7 +194,9 @@ void ReportOutput::retry_printer(const std::function<platform::PrinterFault()>& 
     if (frame_.program.printer_step == PrinterErrorStep::none || frame_.ErrorScreenShown ||
         !frame_.printer.problem().empty()) {
       throw RunTimeError(number,
-                         frame_.printer.problem().empty() ? reason.whole : frame_.printer.problem(),
+                         frame_.printer.problem().empty()
+                             ? reason.whole
+                             : platform::shown_in_code_page(frame_.printer.problem()),
                          FailedIn::printer(printer_place(frame_)));
     }
     show_status_message_and_confirm(frame_, frame_.common().PrinterNotReadyText, reason.status_row);
@@ -323,7 +326,7 @@ void ReportOutput::fail_report_file() {
   std::filesystem::remove(sink_->path, ignored);
   throw RunTimeError(
       ERROR_REPORT_FILE,
-      sink_->path.string() + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""),
+      frame_.report_output_name + (reason != 0 ? ": " + std::string(std::strerror(reason)) : ""),
       FailedIn::file(sink_->path.string()));
 }
 

@@ -15,6 +15,7 @@
 #include "host/road.h"
 #include "host/siblings.h"
 #include "ledger_files/ledger_file_access.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace kelto::host {
@@ -73,9 +74,10 @@ frame::NextProgram start_statement(frame::Frame& frame, int number,
   std::filesystem::remove(station_report_path(frame), error);
   if (error) {
     const auto report = station_report_path(frame).string();
-    throw frame::RunTimeError(
-        frame::ERR_INTERNAL, "the report file " + report + " cannot be removed: " + error.message(),
-        frame::FailedIn::file(report));
+    throw frame::RunTimeError(frame::ERR_INTERNAL,
+                              "the report file " + platform::shown_in_code_page(report) +
+                                  " cannot be removed: " + error.message(),
+                              frame::FailedIn::file(report));
   }
   // What comes back names this statement's job, or none when it printed nothing.
   frame.station().last_report.clear();

@@ -90,7 +90,9 @@ std::optional<std::string> dump_data_file(const std::filesystem::path& data_dire
   } catch (const StorageFailure& failure) {
     return "kelto: " + failure.what;
   } catch (const frame::RunTimeError& error) {
-    return "kelto: " + name + " holds a line changed outside the ledger: " + error.what();
+    // The error's words are the ledger's own, in the code page: the line and entry it names.
+    return "kelto: " + name +
+           " holds a line changed outside the ledger: " + platform::cp437_to_utf8(error.detail());
   }
   output.flush();
   if (!output) return "kelto: the CSV could not be written";

@@ -939,8 +939,9 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_control_accounts(files, target, sources, plan, replace, false);
     check_chart_accounts(files, target, sources, plan, replace);
     check_control_values(files, target, sources, plan, replace);
+    const auto reports = read_reports(sources);
     make_directory(target.directory());
-    staged = stage_reports(target.directory(), sources);
+    staged = stage_reports(target.directory(), reports);
     create_missing_files(files, target, sources, warnings);
     files.begin_lock_set();
     check_against_journal(files, target, sources, plan, replace);
@@ -990,8 +991,8 @@ std::optional<std::string> load_data_files(const fs::path& data_directory,
   } catch (const frame::RunTimeError& error) {
     // A record on file that the checks could not read: the work was given up, so say so rather
     // than end without a word.
-    const auto detail =
-        error.detail().empty() ? frame::describe_error(error.number()) : error.detail();
+    const auto detail = error.detail().empty() ? frame::describe_error(error.number())
+                                               : platform::cp437_to_utf8(error.detail());
     return "kelto: the data files in " + data_directory.string() +
            " could not be read for the load, nothing was loaded: " + detail;
   }

@@ -51,16 +51,14 @@ CsvTable::CsvTable(const std::filesystem::path& path,
 // mark or without (its header then holds a NUL beside every letter), is refused as such: read as
 // UTF-8 its column names would be unknown ones made of "?".
 void CsvTable::begin_utf8_text() {
-  constexpr std::string_view MARK = "\xEF\xBB\xBF";
-  std::string head(MARK.size(), '\0');
+  std::string head(platform::UTF8_MARK.size(), '\0');
   input_.read(head.data(), static_cast<std::streamsize>(head.size()));
-  const auto got = static_cast<std::size_t>(input_.gcount());
+  head.resize(static_cast<std::size_t>(input_.gcount()));
   input_.clear();
-  if (got >= 2 && (head[0] == '\0' || head[1] == '\0' || head.starts_with("\xFE\xFF") ||
-                   head.starts_with("\xFF\xFE"))) {
+  if (platform::begins_as_utf16(head)) {
     throw LoadFault{path_.string() + ":1", "is UTF-16 text: save it as UTF-8"};
   }
-  if (got == MARK.size() && head == MARK) return;
+  if (head == platform::UTF8_MARK) return;
   input_.seekg(0);
 }
 

@@ -49,9 +49,10 @@ record needs its key and every period, month, number, date, flag and account num
 may be blank), each of its kind, and no value may hold a control character; a row whose key
 is on file changes only the columns it gives, and --replace empties each named file first.
 Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear and
-FirstOpenMonth. An unposted entries report (UNPST001.RPT) is copied as it is. The first load
-creates every ledger file, empty, and the file dictionary. Loading waiting entries moves
-LastSerialNumber up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
+FirstOpenMonth. An unposted entries report (UNPST001.RPT) in the ledger's code page is copied
+as it is, and one saved as UTF-8 is stored in the code page. The first load creates every
+ledger file, empty, and the file dictionary. Loading waiting entries moves LastSerialNumber
+up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
 RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves, and so must
 every account of GLACTVTY, GLBUDGET and GLPSTAMT below 9999.00 (no report would show it
 otherwise); GLCTL's FirstOpenPeriod may lie neither after its CurrentPeriod nor more than 23

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 
 namespace kelto::host {
@@ -177,30 +178,57 @@ Sources collect_sources(const std::vector<fs::path>& paths) {
 
 namespace {
 
+// The report's bytes as they stand, or why they cannot be read.
+std::string read_report(const fs::path& report) {
+  auto source = platform::open_named_for_reading(report);
+  if (!source) throw LoadFault{report.string(), "cannot be read: " + source.problem->reason};
+  std::string text;
+  std::vector<char> block(64 * 1024);
+  for (;;) {
+    const auto got = source.file.read(block.data(), block.size());
+    if (!got) {
+      throw LoadFault{report.string(), std::string("cannot be read: ") + std::strerror(errno)};
+    }
+    if (*got == 0) return text;
+    text.append(block.data(), *got);
+  }
+}
+
+std::string stored_report_text(const fs::path& report, std::string text) {
+  if (platform::begins_as_utf16(text)) {
+    throw LoadFault{report.string() + ":1", "is UTF-16 text: save it as UTF-8"};
+  }
+  const bool marked = text.starts_with(platform::UTF8_MARK);
+  if (marked) text.erase(0, platform::UTF8_MARK.size());
+  if (platform::is_plain_ascii(text) || (!marked && !platform::is_utf8(text))) return text;
+  if (auto stored = platform::utf8_to_cp437(text)) return std::move(*stored);
+  // A line feed is never part of a UTF-8 character, so the line that holds the fault tells.
+  std::size_t line = 1;
+  for (std::size_t from = 0; from <= text.size(); ++line) {
+    const auto end = std::min(text.find('\n', from), text.size());
+    if (const auto problem =
+            platform::utf8_to_cp437_problem(std::string_view(text).substr(from, end - from))) {
+      throw LoadFault{report.string() + ":" + std::to_string(line),
+                      "the report is UTF-8 text, and on this line " + *problem};
+    }
+    from = end + 1;
+  }
+  throw LoadFault{report.string(), "the report is UTF-8 text that the code page cannot hold"};
+}
+
 // How a copy went: made, its name already another load's, or refused with the reason.
 struct ReportCopy {
   bool name_taken = false;
   std::string problem;
 };
 
-// The report's bytes into a new file of the data directory, synced. A report is data: the copy is
+// The report's text into a new file of the data directory, synced. A report is data: the copy is
 // made with the umask, as every file of the directory is, never with its source's mode (which
 // may be executable, setuid or open to all).
-ReportCopy copy_report(const fs::path& report, const fs::path& target) {
-  auto source = platform::open_named_for_reading(report);
-  if (!source) return {false, source.problem->text()};
+ReportCopy copy_report(std::string_view text, const fs::path& target) {
   auto copy = platform::create_new(target);
   if (!copy) return {copy.problem->error == EEXIST, copy.problem->text()};
-  std::vector<char> block(64 * 1024);
-  for (;;) {
-    const auto got = source.file.read(block.data(), block.size());
-    if (!got) return {false, report.string() + ": " + std::strerror(errno)};
-    if (*got == 0) break;
-    if (!copy.file.write(std::string_view(block.data(), *got))) {
-      return {false, target.string() + ": " + std::strerror(errno)};
-    }
-  }
-  if (!copy.file.sync() || !copy.file.close()) {
+  if (!copy.file.write(text) || !copy.file.sync() || !copy.file.close()) {
     return {false, target.string() + ": " + std::strerror(errno)};
   }
   return {};
@@ -208,17 +236,26 @@ ReportCopy copy_report(const fs::path& report, const fs::path& target) {
 
 }  // namespace
 
+std::vector<ReportText> read_reports(const Sources& sources) {
+  std::vector<ReportText> reports;
+  for (const auto& report : sources.reports) {
+    reports.push_back({report, stored_report_text(report, read_report(report))});
+  }
+  return reports;
+}
+
 // A staged copy is named after its report, then a part drawn for this load alone, so that
 // loads into one directory at once never write each other's copies: "UNPST001.RPT.9f3a....loading".
-std::vector<fs::path> stage_reports(const fs::path& data_directory, const Sources& sources) {
+std::vector<fs::path> stage_reports(const fs::path& data_directory,
+                                    const std::vector<ReportText>& reports) {
   std::vector<fs::path> staged;
-  for (const auto& report : sources.reports) {
+  for (const auto& [report, text] : reports) {
     const auto name = upper(report.filename().string());
     ReportCopy copy{true, "no name of its own was free"};
     for (int attempt = 0; attempt < STAGING_ATTEMPTS && copy.name_taken; ++attempt) {
       const auto target = data_directory / (name + "." + platform::drawn_name_part() + ".loading");
       // Never over a copy that is there: that name belongs to another load.
-      copy = copy_report(report, target);
+      copy = copy_report(text, target);
       std::error_code ignored;
       if (copy.problem.empty()) {
         staged.push_back(target);

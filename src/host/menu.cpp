@@ -14,6 +14,7 @@
 #include "host/report_viewer.h"
 #include "host/road.h"
 #include "ledger_files/period.h"
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -172,7 +173,8 @@ void recall_last_job(frame::Frame& frame, MenuState& state) {
   } catch (const platform::FileRefused& refused) {
     const auto& problem = refused.problem();
     state.message = "The note of the last printed job cannot be read: " +
-                    problem.text(problem.path.filename().string()) + ".";
+                    platform::shown_in_code_page(problem.text(problem.path.filename().string())) +
+                    ".";
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "frame/errors.h"
 #include "frame/navigation.h"
+#include "platform/code_page.h"
 #include "platform/process.h"
 
 namespace kelto::host {
@@ -37,7 +38,10 @@ LedgerSummary refresh_ledger_summary(frame::Frame& frame) {
   std::optional<ledger_files::ControlRecord> control;
   if (data_file_exists(directory, "GLCTL")) {
     auto read = read_control_record(frame.files, frame.NetworkType);
-    if (read.error_number != 0) throw frame::RunTimeError(read.error_number, read.problem);
+    // The file manager's words, in UTF-8 as the load prints them, go on the menu in the code page.
+    if (read.error_number != 0) {
+      throw frame::RunTimeError(read.error_number, platform::shown_in_code_page(read.problem));
+    }
     control = read.record;
   }
   auto summary = summarise_ledger(directory, control);

@@ -301,7 +301,7 @@ int remove_listed_entries(frame::Frame& frame, PostList& list) {
   ledger_files::close_data_file(frame, list.headers);
   // LDUFEEDS tells the operator the entries are gone: they are, on disk.
   if (!frame.files.sync_to_disk()) {
-    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame::file_failure(frame));
   }
   return changed;
 }

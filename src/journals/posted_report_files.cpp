@@ -118,7 +118,7 @@ bool read_file_on(frame::Frame& frame, File& file, std::int16_t operation, Take 
     return !stopped;
   });
   if (request.ErrorNumber != 0) {
-    throw frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
+    throw frame::RunTimeError(request.ErrorNumber, frame::file_failure(frame));
   }
   return stopped;
 }

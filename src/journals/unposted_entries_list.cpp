@@ -11,6 +11,7 @@
 #include "frame/screen.h"
 #include "frame/services.h"
 #include "journals/journal_screen.h"
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 #include "posting/number_value.h"
 
@@ -30,6 +31,7 @@ constexpr std::string_view ANSWERS =
 
 struct UnpostedPrintout {
   std::filesystem::path report_file;
+  std::string report_place;  // the report file's path in the code page, as the screens name it
   frame::OutputBlock block;
   platform::DataFile input;
   // The report as it was printed: only that one is deleted.
@@ -47,9 +49,10 @@ void open_unposted_report_file(frame::Frame& frame, UnpostedPrintout& printout) 
   auto opened = platform::open_for_reading(printout.report_file);
   if (!opened) {
     const bool missing = opened.problem->missing();
-    throw RunTimeError(missing ? frame::ERR_FILE_NOT_FOUND : frame::ERR_FILE_ACCESS,
-                       missing ? printout.report_file.string() : opened.problem->text(),
-                       frame::FailedIn::file(printout.report_file.string()));
+    throw RunTimeError(
+        missing ? frame::ERR_FILE_NOT_FOUND : frame::ERR_FILE_ACCESS,
+        missing ? printout.report_place : platform::shown_in_code_page(opened.problem->text()),
+        frame::FailedIn::file(printout.report_file.string()));
   }
   printout.input = std::move(opened.file);
   printout.printed = printout.input.version();
@@ -62,13 +65,12 @@ std::string read_report_line(UnpostedPrintout& printout) {
   std::string line;
   if (!printout.lines->next(line)) {
     if (printout.lines->error() != 0) {
-      throw RunTimeError(
-          frame::ERR_FILE_ACCESS,
-          printout.report_file.string() + ": " + std::strerror(printout.lines->error()),
-          frame::FailedIn::file(printout.report_file.string()));
+      throw RunTimeError(frame::ERR_FILE_ACCESS,
+                         printout.report_place + ": " + std::strerror(printout.lines->error()),
+                         frame::FailedIn::file(printout.report_file.string()));
     }
     throw RunTimeError(frame::ERR_INPUT_PAST_END,
-                       printout.report_file.string() + " ends without a \"$$END\" line",
+                       printout.report_place + " ends without a \"$$END\" line",
                        frame::FailedIn::file(printout.report_file.string()));
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -144,7 +146,9 @@ void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout
   {
     auto now = platform::open_for_reading(printout.report_file);
     if (!now) {
-      if (!now.problem->missing()) keep_report(frame, now.problem->text(name));
+      if (!now.problem->missing()) {
+        keep_report(frame, platform::shown_in_code_page(now.problem->text(name)));
+      }
       return;
     }
     if (!printout.printed || now.file.version() != printout.printed) {
@@ -220,6 +224,7 @@ frame::NextProgram run_unposted_entries_printout(frame::Frame& frame) {
   auto printout = std::make_shared<UnpostedPrintout>();
   printout->report_file =
       std::filesystem::path(common.DataDirectory) / ("UNPST" + frame.StationCode + ".RPT");
+  printout->report_place = platform::shown_in_code_page(printout->report_file.string());
   printout->block = frame::read_output_block(common.OptionsString, 1);
   frame.output_block = printout->block;
   // After an error the files are closed and the question is still asked.

@@ -18,7 +18,7 @@ void call_file_manager(Frame& frame, std::string& record, StationRegistry* lock_
   // The length character is the lock set's own: the name an error screen shows is the plain one.
   if (joins_lock_set) request.FileName.erase(0, 1);
   if (request.ErrorNumber != 0) {
-    throw kelto::frame::RunTimeError(request.ErrorNumber, frame.files.last_failure());
+    throw kelto::frame::RunTimeError(request.ErrorNumber, kelto::frame::file_failure(frame));
   }
 }
 

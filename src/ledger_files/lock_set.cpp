@@ -4,6 +4,7 @@
 #include "frame/errors.h"
 #include "frame/services.h"
 #include "ledger_files/registry_services.h"
+#include "platform/code_page.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -63,7 +64,8 @@ void begin_lock_set(Frame& frame, StationRegistry& registry, LockSetMembers memb
     // A lock file that cannot be opened is not another station's hold: it is named with why.
     if (answer == platform::LOGICAL_RECORD_FAILED) {
       throw RunTimeError(platform::ERROR_STORAGE_FAILED,
-                         "the files cannot be locked: " + frame.files.logical_record_problem());
+                         "the files cannot be locked: " +
+                             platform::shown_in_code_page(frame.files.logical_record_problem()));
     }
     if (answer != 0) throw RunTimeError(ERROR_LOCK_FAILED, "another station holds these files");
   }

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "frame/errors.h"
+#include "platform/code_page.h"
 
 namespace kelto::ledger_files {
 namespace {
@@ -36,8 +37,9 @@ void note_file_use(Frame& frame, StationRegistry& registry) {
     registry.request_lock.take_before(path, deadline);
   } catch (const std::system_error& failure) {
     // No lock file can be opened: the access check refuses the request, with this reason rather
-    // than another station's hold.
-    registry.request_lock_problem = failure.what();
+    // than another station's hold. The reason names the lock file by its path, which is UTF-8:
+    // the screens show it in the code page.
+    registry.request_lock_problem = platform::shown_in_code_page(failure.what());
   }
 }
 

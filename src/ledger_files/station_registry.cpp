@@ -10,6 +10,7 @@
 #include "ledger_files/catalogue.h"
 #include "ledger_files/lock_set.h"
 #include "ledger_files/registry_services.h"
+#include "platform/code_page.h"
 #include "platform/keyed_files.h"
 
 namespace kelto::ledger_files {
@@ -70,8 +71,9 @@ void open_registry(Frame& frame, StationRegistry& registry) {
   if (!opened) {
     kelto::frame::release_file_number(frame, number);
     registry.state.file_number = 0;
-    throw RunTimeError(kelto::frame::ERROR_FILE_NOT_OPENED,
-                       "ZNTRANS.DAT could not be opened: " + opened.problem->text());
+    throw RunTimeError(
+        kelto::frame::ERROR_FILE_NOT_OPENED,
+        "ZNTRANS.DAT could not be opened: " + platform::shown_in_code_page(opened.problem->text()));
   }
   // Every station writes the registry: one just made (empty) may be written by whoever may write
   // its folder, whatever the maker's umask; another login's empty one is left as it is.

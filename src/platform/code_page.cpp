@@ -416,6 +416,18 @@ std::optional<std::string> utf8_to_cp437(std::string_view text) {
   return out;
 }
 
+bool is_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (!next_utf8(text, at)) return false;
+  }
+  return true;
+}
+
+bool begins_as_utf16(std::string_view head) {
+  return head.size() >= 2 && (head[0] == '\0' || head[1] == '\0' || head.starts_with("\xFE\xFF") ||
+                              head.starts_with("\xFF\xFE"));
+}
+
 std::string shown_on_terminal(std::string_view text, bool keep_line_feeds) {
   std::string shown;
   shown.reserve(text.size());

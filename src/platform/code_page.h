@@ -16,6 +16,13 @@ std::string cp437_to_utf8(std::string_view text);
 // in UTF-8, and needs no conversion.
 bool is_plain_ascii(std::string_view text);
 std::optional<std::string> utf8_to_cp437(std::string_view text);
+// True when every byte of the text belongs to a well-formed UTF-8 character.
+bool is_utf8(std::string_view text);
+// True when the first bytes of a file (two or more) are those of UTF-16 text: its byte order
+// mark, or a NUL beside the first letter, which no text in UTF-8 or the code page begins with.
+bool begins_as_utf16(std::string_view head);
+// The byte order mark some programs write before UTF-8 text.
+inline constexpr std::string_view UTF8_MARK = "\xEF\xBB\xBF";
 // Why utf8_to_cp437 refuses the text, in words for the operator: the first character the code
 // page lacks, by name and position ("character 4, \"€\" (U+20AC), has no place in the code
 // page"), or the first byte that is not UTF-8; none when the text converts.

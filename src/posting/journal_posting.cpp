@@ -157,7 +157,7 @@ void run_posting_pass(Frame& frame, PostingFiles& files, PostingRun& run) {
     advance_setup_step(frame, files);
     // The operator is told the posting is complete only once it is safe on disk.
     if (!frame.files.sync_to_disk()) {
-      throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+      throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame::file_failure(frame));
     }
   }
   // The listing served this posting alone; the viewer brings the same question back. One that

@@ -54,7 +54,7 @@ std::vector<std::string> removals_unfinished(const std::string& period_opened) {
 
 void sync_or_fail(frame::Frame& frame) {
   if (!frame.files.sync_to_disk()) {
-    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame.files.last_failure());
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED, frame::file_failure(frame));
   }
 }
 

@@ -122,9 +122,10 @@ std::vector<std::string> owed_removal_lines(const PeriodLimits& limits,
 }
 
 std::vector<std::string> refused_removal_note_lines(const OwedRemovalCheck& check) {
-  // The note is anyone's text: shown short, and without control characters.
+  // The note is anyone's text, in UTF-8 as an editor writes it: shown in the code page, short,
+  // and without control characters.
   const auto shown = [](const std::string& text, std::size_t width) {
-    return platform::shown_on_terminal(std::string_view(text).substr(0, width));
+    return platform::shown_in_code_page(text).substr(0, width);
   };
   if (!check.misshapen_note.empty()) {
     return {"   REMOVAL.DUE, the note of removals owed, reads \"" +

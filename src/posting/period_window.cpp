@@ -12,6 +12,7 @@
 #include "frame/screen.h"
 #include "ledger_files/period.h"
 #include "ledger_files/required_files.h"
+#include "platform/code_page.h"
 #include "platform/durable_note.h"
 #include "platform/keyed_files.h"
 #include "platform/terminal.h"
@@ -46,10 +47,11 @@ std::filesystem::path removal_due_note(const frame::Frame& frame) {
 void remove_note(frame::Frame& frame) {
   const auto note = removal_due_note(frame);
   if (!platform::remove_durable_note(note)) {
-    throw frame::RunTimeError(
-        platform::ERROR_STORAGE_FAILED,
-        "The note of the removals owed (" + note.string() + ") could not be removed.",
-        frame::FailedIn::file(note.string()));
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              "The note of the removals owed (" +
+                                  platform::shown_in_code_page(note.string()) +
+                                  ") could not be removed.",
+                              frame::FailedIn::file(note.string()));
   }
 }
 
@@ -64,9 +66,10 @@ void note_removal_due(frame::Frame& frame, const PeriodLimits& limits,
                       const std::string& months_kept) {
   const auto note = removal_due_note(frame);
   if (!platform::write_durable_note(note, limits.period_to_open + " " + months_kept)) {
-    throw frame::RunTimeError(
-        platform::ERROR_STORAGE_FAILED,
-        "The note of the removals owed (" + note.string() + ") could not be written.");
+    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
+                              "The note of the removals owed (" +
+                                  platform::shown_in_code_page(note.string()) +
+                                  ") could not be written.");
   }
 }
 
@@ -308,9 +311,10 @@ std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait 
       std::this_thread::sleep_for(platform::LOCK_POLL_INTERVAL);
     }
   } catch (const std::system_error& error) {
-    throw frame::RunTimeError(platform::ERROR_STORAGE_FAILED,
-                              lock.string() + " could not be opened: " + error.what(),
-                              frame::FailedIn::file(lock.string()));
+    throw frame::RunTimeError(
+        platform::ERROR_STORAGE_FAILED,
+        platform::shown_in_code_page(lock.string() + " could not be opened: " + error.what()),
+        frame::FailedIn::file(lock.string()));
   }
 }
 

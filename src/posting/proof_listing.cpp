@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/code_page.h"
 #include "platform/data_directory_files.h"
 #include "platform/durable_note.h"
 
@@ -204,7 +205,7 @@ std::optional<std::string> write_proof_listing(const frame::Frame& frame,
   auto text = encode_proof_listing(listing);
   text += '\n';
   const auto problem = platform::write_whole_file(proof_listing_path(frame), text);
-  if (problem) return problem->text();
+  if (problem) return platform::shown_in_code_page(problem->text());
   return std::nullopt;
 }
 
@@ -215,7 +216,9 @@ std::optional<ProofListing> read_proof_listing(const frame::Frame& frame) {
 }
 
 std::optional<std::string> forget_proof_listing(const frame::Frame& frame) {
-  if (const auto problem = platform::remove_file(proof_listing_path(frame))) return problem->text();
+  if (const auto problem = platform::remove_file(proof_listing_path(frame))) {
+    return platform::shown_in_code_page(problem->text());
+  }
   return std::nullopt;
 }
 

@@ -81,7 +81,8 @@ std::optional<ProofListing> decode_proof_listing(std::string_view text);
 
 // The station's note: written whole or not at all, read (nullopt when there is none or it is
 // damaged; a link, a FIFO or a folder under its name throws FileRefused naming it), and removed
-// once the posting run is done with it. A write or a removal that fails says why, naming it.
+// once the posting run is done with it. A write or a removal that fails says why, naming it (in
+// the code page, for a screen).
 std::filesystem::path proof_listing_path(const frame::Frame& frame);
 std::optional<std::string> write_proof_listing(const frame::Frame& frame,
                                                const ProofListing& listing);

@@ -152,6 +152,53 @@ TEST_F(LoadDumpTest, AByteOrderMarkBeforeTheHeaderIsPassedOverQuotedOrNot) {
             (root / "in").string() + "/GLACCTNN.csv:1: unknown column \"??Account\"");
 }
 
+// The data directory keeps a report in the code page, as the entry programs write it and the list
+// prints it: one in the code page (or in ASCII) is kept byte for byte, one saved in UTF-8 (with a
+// byte order mark or without) is stored in the code page, and one the code page cannot hold is
+// refused by line, the report on file kept. A stored report loaded again stays as it is.
+TEST_F(LoadDumpTest, AReportIsStoredInTheCodePageWhateverItWasSavedIn) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const std::string mark = "\xEF\xBB\xBF", end = "\r\n$$END\r\n";
+  const std::string code_page = "Soci\x82t\x82 M\x81ller \xCD\xCD\xCD";
+  const std::string utf8 =
+      "Soci\xC3\xA9t\xC3\xA9 M\xC3\xBCller \xE2\x95\x90\xE2\x95\x90\xE2\x95\x90";
+  const auto in = (root / "in").string() + "/UNPST001.RPT";
+  const struct {
+    std::string what, text, stored, refusal;
+  } cases[] = {
+      {"ASCII", "GL Ltd" + end, "GL Ltd" + end, ""},
+      {"the code page", code_page + end, code_page + end, ""},
+      {"UTF-8", utf8 + end, code_page + end, ""},
+      {"UTF-8 with a mark", mark + utf8 + end, code_page + end, ""},
+      {"ASCII with a mark", mark + "GL Ltd" + end, "GL Ltd" + end, ""},
+      {"UTF-8 the code page lacks", "GL Ltd\r\n\xC3\xA9 \xE2\x82\xAC 5" + end, "",
+       ":2: the report is UTF-8 text, and on this line character 3, \"\xE2\x82\xAC\" (U+20AC), "
+       "has no place in the ledger's code page"},
+      {"the code page after a mark", mark + code_page + end, "",
+       ":1: the report is UTF-8 text, and on this line character 5 is not UTF-8 (it begins with "
+       "the byte 0x82)"},
+      {"UTF-16", std::string("\xFF\xFEG\0L\0", 6), "", ":1: is UTF-16 text: save it as UTF-8"},
+  };
+  for (const auto& c : cases) {
+    const auto on_file = testing::read_file(data / "UNPST001.RPT");
+    const auto report = write_input("UNPST001.RPT", c.text);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(load({write_input("GLACCTNN.csv", "Account,Description\n1010.00,Till\n"), report}),
+                in + c.refusal)
+          << c.what;
+      EXPECT_EQ(testing::read_file(data / "UNPST001.RPT"), on_file) << c.what;
+      EXPECT_EQ(dump(data, "GLACCTNN").find("Till"), std::string::npos) << c.what;
+      continue;
+    }
+    ASSERT_EQ(load({report}), std::nullopt) << c.what;
+    EXPECT_EQ(testing::read_file(data / "UNPST001.RPT"), c.stored) << c.what;
+    // Backed up as the stored file and loaded back, it is the same report.
+    fs::copy_file(data / "UNPST001.RPT", report, fs::copy_options::overwrite_existing);
+    ASSERT_EQ(load({report}), std::nullopt) << c.what;
+    EXPECT_EQ(testing::read_file(data / "UNPST001.RPT"), c.stored) << c.what;
+  }
+}
+
 TEST_F(LoadDumpTest, WaitingEntriesMoveTheLastSerialNumberUp) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // its last serial number is 237
   const auto header = std::string("SerialNumber,SerialSuffix,EntryPeriod\n");

@@ -485,6 +485,30 @@ TEST_F(RoundTripTest, AControlCharacterARecordHoldsIsDumpedAsABlankAndNamed) {
   expect_same_records(expected, restored);
 }
 
+// A journal line changed outside the ledger stops its dump, which names the line and its entry.
+TEST_F(RoundTripTest, ALineChangedOutsideTheLedgerIsNamedByTheDump) {
+  const auto data = root / "data";
+  ASSERT_EQ(load_data_files(data, {SAMPLE}, false), std::nullopt);
+  {
+    platform::KeyedFileManager manager({data});
+    DataFiles files(manager);
+    files.begin_lock_set();
+    std::string record;
+    ASSERT_EQ(files.open("GLWRKAMT"), platform::STATUS_OK);
+    ASSERT_EQ(files.request("GLWRKAMT", platform::OP_GET_FIRST, record), platform::STATUS_OK);
+    record[30] = static_cast<char>(record[30] ^ 1);
+    ASSERT_EQ(files.request("GLWRKAMT", platform::OP_UPDATE, record), platform::STATUS_OK);
+    files.commit("GLWRKAMT");
+  }
+  const auto scratch = root / "run";
+  fs::create_directories(scratch);
+  const auto dump = testing::run_kelto(data, scratch, "dump GLWRKAMT");
+  EXPECT_EQ(dump.status, 2);
+  EXPECT_EQ(dump.err,
+            "kelto: GLWRKAMT holds a line changed outside the ledger: line 001 of entry 000227 "
+            "fails its checksum\n");
+}
+
 TEST_F(RoundTripTest, LoadsAtOnceIntoOneNewDirectoryAllLand) {
   const auto data = root / "data";
   const auto offices = root / "offices";

@@ -308,7 +308,9 @@ TEST(PeriodOpeningStartTest, APlantedNoteRemovesNothingPastTheMonthsKept) {
        {Case{"2612 00", true}, Case{"2612 ab", true, misshapen("2612 ab")}, Case{"2612 24", true},
         Case{"2612 13 ", true, misshapen("2612 13 ")}, Case{"2612  3", true, misshapen("2612  3")},
         Case{"2612\t13", true, misshapen("2612?13")}, Case{"261213", true, misshapen("261213")},
-        Case{"2612", true, misshapen("2612")}, Case{"2612 13", false}}) {
+        Case{"2612", true, misshapen("2612")},
+        // A note is UTF-8 text; the screen shows it in the code page, "?" for what that lacks.
+        Case{"2612 \u00e9\u20ac", true, misshapen("2612 \x82?")}, Case{"2612 13", false}}) {
     SCOPED_TRACE("\"" + c.note + "\"");
     OpeningBooks books;
     books.add_old_records();

@@ -177,6 +177,61 @@ TEST_F(PlantedFilesTest, AFifoAsTheStoredReportIsRefusedWithoutAJobOrAWait) {
   EXPECT_EQ(fs::symlink_status(data / "UNPST001.RPT").type(), fs::file_type::fifo);
 }
 
+// A data directory whose name holds letters beyond ASCII is named as it is spelled wherever a
+// program names a file of it: on its error screens (the File: line too) and in its messages. A
+// letter the screens' code page lacks (the L with a stroke, the z with an acute) shows as "?";
+// kelto's own messages keep every letter.
+TEST_F(PlantedFilesTest, AFileOfADataDirectoryNamedBeyondAsciiIsNamedAsItIsSpelled) {
+  data = root / "Soci\u00e9t\u00e9-M\u00fcller-\u0141\u00f3d\u017a";
+  const auto spelled = root.string() + "/Soci\u00e9t\u00e9-M\u00fcller-?\u00f3d?/";
+  const std::string apply = "run LDUAPPLY --options 1226 --to printer --keys F9,F9";
+  const struct {
+    std::string file;
+    Plant plant;
+    std::string run;
+  } planted[] = {
+      {"REPORT.001", Plant::folder, "run LDRCHART"},
+      {"REMOVAL.DUE", Plant::folder, "run LDUNEWPD --keys F9"},
+      {"removal.lock", Plant::fifo, "run LDUNEWPD --keys F9"},
+      {"ZNTRANS.DAT", Plant::link, apply},
+      {"kelto.lock", Plant::link, apply},
+      {"ZNTRANS.LCK", Plant::link, "--network " + apply},
+      {"locks", Plant::fifo, "--network " + apply},
+      {"UNPST001.RPT", Plant::link, "run LDRPENDG --to printer --keys Y"},
+      {"printed", Plant::link, "run LDRCHART --to printer"},
+  };
+  const auto expect_spelled = [&](const Outcome& run, const std::string& what) {
+    EXPECT_GT(count_of(run.err, spelled), 0) << what << run.err;
+    EXPECT_EQ(count_of(run.err, root.string() + "/"), count_of(run.err, spelled))
+        << what << run.err;
+  };
+  for (const auto& [file, plant, arguments] : planted) {
+    fs::remove_all(data);
+    load_sample_books();
+    put_in_place(plant, data / file);
+    expect_spelled(bounded(arguments), file + " planted: ");
+  }
+  // A stored report cut short before its end mark.
+  fs::remove_all(data);
+  load_sample_books();
+  const auto report = read_file(data / "UNPST001.RPT");
+  std::ofstream(data / "UNPST001.RPT", std::ios::binary) << report.substr(0, report.find("$$END"));
+  const auto run = bounded("run LDRPENDG --to printer --keys Esc");
+  EXPECT_NE(run.err.find(spelled + "UNPST001.RPT ends without a \"$$END\" line"), std::string::npos)
+      << run.err;
+  expect_spelled(run, "the report cut short: ");
+
+  // kelto's own words, its start's and the load's, go to a UTF-8 terminal whole.
+  put_in_place(Plant::fifo, data / "kelto.db-wal");
+  const auto start = bounded("run LDRCHART");
+  EXPECT_NE(start.err.find("kelto: the data files in " + data.string() + " cannot be read"),
+            std::string::npos)
+      << start.err;
+  const auto load = kelto("load '" + (data / "kelto.db-wal").string() + "'");
+  EXPECT_EQ(load.err,
+            (data / "kelto.db-wal").string() + ": is neither a plain file nor a folder: a FIFO\n");
+}
+
 // A report is data: the load's copy takes the umask, never its source's mode, and only a plain
 // file is copied. A link found in a folder could be any file the operator may read; one named
 // on the command line is the operator's own choice.
