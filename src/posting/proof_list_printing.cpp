@@ -88,7 +88,7 @@ class ProofList {
       ++result_.listed;
       if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
       // A damaged header is not written back: blank-padded, it would pass for a sound one.
-      if (!damaged && !rewrite_flag(in_error)) say_what_another_station_did();
+      if (!damaged) say_what_another_station_did(rewrite_flag(in_error));
       pages_.print_entry_end();
     }
     end_list();
@@ -132,11 +132,13 @@ class ProofList {
   }
 
   // The entry just printed was changed by another station after this list read it: posted (and
-  // so gone), or changed in what the list shows. Another proof list's flag alone is no change.
-  // The walk goes on from the entry, found again or, when gone, from where it stood.
-  void say_what_another_station_did() {
+  // so gone), or changed in its header or its lines, whatever posting would take for a change.
+  // Another proof list's flag alone is no change. A flag written over the header as it was read
+  // shows the header unchanged, yet the lines may have been written anew all the same. The walk
+  // goes on from the entry, found again or, when gone, from where it stood.
+  void say_what_another_station_did(bool flag_written) {
     const auto listed = entry_fingerprint(files_.headers.record, lines_);
-    if (!found(frame_, files_.headers, platform::OP_GET_EQUAL)) {
+    if (!flag_written && !found(frame_, files_.headers, platform::OP_GET_EQUAL)) {
       print_note({" Another station posted or removed this journal entry while this list was",
                   " printed.  Print the proof list again to see the entries still waiting."});
       return;

@@ -2,7 +2,7 @@
 // report's printer is a FIFO that takes its lines only when the test reads them, so the report is
 // held midway between its first read and its last while the other station's run goes to its end.
 // A statement prints the books as they stood when it began, and the opening never waits for it; a
-// proof list says of the entry it was printing that it was posted meanwhile.
+// proof list says of the entry it was printing that it was posted or changed meanwhile.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -54,6 +54,19 @@ std::string waiting_headers(int count, const std::string& text) {
   return headers;
 }
 
+// The lines of `count` waiting entries of December, each a sale of `amount` to its own income
+// account.
+std::string waiting_lines(int count, const std::string& amount) {
+  std::string lines =
+      "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
+  for (int entry = 1; entry <= count; ++entry) {
+    const auto serial = serial_of(entry);
+    lines += serial + ",0,001,1000.00,2612," + amount + ",0.00\n" + serial + ",0,002," +
+             std::to_string(4000 + entry) + ".00,2612,0.00," + amount + "\n";
+  }
+  return lines;
+}
+
 // Four hundred income accounts, each 100.00 of sales in the current month (slot 1 of the
 // window), which the opening moves to slot 2: read half before the roll and half after it
 // with the window of either moment, the sales would come out short. And `waiting` journal
@@ -66,16 +79,9 @@ void write_books(const fs::path& books, int waiting = 0) {
              "LastBalanceSheetAccount,RetainedEarningsAccount\n"
              "Held Books Ltd,12,06,3900.00,2609,2612," +
                  std::to_string(waiting) + ",000000000001000000000001,99,3900.00,3800.00\n");
-  std::string lines =
-      "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
-  for (int entry = 1; entry <= waiting; ++entry) {
-    const auto serial = serial_of(entry);
-    lines += serial + ",0,001,1000.00,2612,25.00,0.00\n" + serial + ",0,002," +
-             std::to_string(4000 + entry) + ".00,2612,0.00,25.00\n";
-  }
   if (waiting > 0) {
     write_text(books / "GLWRKJE.csv", waiting_headers(waiting, "Cash sale"));
-    write_text(books / "GLWRKAMT.csv", lines);
+    write_text(books / "GLWRKAMT.csv", waiting_lines(waiting, "25.00"));
   }
   write_text(books / "GLRANGE.csv",
              "LayoutCode,FirstMainAccount,LastMainAccount,CreditSection,SectionTitle,"
@@ -284,24 +290,48 @@ TEST_F(ProofListBesideWriterTest, AnotherProofListsMarksMeanwhileChangeNothingPr
   EXPECT_EQ(held.printed, held.reference);
 }
 
-// The entries' texts are loaded anew meanwhile: the entry held is printed as it was read with a
-// note that it changed, and the entries after it as they now stand.
-TEST_F(ProofListBesideWriterTest, AnEntryChangedMeanwhileIsSaidToHaveChanged) {
+// What a load writes anew while the list is held: the entries' texts, or their lines alone.
+struct ChangeMeanwhile {
+  const char* name;
+  const char* file;
+  std::string text;
+  std::string before, after;  // in the entries printed after the change, as read and as written
+};
+
+void PrintTo(const ChangeMeanwhile& change, std::ostream* out) { *out << change.name; }
+
+class ProofListChangedBesideWriterTest : public ProofListBesideWriterTest,
+                                         public ::testing::WithParamInterface<ChangeMeanwhile> {};
+
+// The entry held is printed as it was read with a note that it changed, and the entries after it
+// as they now stand. Posting would pass the entry over as changed either way.
+TEST_P(ProofListChangedBesideWriterTest, AnEntryChangedMeanwhileIsSaidToHaveChanged) {
+  const auto& change = GetParam();
   const auto changed = root / "changed";
   fs::create_directories(changed);
-  write_text(changed / "GLWRKJE.csv", waiting_headers(WAITING, "Card sale"));
+  write_text(changed / change.file, change.text);
   HeldProofList held;
   ASSERT_NO_FATAL_FAILURE(
-      print_beside("load --replace '" + (changed / "GLWRKJE.csv").string() + "'", held));
+      print_beside("load --replace '" + (changed / change.file).string() + "'", held));
   EXPECT_EQ(held.rival.status, 0) << held.rival.err;
   const auto noted = held.printed.find(CHANGED_NOTE);
   ASSERT_NE(noted, std::string::npos) << held.printed.substr(held.held_at);
   EXPECT_EQ(held.printed.find(CHANGED_NOTE, noted + 1), std::string::npos) << held.printed;
   EXPECT_EQ(entries_in(held.printed), static_cast<std::size_t>(WAITING));
   const auto after = held.printed.substr(noted);
-  EXPECT_EQ(after.find("Cash sale"), std::string::npos) << after;
-  EXPECT_NE(after.find("Card sale " + std::to_string(WAITING)), std::string::npos) << after;
+  EXPECT_EQ(after.find(change.before), std::string::npos) << after;
+  EXPECT_NE(after.find(change.after), std::string::npos) << after;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , ProofListChangedBesideWriterTest,
+    ::testing::Values(ChangeMeanwhile{"Texts", "GLWRKJE.csv", waiting_headers(WAITING, "Card sale"),
+                                      "Cash sale", "Card sale " + std::to_string(WAITING)},
+                      ChangeMeanwhile{"LinesAlone", "GLWRKAMT.csv", waiting_lines(WAITING, "31.00"),
+                                      " 25.00", " 31.00"}),
+    [](const ::testing::TestParamInfo<ChangeMeanwhile>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace
 }  // namespace kelto::host

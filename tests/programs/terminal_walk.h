@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -83,6 +85,33 @@ class SlowPrinter {
       return got < 0;  // EAGAIN: the job is still open
     }
   }
+  // Takes what the job writes until `total` bytes are in, and no more, however fast it writes
+  // (a take of what is waiting may never end while it writes on); false when fewer ever came.
+  bool take_until(std::size_t total) {
+    return eventually([&] {
+      char buffer[4096];
+      while (received.size() < total) {
+        const auto got = ::read(fd_, buffer, std::min(sizeof buffer, total - received.size()));
+        if (got <= 0) break;
+        received.append(buffer, static_cast<std::size_t>(got));
+      }
+      return received.size() >= total;
+    });
+  }
+  // Once nothing is read, the job fills the pipe and waits on it: true once the pipe holds some
+  // of the job and has stayed as it is for a fifth of a second, far longer than a job with room
+  // in the pipe, however busy the machine, takes to write its next line.
+  bool held() {
+    constexpr int STILL_LOOKS = 10;
+    int waiting = -1, still = 0;
+    return eventually([&] {
+      int now = -1;
+      if (::ioctl(fd_, FIONREAD, &now) != 0) now = -1;
+      still = now == waiting ? still + 1 : 0;
+      waiting = now;
+      return waiting > 0 && still >= STILL_LOOKS;
+    });
+  }
   // Reads until the program closes the job.
   void take_to_the_end() {
     EXPECT_TRUE(eventually([&] {
@@ -149,6 +178,21 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
     return std::system(("tmux -L " + socket + " " + arguments + " >/dev/null 2>&1").c_str());
   }
   void keys(const std::string& names) { ASSERT_EQ(tmux("send-keys " + names), 0); }
+  // Sends the keys and waits until they stand in the terminal's input, unread, for a program that
+  // reads nothing meanwhile (one held by its printer): tmux may hand them on later than it
+  // returns. False when they never stood there, or were read at once.
+  bool keys_waiting(const std::string& names) {
+    const auto tty = output_of("tmux -L " + socket + " display-message -p '#{pane_tty}'");
+    const int input =
+        ::open(tty.substr(0, tty.find('\n')).c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (input < 0) return false;
+    keys(names);
+    int waiting = 0;
+    const bool arrived =
+        eventually([&] { return ::ioctl(input, FIONREAD, &waiting) == 0 && waiting > 0; });
+    ::close(input);
+    return arrived;
+  }
   std::string screen() { return output_of("tmux -L " + socket + " capture-pane -p 2>/dev/null"); }
 
   // The screen once it shows the text and has been drawn whole: a screen is written in pieces,

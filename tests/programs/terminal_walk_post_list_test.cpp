@@ -58,12 +58,12 @@ TEST_P(PostListWalk, StoppedPartWayYesRemovesTheEntriesListedAndNoOther) {
   screen_with("Other-module post list (LDRFEEDS)");
   keys("F9");
   screen_with(SUSPEND_LINE);
-  // A hundred pages or so, then Esc; the job's end holds the note.
-  EXPECT_TRUE(eventually([&] {
-    printer.take_waiting();
-    return printer.received.size() > 100'000;
-  }));
-  keys("Escape");
+  // A hundred kilobytes, a fifth of the job, then Esc while the job waits on the printer, so that
+  // it lands well before the job would end however busy the machine is; the job's end holds the
+  // note.
+  ASSERT_TRUE(printer.take_until(100'000));
+  ASSERT_TRUE(printer.held()) << "the job never waited on its printer";
+  ASSERT_TRUE(keys_waiting("Escape")) << "Esc never reached the terminal";
   printer.take_to_the_end();
   ASSERT_EQ(count_of(printer.received, TERMINATED), 1);
   const int listed = count_of(printer.received, "OTHER MODULE ENTRY POSTED BY 001");
