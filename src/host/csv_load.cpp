@@ -939,7 +939,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_control_accounts(files, target, sources, plan, replace, false);
     check_chart_accounts(files, target, sources, plan, replace);
     check_control_values(files, target, sources, plan, replace);
-    const auto reports = read_reports(sources);
+    const auto reports = judge_reports(sources);
     make_directory(target.directory());
     staged = stage_reports(target.directory(), reports);
     create_missing_files(files, target, sources, warnings);

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/code_page.h"
@@ -178,42 +181,81 @@ Sources collect_sources(const std::vector<fs::path>& paths) {
 
 namespace {
 
-// The report's bytes as they stand, or why they cannot be read.
-std::string read_report(const fs::path& report) {
+constexpr std::size_t REPORT_BLOCK = 64 * 1024;
+
+// A report read a block at a time and given on in pieces of whole lines (a line feed is never
+// part of a UTF-8 character), with the number of each piece's first line; a line longer than a
+// block is given in parts that end before a character's first byte. A report is read twice, to be
+// judged and to be copied, and never held whole: it may be tens of megabytes.
+template <typename Take>
+void read_report_pieces(const fs::path& report, Take take) {
   auto source = platform::open_named_for_reading(report);
   if (!source) throw LoadFault{report.string(), "cannot be read: " + source.problem->reason};
-  std::string text;
-  std::vector<char> block(64 * 1024);
+  std::string pending;
+  std::vector<char> block(REPORT_BLOCK);
+  std::size_t line = 1;
+  const auto give = [&](std::size_t count) {
+    const std::string_view piece(pending.data(), count);
+    take(piece, line);
+    line += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    pending.erase(0, count);
+  };
   for (;;) {
     const auto got = source.file.read(block.data(), block.size());
     if (!got) {
       throw LoadFault{report.string(), std::string("cannot be read: ") + std::strerror(errno)};
     }
-    if (*got == 0) return text;
-    text.append(block.data(), *got);
+    if (*got == 0) break;
+    pending.append(block.data(), *got);
+    if (const auto feed = pending.rfind('\n'); feed != std::string::npos) {
+      give(feed + 1);
+    } else if (pending.size() >= REPORT_BLOCK) {
+      // A character's first byte is held back with what follows it.
+      std::size_t cut = pending.size();
+      for (std::size_t back = 1; back <= 3 && back <= pending.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(pending[pending.size() - back]);
+        if (byte < 0x80) break;
+        if (byte >= 0xC0) {
+          cut = pending.size() - back;
+          break;
+        }
+      }
+      if (cut > 0) give(cut);
+    }
   }
+  if (!pending.empty()) give(pending.size());
 }
 
-std::string stored_report_text(const fs::path& report, std::string text) {
-  if (platform::begins_as_utf16(text)) {
-    throw LoadFault{report.string() + ":1", "is UTF-16 text: save it as UTF-8"};
-  }
-  const bool marked = text.starts_with(platform::UTF8_MARK);
-  if (marked) text.erase(0, platform::UTF8_MARK.size());
-  if (platform::is_plain_ascii(text) || (!marked && !platform::is_utf8(text))) return text;
-  if (auto stored = platform::utf8_to_cp437(text)) return std::move(*stored);
-  // A line feed is never part of a UTF-8 character, so the line that holds the fault tells.
-  std::size_t line = 1;
-  for (std::size_t from = 0; from <= text.size(); ++line) {
-    const auto end = std::min(text.find('\n', from), text.size());
-    if (const auto problem =
-            platform::utf8_to_cp437_problem(std::string_view(text).substr(from, end - from))) {
-      throw LoadFault{report.string() + ":" + std::to_string(line),
-                      "the report is UTF-8 text, and on this line " + *problem};
+// How a report is to be stored, judged from all of it: UTF-8 is told by its byte order mark, or
+// by letters beyond ASCII that are all well-formed UTF-8, which a report in the code page is not
+// (an accented letter of the code page standing alone is a byte that begins no UTF-8 character).
+ReportToStore judged_report(const fs::path& report) {
+  bool first = true, marked = false, ascii = true, utf8 = true;
+  std::optional<LoadFault> unstorable;  // the first line UTF-8 could not be stored from
+  read_report_pieces(report, [&](std::string_view piece, std::size_t line) {
+    if (std::exchange(first, false)) {
+      if (platform::begins_as_utf16(piece)) {
+        throw LoadFault{report.string() + ":1", "is UTF-16 text: save it as UTF-8"};
+      }
+      marked = piece.starts_with(platform::UTF8_MARK);
+      if (marked) piece.remove_prefix(platform::UTF8_MARK.size());
     }
-    from = end + 1;
-  }
-  throw LoadFault{report.string(), "the report is UTF-8 text that the code page cannot hold"};
+    if (platform::is_plain_ascii(piece)) return;
+    ascii = false;
+    utf8 = utf8 && platform::is_utf8(piece);
+    for (std::size_t from = 0; !unstorable && from < piece.size(); ++line) {
+      const auto end = std::min(piece.find('\n', from), piece.size());
+      // The character counted is of this piece, which is its line but for lines past a block.
+      if (const auto problem = platform::utf8_to_cp437_problem(piece.substr(from, end - from))) {
+        unstorable = LoadFault{report.string() + ":" + std::to_string(line),
+                               "the report is UTF-8 text, and on this line " + *problem};
+      }
+      from = end + 1;
+    }
+  });
+  const bool from_utf8 = marked || (!ascii && utf8);
+  if (from_utf8 && unstorable) throw *unstorable;
+  return {report, from_utf8 ? ReportCoding::from_utf8 : ReportCoding::as_it_is};
 }
 
 // How a copy went: made, its name already another load's, or refused with the reason.
@@ -222,40 +264,61 @@ struct ReportCopy {
   std::string problem;
 };
 
-// The report's text into a new file of the data directory, synced. A report is data: the copy is
-// made with the umask, as every file of the directory is, never with its source's mode (which
-// may be executable, setuid or open to all).
-ReportCopy copy_report(std::string_view text, const fs::path& target) {
+// The report into a new file of the data directory, in the code page, synced. A report is data:
+// the copy is made with the umask, as every file of the directory is, never with its source's
+// mode (which may be executable, setuid or open to all).
+ReportCopy copy_report(const ReportToStore& report, const fs::path& target) {
   auto copy = platform::create_new(target);
   if (!copy) return {copy.problem->error == EEXIST, copy.problem->text()};
-  if (!copy.file.write(text) || !copy.file.sync() || !copy.file.close()) {
-    return {false, target.string() + ": " + std::strerror(errno)};
+  std::string problem;
+  bool first = true;
+  try {
+    read_report_pieces(report.source, [&](std::string_view piece, std::size_t) {
+      if (!problem.empty()) return;
+      std::optional<std::string> stored;
+      if (report.coding == ReportCoding::from_utf8) {
+        if (std::exchange(first, false) && piece.starts_with(platform::UTF8_MARK)) {
+          piece.remove_prefix(platform::UTF8_MARK.size());
+        }
+        stored = platform::utf8_to_cp437(piece);
+        if (!stored) {
+          problem = report.source.string() + " changed while it was loaded";
+          return;
+        }
+      }
+      if (!copy.file.write(stored ? std::string_view(*stored) : piece)) {
+        problem = target.string() + ": " + std::strerror(errno);
+      }
+    });
+  } catch (const LoadFault& fault) {
+    problem = fault.what;
   }
-  return {};
+  if (problem.empty() && (!copy.file.sync() || !copy.file.close())) {
+    problem = target.string() + ": " + std::strerror(errno);
+  }
+  return {false, problem};
 }
 
 }  // namespace
 
-std::vector<ReportText> read_reports(const Sources& sources) {
-  std::vector<ReportText> reports;
-  for (const auto& report : sources.reports) {
-    reports.push_back({report, stored_report_text(report, read_report(report))});
-  }
+std::vector<ReportToStore> judge_reports(const Sources& sources) {
+  std::vector<ReportToStore> reports;
+  for (const auto& report : sources.reports) reports.push_back(judged_report(report));
   return reports;
 }
 
 // A staged copy is named after its report, then a part drawn for this load alone, so that
 // loads into one directory at once never write each other's copies: "UNPST001.RPT.9f3a....loading".
 std::vector<fs::path> stage_reports(const fs::path& data_directory,
-                                    const std::vector<ReportText>& reports) {
+                                    const std::vector<ReportToStore>& reports) {
   std::vector<fs::path> staged;
-  for (const auto& [report, text] : reports) {
-    const auto name = upper(report.filename().string());
+  for (const auto& report : reports) {
+    const auto name = upper(report.source.filename().string());
     ReportCopy copy{true, "no name of its own was free"};
     for (int attempt = 0; attempt < STAGING_ATTEMPTS && copy.name_taken; ++attempt) {
       const auto target = data_directory / (name + "." + platform::drawn_name_part() + ".loading");
       // Never over a copy that is there: that name belongs to another load.
-      copy = copy_report(text, target);
+      copy = copy_report(report, target);
       std::error_code ignored;
       if (copy.problem.empty()) {
         staged.push_back(target);
@@ -265,7 +328,7 @@ std::vector<fs::path> stage_reports(const fs::path& data_directory,
     }
     if (!copy.problem.empty()) {
       remove_staged(staged);
-      throw LoadFault{report.string(),
+      throw LoadFault{report.source.string(),
                       "cannot be copied into " + data_directory.string() + ": " + copy.problem};
     }
   }

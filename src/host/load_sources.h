@@ -27,25 +27,23 @@ struct Sources {
 // LoadFault.
 Sources collect_sources(const std::vector<std::filesystem::path>& paths);
 
-// A report as the data directory keeps it: in the code page, as the entry programs write it and
-// the unposted entries list prints it.
-struct ReportText {
+// A report to be stored as the data directory keeps it, in the code page, as the entry programs
+// write it and the unposted entries list prints it: one in the code page (or ASCII, which reads
+// the same in both) byte for byte, one saved in UTF-8 taken into the code page.
+enum class ReportCoding { as_it_is, from_utf8 };
+struct ReportToStore {
   std::filesystem::path source;
-  std::string text;
+  ReportCoding coding = ReportCoding::as_it_is;
 };
 
-// Every report read whole, before anything is made. One in the code page (or ASCII, which reads
-// the same in both) is kept byte for byte. One saved in UTF-8 is stored in the code page: it is
-// told by its byte order mark, or by letters beyond ASCII that are all well-formed UTF-8, which
-// a report in the code page is not (an accented letter of the code page standing alone is a
-// byte that begins no UTF-8 character). A UTF-8 report holding a character the code page lacks,
-// and a report saved as UTF-16, are a LoadFault naming the line.
-std::vector<ReportText> read_reports(const Sources& sources);
+// Every report read through and judged, before anything is made. A UTF-8 report holding a
+// character the code page lacks, and a report saved as UTF-16, are a LoadFault naming the line.
+std::vector<ReportToStore> judge_reports(const Sources& sources);
 
 // The reports written into the data directory under names of their own, then put in place once
 // the data files are written, or removed when the load is refused.
 std::vector<std::filesystem::path> stage_reports(const std::filesystem::path& data_directory,
-                                                 const std::vector<ReportText>& reports);
+                                                 const std::vector<ReportToStore>& reports);
 void place_reports(const std::vector<std::filesystem::path>& staged);
 void remove_staged(const std::vector<std::filesystem::path>& staged);
 

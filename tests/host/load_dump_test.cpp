@@ -163,6 +163,13 @@ TEST_F(LoadDumpTest, AReportIsStoredInTheCodePageWhateverItWasSavedIn) {
   const std::string utf8 =
       "Soci\xC3\xA9t\xC3\xA9 M\xC3\xBCller \xE2\x95\x90\xE2\x95\x90\xE2\x95\x90";
   const auto in = (root / "in").string() + "/UNPST001.RPT";
+  // Reports are read a block at a time: these run over many blocks, with characters and a line
+  // longer than a block across their ends.
+  const auto times = [](const std::string& text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+  };
   const struct {
     std::string what, text, stored, refusal;
   } cases[] = {
@@ -178,6 +185,15 @@ TEST_F(LoadDumpTest, AReportIsStoredInTheCodePageWhateverItWasSavedIn) {
        ":1: the report is UTF-8 text, and on this line character 5 is not UTF-8 (it begins with "
        "the byte 0x82)"},
       {"UTF-16", std::string("\xFF\xFEG\0L\0", 6), "", ":1: is UTF-16 text: save it as UTF-8"},
+      {"UTF-8 of many blocks", times(utf8 + "\r\n", 9000) + end,
+       times(code_page + "\r\n", 9000) + end, ""},
+      // Three bytes a character: a block of 65,536 bytes ends inside one.
+      {"UTF-8 with a line of many blocks", times("\xE2\x95\x90", 90000) + end,
+       times("\xCD", 90000) + end, ""},
+      {"UTF-8 the code page lacks, many blocks on",
+       times(utf8 + "\r\n", 9000) + "\xE2\x82\xAC" + end, "",
+       ":9001: the report is UTF-8 text, and on this line character 1, \"\xE2\x82\xAC\" "
+       "(U+20AC), has no place in the ledger's code page"},
   };
   for (const auto& c : cases) {
     const auto on_file = testing::read_file(data / "UNPST001.RPT");
