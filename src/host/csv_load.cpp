@@ -434,6 +434,39 @@ constexpr const ledger_files::Field* CONTROL_ACCOUNTS[] = {&ControlRecord::Curre
                                                            &ControlRecord::RetainedEarningsAccount,
                                                            &ControlRecord::PostDumpAccount};
 
+// The accounts the year's earnings are moved to: the balance sheet totals them.
+constexpr const ledger_files::Field* EARNINGS_ACCOUNTS[] = {
+    &ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount};
+
+// A memo account is added into no statement total: earnings moved onto one would leave the
+// balance sheet. Asked once the load is written, of the chart and the control record on file,
+// so that a chart row given alone that makes the account memo is met as well.
+void check_earnings_not_memo(DataFiles& files, const Target& target, const Sources& sources,
+                             const Plan& plan) {
+  if (!plan.control_row && !named(sources, CHART)) return;
+  const auto control = first_record_on_file(files, target, CONTROL);
+  if (!control || control->size() != ControlRecord::Length) return;
+  const std::string chart(CHART);
+  for (const auto* field : EARNINGS_ACCOUNTS) {
+    const auto account = ledger_files::read_text(*control, *field);
+    if (account.empty() || files.open(chart) != platform::STATUS_OK) continue;
+    ledger_files::AccountRecord record;
+    record.set(ledger_files::AccountRecord::Account, account);
+    if (files.request(chart, platform::OP_GET_EQUAL, record.text) != platform::STATUS_OK ||
+        record.text.size() != ledger_files::AccountRecord::Length ||
+        record.get(ledger_files::AccountRecord::AccountType) != "M") {
+      continue;
+    }
+    const std::string name(field->name);
+    const std::string memo =
+        " is a memo account, which the statements add into no total: the balance sheet would "
+        "not balance";
+    if (plan.control_row)
+      throw LoadFault{where_of(sources, *plan.control_row), name + ": " + account + memo};
+    throw LoadFault{path_of(sources, CHART), "the control record's " + name + " " + account + memo};
+  }
+}
+
 // Every account of the control record is in the chart as the load leaves it, whichever of the
 // two the load gives and in whatever order. Before anything is written the load's own chart rows
 // count beside the chart on file; once it is written the files alone tell.
@@ -688,6 +721,23 @@ void check_months_kept(const std::string& control, const std::string& where) {
                              "or more"};
 }
 
+// The posting's summaries move the year's income and expense onto the current earnings account,
+// and the balance sheet moves a closed year's onto the retained earnings account: each must be
+// an account the balance sheet lists, up to its last account, or it would not balance.
+void check_earnings_on_balance_sheet(const std::string& control, const std::string& where) {
+  const auto last = ledger_files::AccountNumber::parse(
+      ledger_files::field_slice(control, ControlRecord::LastBalanceSheetAccount));
+  if (!last) return;
+  for (const auto* field : EARNINGS_ACCOUNTS) {
+    const auto account =
+        ledger_files::AccountNumber::parse(ledger_files::field_slice(control, *field));
+    if (!account || !(*last < *account)) continue;
+    throw LoadFault{where, std::string(field->name) + ": " + account->text() +
+                               " is after the LastBalanceSheetAccount " + last->text() +
+                               ": the balance sheet would leave it out and would not balance"};
+  }
+}
+
 // The control record as the load leaves it holds values the programs can work with.
 void check_control_values(DataFiles& files, const Target& target, const Sources& sources,
                           const Plan& plan, bool replace) {
@@ -697,6 +747,7 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   const auto where = where_of(sources, *plan.control_row);
   check_months_kept(*control, where);
   check_open_months(*control, where);
+  check_earnings_on_balance_sheet(*control, where);
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -950,6 +1001,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
     check_control_accounts(files, target, sources, plan, replace, true);
+    check_earnings_not_memo(files, target, sources, plan);
     const auto control_after = first_record_on_file(files, target, CONTROL);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));

@@ -467,6 +467,66 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
             std::nullopt);
 }
 
+// The posting's summaries move the year's income and expense onto the current earnings account,
+// and the balance sheet moves a closed year's onto the retained earnings account: an account
+// the balance sheet does not list or total (after its last account, or a memo account) takes the
+// earnings off it, and it no longer balances (assets 288,506.72 against 304,725.59 on the sample
+// posted with 9999.00 for current earnings).
+TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // current 3900.00, retained 3800.00, last 3900.00
+  const auto before = dump_all(data);
+  const auto in = (root / "in").string() + "/";
+  const auto control = [&](const std::string& columns, const std::string& values) {
+    return write_input("GLCTL.csv", columns + "\n" + values + "\n");
+  };
+  const auto chart = [&](const std::string& rows) {
+    return write_input("GLACCTNN.csv", "Account,AccountType\n" + rows);
+  };
+  const std::string off_sheet = ": the balance sheet would leave it out and would not balance";
+  const std::string memo =
+      " is a memo account, which the statements add into no total: the balance sheet would not "
+      "balance";
+  struct Case {
+    std::string file, text, refusal;
+  };
+  const std::string control_columns =
+      "CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount\n";
+  const Case refused[] = {
+      {"GLCTL.csv", control_columns + "9999.00,3800.00,3900.00\n",
+       "GLCTL.csv:2: CurrentEarningsAccount: 9999.00 is after the LastBalanceSheetAccount 3900.00" +
+           off_sheet},
+      {"GLCTL.csv", control_columns + "4100.00,3800.00,3900.00\n",
+       "GLCTL.csv:2: CurrentEarningsAccount: 4100.00 is after the LastBalanceSheetAccount 3900.00" +
+           off_sheet},
+      {"GLCTL.csv", control_columns + "3900.00,8600.00,3900.00\n",
+       "GLCTL.csv:2: RetainedEarningsAccount: 8600.00 is after the LastBalanceSheetAccount "
+       "3900.00" +
+           off_sheet},
+      {"GLCTL.csv", "LastBalanceSheetAccount\n3899.99\n",
+       "GLCTL.csv:2: CurrentEarningsAccount: 3900.00 is after the LastBalanceSheetAccount 3899.99" +
+           off_sheet},
+      {"GLACCTNN.csv", "Account,AccountType\n3900.00,M\n",
+       "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + memo},
+      {"GLACCTNN.csv", "Account,AccountType\n3800.00,M\n",
+       "GLACCTNN.csv: the control record's RetainedEarningsAccount 3800.00" + memo},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(load({write_input(c.file, c.text)}), in + c.refusal);
+    EXPECT_TRUE(dump_all(data) == before) << c.refusal;
+  }
+  // Given together, the chart's memo account and the control record naming it.
+  EXPECT_EQ(load({chart("3010.00,M\n"), control("RetainedEarningsAccount", "3010.00")}),
+            in + "GLCTL.csv:2: RetainedEarningsAccount: 3010.00" + memo);
+  EXPECT_TRUE(dump_all(data) == before);
+
+  // Both earnings on one account, and the last account of the balance sheet itself, load.
+  EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount", "3800.00,3800.00")}),
+            std::nullopt);
+  EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount",
+                          "3900.00,3900.00,3900.00")}),
+            std::nullopt);
+}
+
 // The statements show the activity and budgets of the accounts of the chart, and the posted
 // entries report the posted lines of those accounts: a record of an account the chart lacks
 // would be in none of them, so every account of the activity, the budgets and the posted lines

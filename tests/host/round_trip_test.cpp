@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -286,6 +287,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     std::minstd_rand line_keys(7);
     std::vector<std::pair<std::string, std::string>> waiting_lines;
     std::vector<std::string> chart_accounts;
+    std::vector<std::string> earnings_accounts;
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -322,6 +324,14 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
                 &ControlRecord::PostDumpAccount}) {
             chart_accounts.push_back(ledger_files::read_text(record, *field));
           }
+          // Its earnings accounts lie on the balance sheet and are no memo accounts.
+          auto last = ledger_files::read_text(record, ControlRecord::LastBalanceSheetAccount);
+          for (const auto* field :
+               {&ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount}) {
+            earnings_accounts.push_back(ledger_files::read_text(record, *field));
+            last = std::max(last, earnings_accounts.back());
+          }
+          ledger_files::write_text(record, ControlRecord::LastBalanceSheetAccount, last);
           // It keeps posted entries for a month at least.
           if (ledger_files::read_text(record, ControlRecord::PostedMonthsKept)
                   .find_first_not_of('0') == std::string::npos) {
@@ -379,6 +389,11 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
       if (account.empty()) continue;
       auto record = random.record(chart);
       ledger_files::write_text(record, ledger_files::AccountRecord::Account, account);
+      if (std::find(earnings_accounts.begin(), earnings_accounts.end(), account) !=
+              earnings_accounts.end() &&
+          ledger_files::read_text(record, ledger_files::AccountRecord::AccountType) == "M") {
+        ledger_files::write_text(record, ledger_files::AccountRecord::AccountType, "N");
+      }
       const auto status = files.request("GLACCTNN", platform::OP_INSERT, record);
       ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
     }
@@ -397,7 +412,7 @@ TEST_F(RoundTripTest, BooksLeftByAPostingCutShortComeBackRecordForRecord) {
     SCOPED_TRACE("the posting cut short at request " + std::to_string(n));
     ASSERT_LT(n, 1000) << "no request left a year-to-date summary owed";
     posting::testing::PostingBooks books;
-    books.write_control({});
+    books.write_control({.last_balance_sheet = "3900.00"});  // current earnings on the sheet
     ledger_files::ControlFile control;
     books.rewrite_record(control, platform::OP_GET_FIRST, [&] {
       control.record.set(ledger_files::ControlRecord::FiscalYearEndMonth, "12");
