@@ -438,32 +438,48 @@ constexpr const ledger_files::Field* CONTROL_ACCOUNTS[] = {&ControlRecord::Curre
 constexpr const ledger_files::Field* EARNINGS_ACCOUNTS[] = {
     &ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount};
 
-// A memo account is added into no statement total: earnings moved onto one would leave the
-// balance sheet. Asked once the load is written, of the chart and the control record on file,
-// so that a chart row given alone that makes the account memo is met as well.
-void check_earnings_not_memo(DataFiles& files, const Target& target, const Sources& sources,
-                             const Plan& plan) {
+// Why the balance sheet would not balance with the year's earnings moved onto an account of
+// each type but a normal one: a memo account is added into no total, and a group account's own
+// amounts are left out whenever its members are listed one by one.
+std::optional<std::string> earnings_refusal(std::string_view account_type) {
+  if (account_type == "M") {
+    return "is a memo account, which the statements add into no total: the balance sheet would "
+           "not balance";
+  }
+  if (account_type == "G") {
+    return "is a group account, whose own amounts the statements leave out when they list its "
+           "members: the balance sheet would not balance";
+  }
+  return std::nullopt;
+}
+
+// The earnings accounts are normal accounts. Asked once the load is written, of the chart and the
+// control record on file, so that a chart row given alone that changes the account's type is met
+// as well.
+void check_earnings_account_types(DataFiles& files, const Target& target, const Sources& sources,
+                                  const Plan& plan) {
   if (!plan.control_row && !named(sources, CHART)) return;
   const auto control = first_record_on_file(files, target, CONTROL);
   if (!control || control->size() != ControlRecord::Length) return;
   const std::string chart(CHART);
+  if (files.open(chart) != platform::STATUS_OK) return;
   for (const auto* field : EARNINGS_ACCOUNTS) {
     const auto account = ledger_files::read_text(*control, *field);
-    if (account.empty() || files.open(chart) != platform::STATUS_OK) continue;
+    if (account.empty()) continue;
     ledger_files::AccountRecord record;
     record.set(ledger_files::AccountRecord::Account, account);
     if (files.request(chart, platform::OP_GET_EQUAL, record.text) != platform::STATUS_OK ||
-        record.text.size() != ledger_files::AccountRecord::Length ||
-        record.get(ledger_files::AccountRecord::AccountType) != "M") {
+        record.text.size() != ledger_files::AccountRecord::Length) {
       continue;
     }
+    const auto refusal = earnings_refusal(record.get(ledger_files::AccountRecord::AccountType));
+    if (!refusal) continue;
     const std::string name(field->name);
-    const std::string memo =
-        " is a memo account, which the statements add into no total: the balance sheet would "
-        "not balance";
-    if (plan.control_row)
-      throw LoadFault{where_of(sources, *plan.control_row), name + ": " + account + memo};
-    throw LoadFault{path_of(sources, CHART), "the control record's " + name + " " + account + memo};
+    if (plan.control_row) {
+      throw LoadFault{where_of(sources, *plan.control_row), name + ": " + account + " " + *refusal};
+    }
+    throw LoadFault{path_of(sources, CHART),
+                    "the control record's " + name + " " + account + " " + *refusal};
   }
 }
 
@@ -1001,7 +1017,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
     check_control_accounts(files, target, sources, plan, replace, true);
-    check_earnings_not_memo(files, target, sources, plan);
+    check_earnings_account_types(files, target, sources, plan);
     const auto control_after = first_record_on_file(files, target, CONTROL);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));

@@ -471,7 +471,8 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
 // and the balance sheet moves a closed year's onto the retained earnings account: an account
 // the balance sheet does not list or total (after its last account, or a memo account) takes the
 // earnings off it, and it no longer balances (assets 288,506.72 against 304,725.59 on the sample
-// posted with 9999.00 for current earnings).
+// posted with 9999.00 for current earnings). So does a group account when the balance sheet lists
+// its members instead.
 TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // current 3900.00, retained 3800.00, last 3900.00
   const auto before = dump_all(data);
@@ -483,6 +484,9 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
     return write_input("GLACCTNN.csv", "Account,AccountType\n" + rows);
   };
   const std::string off_sheet = ": the balance sheet would leave it out and would not balance";
+  const std::string group =
+      " is a group account, whose own amounts the statements leave out when they list its "
+      "members: the balance sheet would not balance";
   const std::string memo =
       " is a memo account, which the statements add into no total: the balance sheet would not "
       "balance";
@@ -509,6 +513,8 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
        "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + memo},
       {"GLACCTNN.csv", "Account,AccountType\n3800.00,M\n",
        "GLACCTNN.csv: the control record's RetainedEarningsAccount 3800.00" + memo},
+      {"GLACCTNN.csv", "Account,AccountType\n3900.00,G\n",
+       "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + group},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(load({write_input(c.file, c.text)}), in + c.refusal);
