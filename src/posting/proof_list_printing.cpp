@@ -1,6 +1,8 @@
 // The proof list's pages, entries and checks.
 #include "posting/proof_list_printing.h"
 
+#include <algorithm>
+
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/page_heading.h"
@@ -160,6 +162,10 @@ class ProofList {
     std::string debits, credits;
     const auto damaged_lines_before = files_.lines.damaged_reads();
     print_lines(header, memo, unknown_account, debits, credits);
+    const bool summary_account =
+        std::any_of(lines_.begin(), lines_.end(), [](const JournalLineRecord& line) {
+          return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
+        });
     const bool damaged = header_damaged || files_.lines.damaged_reads() != damaged_lines_before;
     if (!memo) {
       pages_.reserve_line();
@@ -194,6 +200,13 @@ class ProofList {
           {" This journal entry contains references to accounts that do not exist.  This",
            " entry cannot be posted until you either add the account(s) in question to",
            " your chart of accounts, or change the account number in the entry."});
+      in_error = true;
+    }
+    if (summary_account) {
+      print_error_block(
+          {" This journal entry posts to account 9999.00 or after.  Those accounts hold",
+           " the period summaries alone, and no statement lists them.  This entry cannot",
+           " be posted until you change the account number in the entry."});
       in_error = true;
     }
     return in_error;

@@ -1,6 +1,8 @@
 // Checking and posting one waiting entry.
 #include "posting/waiting_entry.h"
 
+#include <algorithm>
+
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/screen.h"
@@ -56,6 +58,12 @@ void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
       net(SummaryTotals::other_credits, SummaryTotals::other_debits);
 }
 
+bool names_summary_account(const std::vector<JournalLineRecord>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const JournalLineRecord& line) {
+    return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
+  });
+}
+
 bool accounts_known(Frame& frame, PostingFiles& files,
                     const std::vector<JournalLineRecord>& lines) {
   for (const auto& line : lines) {
@@ -102,6 +110,8 @@ void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line,
 
 }  // namespace
 
+bool is_summary_account(std::string_view account) { return account >= OTHER_SIDE_SUMMARY_ACCOUNT; }
+
 std::string entry_period(const JournalHeaderRecord& header) {
   return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));
 }
@@ -135,6 +145,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
   if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged_since;
   if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
   if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
+  if (names_summary_account(entry.lines)) return EntryVerdict::summary_account;
   entry.totals = {};
   if (kind != EntryKindValue::memo) {
     if (!balanced(entry.lines)) return EntryVerdict::unbalanced;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,37 @@ TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
   EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 0) << messages;
   EXPECT_NE(messages.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << messages;
   EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
+  books.expect_books_sound();
+}
+
+// Accounts from 9999.00 on hold the period summaries alone: a line posted to one dropped out of
+// the income statement while the summary carried it into current earnings (the sample's balance
+// sheet showed 64,898.37 of earnings against a net income of 64,893.37). The proof list finds
+// such an entry in error whether the chart holds the account or not, and it waits.
+TEST(PostingKeltoTest, AnEntryToTheSummaryClearingAccountOrAfterItWaits) {
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();  // 9999.00 among its accounts
+  books.add_account("9999.99");
+  books.add_entry({"000001", "2612", {{"1100.00", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  books.add_entry({"000002", "2612", {{"1100.00", "5.00", ""}, {"9999.00", "", "5.00"}}});
+  books.add_entry({"000003", "2612", {{"1100.00", "7.00", ""}, {"9999.99", "", "7.00"}}});
+
+  std::string messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+      << messages;
+  EXPECT_NE(messages.find(" 2  journal entries that are within"), std::string::npos) << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 2u);
+  const Balances posted{{"1100.00/0", {{{1, 10000}}}},
+                        {"3900.00/0", {{{1, -10000}}}},
+                        {"4000.00/0", {{{1, -10000}}}},
+                        {"9999.00/0", {{{1, 10000}}}}};
+  EXPECT_EQ(books.balances(), posted);
+  const auto printed = books.printed_lines();
+  EXPECT_EQ(
+      std::count(printed.begin(), printed.end(),
+                 " This journal entry posts to account 9999.00 or after.  Those accounts hold"),
+      2);
   books.expect_books_sound();
 }
 
