@@ -1,8 +1,6 @@
 // The proof list's pages, entries and checks.
 #include "posting/proof_list_printing.h"
 
-#include <algorithm>
-
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/page_heading.h"
@@ -162,10 +160,7 @@ class ProofList {
     std::string debits, credits;
     const auto damaged_lines_before = files_.lines.damaged_reads();
     print_lines(header, memo, unknown_account, debits, credits);
-    const bool summary_account =
-        std::any_of(lines_.begin(), lines_.end(), [](const JournalLineRecord& line) {
-          return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
-        });
+    const bool summary_account = names_summary_account(lines_);
     const bool damaged = header_damaged || files_.lines.damaged_reads() != damaged_lines_before;
     if (!memo) {
       pages_.reserve_line();

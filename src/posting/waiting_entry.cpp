@@ -58,12 +58,6 @@ void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
       net(SummaryTotals::other_credits, SummaryTotals::other_debits);
 }
 
-bool names_summary_account(const std::vector<JournalLineRecord>& lines) {
-  return std::any_of(lines.begin(), lines.end(), [](const JournalLineRecord& line) {
-    return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
-  });
-}
-
 bool accounts_known(Frame& frame, PostingFiles& files,
                     const std::vector<JournalLineRecord>& lines) {
   for (const auto& line : lines) {
@@ -111,6 +105,12 @@ void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line,
 }  // namespace
 
 bool is_summary_account(std::string_view account) { return account >= OTHER_SIDE_SUMMARY_ACCOUNT; }
+
+bool names_summary_account(const std::vector<JournalLineRecord>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const JournalLineRecord& line) {
+    return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
+  });
+}
 
 std::string entry_period(const JournalHeaderRecord& header) {
   return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));

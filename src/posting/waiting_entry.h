@@ -39,6 +39,7 @@ std::string entry_period(const ledger_files::JournalHeaderRecord& header);
 // a journal line put there would drop out of the income statement while the summary carried it
 // into current earnings.
 bool is_summary_account(std::string_view account);
+bool names_summary_account(const std::vector<ledger_files::JournalLineRecord>& lines);
 // The entry kind's code, a blank when the header holds none.
 char entry_kind_code(const ledger_files::JournalHeaderRecord& header);
 
