@@ -30,6 +30,7 @@ enum class EntryVerdict {
   unbalanced,      // debits differ from credits
   unknown_account,  // a line names an account missing from the chart
   summary_account,  // a line names 9999.00 or an account after it
+  group_account,    // a line names a group account
   damaged,          // its header or a line is not as long as the file's records
   too_large,        // its summary totals, or an account's activity, would pass what is kept
 };
