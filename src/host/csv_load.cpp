@@ -737,6 +737,20 @@ void check_months_kept(const std::string& control, const std::string& where) {
                              "or more"};
 }
 
+// The posted entries report offers no period before the oldest month of posted entries: one after
+// the current period would have it refuse every period while its entries are on file.
+void check_posted_data_start(const std::string& control, const std::string& where) {
+  const auto oldest = ledger_files::read_text(control, ControlRecord::PostedDataStart);
+  const auto current = ledger_files::read_text(control, ControlRecord::CurrentPeriod);
+  if (!is_period(oldest) || !is_period(current) ||
+      ledger_files::month_index(oldest) <= ledger_files::month_index(current)) {
+    return;
+  }
+  throw LoadFault{where, "PostedDataStart: " + oldest + " is after the CurrentPeriod " + current +
+                             ": the posted entries report would refuse every period; give the "
+                             "oldest month of posted entries, or leave it blank"};
+}
+
 // The posting's summaries move the year's income and expense onto the current earnings account,
 // and the balance sheet moves a closed year's onto the retained earnings account: each must be
 // an account the balance sheet lists, up to its last account, or it would not balance.
@@ -762,6 +776,7 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   if (!control) return;
   const auto where = where_of(sources, *plan.control_row);
   check_months_kept(*control, where);
+  check_posted_data_start(*control, where);
   check_open_months(*control, where);
   check_earnings_on_balance_sheet(*control, where);
 }

@@ -260,6 +260,15 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       {"GLCTL.csv", "PostedMonthsKept\n00\n",
        "GLCTL.csv:2: PostedMonthsKept: \"00\" keeps no month of posted entries: the posted "
        "entries report would refuse every period, and no period could be opened; give 1 or more"},
+      // The oldest month of posted entries after the current period: the same refusals.
+      {"GLCTL.csv", "PostedDataStart\n2701\n",
+       "GLCTL.csv:2: PostedDataStart: 2701 is after the CurrentPeriod 2612: the posted entries "
+       "report would refuse every period; give the oldest month of posted entries, or leave it "
+       "blank"},
+      {"GLCTL.csv", "CurrentPeriod,FirstOpenPeriod\n2606,2606\n",
+       "GLCTL.csv:2: PostedDataStart: 2607 is after the CurrentPeriod 2606: the posted entries "
+       "report would refuse every period; give the oldest month of posted entries, or leave it "
+       "blank"},
       // A blank type would be listed as normal but left out of the income statement's
       // percentage base.
       {"GLACCTNN.csv", "Account,AccountType\n1000.00,\n",

@@ -332,6 +332,10 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
             last = std::max(last, earnings_accounts.back());
           }
           ledger_files::write_text(record, ControlRecord::LastBalanceSheetAccount, last);
+          // Its oldest month of posted entries is not after its current one.
+          if (ledger_files::read_text(record, ControlRecord::PostedDataStart) > current) {
+            ledger_files::write_text(record, ControlRecord::PostedDataStart, first);
+          }
           // It keeps posted entries for a month at least.
           if (ledger_files::read_text(record, ControlRecord::PostedMonthsKept)
                   .find_first_not_of('0') == std::string::npos) {
@@ -412,7 +416,8 @@ TEST_F(RoundTripTest, BooksLeftByAPostingCutShortComeBackRecordForRecord) {
     SCOPED_TRACE("the posting cut short at request " + std::to_string(n));
     ASSERT_LT(n, 1000) << "no request left a year-to-date summary owed";
     posting::testing::PostingBooks books;
-    books.write_control({.last_balance_sheet = "3900.00"});  // current earnings on the sheet
+    // Current earnings on the balance sheet; posted entries kept from the first open month.
+    books.write_control({.last_balance_sheet = "3900.00", .posted_data_start = "2601"});
     ledger_files::ControlFile control;
     books.rewrite_record(control, platform::OP_GET_FIRST, [&] {
       control.record.set(ledger_files::ControlRecord::FiscalYearEndMonth, "12");
