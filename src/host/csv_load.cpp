@@ -277,17 +277,24 @@ class HeadersOnFile {
   std::map<std::string, bool> any_;
 };
 
-// Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
-// must find its header among the headers loaded. Both come in key order, so one walk of each
-// meets them.
+// The headers and lines of the waiting entries, or of the posted ones, and the word for them.
+struct JournalPair {
+  std::string_view headers, lines, state;
+};
+constexpr JournalPair WAITING{WORK_HEADERS, WORK_LINES, "waiting"};
+constexpr JournalPair POSTED{POSTED_HEADERS, POSTED_LINES, "posted"};
+
+// Headers replaced keep the lines on file, unless those are replaced too: each must find its
+// header among the headers loaded. Both come in key order, so one walk of each meets them.
 void check_lines_kept(DataFiles& files, const Target& target, const Sources& sources, Plan& plan,
-                      bool replace) {
-  const std::string lines(WORK_LINES);
-  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) || !target.holds(lines)) {
+                      bool replace, const JournalPair& journal) {
+  const std::string lines(journal.lines);
+  if (!replace || !named(sources, journal.headers) || named(sources, lines) ||
+      !target.holds(lines)) {
     return;
   }
   if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
-  const auto headers = plan.number_of(WORK_HEADERS);
+  const auto headers = plan.number_of(journal.headers);
   GivenKeys::Walk walk(plan.keys);
   GivenKey header;
   bool more = true;
@@ -305,22 +312,26 @@ void check_lines_kept(DataFiles& files, const Target& target, const Sources& sou
     const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
     while (more && header.key < entry) next_header();
     if (more && header.key == entry) continue;
-    throw LoadFault{path_of(sources, WORK_HEADERS) + ":1",
-                    "entry " + entry_name(entry) + " has waiting lines on file and no waiting " +
-                        "header in this load: give its header, or replace " + lines + " too"};
+    const std::string state(journal.state);
+    throw LoadFault{path_of(sources, journal.headers) + ":1",
+                    "entry " + entry_name(entry) + " has " + state + " lines on file and no " +
+                        state + " header in this load: give its header, or replace " + lines +
+                        " too"};
   }
 }
 
 // What the load gives beside what the journal files hold: no serial and suffix both waiting and
-// posted (given in both, the waiting header is refused), and no waiting line without its waiting
-// header. The first fault in the load's order is refused. The walk meets an entry's headers
-// before its lines: their keys are its serial and suffix alone.
+// posted (given in both, the waiting header is refused), and no line without its header, waiting
+// or posted (the opening removes a month's posted lines with their headers, so a posted line
+// without one would stay for good). The first fault in the load's order is refused. The walk
+// meets an entry's headers before its lines: their keys are its serial and suffix alone.
 void check_against_journal(DataFiles& files, const Target& target, const Sources& sources,
                            Plan& plan, bool replace) {
-  check_lines_kept(files, target, sources, plan, replace);
+  check_lines_kept(files, target, sources, plan, replace, WAITING);
+  check_lines_kept(files, target, sources, plan, replace, POSTED);
   const auto waiting = plan.number_of(WORK_HEADERS), posted = plan.number_of(POSTED_HEADERS),
-             lines = plan.number_of(WORK_LINES);
-  if (!waiting && !posted && !lines) return;
+             lines = plan.number_of(WORK_LINES), posted_lines = plan.number_of(POSTED_LINES);
+  if (!waiting && !posted && !lines && !posted_lines) return;
   HeadersOnFile on_file(files, target, sources, replace);
   FirstFault first;
   // The entry the walk is in: its headers given, and what the files hold, looked up once.
@@ -349,7 +360,10 @@ void check_against_journal(DataFiles& files, const Target& target, const Sources
   GivenKey given;
   bool headers_done = true;
   while (walk.next(given)) {
-    if (given.file != waiting && given.file != posted && given.file != lines) continue;
+    if (given.file != waiting && given.file != posted && given.file != lines &&
+        given.file != posted_lines) {
+      continue;
+    }
     const auto key = std::string_view(given.key).substr(0, ENTRY_KEY_LENGTH);
     if (key != entry.key) {
       if (!headers_done) finish_headers();
@@ -369,13 +383,23 @@ void check_against_journal(DataFiles& files, const Target& target, const Sources
       finish_headers();
       headers_done = true;
     }
+    const auto line = [&] {
+      return "line " +
+             std::string(std::string_view(given.key).substr(ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
+    };
+    if (given.file == posted_lines) {
+      if (held_posted()) continue;
+      first.note(given.place, [&] {
+        return name() + " has no posted header for its " + line() + ", on file or in this load";
+      });
+      continue;
+    }
     if (entry.waiting || on_file_once(entry.waiting_on_file, WORK_HEADERS)) continue;
     first.note(given.place, [&] {
-      const auto line = "line " + std::string(std::string_view(given.key).substr(
-                                      ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
       return held_posted()
-                 ? name() + " is already posted: its " + line + " cannot wait to be posted"
-                 : name() + " has no waiting header for its " + line + ", on file or in this load";
+                 ? name() + " is already posted: its " + line() + " cannot wait to be posted"
+                 : name() + " has no waiting header for its " + line() +
+                       ", on file or in this load";
     });
   }
   if (!headers_done) finish_headers();

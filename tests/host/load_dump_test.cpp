@@ -556,6 +556,9 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   const std::string chart = "Account,AccountType\n";
   const std::string lines =
       "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,CreditAmount,DebitAmount\n";
+  // The posted lines' header: posted lines come with theirs.
+  const std::pair<std::string, std::string> posted_header{
+      "GLPSTJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000900,0,2612\n"};
   const auto sample_chart_without = [&](const std::string& account) {
     std::ifstream sample(SAMPLE / "GLACCTNN.csv");
     std::string text, line;
@@ -587,7 +590,8 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
        false,
        "GLBUDGET.csv:3: Account: 1045.00" + not_in_chart},
       // A posted line's key does not begin with its account.
-      {{{"GLPSTAMT.csv",
+      {{posted_header,
+        {"GLPSTAMT.csv",
          lines + "000900,0,001,9999.00,2612,5.00,0\n000900,0,002,1045.00,2612,0,5.00\n"}},
        false,
        "GLPSTAMT.csv:3: Account: 1045.00 is not in the chart of accounts (GLACCTNN) as this load "
@@ -611,9 +615,10 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   // The chart and the activity given together, in either order, agree.
   const Files together{{"GLACCTNN.csv", chart + "1040.00,N\n"},
                        {"GLACTVTY.csv", activity + "1040.00,0,1000.00\n"},
-                       {"GLPSTAMT.csv", lines + "000900,0,001,1040.00,2612,0,5.00\n"}};
+                       {"GLPSTAMT.csv", lines + "000900,0,001,1040.00,2612,0,5.00\n"},
+                       posted_header};
   EXPECT_EQ(load_files(together, false), std::nullopt);
-  EXPECT_EQ(load_files({together[2], together[1], together[0]}, false), std::nullopt);
+  EXPECT_EQ(load_files({together[3], together[2], together[1], together[0]}, false), std::nullopt);
   // Accounts from 9999.00 on need not be in the chart, whichever file is loaded.
   EXPECT_EQ(load_files({{"GLACTVTY.csv", activity + "9999.50,0,1.00\n"}}, false), std::nullopt);
   EXPECT_EQ(
@@ -636,10 +641,11 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   for (const auto& k : kept) {
     const auto small = root / ("small-" + k.file);
     const auto csv = k.file + ".csv";
-    ASSERT_EQ(
-        load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"}, {csv, k.header + k.rows}},
-                   false, small),
-        std::nullopt);
+    ASSERT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"},
+                          posted_header,
+                          {csv, k.header + k.rows}},
+                         false, small),
+              std::nullopt);
     EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
               in + "GLACCTNN.csv: account 4100.00 has records in " + k.file +
                   " and would no longer be in the chart of accounts, so " + k.shown_by +

@@ -285,7 +285,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     DataFiles files(manager);
     files.begin_lock_set();
     std::minstd_rand line_keys(7);
-    std::vector<std::pair<std::string, std::string>> waiting_lines;
+    std::vector<std::pair<std::string, std::string>> waiting_lines, posted_lines;
     std::vector<std::string> chart_accounts;
     std::vector<std::string> earnings_accounts;
     for (const auto& name : data_file_names(data)) {
@@ -370,6 +370,15 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           waiting_lines.emplace_back(
               serial, ledger_files::read_text(record, JournalLineRecord::SerialSuffix));
         }
+        if (name == "GLPSTAMT") {
+          // A posted line belongs to a posted entry, whose serial begins with 0.
+          using ledger_files::JournalLineRecord;
+          auto serial = ledger_files::read_text(record, JournalLineRecord::SerialNumber);
+          serial[0] = '0';
+          ledger_files::write_text(record, JournalLineRecord::SerialNumber, serial);
+          posted_lines.emplace_back(
+              serial, ledger_files::read_text(record, JournalLineRecord::SerialSuffix));
+        }
         if (catalogue_entry.protected_lines) {
           ledger_files::scramble_line_record(platform::OP_INSERT, record,
                                              ledger_files::draw_line_key(line_keys));
@@ -378,15 +387,18 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
         ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
       }
     }
-    // Each waiting line's entry gets a header, unless one was drawn with its serial already.
-    const auto& headers = *ledger_files::find_data_file("GLWRKJE");
-    for (const auto& [serial, suffix] : waiting_lines) {
-      auto record = random.record(headers);
-      using ledger_files::JournalHeaderRecord;
-      ledger_files::write_text(record, JournalHeaderRecord::SerialNumber, serial);
-      ledger_files::write_text(record, JournalHeaderRecord::SerialSuffix, suffix);
-      const auto status = files.request("GLWRKJE", platform::OP_INSERT, record);
-      ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+    // Each line's entry gets a header, unless one was drawn with its serial already.
+    for (const auto& [file, entries] :
+         {std::pair{"GLWRKJE", &waiting_lines}, std::pair{"GLPSTJE", &posted_lines}}) {
+      const auto& headers = *ledger_files::find_data_file(file);
+      for (const auto& [serial, suffix] : *entries) {
+        auto record = random.record(headers);
+        using ledger_files::JournalHeaderRecord;
+        ledger_files::write_text(record, JournalHeaderRecord::SerialNumber, serial);
+        ledger_files::write_text(record, JournalHeaderRecord::SerialSuffix, suffix);
+        const auto status = files.request(file, platform::OP_INSERT, record);
+        ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+      }
     }
     const auto& chart = *ledger_files::find_data_file("GLACCTNN");
     for (const auto& account : chart_accounts) {
