@@ -277,17 +277,24 @@ class HeadersOnFile {
   std::map<std::string, bool> any_;
 };
 
-// Waiting headers replaced keep the waiting lines on file, unless those are replaced too: each
-// must find its header among the headers loaded. Both come in key order, so one walk of each
-// meets them.
+// The headers and lines of the waiting entries, or of the posted ones, and the word for them.
+struct JournalPair {
+  std::string_view headers, lines, state;
+};
+constexpr JournalPair WAITING{WORK_HEADERS, WORK_LINES, "waiting"};
+constexpr JournalPair POSTED{POSTED_HEADERS, POSTED_LINES, "posted"};
+
+// Headers replaced keep the lines on file, unless those are replaced too: each must find its
+// header among the headers loaded. Both come in key order, so one walk of each meets them.
 void check_lines_kept(DataFiles& files, const Target& target, const Sources& sources, Plan& plan,
-                      bool replace) {
-  const std::string lines(WORK_LINES);
-  if (!replace || !named(sources, WORK_HEADERS) || named(sources, lines) || !target.holds(lines)) {
+                      bool replace, const JournalPair& journal) {
+  const std::string lines(journal.lines);
+  if (!replace || !named(sources, journal.headers) || named(sources, lines) ||
+      !target.holds(lines)) {
     return;
   }
   if (files.open(lines) != platform::STATUS_OK) throw StorageFailure{lines + " cannot be opened"};
-  const auto headers = plan.number_of(WORK_HEADERS);
+  const auto headers = plan.number_of(journal.headers);
   GivenKeys::Walk walk(plan.keys);
   GivenKey header;
   bool more = true;
@@ -305,22 +312,26 @@ void check_lines_kept(DataFiles& files, const Target& target, const Sources& sou
     const auto entry = key_text(layout, record).substr(0, ENTRY_KEY_LENGTH);
     while (more && header.key < entry) next_header();
     if (more && header.key == entry) continue;
-    throw LoadFault{path_of(sources, WORK_HEADERS) + ":1",
-                    "entry " + entry_name(entry) + " has waiting lines on file and no waiting " +
-                        "header in this load: give its header, or replace " + lines + " too"};
+    const std::string state(journal.state);
+    throw LoadFault{path_of(sources, journal.headers) + ":1",
+                    "entry " + entry_name(entry) + " has " + state + " lines on file and no " +
+                        state + " header in this load: give its header, or replace " + lines +
+                        " too"};
   }
 }
 
 // What the load gives beside what the journal files hold: no serial and suffix both waiting and
-// posted (given in both, the waiting header is refused), and no waiting line without its waiting
-// header. The first fault in the load's order is refused. The walk meets an entry's headers
-// before its lines: their keys are its serial and suffix alone.
+// posted (given in both, the waiting header is refused), and no line without its header, waiting
+// or posted (the opening removes a month's posted lines with their headers, so a posted line
+// without one would stay for good). The first fault in the load's order is refused. The walk
+// meets an entry's headers before its lines: their keys are its serial and suffix alone.
 void check_against_journal(DataFiles& files, const Target& target, const Sources& sources,
                            Plan& plan, bool replace) {
-  check_lines_kept(files, target, sources, plan, replace);
+  check_lines_kept(files, target, sources, plan, replace, WAITING);
+  check_lines_kept(files, target, sources, plan, replace, POSTED);
   const auto waiting = plan.number_of(WORK_HEADERS), posted = plan.number_of(POSTED_HEADERS),
-             lines = plan.number_of(WORK_LINES);
-  if (!waiting && !posted && !lines) return;
+             lines = plan.number_of(WORK_LINES), posted_lines = plan.number_of(POSTED_LINES);
+  if (!waiting && !posted && !lines && !posted_lines) return;
   HeadersOnFile on_file(files, target, sources, replace);
   FirstFault first;
   // The entry the walk is in: its headers given, and what the files hold, looked up once.
@@ -349,7 +360,10 @@ void check_against_journal(DataFiles& files, const Target& target, const Sources
   GivenKey given;
   bool headers_done = true;
   while (walk.next(given)) {
-    if (given.file != waiting && given.file != posted && given.file != lines) continue;
+    if (given.file != waiting && given.file != posted && given.file != lines &&
+        given.file != posted_lines) {
+      continue;
+    }
     const auto key = std::string_view(given.key).substr(0, ENTRY_KEY_LENGTH);
     if (key != entry.key) {
       if (!headers_done) finish_headers();
@@ -369,13 +383,23 @@ void check_against_journal(DataFiles& files, const Target& target, const Sources
       finish_headers();
       headers_done = true;
     }
+    const auto line = [&] {
+      return "line " +
+             std::string(std::string_view(given.key).substr(ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
+    };
+    if (given.file == posted_lines) {
+      if (held_posted()) continue;
+      first.note(given.place, [&] {
+        return name() + " has no posted header for its " + line() + ", on file or in this load";
+      });
+      continue;
+    }
     if (entry.waiting || on_file_once(entry.waiting_on_file, WORK_HEADERS)) continue;
     first.note(given.place, [&] {
-      const auto line = "line " + std::string(std::string_view(given.key).substr(
-                                      ENTRY_KEY_LENGTH, LINE_NUMBER_LENGTH));
       return held_posted()
-                 ? name() + " is already posted: its " + line + " cannot wait to be posted"
-                 : name() + " has no waiting header for its " + line + ", on file or in this load";
+                 ? name() + " is already posted: its " + line() + " cannot wait to be posted"
+                 : name() + " has no waiting header for its " + line() +
+                       ", on file or in this load";
     });
   }
   if (!headers_done) finish_headers();
@@ -433,6 +457,55 @@ std::optional<std::string> control_as_loaded(DataFiles& files, const Target& tar
 constexpr const ledger_files::Field* CONTROL_ACCOUNTS[] = {&ControlRecord::CurrentEarningsAccount,
                                                            &ControlRecord::RetainedEarningsAccount,
                                                            &ControlRecord::PostDumpAccount};
+
+// The accounts the year's earnings are moved to: the balance sheet totals them.
+constexpr const ledger_files::Field* EARNINGS_ACCOUNTS[] = {
+    &ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount};
+
+// Why the balance sheet would not balance with the year's earnings moved onto an account of
+// each type but a normal one: a memo account is added into no total, and a group account's own
+// amounts are left out whenever its members are listed one by one.
+std::optional<std::string> earnings_refusal(std::string_view account_type) {
+  if (account_type == "M") {
+    return "is a memo account, which the statements add into no total: the balance sheet would "
+           "not balance";
+  }
+  if (account_type == "G") {
+    return "is a group account, whose own amounts the statements leave out when they list its "
+           "members: the balance sheet would not balance";
+  }
+  return std::nullopt;
+}
+
+// The earnings accounts are normal accounts. Asked once the load is written, of the chart and the
+// control record on file, so that a chart row given alone that changes the account's type is met
+// as well.
+void check_earnings_account_types(DataFiles& files, const Target& target, const Sources& sources,
+                                  const Plan& plan) {
+  if (!plan.control_row && !named(sources, CHART)) return;
+  const auto control = first_record_on_file(files, target, CONTROL);
+  if (!control || control->size() != ControlRecord::Length) return;
+  const std::string chart(CHART);
+  if (files.open(chart) != platform::STATUS_OK) return;
+  for (const auto* field : EARNINGS_ACCOUNTS) {
+    const auto account = ledger_files::read_text(*control, *field);
+    if (account.empty()) continue;
+    ledger_files::AccountRecord record;
+    record.set(ledger_files::AccountRecord::Account, account);
+    if (files.request(chart, platform::OP_GET_EQUAL, record.text) != platform::STATUS_OK ||
+        record.text.size() != ledger_files::AccountRecord::Length) {
+      continue;
+    }
+    const auto refusal = earnings_refusal(record.get(ledger_files::AccountRecord::AccountType));
+    if (!refusal) continue;
+    const std::string name(field->name);
+    if (plan.control_row) {
+      throw LoadFault{where_of(sources, *plan.control_row), name + ": " + account + " " + *refusal};
+    }
+    throw LoadFault{path_of(sources, CHART),
+                    "the control record's " + name + " " + account + " " + *refusal};
+  }
+}
 
 // Every account of the control record is in the chart as the load leaves it, whichever of the
 // two the load gives and in whatever order. Before anything is written the load's own chart rows
@@ -688,6 +761,37 @@ void check_months_kept(const std::string& control, const std::string& where) {
                              "or more"};
 }
 
+// The posted entries report offers no period before the oldest month of posted entries: one after
+// the current period would have it refuse every period while its entries are on file.
+void check_posted_data_start(const std::string& control, const std::string& where) {
+  const auto oldest = ledger_files::read_text(control, ControlRecord::PostedDataStart);
+  const auto current = ledger_files::read_text(control, ControlRecord::CurrentPeriod);
+  if (!is_period(oldest) || !is_period(current) ||
+      ledger_files::month_index(oldest) <= ledger_files::month_index(current)) {
+    return;
+  }
+  throw LoadFault{where, "PostedDataStart: " + oldest + " is after the CurrentPeriod " + current +
+                             ": the posted entries report would refuse every period; give the "
+                             "oldest month of posted entries, or leave it blank"};
+}
+
+// The posting's summaries move the year's income and expense onto the current earnings account,
+// and the balance sheet moves a closed year's onto the retained earnings account: each must be
+// an account the balance sheet lists, up to its last account, or it would not balance.
+void check_earnings_on_balance_sheet(const std::string& control, const std::string& where) {
+  const auto last = ledger_files::AccountNumber::parse(
+      ledger_files::field_slice(control, ControlRecord::LastBalanceSheetAccount));
+  if (!last) return;
+  for (const auto* field : EARNINGS_ACCOUNTS) {
+    const auto account =
+        ledger_files::AccountNumber::parse(ledger_files::field_slice(control, *field));
+    if (!account || !(*last < *account)) continue;
+    throw LoadFault{where, std::string(field->name) + ": " + account->text() +
+                               " is after the LastBalanceSheetAccount " + last->text() +
+                               ": the balance sheet would leave it out and would not balance"};
+  }
+}
+
 // The control record as the load leaves it holds values the programs can work with.
 void check_control_values(DataFiles& files, const Target& target, const Sources& sources,
                           const Plan& plan, bool replace) {
@@ -696,7 +800,9 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   if (!control) return;
   const auto where = where_of(sources, *plan.control_row);
   check_months_kept(*control, where);
+  check_posted_data_start(*control, where);
   check_open_months(*control, where);
+  check_earnings_on_balance_sheet(*control, where);
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -951,6 +1057,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
     check_control_accounts(files, target, sources, plan, replace, true);
+    check_earnings_account_types(files, target, sources, plan);
     const auto control_after = first_record_on_file(files, target, CONTROL);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));

@@ -6,14 +6,17 @@
 
 namespace kelto::posting {
 
-const std::string* KnownAccounts::find(frame::Frame& frame, ledger_files::AccountFile& chart,
-                                       const std::string& account) {
+const KnownAccount* KnownAccounts::find(frame::Frame& frame, ledger_files::AccountFile& chart,
+                                        const std::string& account) {
   if (const auto known = found_.find(account); known != found_.end()) return &known->second;
   chart.record.clear();
   chart.record.set(ledger_files::AccountRecord::Account, account);
   if (!found(frame, chart, platform::OP_GET_EQUAL)) return nullptr;
-  const auto description = field_slice(chart.record.text, ledger_files::AccountRecord::Description);
-  return &found_.emplace(account, std::string(description)).first->second;
+  const auto& record = chart.record;
+  KnownAccount known{
+      std::string(field_slice(record.text, ledger_files::AccountRecord::Description)),
+      field_slice(record.text, ledger_files::AccountRecord::AccountType) == "G"};
+  return &found_.emplace(account, std::move(known)).first->second;
 }
 
 }  // namespace kelto::posting

@@ -10,15 +10,22 @@
 
 namespace kelto::posting {
 
+struct KnownAccount {
+  std::string description;
+  // A group account's amounts are those of the accounts under it: one of its own would be left
+  // out of every statement that lists its members instead.
+  bool group = false;
+};
+
 class KnownAccounts {
  public:
-  // The account's description, or null when the chart does not hold it. The description stays
-  // where it is for the rest of the run.
-  const std::string* find(frame::Frame& frame, ledger_files::AccountFile& chart,
-                          const std::string& account);
+  // The account as the chart holds it, or null when the chart does not hold it. It stays where
+  // it is for the rest of the run.
+  const KnownAccount* find(frame::Frame& frame, ledger_files::AccountFile& chart,
+                           const std::string& account);
 
  private:
-  std::unordered_map<std::string, std::string> found_;
+  std::unordered_map<std::string, KnownAccount> found_;
 };
 
 }  // namespace kelto::posting

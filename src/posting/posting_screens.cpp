@@ -59,6 +59,10 @@ std::string_view reason_text(EntryVerdict reason) {
       return "its debits and credits differ";
     case EntryVerdict::unknown_account:
       return "a line names an account not in the chart";
+    case EntryVerdict::group_account:
+      return "a line names a group account";
+    case EntryVerdict::summary_account:
+      return "a line names 9999.00 or after, the summaries' own";
     case EntryVerdict::damaged:
       return "its record is damaged (cut short or too long)";
     case EntryVerdict::sound:

@@ -158,10 +158,11 @@ class ProofList {
         field_slice(header.text, header.EntryDate), field_slice(header.text, header.EntryPeriod)));
     const bool memo = header.get(header.EntryKind) == "M";
     const auto caption = caption_of(header);
-    bool unknown_account = false;
+    bool unknown_account = false, group_account = false;
     std::string debits, credits;
     const auto damaged_lines_before = files_.lines.damaged_reads();
-    print_lines(header, memo, unknown_account, debits, credits);
+    print_lines(header, memo, unknown_account, group_account, debits, credits);
+    const bool summary_account = names_summary_account(lines_);
     const bool damaged = header_damaged || files_.lines.damaged_reads() != damaged_lines_before;
     if (!memo) {
       pages_.reserve_line();
@@ -198,17 +199,34 @@ class ProofList {
            " your chart of accounts, or change the account number in the entry."});
       in_error = true;
     }
+    if (group_account) {
+      print_error_block(
+          {" This journal entry posts to a group account.  A group account's amounts are",
+           " those of the accounts under it, and the statements that list those accounts",
+           " leave its own out.  This entry cannot be posted until you change the account",
+           " number in the entry."});
+      in_error = true;
+    }
+    if (summary_account) {
+      print_error_block(
+          {" This journal entry posts to account 9999.00 or after.  Those accounts hold",
+           " the period summaries alone, and no statement lists them.  This entry cannot",
+           " be posted until you change the account number in the entry."});
+      in_error = true;
+    }
     return in_error;
   }
 
   void print_lines(const JournalHeaderRecord& header, bool memo, bool& unknown_account,
-                   std::string& debits, std::string& credits) {
+                   bool& group_account, std::string& debits, std::string& credits) {
     read_entry_lines(frame_, files_.lines, header, lines_);
     for (const auto& line : lines_) {
       const auto* known =
           files_.known_accounts.find(frame_, files_.accounts, line.get(JournalLineRecord::Account));
       if (!known) unknown_account = true;
-      const std::string_view description = known ? std::string_view(*known) : NO_SUCH_ACCOUNT;
+      if (known && known->group) group_account = true;
+      const std::string_view description =
+          known ? std::string_view(known->description) : NO_SUCH_ACCOUNT;
       pages_.reserve_line();
       const auto account_text = std::string(field_slice(line.text, JournalLineRecord::Account));
       const auto debit = std::string(field_slice(line.text, JournalLineRecord::DebitAmount));

@@ -1,6 +1,8 @@
 // Checking and posting one waiting entry.
 #include "posting/waiting_entry.h"
 
+#include <algorithm>
+
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/screen.h"
@@ -56,14 +58,18 @@ void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
       net(SummaryTotals::other_credits, SummaryTotals::other_debits);
 }
 
-bool accounts_known(Frame& frame, PostingFiles& files,
-                    const std::vector<JournalLineRecord>& lines) {
+// Every line's account is in the chart and takes amounts of its own; sound when it does.
+EntryVerdict check_accounts(Frame& frame, PostingFiles& files,
+                            const std::vector<JournalLineRecord>& lines) {
+  bool group = false;
   for (const auto& line : lines) {
-    if (!files.known_accounts.find(frame, files.accounts, line.get(JournalLineRecord::Account))) {
-      return false;
-    }
+    const auto* known =
+        files.known_accounts.find(frame, files.accounts, line.get(JournalLineRecord::Account));
+    if (!known) return EntryVerdict::unknown_account;
+    group = group || known->group;
   }
-  return true;
+  if (names_summary_account(lines)) return EntryVerdict::summary_account;
+  return group ? EntryVerdict::group_account : EntryVerdict::sound;
 }
 
 bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord& header) {
@@ -102,6 +108,14 @@ void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line,
 
 }  // namespace
 
+bool is_summary_account(std::string_view account) { return account >= OTHER_SIDE_SUMMARY_ACCOUNT; }
+
+bool names_summary_account(const std::vector<JournalLineRecord>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const JournalLineRecord& line) {
+    return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
+  });
+}
+
 std::string entry_period(const JournalHeaderRecord& header) {
   return std::string(field_slice(header.text, JournalHeaderRecord::EntryPeriod));
 }
@@ -134,7 +148,10 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
   // Another station's proof list may have found it in error since.
   if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged_since;
   if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
-  if (!accounts_known(frame, files, entry.lines)) return EntryVerdict::unknown_account;
+  if (const auto verdict = check_accounts(frame, files, entry.lines);
+      verdict != EntryVerdict::sound) {
+    return verdict;
+  }
   entry.totals = {};
   if (kind != EntryKindValue::memo) {
     if (!balanced(entry.lines)) return EntryVerdict::unbalanced;

@@ -30,12 +30,19 @@ enum class EntryVerdict {
   outside_window,  // before the first open period, or without a month in the activity window
   unbalanced,      // debits differ from credits
   unknown_account,    // a line names an account missing from the chart
+  summary_account,    // a line names 9999.00 or an account after it
+  group_account,      // a line names a group account
   damaged,            // its header or a line is not as long as the file's records
   too_large,          // its summary totals would pass what is kept
   account_too_large,  // an account's activity would pass what is kept to the cent
 };
 
 std::string entry_period(const ledger_files::JournalHeaderRecord& header);
+// Accounts from 9999.00 on are the period summaries' own: no statement lists them, so an amount
+// a journal line put there would drop out of the income statement while the summary carried it
+// into current earnings.
+bool is_summary_account(std::string_view account);
+bool names_summary_account(const std::vector<ledger_files::JournalLineRecord>& lines);
 // The entry kind's code, a blank when the header holds none.
 char entry_kind_code(const ledger_files::JournalHeaderRecord& header);
 

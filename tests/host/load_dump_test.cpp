@@ -323,6 +323,15 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
       {"GLCTL.csv", "PostedMonthsKept\n00\n",
        "GLCTL.csv:2: PostedMonthsKept: \"00\" keeps no month of posted entries: the posted "
        "entries report would refuse every period, and no period could be opened; give 1 or more"},
+      // The oldest month of posted entries after the current period: the same refusals.
+      {"GLCTL.csv", "PostedDataStart\n2701\n",
+       "GLCTL.csv:2: PostedDataStart: 2701 is after the CurrentPeriod 2612: the posted entries "
+       "report would refuse every period; give the oldest month of posted entries, or leave it "
+       "blank"},
+      {"GLCTL.csv", "CurrentPeriod,FirstOpenPeriod\n2606,2606\n",
+       "GLCTL.csv:2: PostedDataStart: 2607 is after the CurrentPeriod 2606: the posted entries "
+       "report would refuse every period; give the oldest month of posted entries, or leave it "
+       "blank"},
       // A blank type would be listed as normal but left out of the income statement's
       // percentage base.
       {"GLACCTNN.csv", "Account,AccountType\n1000.00,\n",
@@ -533,6 +542,72 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
             std::nullopt);
 }
 
+// The posting's summaries move the year's income and expense onto the current earnings account,
+// and the balance sheet moves a closed year's onto the retained earnings account: an account
+// the balance sheet does not list or total (after its last account, or a memo account) takes the
+// earnings off it, and it no longer balances (assets 288,506.72 against 304,725.59 on the sample
+// posted with 9999.00 for current earnings). So does a group account when the balance sheet lists
+// its members instead.
+TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // current 3900.00, retained 3800.00, last 3900.00
+  const auto before = dump_all(data);
+  const auto in = (root / "in").string() + "/";
+  const auto control = [&](const std::string& columns, const std::string& values) {
+    return write_input("GLCTL.csv", columns + "\n" + values + "\n");
+  };
+  const auto chart = [&](const std::string& rows) {
+    return write_input("GLACCTNN.csv", "Account,AccountType\n" + rows);
+  };
+  const std::string off_sheet = ": the balance sheet would leave it out and would not balance";
+  const std::string group =
+      " is a group account, whose own amounts the statements leave out when they list its "
+      "members: the balance sheet would not balance";
+  const std::string memo =
+      " is a memo account, which the statements add into no total: the balance sheet would not "
+      "balance";
+  struct Case {
+    std::string file, text, refusal;
+  };
+  const std::string control_columns =
+      "CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount\n";
+  const Case refused[] = {
+      {"GLCTL.csv", control_columns + "9999.00,3800.00,3900.00\n",
+       "GLCTL.csv:2: CurrentEarningsAccount: 9999.00 is after the LastBalanceSheetAccount 3900.00" +
+           off_sheet},
+      {"GLCTL.csv", control_columns + "4100.00,3800.00,3900.00\n",
+       "GLCTL.csv:2: CurrentEarningsAccount: 4100.00 is after the LastBalanceSheetAccount 3900.00" +
+           off_sheet},
+      {"GLCTL.csv", control_columns + "3900.00,8600.00,3900.00\n",
+       "GLCTL.csv:2: RetainedEarningsAccount: 8600.00 is after the LastBalanceSheetAccount "
+       "3900.00" +
+           off_sheet},
+      {"GLCTL.csv", "LastBalanceSheetAccount\n3899.99\n",
+       "GLCTL.csv:2: CurrentEarningsAccount: 3900.00 is after the LastBalanceSheetAccount 3899.99" +
+           off_sheet},
+      {"GLACCTNN.csv", "Account,AccountType\n3900.00,M\n",
+       "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + memo},
+      {"GLACCTNN.csv", "Account,AccountType\n3800.00,M\n",
+       "GLACCTNN.csv: the control record's RetainedEarningsAccount 3800.00" + memo},
+      {"GLACCTNN.csv", "Account,AccountType\n3900.00,G\n",
+       "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + group},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(load({write_input(c.file, c.text)}), in + c.refusal);
+    EXPECT_TRUE(dump_all(data) == before) << c.refusal;
+  }
+  // Given together, the chart's memo account and the control record naming it.
+  EXPECT_EQ(load({chart("3010.00,M\n"), control("RetainedEarningsAccount", "3010.00")}),
+            in + "GLCTL.csv:2: RetainedEarningsAccount: 3010.00" + memo);
+  EXPECT_TRUE(dump_all(data) == before);
+
+  // Both earnings on one account, and the last account of the balance sheet itself, load.
+  EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount", "3800.00,3800.00")}),
+            std::nullopt);
+  EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount",
+                          "3900.00,3900.00,3900.00")}),
+            std::nullopt);
+}
+
 // The statements show the activity and budgets of the accounts of the chart, and the posted
 // entries report the posted lines of those accounts: a record of an account the chart lacks
 // would be in none of them, so every account of the activity, the budgets and the posted lines
@@ -547,6 +622,9 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   const std::string chart = "Account,AccountType\n";
   const std::string lines =
       "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,CreditAmount,DebitAmount\n";
+  // The posted lines' header: posted lines come with theirs.
+  const std::pair<std::string, std::string> posted_header{
+      "GLPSTJE.csv", "SerialNumber,SerialSuffix,EntryPeriod\n000900,0,2612\n"};
   const auto sample_chart_without = [&](const std::string& account) {
     std::ifstream sample(SAMPLE / "GLACCTNN.csv");
     std::string text, line;
@@ -578,7 +656,8 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
        false,
        "GLBUDGET.csv:3: Account: 1045.00" + not_in_chart},
       // A posted line's key does not begin with its account.
-      {{{"GLPSTAMT.csv",
+      {{posted_header,
+        {"GLPSTAMT.csv",
          lines + "000900,0,001,9999.00,2612,5.00,0\n000900,0,002,1045.00,2612,0,5.00\n"}},
        false,
        "GLPSTAMT.csv:3: Account: 1045.00 is not in the chart of accounts (GLACCTNN) as this load "
@@ -602,9 +681,10 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   // The chart and the activity given together, in either order, agree.
   const Files together{{"GLACCTNN.csv", chart + "1040.00,N\n"},
                        {"GLACTVTY.csv", activity + "1040.00,0,1000.00\n"},
-                       {"GLPSTAMT.csv", lines + "000900,0,001,1040.00,2612,0,5.00\n"}};
+                       {"GLPSTAMT.csv", lines + "000900,0,001,1040.00,2612,0,5.00\n"},
+                       posted_header};
   EXPECT_EQ(load_files(together, false), std::nullopt);
-  EXPECT_EQ(load_files({together[2], together[1], together[0]}, false), std::nullopt);
+  EXPECT_EQ(load_files({together[3], together[2], together[1], together[0]}, false), std::nullopt);
   // Accounts from 9999.00 on need not be in the chart, whichever file is loaded.
   EXPECT_EQ(load_files({{"GLACTVTY.csv", activity + "9999.50,0,1.00\n"}}, false), std::nullopt);
   EXPECT_EQ(
@@ -627,10 +707,11 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   for (const auto& k : kept) {
     const auto small = root / ("small-" + k.file);
     const auto csv = k.file + ".csv";
-    ASSERT_EQ(
-        load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"}, {csv, k.header + k.rows}},
-                   false, small),
-        std::nullopt);
+    ASSERT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n4100.00,N\n"},
+                          posted_header,
+                          {csv, k.header + k.rows}},
+                         false, small),
+              std::nullopt);
     EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}}, true, small),
               in + "GLACCTNN.csv: account 4100.00 has records in " + k.file +
                   " and would no longer be in the chart of accounts, so " + k.shown_by +

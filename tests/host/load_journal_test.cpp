@@ -1,5 +1,5 @@
 // Loading journal entries beside the journal files on file and beside a posting run: no serial
-// and suffix ever stands both waiting and posted, and no waiting line is without its header.
+// and suffix ever stands both waiting and posted, and no line is without its header.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -59,8 +59,8 @@ class LoadJournalTest : public ::testing::Test {
     while (std::getline(rows, row)) entries.insert(row.substr(0, 6) + "/" + row.substr(7, 1));
     return entries;
   }
-  // The journal as it must always stand: no entry both waiting and posted, no waiting line
-  // without its waiting header.
+  // The journal as it must always stand: no entry both waiting and posted, no line without its
+  // header, waiting or posted.
   void expect_journal_sound() const {
     const auto waiting = entries_in("GLWRKJE");
     for (const auto& posted : entries_in("GLPSTJE")) {
@@ -68,6 +68,10 @@ class LoadJournalTest : public ::testing::Test {
     }
     for (const auto& line : entries_in("GLWRKAMT")) {
       EXPECT_TRUE(waiting.contains(line)) << line << " has a waiting line and no waiting header";
+    }
+    const auto posted = entries_in("GLPSTJE");
+    for (const auto& line : entries_in("GLPSTAMT")) {
+      EXPECT_TRUE(posted.contains(line)) << line << " has a posted line and no posted header";
     }
   }
 
@@ -112,14 +116,26 @@ TEST_F(LoadJournalTest, AnEntryIsNeverBothWaitingAndPostedNorALineWithoutItsHead
        true,
        "GLWRKAMT.csv:2: entry 000227/0 has no waiting header for its line 009, on file or in this "
        "load"},
+      // So are posted lines: the opening removes them with their headers.
+      {{{"GLPSTAMT.csv",
+         LINES + "000173,0,009,1020.00,2607,5.00\n000700,0,001,1020.00,2612,5.00\n"}},
+       false,
+       "GLPSTAMT.csv:3: entry 000700/0 has no posted header for its line 001, on file or in this "
+       "load"},
+      {{{"GLPSTJE.csv", HEADERS + "000174,0,2607,Only\n"}},
+       true,
+       "GLPSTJE.csv:1: entry 000173/0 has posted lines on file and no posted header in this "
+       "load: give its header, or replace GLPSTAMT too"},
       // Loaded: a line of a header on file, a header with its lines, and an entry posted on file
       // waiting again once the journal is replaced without it among the posted.
       {{{"GLWRKAMT.csv", LINES + "000227,0,009,1020.00,2611,5.00\n"}}, false, ""},
+      {{{"GLPSTAMT.csv", LINES + "000173,0,009,1020.00,2607,5.00\n"}}, false, ""},
       {{{"GLWRKJE.csv", HEADERS + "000700,0,2612,New\n"},
         {"GLWRKAMT.csv", LINES + "000700,0,001,1020.00,2612,5.00\n"}},
        false,
        ""},
       {{{"GLPSTJE.csv", HEADERS + "000174,0,2607,Kept\n"},
+        {"GLPSTAMT.csv", LINES + "000174,0,001,2010.00,2607,5.00\n"},
         {"GLWRKJE.csv", HEADERS + "000173,0,2612,Back\n"},
         {"GLWRKAMT.csv", LINES + "000173,0,001,1020.00,2612,5.00\n"}},
        true,
@@ -127,13 +143,16 @@ TEST_F(LoadJournalTest, AnEntryIsNeverBothWaitingAndPostedNorALineWithoutItsHead
   };
   for (const auto& c : cases) {
     const auto folder = write_load(c.files);
-    const auto before = dump("GLWRKJE") + dump("GLWRKAMT") + dump("GLPSTJE") + dump("GLCTL");
+    const auto before =
+        dump("GLWRKJE") + dump("GLWRKAMT") + dump("GLPSTJE") + dump("GLPSTAMT") + dump("GLCTL");
     const auto refusal = load_data_files(data, {folder}, c.replace);
     if (c.refusal.empty()) {
       EXPECT_EQ(refusal, std::nullopt) << folder;
     } else {
       EXPECT_EQ(refusal, (folder / c.refusal).string());
-      EXPECT_EQ(dump("GLWRKJE") + dump("GLWRKAMT") + dump("GLPSTJE") + dump("GLCTL"), before)
+      EXPECT_EQ(
+          dump("GLWRKJE") + dump("GLWRKAMT") + dump("GLPSTJE") + dump("GLPSTAMT") + dump("GLCTL"),
+          before)
           << c.refusal;
     }
     expect_journal_sound();

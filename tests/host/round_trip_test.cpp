@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -284,8 +285,9 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     DataFiles files(manager);
     files.begin_lock_set();
     std::minstd_rand line_keys(7);
-    std::vector<std::pair<std::string, std::string>> waiting_lines;
+    std::vector<std::pair<std::string, std::string>> waiting_lines, posted_lines;
     std::vector<std::string> chart_accounts;
+    std::vector<std::string> earnings_accounts;
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -322,6 +324,18 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
                 &ControlRecord::PostDumpAccount}) {
             chart_accounts.push_back(ledger_files::read_text(record, *field));
           }
+          // Its earnings accounts lie on the balance sheet and are no memo accounts.
+          auto last = ledger_files::read_text(record, ControlRecord::LastBalanceSheetAccount);
+          for (const auto* field :
+               {&ControlRecord::CurrentEarningsAccount, &ControlRecord::RetainedEarningsAccount}) {
+            earnings_accounts.push_back(ledger_files::read_text(record, *field));
+            last = std::max(last, earnings_accounts.back());
+          }
+          ledger_files::write_text(record, ControlRecord::LastBalanceSheetAccount, last);
+          // Its oldest month of posted entries is not after its current one.
+          if (ledger_files::read_text(record, ControlRecord::PostedDataStart) > current) {
+            ledger_files::write_text(record, ControlRecord::PostedDataStart, first);
+          }
           // It keeps posted entries for a month at least.
           if (ledger_files::read_text(record, ControlRecord::PostedMonthsKept)
                   .find_first_not_of('0') == std::string::npos) {
@@ -356,6 +370,15 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           waiting_lines.emplace_back(
               serial, ledger_files::read_text(record, JournalLineRecord::SerialSuffix));
         }
+        if (name == "GLPSTAMT") {
+          // A posted line belongs to a posted entry, whose serial begins with 0.
+          using ledger_files::JournalLineRecord;
+          auto serial = ledger_files::read_text(record, JournalLineRecord::SerialNumber);
+          serial[0] = '0';
+          ledger_files::write_text(record, JournalLineRecord::SerialNumber, serial);
+          posted_lines.emplace_back(
+              serial, ledger_files::read_text(record, JournalLineRecord::SerialSuffix));
+        }
         if (catalogue_entry.protected_lines) {
           ledger_files::scramble_line_record(platform::OP_INSERT, record,
                                              ledger_files::draw_line_key(line_keys));
@@ -364,21 +387,29 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
         ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
       }
     }
-    // Each waiting line's entry gets a header, unless one was drawn with its serial already.
-    const auto& headers = *ledger_files::find_data_file("GLWRKJE");
-    for (const auto& [serial, suffix] : waiting_lines) {
-      auto record = random.record(headers);
-      using ledger_files::JournalHeaderRecord;
-      ledger_files::write_text(record, JournalHeaderRecord::SerialNumber, serial);
-      ledger_files::write_text(record, JournalHeaderRecord::SerialSuffix, suffix);
-      const auto status = files.request("GLWRKJE", platform::OP_INSERT, record);
-      ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+    // Each line's entry gets a header, unless one was drawn with its serial already.
+    for (const auto& [file, entries] :
+         {std::pair{"GLWRKJE", &waiting_lines}, std::pair{"GLPSTJE", &posted_lines}}) {
+      const auto& headers = *ledger_files::find_data_file(file);
+      for (const auto& [serial, suffix] : *entries) {
+        auto record = random.record(headers);
+        using ledger_files::JournalHeaderRecord;
+        ledger_files::write_text(record, JournalHeaderRecord::SerialNumber, serial);
+        ledger_files::write_text(record, JournalHeaderRecord::SerialSuffix, suffix);
+        const auto status = files.request(file, platform::OP_INSERT, record);
+        ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+      }
     }
     const auto& chart = *ledger_files::find_data_file("GLACCTNN");
     for (const auto& account : chart_accounts) {
       if (account.empty()) continue;
       auto record = random.record(chart);
       ledger_files::write_text(record, ledger_files::AccountRecord::Account, account);
+      if (std::find(earnings_accounts.begin(), earnings_accounts.end(), account) !=
+              earnings_accounts.end() &&
+          ledger_files::read_text(record, ledger_files::AccountRecord::AccountType) == "M") {
+        ledger_files::write_text(record, ledger_files::AccountRecord::AccountType, "N");
+      }
       const auto status = files.request("GLACCTNN", platform::OP_INSERT, record);
       ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
     }
@@ -397,7 +428,8 @@ TEST_F(RoundTripTest, BooksLeftByAPostingCutShortComeBackRecordForRecord) {
     SCOPED_TRACE("the posting cut short at request " + std::to_string(n));
     ASSERT_LT(n, 1000) << "no request left a year-to-date summary owed";
     posting::testing::PostingBooks books;
-    books.write_control({});
+    // Current earnings on the balance sheet; posted entries kept from the first open month.
+    books.write_control({.last_balance_sheet = "3900.00", .posted_data_start = "2601"});
     ledger_files::ControlFile control;
     books.rewrite_record(control, platform::OP_GET_FIRST, [&] {
       control.record.set(ledger_files::ControlRecord::FiscalYearEndMonth, "12");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +62,49 @@ TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
   EXPECT_EQ(kelto(books, "run LDUNEWPD --keys F9", &messages), 0) << messages;
   EXPECT_NE(messages.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << messages;
   EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
+  books.expect_books_sound();
+}
+
+// An amount on an account that no statement totals: accounts from 9999.00 on hold the period
+// summaries alone, so a line on one dropped out of the income statement while the summary
+// carried it into current earnings (the sample's balance sheet showed 64,898.37 of earnings
+// against a net income of 64,893.37); a group account's amounts are those of the accounts under
+// it, so the balance sheet that lists those left a line on the group itself out (assets 5.00
+// short of liabilities and equity), and the posted entries report listed it nowhere. The proof
+// list finds each such entry in error, and it waits.
+TEST(PostingKeltoTest, AnEntryOnAnAccountNoStatementTotalsWaits) {
+  PostingBooks books;
+  books.write_control({});
+  books.add_standard_chart();  // 9999.00 among its accounts
+  books.add_account("9999.99");
+  ledger_files::AccountFile group;
+  group.record.set(ledger_files::AccountRecord::Account, "1100.00");
+  books.rewrite_record(group, platform::OP_GET_EQUAL,
+                       [&] { group.record.set(ledger_files::AccountRecord::AccountType, "G"); });
+  books.add_account("1100.10");
+  books.add_entry({"000001", "2612", {{"1100.10", "100.00", ""}, {"4000.00", "", "100.00"}}});
+  books.add_entry({"000002", "2612", {{"1100.10", "5.00", ""}, {"9999.00", "", "5.00"}}});
+  books.add_entry({"000003", "2612", {{"1100.10", "7.00", ""}, {"9999.99", "", "7.00"}}});
+  books.add_entry({"000004", "2612", {{"1100.00", "9.00", ""}, {"4000.00", "", "9.00"}}});
+
+  std::string messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+      << messages;
+  EXPECT_NE(messages.find(" 3  journal entries that are within"), std::string::npos) << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 3u);
+  const Balances posted{{"1100.10/0", {{{1, 10000}}}},
+                        {"3900.00/0", {{{1, -10000}}}},
+                        {"4000.00/0", {{{1, -10000}}}},
+                        {"9999.00/0", {{{1, 10000}}}}};
+  EXPECT_EQ(books.balances(), posted);
+  const auto printed = books.printed_lines();
+  const auto count = [&](const std::string& line) {
+    return std::count(printed.begin(), printed.end(), line);
+  };
+  EXPECT_EQ(count(" This journal entry posts to account 9999.00 or after.  Those accounts hold"),
+            2);
+  EXPECT_EQ(count(" This journal entry posts to a group account.  A group account's amounts are"),
+            1);
   books.expect_books_sound();
 }
 
