@@ -133,9 +133,12 @@ void advance_current_period(frame::Frame& frame, PeriodFiles& files, const Perio
   rewrite_control_record(
       frame, files.control,
       [&](ControlRecord& control) {
-        const auto flags = std::string(field_slice(control.text, ControlRecord::YearStartFlags));
         control.set(ControlRecord::CurrentPeriod, limits.period_to_open);
-        control.set(ControlRecord::YearStartFlags, "0" + flags.substr(0, 23));
+        control.set(
+            ControlRecord::YearStartFlags,
+            rolled_year_start_flags(field_slice(control.text, ControlRecord::YearStartFlags),
+                                    limits.period_to_open,
+                                    field_slice(control.text, ControlRecord::FiscalYearEndMonth)));
       },
       "the current period");
 }
@@ -234,6 +237,15 @@ void read_what_removals_read(frame::Frame& frame, PeriodFiles& files, const Peri
          line = found(frame, files.posted_lines, platform::OP_GET_NEXT)) {
     }
   }
+}
+
+std::string rolled_year_start_flags(std::string_view flags, std::string_view period_to_open,
+                                    std::string_view fiscal_year_end_month) {
+  // A blank or unreadable year-end month marks nothing: the year's start is then unknown.
+  const auto month = ledger_files::Period::from_yymm(period_to_open);
+  const auto year_end = ledger_files::Period::from_yymm("00" + std::string(fiscal_year_end_month));
+  const bool starts_year = month && year_end && month->month() == year_end->month() % 12 + 1;
+  return (starts_year ? "1" : "0") + std::string(flags.substr(0, 23));
 }
 
 std::optional<double> rolled_carried_balance(std::string_view account,

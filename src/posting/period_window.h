@@ -27,6 +27,13 @@ enum class RollResult {
 RollResult roll_activity_window(frame::Frame& frame, PeriodFiles& files, const PeriodLimits& limits,
                                 const std::string& months_kept);
 
+// The year-start flags after the roll: each moves a slot on with its month, and the month opened
+// is marked when it begins a fiscal year, so that the comparisons find the start of every year
+// opened here and the roll resets the income side's carried balance when that year leaves the
+// window. Nothing else marks a year opened after the books were loaded.
+std::string rolled_year_start_flags(std::string_view flags, std::string_view period_to_open,
+                                    std::string_view fiscal_year_end_month);
+
 // The carried balance after the roll: the slot-24 amount added, or taking its place for an
 // account of the income side whose slot-24 month begins a fiscal year. None when it would reach
 // the limit of an activity amount, past which it could not be held to the cent.

@@ -99,6 +99,28 @@ TEST(PeriodLimitsTest, TheCarriedBalanceTakesTheMonthThatLeavesTheWindow) {
             std::nullopt);
 }
 
+// The month opened carries the year-start flag when it begins a fiscal year; the others move on.
+TEST(PeriodLimitsTest, TheMonthOpenedIsMarkedWhenItBeginsAFiscalYear) {
+  struct Case {
+    std::string flags, to_open, year_end, rolled;
+  };
+  const std::string old = "000001000000000001000000";
+  const Case cases[] = {
+      {old, "2607", "06", "100000100000000000100000"},
+      {old, "2608", "06", "000000100000000000100000"},
+      {old, "2701", "12", "100000100000000000100000"},
+      {old, "2612", "12", "000000100000000000100000"},
+      {old, "2601", "12", "100000100000000000100000"},
+      // A blank year-end month marks nothing; blank flags stay blank after the new one.
+      {old, "2607", "  ", "000000100000000000100000"},
+      {"", "2607", "06", "1"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rolled_year_start_flags(c.flags, c.to_open, c.year_end), c.rolled)
+        << c.to_open << " " << c.year_end;
+  }
+}
+
 // Books posted through December, with a current period of 2612 and 13 months kept.
 struct OpeningBooks : PostingBooks {
   OpeningBooks() {

@@ -2,8 +2,12 @@
 // months: the months of a year closed within it, then a year end. Every statement of a period
 // still open prints as it did before; where a report shows retained and current earnings
 // without the balance sheet's move of an unclosed year's result, the year end makes that move.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <sstream>
 
 #include "journals_road.h"
 
@@ -178,6 +182,42 @@ TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
     EXPECT_NE(after[moved].find("177,482.77"), std::string::npos) << moved;
     EXPECT_EQ(january.at(moved).find("177,482.77"), std::string::npos) << moved;
   }
+}
+
+// A fiscal year begun by an opening is found by the comparisons once its first month is closed:
+// the budget comparison of January 2027 after the year end sums January alone, not the thirteen
+// months back to the last year start the books were loaded with.
+TEST_F(ClosingRecipe, AYearOpenedHereStartsTheComparisonsYearOnceItsFirstMonthIsClosed) {
+  load_sample_books();
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  close_months_before("2612");
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  EXPECT_EQ(rows_of(kelto("dump GLCTL").out).at(0).at("YearStartFlags"),
+            "100000000000100000000000");
+  close_months_before("2701");
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  close_months_before("2702");
+
+  const auto run = kelto("run LDRPLANS --options '0127A       Y' --to screen");
+  ASSERT_EQ(run.status, 0) << run.err;
+  int compared = 0;
+  for (const auto& line : lines_of(run.out)) {
+    std::istringstream words(line.size() > 31 ? line.substr(31) : "");
+    std::vector<std::string> figures{std::istream_iterator<std::string>(words), {}};
+    // Month actual, budget, percent and variance, then the same for the year to date; a blank
+    // percentage (no budget) leaves three a side.
+    if (figures.size() != 8 && figures.size() != 6) continue;
+    if (!std::all_of(figures.begin(), figures.end(),
+                     [](const std::string& f) { return std::isdigit(f[0]) || f[0] == '('; })) {
+      continue;
+    }
+    const auto half = figures.size() / 2;
+    EXPECT_EQ(std::vector(figures.begin(), figures.begin() + half),
+              std::vector(figures.begin() + half, figures.end()))
+        << line;
+    ++compared;
+  }
+  EXPECT_GT(compared, 20) << run.out;
 }
 
 // The third opening after the sample's four open months is refused for want of closed months;
