@@ -67,10 +67,23 @@ std::string waiting_lines(int count, const std::string& amount) {
   return lines;
 }
 
+// The chart: the bank, the two earnings accounts, the four hundred income accounts, each
+// `income` and its number, and the summary account.
+std::string chart_text(const std::string& income) {
+  std::string chart =
+      "Account,Description,AccountType\n1000.00,Bank,N\n3800.00,Retained,N\n"
+      "3900.00,Current earnings,N\n9999.00,Summary,N\n";
+  for (int account = 4001; account < 4001 + INCOME_ACCOUNTS; ++account) {
+    chart += std::to_string(account) + ".00," + income + " " + std::to_string(account) + ",N\n";
+  }
+  return chart;
+}
+
 // Four hundred income accounts, each 100.00 of sales in the current month (slot 1 of the
 // window), which the opening moves to slot 2: read half before the roll and half after it
 // with the window of either moment, the sales would come out short. And `waiting` journal
-// entries of December, each a sale of 25.00 to its own income account.
+// entries of December, each a sale of 25.00 to its own income account, and as many from
+// another module in station 001's post files.
 void write_books(const fs::path& books, int waiting = 0) {
   fs::create_directories(books);
   write_text(books / "GLCTL.csv",
@@ -82,6 +95,15 @@ void write_books(const fs::path& books, int waiting = 0) {
   if (waiting > 0) {
     write_text(books / "GLWRKJE.csv", waiting_headers(waiting, "Cash sale"));
     write_text(books / "GLWRKAMT.csv", waiting_lines(waiting, "25.00"));
+    std::string headers =
+        "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1,"
+        "ArrivedImbalance\n";
+    for (int entry = 1; entry <= waiting; ++entry) {
+      headers += serial_of(entry) + ",0,AR" + std::to_string(entry) + ",2612,261215,N,Invoice " +
+                 std::to_string(entry) + ",0.00\n";
+    }
+    write_text(books / "GLTJE001.csv", headers);
+    write_text(books / "GLTAM001.csv", waiting_lines(waiting, "25.00"));
   }
   write_text(books / "GLRANGE.csv",
              "LayoutCode,FirstMainAccount,LastMainAccount,CreditSection,SectionTitle,"
@@ -89,15 +111,11 @@ void write_books(const fs::path& books, int waiting = 0) {
              "1,1000,1999,,ASSETS,TOTAL ASSETS,\n"
              "2,3000,3999,C,EQUITY,TOTAL EQUITY,TOTAL ASSETS LESS EQUITY\n"
              "4,4000,4999,C,SALES,TOTAL SALES,\n");
-  std::string chart =
-      "Account,Description,AccountType\n1000.00,Bank,N\n3800.00,Retained,N\n"
-      "3900.00,Current earnings,N\n9999.00,Summary,N\n";
   std::string activity = "Account,ActivityKind,MonthlyAmounts1\n";
   for (int account = 4001; account < 4001 + INCOME_ACCOUNTS; ++account) {
-    chart += std::to_string(account) + ".00,Sales line " + std::to_string(account) + ",N\n";
     activity += std::to_string(account) + ".00,0,-100.00\n";
   }
-  write_text(books / "GLACCTNN.csv", chart);
+  write_text(books / "GLACCTNN.csv", chart_text("Sales line"));
   write_text(books / "GLACTVTY.csv", activity);
 }
 
@@ -332,6 +350,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangeMeanwhile>& row) {
       return std::string(row.param.name);
     });
+
+// A list of the waiting entries, or of those another module left, as the operator starts it.
+struct ListOfNames {
+  const char* name;
+  const char* run;
+};
+
+void PrintTo(const ListOfNames& list, std::ostream* out) { *out << list.name; }
+
+class ListBesideChartTest : public ReportBesideWriterTest,
+                            public ::testing::WithParamInterface<ListOfNames> {};
+
+// The chart is loaded anew while the list is held, every account renamed: the list names each
+// account as the chart stood when it began, as the same list printed unheld does, though the
+// proof list reads the entries anew after each mark it writes.
+TEST_P(ListBesideChartTest, AChartRenamedMeanwhileLeavesEveryNameAsTheListFoundIt) {
+  ASSERT_NO_FATAL_FAILURE(load_books(WAITING));
+  const std::string list = GetParam().run;
+  const auto whole = testing::run_kelto(data, root,
+                                        "--station 001 --now " + std::string(NOW) + " --printer '" +
+                                            (root / "whole.txt").string() + "' " + list);
+  ASSERT_NE(whole.status, 2) << whole.err;
+  // The marks the unheld proof list wrote are blank again.
+  ASSERT_EQ(
+      testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
+      0);
+  const auto reference = testing::read_file(root / "whole.txt");
+  ASSERT_NE(reference.find("Sales line " + std::to_string(4000 + WAITING)), std::string::npos)
+      << reference;
+  const auto renamed = root / "renamed";
+  fs::create_directories(renamed);
+  write_text(renamed / "GLACCTNN.csv", chart_text("Renamed line"));
+
+  ASSERT_NO_FATAL_FAILURE(start_held(list));
+  const auto rival = testing::run_kelto(
+      data, root, "--station 002 load --replace '" + (renamed / "GLACCTNN.csv").string() + "'");
+  EXPECT_EQ(rival.status, 0) << rival.err;
+  int status = -1;
+  const auto printed = read_to_end(status);
+  ASSERT_TRUE(WIFEXITED(status)) << "the list did not end";
+  EXPECT_EQ(printed, reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ListBesideChartTest,
+    ::testing::Values(ListOfNames{"ProofList", "run LDRCHECK --options 12261226Y --to printer"},
+                      ListOfNames{"PostList", "run LDRFEEDS --to printer --keys Esc"}),
+    [](const ::testing::TestParamInfo<ListOfNames>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelto::host
