@@ -75,7 +75,7 @@ class ProofList {
   ProofListResult print() {
     frame::show_printing_banner(frame_, BANNER);
     // Before the first flag is written: after it the entries are read anew, the chart is not.
-    files_.chart.read(frame_, files_.accounts);
+    files_.known_accounts.find_whole_chart(frame_, files_.accounts);
     frame_.common().ProofListStamp = frame::print_date_text(frame_) + frame_.TimeText;
     pages_.print_page_header();
     output_.show_print_control_line();
@@ -215,7 +215,8 @@ class ProofList {
                    std::string& debits, std::string& credits) {
     read_entry_lines(frame_, files_.lines, header, lines_);
     for (const auto& line : lines_) {
-      const auto* known = files_.chart.description(line.get(JournalLineRecord::Account));
+      const auto* known =
+          files_.known_accounts.find(frame_, files_.accounts, line.get(JournalLineRecord::Account));
       if (!known) unknown_account = true;
       const std::string_view description = known ? std::string_view(*known) : NO_SUCH_ACCOUNT;
       pages_.reserve_line();

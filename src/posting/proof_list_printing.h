@@ -5,7 +5,7 @@
 #include "frame/report_output.h"
 #include "ledger_files/journal_file_access.h"
 #include "ledger_files/ledger_file_access.h"
-#include "posting/chart_reading.h"
+#include "posting/known_accounts.h"
 #include "posting/proof_list_request.h"
 #include "posting/proof_listing.h"
 
@@ -22,8 +22,7 @@ struct ProofListFiles {
   ledger_files::WorkLineFile lines;
   ledger_files::ControlFile control;
   ledger_files::AccountFile accounts;
-  // The names and the accounts the list knows: the chart as it stood when the list began.
-  ChartReading chart;
+  KnownAccounts known_accounts;
 };
 
 inline constexpr int PROOF_ERROR_COUNT_LIMIT = 999;

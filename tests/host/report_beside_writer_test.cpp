@@ -150,6 +150,20 @@ class ReportBesideWriterTest : public ::testing::Test {
     ASSERT_EQ(testing::run_kelto(data, root, "load '" + (root / "books").string() + "'").status, 0);
   }
 
+  // The report of `arguments` printed unheld to a file, on station 001 at the time a held one
+  // runs, ending with `status`. The books are then loaded again: any marks it wrote are blank.
+  void print_unheld(const std::string& arguments, int status, std::string& printed) {
+    const auto whole =
+        testing::run_kelto(data, root,
+                           "--station 001 --now " + std::string(NOW) + " --printer '" +
+                               (root / "whole.txt").string() + "' " + arguments);
+    ASSERT_EQ(whole.status, status) << whole.err;
+    ASSERT_EQ(
+        testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
+        0);
+    printed = testing::read_file(root / "whole.txt");
+  }
+
   // Starts the report of `arguments` on station 001 with the FIFO as its printer, and waits
   // until it has filled the FIFO and is held at its next line.
   void start_held(const std::string& arguments) {
@@ -269,17 +283,8 @@ class ProofListBesideWriterTest : public ReportBesideWriterTest {
                     HeldAt held_at = HeldAt::first_wait) {
     ASSERT_NO_FATAL_FAILURE(load_books(WAITING));
     const std::string proof_list = "run LDRCHECK --options 12261226Y --to printer";
-    // Unheld, to a file, the list shows where the FIFO will hold it. The books are then loaded
-    // again, their marks blank.
-    const auto whole =
-        testing::run_kelto(data, root,
-                           "--station 001 --now " + std::string(NOW) + " --printer '" +
-                               (root / "whole.txt").string() + "' " + proof_list);
-    ASSERT_EQ(whole.status, 0) << whole.err;
-    ASSERT_EQ(
-        testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
-        0);
-    held.reference = testing::read_file(root / "whole.txt");
+    // Unheld, the list shows where the FIFO will hold it.
+    ASSERT_NO_FATAL_FAILURE(print_unheld(proof_list, 0, held.reference));
     const auto& reference = held.reference;
     const auto at_entry_end = [&](std::size_t at) {
       return reference.compare(at, ENTRY_END.size(), ENTRY_END) == 0;
@@ -450,10 +455,32 @@ TEST_F(ProofListBesideWriterTest, AnEntryChangedWhileItsEndLineWaitsIsSaidToHave
   EXPECT_EQ(held.printed.find("Cash sale", noted), std::string::npos);
 }
 
+// The chart is loaded anew, every account renamed and one added, and with it the entries' lines,
+// the last entry's sale now on the account added: the list names each account it had found as
+// the chart stood when it began, and the one added as it now stands, not as missing.
+TEST_F(ProofListBesideWriterTest, AnAccountAddedMeanwhileIsNamedNotSaidToBeMissing) {
+  const auto changed = root / "changed";
+  fs::create_directories(changed);
+  write_text(changed / "GLACCTNN.csv", chart_text("Renamed line") + "4500.00,Added line,N\n");
+  auto sales = waiting_lines(WAITING, "25.00");
+  const auto last = "," + std::to_string(4000 + WAITING) + ".00,";
+  sales.replace(sales.find(last), last.size(), ",4500.00,");
+  write_text(changed / "GLWRKAMT.csv", sales);
+  HeldProofList held;
+  ASSERT_NO_FATAL_FAILURE(print_beside("load --replace '" + changed.string() + "'", held));
+  EXPECT_EQ(held.rival.status, 0) << held.rival.err;
+  EXPECT_EQ(entries_in(held.printed), static_cast<std::size_t>(WAITING));
+  EXPECT_NE(held.printed.find("4500.00  Added line"), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("NO SUCH ACCOUNT"), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("Renamed line"), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("Another station"), std::string::npos) << held.printed;
+}
+
 // A list of the waiting entries, or of those another module left, as the operator starts it.
 struct ListOfNames {
   const char* name;
   const char* run;
+  int status;  // the run's exit status
 };
 
 void PrintTo(const ListOfNames& list, std::ostream* out) { *out << list.name; }
@@ -467,15 +494,8 @@ class ListBesideChartTest : public ReportBesideWriterTest,
 TEST_P(ListBesideChartTest, AChartRenamedMeanwhileLeavesEveryNameAsTheListFoundIt) {
   ASSERT_NO_FATAL_FAILURE(load_books(WAITING));
   const std::string list = GetParam().run;
-  const auto whole = testing::run_kelto(data, root,
-                                        "--station 001 --now " + std::string(NOW) + " --printer '" +
-                                            (root / "whole.txt").string() + "' " + list);
-  ASSERT_NE(whole.status, 2) << whole.err;
-  // The marks the unheld proof list wrote are blank again.
-  ASSERT_EQ(
-      testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
-      0);
-  const auto reference = testing::read_file(root / "whole.txt");
+  std::string reference;
+  ASSERT_NO_FATAL_FAILURE(print_unheld(list, GetParam().status, reference));
   ASSERT_NE(reference.find("Sales line " + std::to_string(4000 + WAITING)), std::string::npos)
       << reference;
   const auto renamed = root / "renamed";
@@ -494,8 +514,8 @@ TEST_P(ListBesideChartTest, AChartRenamedMeanwhileLeavesEveryNameAsTheListFoundI
 
 INSTANTIATE_TEST_SUITE_P(
     , ListBesideChartTest,
-    ::testing::Values(ListOfNames{"ProofList", "run LDRCHECK --options 12261226Y --to printer"},
-                      ListOfNames{"PostList", "run LDRFEEDS --to printer --keys Esc"}),
+    ::testing::Values(ListOfNames{"ProofList", "run LDRCHECK --options 12261226Y --to printer", 0},
+                      ListOfNames{"PostList", "run LDRFEEDS --to printer --keys Esc", 1}),
     [](const ::testing::TestParamInfo<ListOfNames>& row) { return std::string(row.param.name); });
 
 }  // namespace
