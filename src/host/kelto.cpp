@@ -56,8 +56,8 @@ std::string one_directory(const std::string& directory) {
   return path;
 }
 
-// A folder holds books once a load has made its database or a file's definition; any other
-// folder is no data directory, and nothing is made in it but by a load.
+// A folder holds books once a load has made its database or a file's definition; nothing is made
+// in any other but by a load.
 bool holds_books(const std::filesystem::path& directory) {
   std::error_code error;
   if (std::filesystem::exists(directory / "kelto.db", error)) return true;
@@ -115,8 +115,8 @@ int kelto_main(std::span<const std::string> arguments) {
     return complain(parsed.error + " (kelto --help tells more)", frame::OUTCOME_ERROR);
   }
   auto command = *parsed.command;
-  // Only a load makes a data directory: a mistyped one, or a folder without books, is said to be
-  // missing. A dump only reads it; everything else writes there.
+  // Only a load makes a data directory: a mistyped one is said to be missing, a folder without
+  // books to hold none. A dump only reads it; everything else writes there.
   if (command.verb != Verb::help) {
     const auto typed = command.data;
     command.data = one_directory(typed);
@@ -129,8 +129,12 @@ int kelto_main(std::span<const std::string> arguments) {
     }
     std::error_code error;
     const bool there = std::filesystem::is_directory(command.data, error);
-    if (command.verb != Verb::load && !(there && holds_books(command.data))) {
+    if (command.verb != Verb::load && !there) {
       return complain("no data directory " + typed, frame::OUTCOME_ERROR);
+    }
+    if (command.verb != Verb::load && !holds_books(command.data)) {
+      return complain("the directory " + typed + " holds no data files (kelto load makes them)",
+                      frame::OUTCOME_ERROR);
     }
     if (there && command.verb != Verb::dump && !platform::directory_can_be_written(command.data)) {
       return complain(

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "frame/errors.h"
 #include "ledger_files/ledger_file_access.h"
 
 namespace kelto::posting {
@@ -23,9 +24,16 @@ class KnownAccounts {
   // it is for the rest of the run.
   const KnownAccount* find(frame::Frame& frame, ledger_files::AccountFile& chart,
                            const std::string& account);
+  // Finds every account of the chart at once, in the snapshot the reads stand in now: a list
+  // that reads the books afresh as it goes (after each write of its own) then names each account
+  // as the chart stood when it began, never partly as another station has left it since; only an
+  // account added since is found afresh. A damaged record does not stop the reading: its failure
+  // is raised when its account is looked up, as a lookup of that account alone would raise it.
+  void find_whole_chart(frame::Frame& frame, ledger_files::AccountFile& chart);
 
  private:
   std::unordered_map<std::string, KnownAccount> found_;
+  std::unordered_map<std::string, frame::RunTimeError> damaged_;
 };
 
 }  // namespace kelto::posting

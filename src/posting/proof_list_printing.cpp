@@ -74,6 +74,8 @@ class ProofList {
 
   ProofListResult print() {
     frame::show_printing_banner(frame_, BANNER);
+    // Before the first flag is written: after it the entries are read anew, the chart is not.
+    files_.known_accounts.find_whole_chart(frame_, files_.accounts);
     frame_.common().ProofListStamp = frame::print_date_text(frame_) + frame_.TimeText;
     pages_.print_page_header();
     output_.show_print_control_line();
@@ -87,9 +89,12 @@ class ProofList {
       note_listed(files_.headers.record, in_error);
       ++result_.listed;
       if (in_error && result_.error_count < PROOF_ERROR_COUNT_LIMIT) ++result_.error_count;
-      // A damaged header is not written back: blank-padded, it would pass for a sound one.
-      if (!damaged) say_what_another_station_did(rewrite_flag(in_error));
+      // The entry is printed whole, its end line too, before its flag is written and it is
+      // looked at again: a change that lands while any of its lines waits for the printer is
+      // said beneath it. A damaged header is not written back: blank-padded, it would pass for
+      // a sound one.
       pages_.print_entry_end();
+      if (!damaged) say_what_another_station_did(rewrite_flag(in_error));
     }
     end_list();
     return result_;
@@ -138,16 +143,21 @@ class ProofList {
   // goes on from the entry, found again or, when gone, from where it stood.
   void say_what_another_station_did(bool flag_written) {
     const auto listed = entry_fingerprint(files_.headers.record, lines_);
+    // The note follows the entry's end line, maybe on the next page: it names the entry.
+    const auto serial =
+        std::string(field_slice(files_.headers.record.text, JournalHeaderRecord::SerialNumber));
     if (!flag_written && !found(frame_, files_.headers, platform::OP_GET_EQUAL)) {
-      print_note({" Another station posted or removed this journal entry while this list was",
-                  " printed.  Print the proof list again to see the entries still waiting."});
+      print_note(
+          {" Another station posted or removed journal entry " + serial + " while this list was",
+           " printed.  Print the proof list again to see the entries still waiting."});
       return;
     }
     std::vector<JournalLineRecord> lines;
     read_entry_lines(frame_, files_.lines, files_.headers.record, lines);
     if (entry_fingerprint(files_.headers.record, lines) == listed) return;
-    print_note({" Another station changed this journal entry while this list was printed;",
-                " it is shown as it was read.  Print the proof list again."});
+    print_note(
+        {" Another station changed journal entry " + serial + " while this list was printed; it",
+         " is shown above as it was read.  Print the proof list again."});
   }
 
   // Prints one entry but its end line; true when it is in error.
@@ -263,13 +273,15 @@ class ProofList {
     pages_.add_lines(static_cast<int>(note.size()));
   }
 
-  // A note beneath an entry, after a blank line, on one page with the entry's end line.
-  void print_note(std::initializer_list<std::string_view> note) {
+  // A note beneath an entry's end line: a blank line, the note and an end line of its own, on
+  // one page.
+  void print_note(std::initializer_list<std::string> note) {
     const auto lines = static_cast<int>(note.size()) + 1;
     pages_.keep_together(lines + 1);
     pages_.print(" ");
-    for (const auto line : note) pages_.print(line);
+    for (const auto& line : note) pages_.print(line);
     pages_.add_lines(lines);
+    pages_.print_entry_end();
   }
 
   void end_list() {

@@ -1,6 +1,9 @@
 // Month lines of the twelve-month statements.
 #include "statements/month_statement.h"
 
+#include <string>
+#include <vector>
+
 #include "frame/decimal_text.h"
 #include "statements/heading_texts.h"
 
@@ -70,23 +73,26 @@ void MonthStatement::print_month_line(LineLevel level) {
       place(line, 1, " " + std::string(field_slice(account().text, AccountRecord::Description)));
       break;
   }
+  // A figure too wide for its column ends the line so far, and ends where its column ends on a
+  // new one, with the columns to its right. Every line the figures take counts on the page, and
+  // they stay on one page together.
+  std::vector<std::string> lines;
   for (int column = 0; column < MONTHS_SHOWN; ++column) {
     const auto text =
         format_whole_dollar_column(cells_.at(level, cell_in_column(column)),
                                    sign_rule(level == LineLevel::running), negative_style());
     const int start = column * COLUMN_WIDTH + FIRST_COLUMN;
     if (text.size() > COLUMN_WIDTH) {
-      // Too wide for its column: the line so far is printed, and the figure ends where its
-      // column ends on a new one, with the columns to its right.
-      print_line(line);
+      lines.push_back(std::move(line));
       line.assign(LINE_WIDTH, ' ');
       place(line, start + COLUMN_WIDTH - static_cast<int>(text.size()), text);
     } else {
       place(line, start, text);
     }
   }
-  reserve_lines(1);
-  print_line(line);
+  lines.push_back(std::move(line));
+  reserve_lines(static_cast<int>(lines.size()));
+  for (const auto& piece : lines) print_line(piece);
   if (level != LineLevel::account) {
     reserve_lines(1);
     print_line("");

@@ -165,12 +165,14 @@ TEST_F(DataDirectoryTest, ADatabaseRemovedWhileALoadRunsIsNeverMadeAgainEmpty) {
   }
 }
 
-TEST_F(DataDirectoryTest, AFolderWithoutBooksIsNoDataDirectoryAndNothingIsMadeInIt) {
+TEST_F(DataDirectoryTest, AFolderWithoutBooksIsSaidToHoldNoneAndNothingIsMadeInIt) {
   fs::create_directories(data);
   for (const char* command : {"", "run LDRCHART --options '       Y'", "dump GLCTL"}) {
     const auto run = kelto(command);
     EXPECT_EQ(run.status, 2) << command;
-    EXPECT_EQ(run.err, "kelto: no data directory " + data.string() + "\n") << command;
+    EXPECT_EQ(run.err, "kelto: the directory " + data.string() +
+                           " holds no data files (kelto load makes them)\n")
+        << command;
     EXPECT_EQ(names_in_data(), std::vector<std::string>{}) << command;
   }
 }

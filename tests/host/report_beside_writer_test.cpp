@@ -12,12 +12,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "host/kelto_command.h"
 
@@ -37,7 +39,7 @@ void write_text(const fs::path& path, const std::string& text) {
 }
 
 std::string serial_of(int entry) {
-  char serial[7];
+  char serial[12];
   std::snprintf(serial, sizeof serial, "%06d", entry);
   return serial;
 }
@@ -67,10 +69,23 @@ std::string waiting_lines(int count, const std::string& amount) {
   return lines;
 }
 
+// The chart: the bank, the two earnings accounts, the four hundred income accounts, each
+// `income` and its number, and the summary account.
+std::string chart_text(const std::string& income) {
+  std::string chart =
+      "Account,Description,AccountType\n1000.00,Bank,N\n3800.00,Retained,N\n"
+      "3900.00,Current earnings,N\n9999.00,Summary,N\n";
+  for (int account = 4001; account < 4001 + INCOME_ACCOUNTS; ++account) {
+    chart += std::to_string(account) + ".00," + income + " " + std::to_string(account) + ",N\n";
+  }
+  return chart;
+}
+
 // Four hundred income accounts, each 100.00 of sales in the current month (slot 1 of the
 // window), which the opening moves to slot 2: read half before the roll and half after it
 // with the window of either moment, the sales would come out short. And `waiting` journal
-// entries of December, each a sale of 25.00 to its own income account.
+// entries of December, each a sale of 25.00 to its own income account, and as many from
+// another module in station 001's post files.
 void write_books(const fs::path& books, int waiting = 0) {
   fs::create_directories(books);
   write_text(books / "GLCTL.csv",
@@ -82,6 +97,15 @@ void write_books(const fs::path& books, int waiting = 0) {
   if (waiting > 0) {
     write_text(books / "GLWRKJE.csv", waiting_headers(waiting, "Cash sale"));
     write_text(books / "GLWRKAMT.csv", waiting_lines(waiting, "25.00"));
+    std::string headers =
+        "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1,"
+        "ArrivedImbalance\n";
+    for (int entry = 1; entry <= waiting; ++entry) {
+      headers += serial_of(entry) + ",0,AR" + std::to_string(entry) + ",2612,261215,N,Invoice " +
+                 std::to_string(entry) + ",0.00\n";
+    }
+    write_text(books / "GLTJE001.csv", headers);
+    write_text(books / "GLTAM001.csv", waiting_lines(waiting, "25.00"));
   }
   write_text(books / "GLRANGE.csv",
              "LayoutCode,FirstMainAccount,LastMainAccount,CreditSection,SectionTitle,"
@@ -89,15 +113,11 @@ void write_books(const fs::path& books, int waiting = 0) {
              "1,1000,1999,,ASSETS,TOTAL ASSETS,\n"
              "2,3000,3999,C,EQUITY,TOTAL EQUITY,TOTAL ASSETS LESS EQUITY\n"
              "4,4000,4999,C,SALES,TOTAL SALES,\n");
-  std::string chart =
-      "Account,Description,AccountType\n1000.00,Bank,N\n3800.00,Retained,N\n"
-      "3900.00,Current earnings,N\n9999.00,Summary,N\n";
   std::string activity = "Account,ActivityKind,MonthlyAmounts1\n";
   for (int account = 4001; account < 4001 + INCOME_ACCOUNTS; ++account) {
-    chart += std::to_string(account) + ".00,Sales line " + std::to_string(account) + ",N\n";
     activity += std::to_string(account) + ".00,0,-100.00\n";
   }
-  write_text(books / "GLACCTNN.csv", chart);
+  write_text(books / "GLACCTNN.csv", chart_text("Sales line"));
   write_text(books / "GLACTVTY.csv", activity);
 }
 
@@ -128,6 +148,20 @@ class ReportBesideWriterTest : public ::testing::Test {
   void load_books(int waiting = 0) {
     write_books(root / "books", waiting);
     ASSERT_EQ(testing::run_kelto(data, root, "load '" + (root / "books").string() + "'").status, 0);
+  }
+
+  // The report of `arguments` printed unheld to a file, on station 001 at the time a held one
+  // runs, ending with `status`. The books are then loaded again: any marks it wrote are blank.
+  void print_unheld(const std::string& arguments, int status, std::string& printed) {
+    const auto whole =
+        testing::run_kelto(data, root,
+                           "--station 001 --now " + std::string(NOW) + " --printer '" +
+                               (root / "whole.txt").string() + "' " + arguments);
+    ASSERT_EQ(whole.status, status) << whole.err;
+    ASSERT_EQ(
+        testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
+        0);
+    printed = testing::read_file(root / "whole.txt");
   }
 
   // Starts the report of `arguments` on station 001 with the FIFO as its printer, and waits
@@ -213,14 +247,20 @@ struct HeldProofList {
 
 constexpr int WAITING = 40;
 const std::string ENTRY_END = std::string(80, '-') + "\n";
-const std::string POSTED_NOTE =
-    " \n Another station posted or removed this journal entry while this list was\n"
-    " printed.  Print the proof list again to see the entries still waiting.\n" +
-    ENTRY_END;
-const std::string CHANGED_NOTE =
-    " \n Another station changed this journal entry while this list was printed;\n"
-    " it is shown as it was read.  Print the proof list again.\n" +
-    ENTRY_END;
+// What the list says beneath the end line of the entry of `serial` (after a page heading when
+// the page is full), changed while it was printed.
+std::string posted_note(const std::string& serial) {
+  return " \n Another station posted or removed journal entry " + serial +
+         " while this list was\n printed.  Print the proof list again to see the entries still "
+         "waiting.\n" +
+         ENTRY_END;
+}
+std::string changed_note(const std::string& serial) {
+  return " \n Another station changed journal entry " + serial +
+         " while this list was printed; it\n is shown above as it was read.  Print the proof list "
+         "again.\n" +
+         ENTRY_END;
+}
 
 std::size_t entries_in(const std::string& text) {
   std::size_t count = 0;
@@ -229,57 +269,116 @@ std::size_t entries_in(const std::string& text) {
   return count;
 }
 
+// Where the list will be held. The pipe takes a page of the list at a time: the list waits at
+// the first line that does not fit beside those before it, until the test has read all of them.
+enum class HeldAt { first_wait, an_entrys_end };
+
+void PrintTo(HeldAt at, std::ostream* out) {
+  *out << (at == HeldAt::first_wait ? "inside an entry" : "at an entry's end");
+}
+
 class ProofListBesideWriterTest : public ReportBesideWriterTest {
  protected:
-  void print_beside(const std::string& rival, HeldProofList& held) {
+  void print_beside(const std::string& rival, HeldProofList& held,
+                    HeldAt held_at = HeldAt::first_wait) {
     ASSERT_NO_FATAL_FAILURE(load_books(WAITING));
     const std::string proof_list = "run LDRCHECK --options 12261226Y --to printer";
-    // Unheld, to a file, the list shows where the FIFO will hold it: at the first line that does
-    // not fit beside those before it. The books are then loaded again, their marks blank.
-    const auto whole =
-        testing::run_kelto(data, root,
-                           "--station 001 --now " + std::string(NOW) + " --printer '" +
-                               (root / "whole.txt").string() + "' " + proof_list);
-    ASSERT_EQ(whole.status, 0) << whole.err;
-    ASSERT_EQ(
-        testing::run_kelto(data, root, "load --replace '" + (root / "books").string() + "'").status,
-        0);
-    held.reference = testing::read_file(root / "whole.txt");
-    auto& at = held.held_at;
-    for (auto next = held.reference.find('\n') + 1;
-         next > 0 && next <= static_cast<std::size_t>(PIPE_BYTES);
-         next = held.reference.find('\n', next) + 1) {
-      at = next;
+    // Unheld, the list shows where the FIFO will hold it.
+    ASSERT_NO_FATAL_FAILURE(print_unheld(proof_list, 0, held.reference));
+    const auto& reference = held.reference;
+    const auto at_entry_end = [&](std::size_t at) {
+      return reference.compare(at, ENTRY_END.size(), ENTRY_END) == 0;
+    };
+    std::vector<std::size_t> waits;  // each page's end, as the test reads the pages one by one
+    for (std::size_t start = 0;;) {
+      auto at = start;
+      for (auto next = reference.find('\n', start) + 1;
+           next > 0 && next - start <= static_cast<std::size_t>(PIPE_BYTES);
+           next = reference.find('\n', next) + 1) {
+        at = next;
+      }
+      if (at == start || at >= reference.size()) break;
+      waits.push_back(at);
+      start = at;
     }
-    ASSERT_NE(held.reference.compare(at, ENTRY_END.size(), ENTRY_END), 0)
-        << "the list would be held between two entries, where it has read none";
-    held.entries_before = entries_in(held.reference.substr(0, held.reference.rfind(ENTRY_END, at)));
+    ASSERT_FALSE(waits.empty());
+    auto held_wait = waits.begin();
+    if (held_at == HeldAt::an_entrys_end) {
+      held_wait = std::find_if(waits.begin(), waits.end(), at_entry_end);
+      ASSERT_NE(held_wait, waits.end()) << "the list is never held at an entry's end";
+    } else {
+      ASSERT_FALSE(at_entry_end(*held_wait))
+          << "the list would be held between two entries, where it has read none";
+    }
+    const auto at = held.held_at = *held_wait;
+    held.entries_before = entries_in(reference.substr(0, reference.rfind(ENTRY_END, at - 1)));
 
     ASSERT_NO_FATAL_FAILURE(start_held(proof_list));
+    std::string taken;
+    for (auto wait = waits.begin(); wait != held_wait; ++wait) {
+      ASSERT_NO_FATAL_FAILURE(take_page(taken, *wait));
+    }
+    // Held: the pipe is full to the line the list waits at.
+    ASSERT_NO_FATAL_FAILURE(await_pipe_holding(at - taken.size()));
     held.rival = testing::run_kelto(data, root, "--station 002 " + rival);
     int status = -1;
-    held.printed = read_to_end(status);
+    held.printed = taken + read_to_end(status);
     ASSERT_TRUE(WIFEXITED(status)) << "the proof list did not end";
     EXPECT_EQ(WEXITSTATUS(status), 0) << testing::read_file(root / "report.err");
-    EXPECT_EQ(held.printed.substr(0, at), held.reference.substr(0, at));
+    EXPECT_EQ(held.printed.substr(0, at), reference.substr(0, at));
+  }
+
+  // Once the list waits with the pipe full to `end`, reads the pipe empty: the list then goes on
+  // to fill it again.
+  void take_page(std::string& taken, std::size_t end) {
+    ASSERT_NO_FATAL_FAILURE(await_pipe_holding(end - taken.size()));
+    while (taken.size() < end && std::chrono::steady_clock::now() < deadline) {
+      char buffer[PIPE_BYTES];
+      const auto got = ::read(lines, buffer, std::min(sizeof buffer, end - taken.size()));
+      if (got > 0) taken.append(buffer, static_cast<std::size_t>(got));
+    }
+    ASSERT_EQ(taken.size(), end);
+  }
+
+  void await_pipe_holding(std::size_t bytes) {
+    int waiting = -1;
+    while ((::ioctl(lines, FIONREAD, &waiting) != 0 || waiting != static_cast<int>(bytes)) &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(waiting, static_cast<int>(bytes)) << "the list was not held where it was awaited";
   }
 };
 
-// Every entry is posted meanwhile: the entry held is printed as it was read with a note that it
-// was posted, and the list ends there, listing none of the entries it had not reached.
-TEST_F(ProofListBesideWriterTest, AnEntryPostedMeanwhileIsSaidToBePostedAndTheListEndsThere) {
+class ProofListPostedBesideWriterTest : public ProofListBesideWriterTest,
+                                        public ::testing::WithParamInterface<HeldAt> {};
+
+// Every entry is posted meanwhile, while the list waits inside an entry or at its end line: the
+// entry held is printed as it was read with a note that it was posted, and the list ends there,
+// listing none of the entries it had not reached.
+TEST_P(ProofListPostedBesideWriterTest, AnEntryPostedMeanwhileIsSaidToBePostedAndTheListEndsThere) {
   HeldProofList held;
-  ASSERT_NO_FATAL_FAILURE(print_beside("run LDUAPPLY --options 1226 --to printer --keys F9", held));
+  ASSERT_NO_FATAL_FAILURE(
+      print_beside("run LDUAPPLY --options 1226 --to printer --keys F9", held, GetParam()));
   EXPECT_EQ(held.rival.status, 0) << held.rival.err;
   EXPECT_NE(held.rival.err.find(std::to_string(WAITING) + " journal entries were posted"),
             std::string::npos)
       << held.rival.err;
-  const auto noted = held.printed.find(POSTED_NOTE);
+  const auto note = posted_note(serial_of(static_cast<int>(held.entries_before) + 1));
+  const auto noted = held.printed.find(note);
   ASSERT_NE(noted, std::string::npos) << held.printed.substr(held.held_at);
-  EXPECT_EQ(held.printed.find(POSTED_NOTE, noted + 1), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("Another station", noted + note.size()), std::string::npos)
+      << held.printed;
   EXPECT_EQ(entries_in(held.printed), held.entries_before + 1) << held.printed.substr(held.held_at);
   EXPECT_EQ(entries_in(held.printed.substr(noted)), 0U) << "an entry listed after the posting";
 }
+
+INSTANTIATE_TEST_SUITE_P(, ProofListPostedBesideWriterTest,
+                         ::testing::Values(HeldAt::first_wait, HeldAt::an_entrys_end),
+                         [](const ::testing::TestParamInfo<HeldAt>& row) {
+                           return row.param == HeldAt::first_wait ? "InsideAnEntry"
+                                                                  : "AtAnEntrysEnd";
+                         });
 
 // Another station's proof list marks the same entries meanwhile: a mark is no change to what
 // the list shows, and it prints as it would alone.
@@ -314,9 +413,11 @@ TEST_P(ProofListChangedBesideWriterTest, AnEntryChangedMeanwhileIsSaidToHaveChan
   ASSERT_NO_FATAL_FAILURE(
       print_beside("load --replace '" + (changed / change.file).string() + "'", held));
   EXPECT_EQ(held.rival.status, 0) << held.rival.err;
-  const auto noted = held.printed.find(CHANGED_NOTE);
+  const auto note = changed_note(serial_of(static_cast<int>(held.entries_before) + 1));
+  const auto noted = held.printed.find(note);
   ASSERT_NE(noted, std::string::npos) << held.printed.substr(held.held_at);
-  EXPECT_EQ(held.printed.find(CHANGED_NOTE, noted + 1), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("Another station", noted + note.size()), std::string::npos)
+      << held.printed;
   EXPECT_EQ(entries_in(held.printed), static_cast<std::size_t>(WAITING));
   const auto after = held.printed.substr(noted);
   EXPECT_EQ(after.find(change.before), std::string::npos) << after;
@@ -332,6 +433,90 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ChangeMeanwhile>& row) {
       return std::string(row.param.name);
     });
+
+// The texts are loaded anew while the list waits to print an entry's end line, after every other
+// line of it: the entry is said to have changed beneath that line, as it would be had the change
+// come while any other of its lines waited, and the entries after it print as they now stand.
+TEST_F(ProofListBesideWriterTest, AnEntryChangedWhileItsEndLineWaitsIsSaidToHaveChanged) {
+  const auto changed = root / "changed";
+  fs::create_directories(changed);
+  write_text(changed / "GLWRKJE.csv", waiting_headers(WAITING, "Card sale"));
+  HeldProofList held;
+  ASSERT_NO_FATAL_FAILURE(print_beside(
+      "load --replace '" + (changed / "GLWRKJE.csv").string() + "'", held, HeldAt::an_entrys_end));
+  EXPECT_EQ(held.rival.status, 0) << held.rival.err;
+  const auto note = changed_note(serial_of(static_cast<int>(held.entries_before) + 1));
+  const auto noted = held.printed.find(note, held.held_at);
+  ASSERT_NE(noted, std::string::npos) << held.printed.substr(held.held_at);
+  EXPECT_EQ(entries_in(held.printed.substr(held.held_at, noted - held.held_at)), 0U)
+      << "the note is not beneath the entry it names";
+  EXPECT_EQ(held.printed.find("Another station", noted + note.size()), std::string::npos);
+  EXPECT_EQ(entries_in(held.printed), static_cast<std::size_t>(WAITING));
+  EXPECT_EQ(held.printed.find("Cash sale", noted), std::string::npos);
+}
+
+// The chart is loaded anew, every account renamed and one added, and with it the entries' lines,
+// the last entry's sale now on the account added: the list names each account it had found as
+// the chart stood when it began, and the one added as it now stands, not as missing.
+TEST_F(ProofListBesideWriterTest, AnAccountAddedMeanwhileIsNamedNotSaidToBeMissing) {
+  const auto changed = root / "changed";
+  fs::create_directories(changed);
+  write_text(changed / "GLACCTNN.csv", chart_text("Renamed line") + "4500.00,Added line,N\n");
+  auto sales = waiting_lines(WAITING, "25.00");
+  const auto last = "," + std::to_string(4000 + WAITING) + ".00,";
+  sales.replace(sales.find(last), last.size(), ",4500.00,");
+  write_text(changed / "GLWRKAMT.csv", sales);
+  HeldProofList held;
+  ASSERT_NO_FATAL_FAILURE(print_beside("load --replace '" + changed.string() + "'", held));
+  EXPECT_EQ(held.rival.status, 0) << held.rival.err;
+  EXPECT_EQ(entries_in(held.printed), static_cast<std::size_t>(WAITING));
+  EXPECT_NE(held.printed.find("4500.00  Added line"), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("NO SUCH ACCOUNT"), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("Renamed line"), std::string::npos) << held.printed;
+  EXPECT_EQ(held.printed.find("Another station"), std::string::npos) << held.printed;
+}
+
+// A list of the waiting entries, or of those another module left, as the operator starts it.
+struct ListOfNames {
+  const char* name;
+  const char* run;
+  int status;  // the run's exit status
+};
+
+void PrintTo(const ListOfNames& list, std::ostream* out) { *out << list.name; }
+
+class ListBesideChartTest : public ReportBesideWriterTest,
+                            public ::testing::WithParamInterface<ListOfNames> {};
+
+// The chart is loaded anew while the list is held, every account renamed: the list names each
+// account as the chart stood when it began, as the same list printed unheld does, though the
+// proof list reads the entries anew after each mark it writes.
+TEST_P(ListBesideChartTest, AChartRenamedMeanwhileLeavesEveryNameAsTheListFoundIt) {
+  ASSERT_NO_FATAL_FAILURE(load_books(WAITING));
+  const std::string list = GetParam().run;
+  std::string reference;
+  ASSERT_NO_FATAL_FAILURE(print_unheld(list, GetParam().status, reference));
+  ASSERT_NE(reference.find("Sales line " + std::to_string(4000 + WAITING)), std::string::npos)
+      << reference;
+  const auto renamed = root / "renamed";
+  fs::create_directories(renamed);
+  write_text(renamed / "GLACCTNN.csv", chart_text("Renamed line"));
+
+  ASSERT_NO_FATAL_FAILURE(start_held(list));
+  const auto rival = testing::run_kelto(
+      data, root, "--station 002 load --replace '" + (renamed / "GLACCTNN.csv").string() + "'");
+  EXPECT_EQ(rival.status, 0) << rival.err;
+  int status = -1;
+  const auto printed = read_to_end(status);
+  ASSERT_TRUE(WIFEXITED(status)) << "the list did not end";
+  EXPECT_EQ(printed, reference);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , ListBesideChartTest,
+    ::testing::Values(ListOfNames{"ProofList", "run LDRCHECK --options 12261226Y --to printer", 0},
+                      ListOfNames{"PostList", "run LDRFEEDS --to printer --keys Esc", 1}),
+    [](const ::testing::TestParamInfo<ListOfNames>& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kelto::host

@@ -107,6 +107,61 @@ TEST(TwelveMonthTest, AFigureTooWideForItsColumnGoesOnALineOfItsOwn) {
             std::string(months("TOTAL EXPENSES", repeat("1030", 10, {"1100", "1440"}))));
 }
 
+// Many accounts whose months are too wide for their columns, on both statements: every line a
+// figure of its own takes counts on the page, so that no page runs past its last line, and an
+// account's lines stay on one page.
+TEST(TwelveMonthTest, LinesOfFiguresTooWideCountOnTheirPage) {
+  constexpr int WIDE_ACCOUNTS = 40;
+  constexpr int LINES_A_PAGE = 60;
+  auto books = tideway_books();
+  for (int i = 0; i < WIDE_ACCOUNTS; ++i) {
+    const auto number = "57" + std::to_string(10 + i) + ".00";
+    ledger_files::AccountRecord account;
+    account.set(ledger_files::AccountRecord::Account, number);
+    account.set(ledger_files::AccountRecord::Description, "Plant " + std::to_string(i));
+    account.set(ledger_files::AccountRecord::AccountType, "N");
+    books.chart.push_back(account);
+    // Three months of each statement's twelve too wide: four lines for the account.
+    for (const auto* period : {"2608", "2610", "2612"}) {
+      books.activity_of(number).months[period] = 123456789.75;
+      ledger_files::BudgetRecord budget;
+      budget.set(ledger_files::BudgetRecord::Account, number);
+      budget.set(ledger_files::BudgetRecord::BudgetPeriod, period);
+      budget.set(ledger_files::BudgetRecord::BudgetAmount, "123456789.75");
+      books.budgets.push_back(budget);
+    }
+  }
+  for (const auto& [program, options] : {std::pair{MONTHS, std::string("1226AN       YY")},
+                                         std::pair{BUDGET_YEAR, std::string("0726")}}) {
+    StatementRun run;
+    write_books(run.frame(), books);
+    run.start(program.definition, program.main, options_text(options, program.output_block));
+    const auto lines = run.report_lines();
+    std::vector<int> pages;
+    int wide = 0;
+    for (const auto& line : lines) {
+      // Each page begins with its start string and ends with the eject, on lines of their own.
+      if (line == "<SETUP>") {
+        pages.push_back(0);
+      } else if (!pages.empty() && !line.ends_with("<EJECT>")) {
+        ++pages.back();
+      }
+      if (line.find("123456790") != std::string::npos) ++wide;
+    }
+    EXPECT_EQ(wide, 3 * WIDE_ACCOUNTS) << program.definition.name;
+    EXPECT_GE(pages.size(), 3U) << program.definition.name;
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+      EXPECT_LE(pages[page], LINES_A_PAGE) << program.definition.name << " page " << page + 1;
+    }
+    // An account's lines begin on the page its own first line stands on.
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].starts_with(" Plant ")) {
+        EXPECT_EQ(lines[i + 1].find("<SETUP>"), std::string::npos) << lines[i];
+      }
+    }
+  }
+}
+
 TEST(TwelveMonthTest, BudgetsFromJulyToScreenAndToThePrinter) {
   const std::vector<std::string> expected{
       "<SETUP>",
