@@ -13,9 +13,10 @@ const KnownAccount* KnownAccounts::find(frame::Frame& frame, ledger_files::Accou
   chart.record.set(ledger_files::AccountRecord::Account, account);
   if (!found(frame, chart, platform::OP_GET_EQUAL)) return nullptr;
   const auto& record = chart.record;
+  const auto type = field_slice(record.text, ledger_files::AccountRecord::AccountType);
   KnownAccount known{
-      std::string(field_slice(record.text, ledger_files::AccountRecord::Description)),
-      field_slice(record.text, ledger_files::AccountRecord::AccountType) == "G"};
+      std::string(field_slice(record.text, ledger_files::AccountRecord::Description)), type == "G",
+      type == "M"};
   return &found_.emplace(account, std::move(known)).first->second;
 }
 
