@@ -696,6 +696,137 @@ void check_chart_accounts(DataFiles& files, const Target& target, const Sources&
   if (chart_replaced) check_accounts_kept(files, target, sources, plan);
 }
 
+// The accounts whose own records of a file no statement or report would use: a group account's
+// amounts are those of the accounts under it, so the statements that list those leave its own
+// out (the balance sheet no longer balanced), the posted entries report lists no group account,
+// and the budget statements list neither a group nor a memo account.
+struct OwnRecordsRule {
+  std::string_view file;
+  std::string_view types;  // the account types refused
+  std::string_view why;
+};
+constexpr OwnRecordsRule OWN_RECORDS_RULES[] = {
+    {ACTIVITY, "G",
+     "whose amounts are those of the accounts under it: the statements that list those leave its "
+     "own out"},
+    {BUDGETS, "GM", "and the budget statements list no group or memo account"},
+    {POSTED_LINES, "G", "and the posted entries report lists no group account"},
+};
+
+// An activity record of zeros, as an account never posted to holds, is no amount of its own.
+bool holds_an_amount(std::string_view activity) {
+  using ledger_files::ActivityRecord;
+  if (activity.size() != ActivityRecord::Length) return true;
+  for (const auto* field : {&ActivityRecord::ForwardBalance, &ActivityRecord::CarriedBalance,
+                            &ActivityRecord::MonthlyAmounts, &ActivityRecord::YearToDateEntries}) {
+    for (int index = 1; index <= field->count; ++index) {
+      if (ledger_files::read_double(activity, *field, index) != 0.0) return true;
+    }
+  }
+  return false;
+}
+
+std::string_view type_word(char type) { return type == 'G' ? "a group" : "a memo"; }
+
+// No record of those files for such an account, asked once the load is written, of the files as
+// it leaves them, so that a chart row that gives the type to an account with records on file is
+// met as well. The row of the load that made the fault is named: the record's, or the chart's.
+// Records that were on file and that the load neither gives nor retypes are not its doing.
+void check_own_records(DataFiles& files, const Target& target, const Sources& sources, Plan& plan) {
+  if (!named(sources, CHART) &&
+      std::none_of(std::begin(OWN_RECORDS_RULES), std::end(OWN_RECORDS_RULES),
+                   [&](const OwnRecordsRule& rule) { return named(sources, rule.file); })) {
+    return;
+  }
+  const std::string chart(CHART);
+  if (!target.holds(chart) || files.open(chart) != platform::STATUS_OK) return;
+  // The accounts of the types refused somewhere, from the chart as it stands.
+  std::map<std::string, char> typed;
+  std::string record;
+  for (auto status = files.request(chart, platform::OP_GET_FIRST, record);
+       status == platform::STATUS_OK;
+       status = files.request(chart, platform::OP_GET_NEXT, record)) {
+    if (record.size() != ledger_files::AccountRecord::Length) continue;
+    const auto account = ledger_files::read_text(record, ledger_files::AccountRecord::Account);
+    if (account >= UNLISTED_FROM) break;
+    const auto type = ledger_files::read_text(record, ledger_files::AccountRecord::AccountType);
+    if (type == "G" || type == "M") typed.emplace(account, type.front());
+  }
+  // Each file's refused accounts that hold a record in it, by the file's number in the load, and
+  // the first such file of each account.
+  std::map<std::pair<std::uint16_t, std::string>, const OwnRecordsRule*> held;
+  std::map<std::string, const OwnRecordsRule*> holding;
+  for (const auto& rule : OWN_RECORDS_RULES) {
+    const std::string file(rule.file);
+    if (!target.holds(file) || files.open(file) != platform::STATUS_OK) continue;
+    const auto& account_file =
+        *std::find_if(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
+                      [&](const AccountFile& candidate) { return candidate.name == rule.file; });
+    for (const auto& [account, type] : typed) {
+      if (rule.types.find(type) == std::string_view::npos) continue;
+      record = blank_record(*ledger_files::find_data_file(file));
+      ledger_files::write_text(record, *account_file.account, account);
+      const auto key = account_file.account_order_key;
+      bool holds = false;
+      for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record, key);
+           !holds && status == platform::STATUS_OK &&
+           ledger_files::read_text(record, *account_file.account) == account;
+           status = files.request(file, platform::OP_GET_NEXT, record, key)) {
+        holds = rule.file != ACTIVITY || holds_an_amount(record);
+      }
+      if (!holds) continue;
+      if (const auto number = plan.number_of(rule.file)) {
+        held.emplace(std::pair{*number, account}, &rule);
+      }
+      holding.emplace(account, &rule);
+    }
+  }
+  if (holding.empty()) return;
+  const auto refusal = [&](const std::string& account, const OwnRecordsRule& rule) {
+    return "Account: " + platform::cp437_to_utf8(account) + " is " +
+           std::string(type_word(typed.at(account))) + " account, " + std::string(rule.why) +
+           ", so " + std::string(rule.file) + " may hold no record of it";
+  };
+  FirstFault first;
+  const auto posted_lines = plan.number_of(POSTED_LINES);
+  {
+    GivenKeys::Walk walk(plan.keys);
+    GivenKey given;
+    const auto chart_file = plan.number_of(CHART);
+    while (walk.next(given)) {
+      const auto account =
+          given.key.substr(0, static_cast<std::size_t>(ledger_files::ACCOUNT_WIDTH));
+      if (given.file != posted_lines) {
+        if (const auto found = held.find({given.file, account}); found != held.end()) {
+          first.note(given.place, [&] { return refusal(account, *found->second); });
+        }
+      }
+      if (chart_file && given.file == *chart_file) {
+        if (const auto found = holding.find(given.key); found != holding.end()) {
+          const auto& rule = *found->second;
+          first.note(given.place, [&] {
+            return "AccountType: " + std::string(1, typed.at(given.key)) + ": account " +
+                   platform::cp437_to_utf8(given.key) + " has records in " +
+                   std::string(rule.file) + " and would be " +
+                   std::string(type_word(typed.at(given.key))) + " account, " +
+                   std::string(rule.why) + ": keep its type, or remove those records";
+          });
+        }
+      }
+    }
+  }
+  if (posted_lines) {
+    GivenKeys::Walk walk(plan.line_accounts);
+    GivenKey given;
+    while (walk.next(given)) {
+      if (const auto found = held.find({*posted_lines, given.key}); found != held.end()) {
+        first.note(given.place, [&] { return refusal(given.key, *found->second); });
+      }
+    }
+  }
+  first.raise(sources);
+}
+
 bool is_period(std::string_view text) {
   return text.size() == 4 &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -1058,6 +1189,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     writer.raise_last_serial(plan.highest_serial);
     check_control_accounts(files, target, sources, plan, replace, true);
     check_earnings_account_types(files, target, sources, plan);
+    check_own_records(files, target, sources, plan);
     const auto control_after = first_record_on_file(files, target, CONTROL);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));

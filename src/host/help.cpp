@@ -55,8 +55,11 @@ ledger file, empty, and the file dictionary. Loading waiting entries moves LastS
 up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
 RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves, and so must
 every account of GLACTVTY, GLBUDGET and GLPSTAMT below 9999.00 (no report would show it
-otherwise); the two earnings accounts lie at or before LastBalanceSheetAccount and are normal
-(N) accounts (else the balance sheet would not balance); GLCTL's FirstOpenPeriod may lie
+otherwise); a group account holds no amount in GLACTVTY and no GLPSTAMT line, and a group or
+memo account no GLBUDGET record (the statements would leave them out), whether the record or
+the chart row comes with the load; the two earnings accounts lie at or before
+LastBalanceSheetAccount and are normal (N) accounts (else the balance sheet would not balance);
+GLCTL's FirstOpenPeriod may lie
 neither after its CurrentPeriod nor more than 23 months before it (an activity record holds 24
 months), its PostedMonthsKept is 1 or more, and its PostedDataStart is not after its
 CurrentPeriod. An account's AccountType is G, M or N, never blank. GLRPO001's SavedOutputBlock
