@@ -399,6 +399,11 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
        "EntryDate: \"260230\" is not a date (YYMMDD)"},
       {"GLACCTNN.csv", "Account,AccountType\n1010.00,X\n",
        "AccountType: \"X\" is not one of G, M or N"},
+      // The statements read any other character as a debit section (a "c" printed sales below
+      // zero), or as no new percentage base.
+      {"GLRANGE.csv", "LayoutCode,CreditSection\n4,c\n", "CreditSection: \"c\" is not C or blank"},
+      {"GLRANGE.csv", "LayoutCode,PercentageRebase\n4,y\n",
+       "PercentageRebase: \"y\" is not one of Y or N"},
       {"GLCTL.csv", control + "YearStartFlags\nBrackwater,0001002\n",
        "YearStartFlags: \"0001002\" is not up to 24 flags, each 0 or 1"},
       {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nN,26ab\n",
