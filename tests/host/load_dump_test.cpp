@@ -618,6 +618,11 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
 // would be in none of them, so every account of the activity, the budgets and the posted lines
 // is in the chart as the whole load leaves it. Accounts from 9999.00 on are never listed, and
 // the posting run clears into 9999.00 whether the chart holds it or not.
+// The records of an account are for one the chart holds as the load leaves it, and of a type
+// whose statements use them: a group account's amounts are those of the accounts under it, so the
+// statements that list those left its own activity out (the balance sheet no longer balanced) and
+// the posted entries report lists no group account; the budget statements list neither a group
+// nor a memo account. A chart row that would retype an account holding such records is refused.
 TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoadLeaves) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);
   const auto before = dump_all(data);
@@ -648,6 +653,10 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   const std::string not_in_chart =
       " is not in the chart of accounts (GLACCTNN) as this load leaves it, so no statement would "
       "show this record";
+  const std::string group_activity =
+      " is a group account, whose amounts are those of the accounts under it: the statements "
+      "that list those leave its own out";
+  const std::string no_budget = ", and the budget statements list no group or memo account";
   struct Case {
     Files files;
     bool replace;
@@ -677,6 +686,32 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
        "GLACCTNN.csv: account 1020.00 has records in GLACTVTY and would no longer be in the chart "
        "of accounts, so no statement would show them: keep it in the chart, or replace GLACTVTY "
        "too"},
+      {{{"GLACTVTY.csv", activity + "1010.00,0,5.00\n1100.00,0,5.00\n"}},
+       false,
+       "GLACTVTY.csv:3: Account: 1100.00" + group_activity +
+           ", so GLACTVTY may hold no record of it"},
+      {{{"GLBUDGET.csv", budgets + "1950.00,2612,100.00\n"}},
+       false,
+       "GLBUDGET.csv:2: Account: 1950.00 is a memo account" + no_budget +
+           ", so GLBUDGET may hold no record of it"},
+      {{{"GLBUDGET.csv", budgets + "6500.00,2612,0.00\n"}},
+       false,
+       "GLBUDGET.csv:2: Account: 6500.00 is a group account" + no_budget +
+           ", so GLBUDGET may hold no record of it"},
+      {{{"GLPSTAMT.csv", lines + "000226,0,003,6500.00,2612,0.00,0.00\n"}},
+       false,
+       "GLPSTAMT.csv:2: Account: 6500.00 is a group account, and the posted entries report lists "
+       "no group account, so GLPSTAMT may hold no record of it"},
+      {{{"GLACCTNN.csv", chart + "1010.00,G\n"}},
+       false,
+       "GLACCTNN.csv:2: AccountType: G: account 1010.00 has records in GLACTVTY and would be a "
+       "group account, whose amounts are those of the accounts under it: the statements that list "
+       "those leave its own out: keep its type, or remove those records"},
+      {{{"GLACCTNN.csv", chart + "4100.00,M\n"}},
+       false,
+       "GLACCTNN.csv:2: AccountType: M: account 4100.00 has records in GLBUDGET and would be a "
+       "memo account" +
+           no_budget + ": keep its type, or remove those records"},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(load_files(c.files, c.replace), in + c.refusal);
@@ -724,62 +759,15 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
     EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {csv, k.header}}, true, small),
               std::nullopt);
   }
-}
-
-// A group account's amounts are those of the accounts under it: the statements that list those
-// left its own activity out (the balance sheet no longer balanced), and the posted entries report
-// lists no group account. The budget statements list neither a group nor a memo account. The
-// load refuses such a record given, and a chart row that would retype an account holding one.
-TEST_F(LoadDumpTest, GroupAndMemoAccountsHoldNoRecordsTheirStatementsLeaveOut) {
-  ASSERT_EQ(load({SAMPLE}), std::nullopt);
-  const auto before = dump_all(data);
-  const auto in = (root / "in").string() + "/";
-  const std::string activity = "Account,ActivityKind,MonthlyAmounts1\n";
-  const std::string budgets = "Account,BudgetPeriod,BudgetAmount\n";
-  const std::string chart = "Account,Description,AccountType\n";
-  const std::string posted =
-      "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
-  const std::string group_activity =
-      " is a group account, whose amounts are those of the accounts under it: the statements "
-      "that list those leave its own out";
-  const std::string no_budget = ", and the budget statements list no group or memo account";
-  struct Case {
-    std::string file, text, refusal;
-  };
-  const Case refused[] = {
-      {"GLACTVTY.csv", activity + "1010.00,0,5.00\n1100.00,0,5.00\n",
-       "GLACTVTY.csv:3: Account: 1100.00" + group_activity +
-           ", so GLACTVTY may hold no record of it"},
-      {"GLBUDGET.csv", budgets + "1950.00,2612,100.00\n",
-       "GLBUDGET.csv:2: Account: 1950.00 is a memo account" + no_budget +
-           ", so GLBUDGET may hold no record of it"},
-      {"GLBUDGET.csv", budgets + "6500.00,2612,0.00\n",
-       "GLBUDGET.csv:2: Account: 6500.00 is a group account" + no_budget +
-           ", so GLBUDGET may hold no record of it"},
-      {"GLPSTAMT.csv", posted + "000226,0,003,6500.00,2612,0.00,0.00\n",
-       "GLPSTAMT.csv:2: Account: 6500.00 is a group account, and the posted entries report lists "
-       "no group account, so GLPSTAMT may hold no record of it"},
-      {"GLACCTNN.csv", chart + "1010.00,Cash on hand,G\n",
-       "GLACCTNN.csv:2: AccountType: G: account 1010.00 has records in GLACTVTY and would be a "
-       "group account, whose amounts are those of the accounts under it: the statements that list "
-       "those leave its own out: keep its type, or remove those records"},
-      {"GLACCTNN.csv", chart + "4100.00,Kitchen sales,M\n",
-       "GLACCTNN.csv:2: AccountType: M: account 4100.00 has records in GLBUDGET and would be a "
-       "memo account" +
-           no_budget + ": keep its type, or remove those records"},
-  };
-  for (const auto& c : refused) {
-    EXPECT_EQ(load({write_input(c.file, c.text)}), in + c.refusal);
-    EXPECT_EQ(dump_all(data), before) << c.refusal;
-  }
   // A memo account has activity of its own; a record of zeros, as an account never posted to
   // holds, is no amount of a group's own, so an unused account may become a group.
-  EXPECT_EQ(load({write_input("GLACTVTY.csv", activity + "1950.00,0,7.00\n1100.00,0,0\n")}),
+  EXPECT_EQ(load_files({{"GLACTVTY.csv", activity + "1950.00,0,7.00\n1100.00,0,0\n"}}, false),
             std::nullopt);
-  EXPECT_EQ(load({write_input("GLACCTNN.csv", chart + "1040.00,Float,N\n"),
-                  write_input("GLACTVTY.csv", activity + "1040.00,0,0\n")}),
+  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1045.00,N\n"},
+                        {"GLACTVTY.csv", activity + "1045.00,0,0\n"}},
+                       false),
             std::nullopt);
-  EXPECT_EQ(load({write_input("GLACCTNN.csv", chart + "1040.00,Float,G\n")}), std::nullopt);
+  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1045.00,G\n"}}, false), std::nullopt);
 }
 
 // The statements hand the saved output block back to the options form, and read it again in a
