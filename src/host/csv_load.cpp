@@ -726,6 +726,71 @@ bool holds_an_amount(std::string_view activity) {
   return false;
 }
 
+// Whether the activity on file holds an amount of the account's own, of either kind.
+bool activity_on_file_holds_amount(DataFiles& files, const std::string& account) {
+  const std::string file(ACTIVITY);
+  auto record = blank_record(*ledger_files::find_data_file(file));
+  ledger_files::write_text(record, ledger_files::ActivityRecord::Account, account);
+  for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record);
+       status == platform::STATUS_OK &&
+       ledger_files::read_text(record, ledger_files::ActivityRecord::Account) == account;
+       status = files.request(file, platform::OP_GET_NEXT, record)) {
+    if (holds_an_amount(record)) return true;
+  }
+  return false;
+}
+
+// The statements add a normal account's amounts into their totals and a memo account's into
+// none: a chart row that makes an account with amounts on file a memo account, or a memo account
+// a normal one, moves those amounts out of the totals or into them, and the balance sheet no
+// longer balances. Asked of the chart on file before the load writes it, and raised once the
+// load's other checks of the chart's types have spoken; a load that replaces the activity gives
+// the amounts anew.
+std::optional<LoadFault> memo_retyping_fault(DataFiles& files, const Target& target,
+                                             const Sources& sources, bool replace) {
+  if (!named(sources, CHART) || !target.holds(CHART) || !target.holds(ACTIVITY) ||
+      (replace && named(sources, ACTIVITY))) {
+    return std::nullopt;
+  }
+  const std::string chart(CHART);
+  if (files.open(chart) != platform::STATUS_OK ||
+      files.open(std::string(ACTIVITY)) != platform::STATUS_OK) {
+    throw StorageFailure{chart + " or " + std::string(ACTIVITY) + " cannot be opened"};
+  }
+  using ledger_files::AccountRecord;
+  for (std::size_t i = 0; i < sources.tables.size(); ++i) {
+    const auto& source = sources.tables[i];
+    if (source.file_name != CHART) continue;
+    CsvTable table(source.path, *source.catalogue_entry);
+    if (!table.gives(AccountRecord::AccountType.name)) continue;
+    while (table.next_row()) {
+      auto given = blank_record(*source.catalogue_entry);
+      table.apply_to(given);
+      const auto account = ledger_files::read_text(given, AccountRecord::Account);
+      const auto type = ledger_files::read_text(given, AccountRecord::AccountType);
+      auto on_file = given;
+      if (account >= UNLISTED_FROM ||
+          files.request(chart, platform::OP_GET_EQUAL, on_file) != platform::STATUS_OK ||
+          on_file.size() != AccountRecord::Length) {
+        continue;
+      }
+      const auto was = ledger_files::read_text(on_file, AccountRecord::AccountType);
+      if ((was == "M") == (type == "M") || was == "G" || type == "G" ||
+          !activity_on_file_holds_amount(files, account)) {
+        continue;
+      }
+      const std::string how = type == "M" ? "would leave them out of every total as a memo account"
+                                          : "would add them into their totals as a normal account";
+      return LoadFault{sources.tables[i].path.string() + ":" + std::to_string(table.line()),
+                       "AccountType: " + type + ": account " + platform::cp437_to_utf8(account) +
+                           " holds amounts in " + std::string(ACTIVITY) + ", and the statements " +
+                           how + ": the balance sheet would no longer balance; keep its type and " +
+                           "open another account, or replace " + std::string(ACTIVITY) + " too"};
+    }
+  }
+  return std::nullopt;
+}
+
 std::string_view type_word(char type) { return type == 'G' ? "a group" : "a memo"; }
 
 // No record of those files for such an account, asked once the load is written, of the files as
@@ -1183,6 +1248,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     files.begin_lock_set();
     check_against_journal(files, target, sources, plan, replace);
     check_chart_accounts(files, target, sources, plan, replace);
+    const auto retyped = memo_retyping_fault(files, target, sources, replace);
     const auto control_before = first_record_on_file(files, target, CONTROL);
     Writer writer(files, sources);
     writer.write_all(replace);
@@ -1190,6 +1256,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_control_accounts(files, target, sources, plan, replace, true);
     check_earnings_account_types(files, target, sources, plan);
     check_own_records(files, target, sources, plan);
+    if (retyped) throw *retyped;
     const auto control_after = first_record_on_file(files, target, CONTROL);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));

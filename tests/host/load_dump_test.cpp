@@ -657,6 +657,9 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
       " is a group account, whose amounts are those of the accounts under it: the statements "
       "that list those leave its own out";
   const std::string no_budget = ", and the budget statements list no group or memo account";
+  const std::string retyped =
+      ": the balance sheet would no longer balance; keep its type and open another account, or "
+      "replace GLACTVTY too";
   struct Case {
     Files files;
     bool replace;
@@ -707,6 +710,17 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
        "GLACCTNN.csv:2: AccountType: G: account 1010.00 has records in GLACTVTY and would be a "
        "group account, whose amounts are those of the accounts under it: the statements that list "
        "those leave its own out: keep its type, or remove those records"},
+      // Memo amounts are in no total and others are: retyped, the balance sheet no longer balanced.
+      {{{"GLACCTNN.csv", chart + "1010.00,M\n"}},
+       false,
+       "GLACCTNN.csv:2: AccountType: M: account 1010.00 holds amounts in GLACTVTY, and the "
+       "statements would leave them out of every total as a memo account" +
+           retyped},
+      {{{"GLACCTNN.csv", chart + "1010.00,N\n1950.00,N\n"}},
+       false,
+       "GLACCTNN.csv:3: AccountType: N: account 1950.00 holds amounts in GLACTVTY, and the "
+       "statements would add them into their totals as a normal account" +
+           retyped},
       {{{"GLACCTNN.csv", chart + "4100.00,M\n"}},
        false,
        "GLACCTNN.csv:2: AccountType: M: account 4100.00 has records in GLBUDGET and would be a "
