@@ -477,9 +477,18 @@ std::optional<std::string> earnings_refusal(std::string_view account_type) {
   return std::nullopt;
 }
 
-// The earnings accounts are normal accounts. Asked once the load is written, of the chart and the
-// control record on file, so that a chart row given alone that changes the account's type is met
-// as well.
+// The other modules' lines that find no account of their own, and the balancing lines of their
+// entries out of balance, go to the post dump account: on a group or memo account the proof list
+// would find every such entry in error, and it could never be posted.
+std::optional<std::string> post_dump_refusal(std::string_view account_type) {
+  if (account_type != "M" && account_type != "G") return std::nullopt;
+  return "is " + std::string(account_type == "M" ? "a memo" : "a group") +
+         " account: the proof list would find every entry with a line sent to it in error";
+}
+
+// The earnings accounts and the post dump account are normal accounts. Asked once the load is
+// written, of the chart and the control record on file, so that a chart row given alone that
+// changes the account's type is met as well.
 void check_earnings_account_types(DataFiles& files, const Target& target, const Sources& sources,
                                   const Plan& plan) {
   if (!plan.control_row && !named(sources, CHART)) return;
@@ -487,7 +496,7 @@ void check_earnings_account_types(DataFiles& files, const Target& target, const 
   if (!control || control->size() != ControlRecord::Length) return;
   const std::string chart(CHART);
   if (files.open(chart) != platform::STATUS_OK) return;
-  for (const auto* field : EARNINGS_ACCOUNTS) {
+  for (const auto* field : CONTROL_ACCOUNTS) {
     const auto account = ledger_files::read_text(*control, *field);
     if (account.empty()) continue;
     ledger_files::AccountRecord record;
@@ -496,7 +505,9 @@ void check_earnings_account_types(DataFiles& files, const Target& target, const 
         record.text.size() != ledger_files::AccountRecord::Length) {
       continue;
     }
-    const auto refusal = earnings_refusal(record.get(ledger_files::AccountRecord::AccountType));
+    const auto type = record.get(ledger_files::AccountRecord::AccountType);
+    const auto refusal =
+        field == &ControlRecord::PostDumpAccount ? post_dump_refusal(type) : earnings_refusal(type);
     if (!refusal) continue;
     const std::string name(field->name);
     if (plan.control_row) {

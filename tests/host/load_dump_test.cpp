@@ -552,7 +552,9 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
 // the balance sheet does not list or total (after its last account, or a memo account) takes the
 // earnings off it, and it no longer balances (assets 288,506.72 against 304,725.59 on the sample
 // posted with 9999.00 for current earnings). So does a group account when the balance sheet lists
-// its members instead.
+// its members instead. The post dump account, which takes the other modules' lines that find no
+// account, is a normal account too: the proof list finds every line on a group or memo account in
+// error.
 TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // current 3900.00, retained 3800.00, last 3900.00
   const auto before = dump_all(data);
@@ -570,6 +572,8 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
   const std::string memo =
       " is a memo account, which the statements add into no total: the balance sheet would not "
       "balance";
+  const std::string dump_error =
+      ": the proof list would find every entry with a line sent to it in error";
   struct Case {
     std::string file, text, refusal;
   };
@@ -595,6 +599,10 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
        "GLACCTNN.csv: the control record's RetainedEarningsAccount 3800.00" + memo},
       {"GLACCTNN.csv", "Account,AccountType\n3900.00,G\n",
        "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + group},
+      {"GLACCTNN.csv", "Account,AccountType\n2490.00,M\n",
+       "GLACCTNN.csv: the control record's PostDumpAccount 2490.00 is a memo account" + dump_error},
+      {"GLCTL.csv", "PostDumpAccount\n1100.00\n",
+       "GLCTL.csv:2: PostDumpAccount: 1100.00 is a group account" + dump_error},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(load({write_input(c.file, c.text)}), in + c.refusal);

@@ -333,6 +333,8 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
             last = std::max(last, earnings_accounts.back());
           }
           ledger_files::write_text(record, ControlRecord::LastBalanceSheetAccount, last);
+          // Its post dump account takes postings: no group or memo account.
+          not_of_type[ledger_files::read_text(record, ControlRecord::PostDumpAccount)] += "GM";
           // Its oldest month of posted entries is not after its current one.
           if (ledger_files::read_text(record, ControlRecord::PostedDataStart) > current) {
             ledger_files::write_text(record, ControlRecord::PostedDataStart, first);
