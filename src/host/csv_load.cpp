@@ -477,9 +477,18 @@ std::optional<std::string> earnings_refusal(std::string_view account_type) {
   return std::nullopt;
 }
 
-// The earnings accounts are normal accounts. Asked once the load is written, of the chart and the
-// control record on file, so that a chart row given alone that changes the account's type is met
-// as well.
+// The other modules' lines that find no account of their own, and the balancing lines of their
+// entries out of balance, go to the post dump account: on a group or memo account the proof list
+// would find every such entry in error, and it could never be posted.
+std::optional<std::string> post_dump_refusal(std::string_view account_type) {
+  if (account_type != "M" && account_type != "G") return std::nullopt;
+  return "is " + std::string(account_type == "M" ? "a memo" : "a group") +
+         " account: the proof list would find every entry with a line sent to it in error";
+}
+
+// The earnings accounts and the post dump account are normal accounts. Asked once the load is
+// written, of the chart and the control record on file, so that a chart row given alone that
+// changes the account's type is met as well.
 void check_earnings_account_types(DataFiles& files, const Target& target, const Sources& sources,
                                   const Plan& plan) {
   if (!plan.control_row && !named(sources, CHART)) return;
@@ -487,7 +496,7 @@ void check_earnings_account_types(DataFiles& files, const Target& target, const 
   if (!control || control->size() != ControlRecord::Length) return;
   const std::string chart(CHART);
   if (files.open(chart) != platform::STATUS_OK) return;
-  for (const auto* field : EARNINGS_ACCOUNTS) {
+  for (const auto* field : CONTROL_ACCOUNTS) {
     const auto account = ledger_files::read_text(*control, *field);
     if (account.empty()) continue;
     ledger_files::AccountRecord record;
@@ -496,7 +505,9 @@ void check_earnings_account_types(DataFiles& files, const Target& target, const 
         record.text.size() != ledger_files::AccountRecord::Length) {
       continue;
     }
-    const auto refusal = earnings_refusal(record.get(ledger_files::AccountRecord::AccountType));
+    const auto type = record.get(ledger_files::AccountRecord::AccountType);
+    const auto refusal =
+        field == &ControlRecord::PostDumpAccount ? post_dump_refusal(type) : earnings_refusal(type);
     if (!refusal) continue;
     const std::string name(field->name);
     if (plan.control_row) {
@@ -694,6 +705,202 @@ void check_chart_accounts(DataFiles& files, const Target& target, const Sources&
   const bool chart_replaced = replace && named(sources, CHART);
   check_accounts_given(files, target, sources, plan, chart_replaced);
   if (chart_replaced) check_accounts_kept(files, target, sources, plan);
+}
+
+// The accounts whose own records of a file no statement or report would use: a group account's
+// amounts are those of the accounts under it, so the statements that list those leave its own
+// out (the balance sheet no longer balanced), the posted entries report lists no group account,
+// and the budget statements list neither a group nor a memo account.
+struct OwnRecordsRule {
+  std::string_view file;
+  std::string_view types;  // the account types refused
+  std::string_view why;
+};
+constexpr OwnRecordsRule OWN_RECORDS_RULES[] = {
+    {ACTIVITY, "G",
+     "whose amounts are those of the accounts under it: the statements that list those leave its "
+     "own out"},
+    {BUDGETS, "GM", "and the budget statements list no group or memo account"},
+    {POSTED_LINES, "G", "and the posted entries report lists no group account"},
+};
+
+// An activity record of zeros, as an account never posted to holds, is no amount of its own.
+bool holds_an_amount(std::string_view activity) {
+  using ledger_files::ActivityRecord;
+  if (activity.size() != ActivityRecord::Length) return true;
+  for (const auto* field : {&ActivityRecord::ForwardBalance, &ActivityRecord::CarriedBalance,
+                            &ActivityRecord::MonthlyAmounts, &ActivityRecord::YearToDateEntries}) {
+    for (int index = 1; index <= field->count; ++index) {
+      if (ledger_files::read_double(activity, *field, index) != 0.0) return true;
+    }
+  }
+  return false;
+}
+
+// Whether the activity on file holds an amount of the account's own, of either kind.
+bool activity_on_file_holds_amount(DataFiles& files, const std::string& account) {
+  const std::string file(ACTIVITY);
+  auto record = blank_record(*ledger_files::find_data_file(file));
+  ledger_files::write_text(record, ledger_files::ActivityRecord::Account, account);
+  for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record);
+       status == platform::STATUS_OK &&
+       ledger_files::read_text(record, ledger_files::ActivityRecord::Account) == account;
+       status = files.request(file, platform::OP_GET_NEXT, record)) {
+    if (holds_an_amount(record)) return true;
+  }
+  return false;
+}
+
+// The statements add a normal account's amounts into their totals and a memo account's into
+// none: a chart row that makes an account with amounts on file a memo account, or a memo account
+// a normal one, moves those amounts out of the totals or into them, and the balance sheet no
+// longer balances. Asked of the chart on file before the load writes it, and raised once the
+// load's other checks of the chart's types have spoken; a load that replaces the activity gives
+// the amounts anew.
+std::optional<LoadFault> memo_retyping_fault(DataFiles& files, const Target& target,
+                                             const Sources& sources, bool replace) {
+  if (!named(sources, CHART) || !target.holds(CHART) || !target.holds(ACTIVITY) ||
+      (replace && named(sources, ACTIVITY))) {
+    return std::nullopt;
+  }
+  const std::string chart(CHART);
+  if (files.open(chart) != platform::STATUS_OK ||
+      files.open(std::string(ACTIVITY)) != platform::STATUS_OK) {
+    throw StorageFailure{chart + " or " + std::string(ACTIVITY) + " cannot be opened"};
+  }
+  using ledger_files::AccountRecord;
+  for (std::size_t i = 0; i < sources.tables.size(); ++i) {
+    const auto& source = sources.tables[i];
+    if (source.file_name != CHART) continue;
+    CsvTable table(source.path, *source.catalogue_entry);
+    if (!table.gives(AccountRecord::AccountType.name)) continue;
+    while (table.next_row()) {
+      auto given = blank_record(*source.catalogue_entry);
+      table.apply_to(given);
+      const auto account = ledger_files::read_text(given, AccountRecord::Account);
+      const auto type = ledger_files::read_text(given, AccountRecord::AccountType);
+      auto on_file = given;
+      if (account >= UNLISTED_FROM ||
+          files.request(chart, platform::OP_GET_EQUAL, on_file) != platform::STATUS_OK ||
+          on_file.size() != AccountRecord::Length) {
+        continue;
+      }
+      const auto was = ledger_files::read_text(on_file, AccountRecord::AccountType);
+      if ((was == "M") == (type == "M") || was == "G" || type == "G" ||
+          !activity_on_file_holds_amount(files, account)) {
+        continue;
+      }
+      const std::string how = type == "M" ? "would leave them out of every total as a memo account"
+                                          : "would add them into their totals as a normal account";
+      return LoadFault{sources.tables[i].path.string() + ":" + std::to_string(table.line()),
+                       "AccountType: " + type + ": account " + platform::cp437_to_utf8(account) +
+                           " holds amounts in " + std::string(ACTIVITY) + ", and the statements " +
+                           how + ": the balance sheet would no longer balance; keep its type and " +
+                           "open another account, or replace " + std::string(ACTIVITY) + " too"};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view type_word(char type) { return type == 'G' ? "a group" : "a memo"; }
+
+// No record of those files for such an account, asked once the load is written, of the files as
+// it leaves them, so that a chart row that gives the type to an account with records on file is
+// met as well. The row of the load that made the fault is named: the record's, or the chart's.
+// Records that were on file and that the load neither gives nor retypes are not its doing.
+void check_own_records(DataFiles& files, const Target& target, const Sources& sources, Plan& plan) {
+  if (!named(sources, CHART) &&
+      std::none_of(std::begin(OWN_RECORDS_RULES), std::end(OWN_RECORDS_RULES),
+                   [&](const OwnRecordsRule& rule) { return named(sources, rule.file); })) {
+    return;
+  }
+  const std::string chart(CHART);
+  if (!target.holds(chart) || files.open(chart) != platform::STATUS_OK) return;
+  // The accounts of the types refused somewhere, from the chart as it stands.
+  std::map<std::string, char> typed;
+  std::string record;
+  for (auto status = files.request(chart, platform::OP_GET_FIRST, record);
+       status == platform::STATUS_OK;
+       status = files.request(chart, platform::OP_GET_NEXT, record)) {
+    if (record.size() != ledger_files::AccountRecord::Length) continue;
+    const auto account = ledger_files::read_text(record, ledger_files::AccountRecord::Account);
+    if (account >= UNLISTED_FROM) break;
+    const auto type = ledger_files::read_text(record, ledger_files::AccountRecord::AccountType);
+    if (type == "G" || type == "M") typed.emplace(account, type.front());
+  }
+  // Each file's refused accounts that hold a record in it, by the file's number in the load, and
+  // the first such file of each account.
+  std::map<std::pair<std::uint16_t, std::string>, const OwnRecordsRule*> held;
+  std::map<std::string, const OwnRecordsRule*> holding;
+  for (const auto& rule : OWN_RECORDS_RULES) {
+    const std::string file(rule.file);
+    if (!target.holds(file) || files.open(file) != platform::STATUS_OK) continue;
+    const auto& account_file =
+        *std::find_if(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
+                      [&](const AccountFile& candidate) { return candidate.name == rule.file; });
+    for (const auto& [account, type] : typed) {
+      if (rule.types.find(type) == std::string_view::npos) continue;
+      record = blank_record(*ledger_files::find_data_file(file));
+      ledger_files::write_text(record, *account_file.account, account);
+      const auto key = account_file.account_order_key;
+      bool holds = false;
+      for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record, key);
+           !holds && status == platform::STATUS_OK &&
+           ledger_files::read_text(record, *account_file.account) == account;
+           status = files.request(file, platform::OP_GET_NEXT, record, key)) {
+        holds = rule.file != ACTIVITY || holds_an_amount(record);
+      }
+      if (!holds) continue;
+      if (const auto number = plan.number_of(rule.file)) {
+        held.emplace(std::pair{*number, account}, &rule);
+      }
+      holding.emplace(account, &rule);
+    }
+  }
+  if (holding.empty()) return;
+  const auto refusal = [&](const std::string& account, const OwnRecordsRule& rule) {
+    return "Account: " + platform::cp437_to_utf8(account) + " is " +
+           std::string(type_word(typed.at(account))) + " account, " + std::string(rule.why) +
+           ", so " + std::string(rule.file) + " may hold no record of it";
+  };
+  FirstFault first;
+  const auto posted_lines = plan.number_of(POSTED_LINES);
+  {
+    GivenKeys::Walk walk(plan.keys);
+    GivenKey given;
+    const auto chart_file = plan.number_of(CHART);
+    while (walk.next(given)) {
+      const auto account =
+          given.key.substr(0, static_cast<std::size_t>(ledger_files::ACCOUNT_WIDTH));
+      if (given.file != posted_lines) {
+        if (const auto found = held.find({given.file, account}); found != held.end()) {
+          first.note(given.place, [&] { return refusal(account, *found->second); });
+        }
+      }
+      if (chart_file && given.file == *chart_file) {
+        if (const auto found = holding.find(given.key); found != holding.end()) {
+          const auto& rule = *found->second;
+          first.note(given.place, [&] {
+            return "AccountType: " + std::string(1, typed.at(given.key)) + ": account " +
+                   platform::cp437_to_utf8(given.key) + " has records in " +
+                   std::string(rule.file) + " and would be " +
+                   std::string(type_word(typed.at(given.key))) + " account, " +
+                   std::string(rule.why) + ": keep its type, or remove those records";
+          });
+        }
+      }
+    }
+  }
+  if (posted_lines) {
+    GivenKeys::Walk walk(plan.line_accounts);
+    GivenKey given;
+    while (walk.next(given)) {
+      if (const auto found = held.find({*posted_lines, given.key}); found != held.end()) {
+        first.note(given.place, [&] { return refusal(given.key, *found->second); });
+      }
+    }
+  }
+  first.raise(sources);
 }
 
 bool is_period(std::string_view text) {
@@ -1052,12 +1259,15 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     files.begin_lock_set();
     check_against_journal(files, target, sources, plan, replace);
     check_chart_accounts(files, target, sources, plan, replace);
+    const auto retyped = memo_retyping_fault(files, target, sources, replace);
     const auto control_before = first_record_on_file(files, target, CONTROL);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
     check_control_accounts(files, target, sources, plan, replace, true);
     check_earnings_account_types(files, target, sources, plan);
+    check_own_records(files, target, sources, plan);
+    if (retyped) throw *retyped;
     const auto control_after = first_record_on_file(files, target, CONTROL);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));

@@ -52,13 +52,17 @@ Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOp
 FirstOpenMonth. An unposted entries report (UNPST001.RPT) in the ledger's code page is copied
 as it is, and one saved as UTF-8 is stored in the code page. The first load creates every
 ledger file, empty, and the file dictionary. Loading waiting entries moves LastSerialNumber
-up to the highest serial loaded. GLCTL's CurrentEarningsAccount,
-RetainedEarningsAccount and PostDumpAccount must be in the chart the load leaves, and so must
-every account of GLACTVTY, GLBUDGET and GLPSTAMT below 9999.00 (no report would show it
-otherwise); the two earnings accounts lie at or before LastBalanceSheetAccount and are normal
-(N) accounts (else the balance sheet would not balance); GLCTL's FirstOpenPeriod may lie
-neither after its CurrentPeriod nor more than 23 months before it (an activity record holds 24
-months), its PostedMonthsKept is 1 or more, and its PostedDataStart is not after its
+up to the highest serial loaded. GLCTL's CurrentEarningsAccount, RetainedEarningsAccount and
+PostDumpAccount must be in the chart the load leaves, and so must every account of GLACTVTY,
+GLBUDGET and GLPSTAMT below 9999.00 (no report would show it otherwise); a group account holds
+no amount in GLACTVTY and no GLPSTAMT line, and a group or memo account no GLBUDGET record (the
+statements would leave them out), whether the record or the chart row comes with the load, and
+no chart row turns an account with amounts in GLACTVTY into a memo account or a memo one into
+another (unless GLACTVTY is replaced); the two earnings accounts lie at or before
+LastBalanceSheetAccount and are normal (N) accounts (else the balance sheet would not balance),
+and so is the post dump account (else its entries would be in error); GLCTL's FirstOpenPeriod
+may lie neither after its CurrentPeriod nor more than 23 months before it (an activity record
+holds 24 months), its PostedMonthsKept is 1 or more, and its PostedDataStart is not after its
 CurrentPeriod. An account's AccountType is G, M or N, never blank. GLRPO001's SavedOutputBlock
 holds only what the options form takes (a blank field stands for the form's own value). A
 directory whose database (kelto.db) is gone is loaded as a first load is. A load is all or

@@ -211,6 +211,9 @@ constexpr KindRule KIND_RULES[] = {
        return !v.empty() && v.find_first_not_of(f.values) == std::string_view::npos;
      },
      [](const Field& f) {
+       if (f.width == 1 && f.values.size() == 1) {
+         return std::string(f.values) + (f.may_be_blank ? " or blank" : "");
+       }
        if (f.width == 1) return "one of " + listed(f.values);
        return "up to " + std::to_string(f.width) + " flags, each " + listed(f.values);
      }},

@@ -75,7 +75,9 @@ struct StatementLayoutRecord : Record<647> {
   static constexpr Field LayoutCode{"LayoutCode", 1, 2, Kind::RightCount};
   static constexpr Field FirstMainAccount{"FirstMainAccount", 3, 4, Kind::Digits};
   static constexpr Field LastMainAccount{"LastMainAccount", 7, 4, Kind::Digits};
-  static constexpr Field CreditSection{"CreditSection", 12, 1};  // "C": credit amounts
+  // "C": the section's amounts are credits, their signs turned over in print; blank: debits. The
+  // statements read any other character as blank, so that a "c" printed sales below zero.
+  static constexpr Field CreditSection{"CreditSection", 12, 1, Kind::Flag, 1, true, "C"};
   static constexpr Field SectionTitle{"SectionTitle", 13, 30};
   static constexpr Field SubsectionHeadings{"SubsectionHeadings", 43, 30, Kind::Text,
                                             SUBSECTION_COUNT};
@@ -88,7 +90,9 @@ struct StatementLayoutRecord : Record<647> {
                                                 SUBSECTION_COUNT,         true};
   static constexpr Field SectionTotalCaption{"SectionTotalCaption", 587, 30};
   static constexpr Field RunningTotalCaption{"RunningTotalCaption", 617, 30};
-  static constexpr Field PercentageRebase{"PercentageRebase", 647, 1};
+  // "Y": the income statement takes the running totals after the section as its percentage
+  // bases; "N" or blank: it does not. Any other character would be read as "N".
+  static constexpr Field PercentageRebase{"PercentageRebase", 647, 1, Kind::Flag, 1, true, "YN"};
   static constexpr std::array Fields{LayoutCode,
                                      FirstMainAccount,
                                      LastMainAccount,

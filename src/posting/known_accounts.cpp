@@ -12,8 +12,8 @@ namespace {
 
 KnownAccount known_account(const ledger_files::AccountFile& chart) {
   const auto& text = chart.record.text;
-  return {std::string(field_slice(text, AccountRecord::Description)),
-          field_slice(text, AccountRecord::AccountType) == "G"};
+  const auto type = field_slice(text, AccountRecord::AccountType);
+  return {std::string(field_slice(text, AccountRecord::Description)), type == "G", type == "M"};
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct KnownAccount {
   // A group account's amounts are those of the accounts under it: one of its own would be left
   // out of every statement that lists its members instead.
   bool group = false;
+  // A memo account is never added into the statements' totals: only a memo entry, which enters
+  // no total either, may post to one.
+  bool memo = false;
 };
 
 class KnownAccounts {

@@ -61,6 +61,10 @@ std::string_view reason_text(EntryVerdict reason) {
       return "a line names an account not in the chart";
     case EntryVerdict::group_account:
       return "a line names a group account";
+    case EntryVerdict::memo_account:
+      return "a line names a memo account";
+    case EntryVerdict::not_memo_account:
+      return "a memo entry's line names a non-memo account";
     case EntryVerdict::summary_account:
       return "a line names 9999.00 or after, the summaries' own";
     case EntryVerdict::damaged:

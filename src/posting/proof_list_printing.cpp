@@ -1,6 +1,8 @@
 // The proof list's pages, entries and checks.
 #include "posting/proof_list_printing.h"
 
+#include <algorithm>
+
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/page_heading.h"
@@ -168,11 +170,10 @@ class ProofList {
         field_slice(header.text, header.EntryDate), field_slice(header.text, header.EntryPeriod)));
     const bool memo = header.get(header.EntryKind) == "M";
     const auto caption = caption_of(header);
-    bool unknown_account = false, group_account = false;
+    EntryAccountFaults faults;
     std::string debits, credits;
     const auto damaged_lines_before = files_.lines.damaged_reads();
-    print_lines(header, memo, unknown_account, group_account, debits, credits);
-    const bool summary_account = names_summary_account(lines_);
+    print_lines(header, memo, faults, debits, credits);
     const bool damaged = header_damaged || files_.lines.damaged_reads() != damaged_lines_before;
     if (!memo) {
       pages_.reserve_line();
@@ -202,14 +203,14 @@ class ProofList {
            " the balance is corrected."});
       in_error = true;
     }
-    if (unknown_account) {
+    if (faults.unknown) {
       print_error_block(
           {" This journal entry contains references to accounts that do not exist.  This",
            " entry cannot be posted until you either add the account(s) in question to",
            " your chart of accounts, or change the account number in the entry."});
       in_error = true;
     }
-    if (group_account) {
+    if (faults.group) {
       print_error_block(
           {" This journal entry posts to a group account.  A group account's amounts are",
            " those of the accounts under it, and the statements that list those accounts",
@@ -217,24 +218,38 @@ class ProofList {
            " number in the entry."});
       in_error = true;
     }
-    if (summary_account) {
+    if (faults.summary) {
       print_error_block(
           {" This journal entry posts to account 9999.00 or after.  Those accounts hold",
            " the period summaries alone, and no statement lists them.  This entry cannot",
            " be posted until you change the account number in the entry."});
       in_error = true;
     }
+    if (faults.memo_rule && memo) {
+      print_error_block(
+          {" This memo entry posts to an account that is not a memo account.  A memo",
+           " entry enters no total, so its amounts would leave the statements out of",
+           " balance.  This entry cannot be posted until you change the account number",
+           " in the entry."});
+      in_error = true;
+    } else if (faults.memo_rule) {
+      print_error_block(
+          {" This journal entry posts to a memo account.  A memo account is never added",
+           " into the statements' totals, and only a memo entry, which enters none, may",
+           " post to one.  This entry cannot be posted until you change the account",
+           " number in the entry."});
+      in_error = true;
+    }
     return in_error;
   }
 
-  void print_lines(const JournalHeaderRecord& header, bool memo, bool& unknown_account,
-                   bool& group_account, std::string& debits, std::string& credits) {
+  void print_lines(const JournalHeaderRecord& header, bool memo, EntryAccountFaults& faults,
+                   std::string& debits, std::string& credits) {
     read_entry_lines(frame_, files_.lines, header, lines_);
     for (const auto& line : lines_) {
-      const auto* known =
-          files_.known_accounts.find(frame_, files_.accounts, line.get(JournalLineRecord::Account));
-      if (!known) unknown_account = true;
-      if (known && known->group) group_account = true;
+      const auto account = line.get(JournalLineRecord::Account);
+      const auto* known = files_.known_accounts.find(frame_, files_.accounts, account);
+      faults.note(account, known, memo);
       const std::string_view description =
           known ? std::string_view(known->description) : NO_SUCH_ACCOUNT;
       pages_.reserve_line();
@@ -268,7 +283,8 @@ class ProofList {
   }
 
   void print_error_block(std::initializer_list<std::string_view> note) {
-    pages_.print_error_head(ERROR_BLOCK_LINES);
+    // The head's three lines and the note kept on one page, a longer note as well.
+    pages_.print_error_head(std::max(ERROR_BLOCK_LINES, 3 + static_cast<int>(note.size())));
     for (const auto line : note) pages_.print(line);
     pages_.add_lines(static_cast<int>(note.size()));
   }

@@ -58,18 +58,15 @@ void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
       net(SummaryTotals::other_credits, SummaryTotals::other_debits);
 }
 
-// Every line's account is in the chart and takes amounts of its own; sound when it does.
-EntryVerdict check_accounts(Frame& frame, PostingFiles& files,
+// Every line's account is in the chart and takes amounts of this entry's kind; sound when it does.
+EntryVerdict check_accounts(Frame& frame, PostingFiles& files, bool memo_entry,
                             const std::vector<JournalLineRecord>& lines) {
-  bool group = false;
+  EntryAccountFaults faults;
   for (const auto& line : lines) {
-    const auto* known =
-        files.known_accounts.find(frame, files.accounts, line.get(JournalLineRecord::Account));
-    if (!known) return EntryVerdict::unknown_account;
-    group = group || known->group;
+    const auto account = line.get(JournalLineRecord::Account);
+    faults.note(account, files.known_accounts.find(frame, files.accounts, account), memo_entry);
   }
-  if (names_summary_account(lines)) return EntryVerdict::summary_account;
-  return group ? EntryVerdict::group_account : EntryVerdict::sound;
+  return faults.verdict(memo_entry);
 }
 
 bool already_posted(Frame& frame, PostingFiles& files, const JournalHeaderRecord& header) {
@@ -110,10 +107,25 @@ void post_line(Frame& frame, PostingFiles& files, const JournalLineRecord& line,
 
 bool is_summary_account(std::string_view account) { return account >= OTHER_SIDE_SUMMARY_ACCOUNT; }
 
-bool names_summary_account(const std::vector<JournalLineRecord>& lines) {
-  return std::any_of(lines.begin(), lines.end(), [](const JournalLineRecord& line) {
-    return is_summary_account(field_slice(line.text, JournalLineRecord::Account));
-  });
+void EntryAccountFaults::note(std::string_view account, const KnownAccount* known,
+                              bool memo_entry) {
+  const bool summary_account = is_summary_account(account);
+  summary = summary || summary_account;
+  if (!known) {
+    unknown = true;
+  } else if (known->group) {
+    group = true;
+  } else if (!summary_account && known->memo != memo_entry) {
+    memo_rule = true;
+  }
+}
+
+EntryVerdict EntryAccountFaults::verdict(bool memo_entry) const {
+  if (unknown) return EntryVerdict::unknown_account;
+  if (summary) return EntryVerdict::summary_account;
+  if (group) return EntryVerdict::group_account;
+  if (memo_rule) return memo_entry ? EntryVerdict::not_memo_account : EntryVerdict::memo_account;
+  return EntryVerdict::sound;
 }
 
 std::string entry_period(const JournalHeaderRecord& header) {
@@ -148,7 +160,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
   // Another station's proof list may have found it in error since.
   if (header.get(JournalHeaderRecord::EntryErrorFlag) == "1") return EntryVerdict::flagged_since;
   if (already_posted(frame, files, header)) return EntryVerdict::already_posted;
-  if (const auto verdict = check_accounts(frame, files, entry.lines);
+  if (const auto verdict = check_accounts(frame, files, kind == EntryKindValue::memo, entry.lines);
       verdict != EntryVerdict::sound) {
     return verdict;
   }

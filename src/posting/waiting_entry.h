@@ -32,6 +32,8 @@ enum class EntryVerdict {
   unknown_account,    // a line names an account missing from the chart
   summary_account,    // a line names 9999.00 or an account after it
   group_account,      // a line names a group account
+  memo_account,       // a line of an entry other than a memo entry names a memo account
+  not_memo_account,   // a line of a memo entry names an account that is not a memo account
   damaged,            // its header or a line is not as long as the file's records
   too_large,          // its summary totals would pass what is kept
   account_too_large,  // an account's activity would pass what is kept to the cent
@@ -42,7 +44,22 @@ std::string entry_period(const ledger_files::JournalHeaderRecord& header);
 // a journal line put there would drop out of the income statement while the summary carried it
 // into current earnings.
 bool is_summary_account(std::string_view account);
-bool names_summary_account(const std::vector<ledger_files::JournalLineRecord>& lines);
+
+// What the accounts of an entry's lines keep it from being posted, gathered line by line: the
+// proof list prints a note for each, and the posting asks the same of the lines again.
+struct EntryAccountFaults {
+  bool unknown = false;  // an account not in the chart
+  bool summary = false;  // 9999.00 or after
+  bool group = false;    // a group account, whose amounts are those of the accounts under it
+  // A memo entry enters no total, so its lines belong on memo accounts, which no total adds
+  // either; any other entry's lines belong on accounts the totals take. An amount on the wrong
+  // kind leaves the statements out of balance.
+  bool memo_rule = false;
+
+  void note(std::string_view account, const KnownAccount* known, bool memo_entry);
+  // The first fault in the order above, or sound.
+  EntryVerdict verdict(bool memo_entry) const;
+};
 // The entry kind's code, a blank when the header holds none.
 char entry_kind_code(const ledger_files::JournalHeaderRecord& header);
 

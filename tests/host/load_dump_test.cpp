@@ -399,6 +399,11 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
        "EntryDate: \"260230\" is not a date (YYMMDD)"},
       {"GLACCTNN.csv", "Account,AccountType\n1010.00,X\n",
        "AccountType: \"X\" is not one of G, M or N"},
+      // The statements read any other character as a debit section (a "c" printed sales below
+      // zero), or as no new percentage base.
+      {"GLRANGE.csv", "LayoutCode,CreditSection\n4,c\n", "CreditSection: \"c\" is not C or blank"},
+      {"GLRANGE.csv", "LayoutCode,PercentageRebase\n4,y\n",
+       "PercentageRebase: \"y\" is not one of Y or N"},
       {"GLCTL.csv", control + "YearStartFlags\nBrackwater,0001002\n",
        "YearStartFlags: \"0001002\" is not up to 24 flags, each 0 or 1"},
       {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod\nN,26ab\n",
@@ -547,7 +552,9 @@ TEST_F(LoadDumpTest, TheControlRecordsAccountsMustBeInTheChartTheLoadLeaves) {
 // the balance sheet does not list or total (after its last account, or a memo account) takes the
 // earnings off it, and it no longer balances (assets 288,506.72 against 304,725.59 on the sample
 // posted with 9999.00 for current earnings). So does a group account when the balance sheet lists
-// its members instead.
+// its members instead. The post dump account, which takes the other modules' lines that find no
+// account, is a normal account too: the proof list finds every line on a group or memo account in
+// error.
 TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // current 3900.00, retained 3800.00, last 3900.00
   const auto before = dump_all(data);
@@ -565,6 +572,8 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
   const std::string memo =
       " is a memo account, which the statements add into no total: the balance sheet would not "
       "balance";
+  const std::string dump_error =
+      ": the proof list would find every entry with a line sent to it in error";
   struct Case {
     std::string file, text, refusal;
   };
@@ -590,6 +599,10 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
        "GLACCTNN.csv: the control record's RetainedEarningsAccount 3800.00" + memo},
       {"GLACCTNN.csv", "Account,AccountType\n3900.00,G\n",
        "GLACCTNN.csv: the control record's CurrentEarningsAccount 3900.00" + group},
+      {"GLACCTNN.csv", "Account,AccountType\n2490.00,M\n",
+       "GLACCTNN.csv: the control record's PostDumpAccount 2490.00 is a memo account" + dump_error},
+      {"GLCTL.csv", "PostDumpAccount\n1100.00\n",
+       "GLCTL.csv:2: PostDumpAccount: 1100.00 is a group account" + dump_error},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(load({write_input(c.file, c.text)}), in + c.refusal);
@@ -613,6 +626,11 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
 // would be in none of them, so every account of the activity, the budgets and the posted lines
 // is in the chart as the whole load leaves it. Accounts from 9999.00 on are never listed, and
 // the posting run clears into 9999.00 whether the chart holds it or not.
+// The records of an account are for one the chart holds as the load leaves it, and of a type
+// whose statements use them: a group account's amounts are those of the accounts under it, so the
+// statements that list those left its own activity out (the balance sheet no longer balanced) and
+// the posted entries report lists no group account; the budget statements list neither a group
+// nor a memo account. A chart row that would retype an account holding such records is refused.
 TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoadLeaves) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);
   const auto before = dump_all(data);
@@ -643,6 +661,13 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
   const std::string not_in_chart =
       " is not in the chart of accounts (GLACCTNN) as this load leaves it, so no statement would "
       "show this record";
+  const std::string group_activity =
+      " is a group account, whose amounts are those of the accounts under it: the statements "
+      "that list those leave its own out";
+  const std::string no_budget = ", and the budget statements list no group or memo account";
+  const std::string retyped =
+      ": the balance sheet would no longer balance; keep its type and open another account, or "
+      "replace GLACTVTY too";
   struct Case {
     Files files;
     bool replace;
@@ -672,6 +697,43 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
        "GLACCTNN.csv: account 1020.00 has records in GLACTVTY and would no longer be in the chart "
        "of accounts, so no statement would show them: keep it in the chart, or replace GLACTVTY "
        "too"},
+      {{{"GLACTVTY.csv", activity + "1010.00,0,5.00\n1100.00,0,5.00\n"}},
+       false,
+       "GLACTVTY.csv:3: Account: 1100.00" + group_activity +
+           ", so GLACTVTY may hold no record of it"},
+      {{{"GLBUDGET.csv", budgets + "1950.00,2612,100.00\n"}},
+       false,
+       "GLBUDGET.csv:2: Account: 1950.00 is a memo account" + no_budget +
+           ", so GLBUDGET may hold no record of it"},
+      {{{"GLBUDGET.csv", budgets + "6500.00,2612,0.00\n"}},
+       false,
+       "GLBUDGET.csv:2: Account: 6500.00 is a group account" + no_budget +
+           ", so GLBUDGET may hold no record of it"},
+      {{{"GLPSTAMT.csv", lines + "000226,0,003,6500.00,2612,0.00,0.00\n"}},
+       false,
+       "GLPSTAMT.csv:2: Account: 6500.00 is a group account, and the posted entries report lists "
+       "no group account, so GLPSTAMT may hold no record of it"},
+      {{{"GLACCTNN.csv", chart + "1010.00,G\n"}},
+       false,
+       "GLACCTNN.csv:2: AccountType: G: account 1010.00 has records in GLACTVTY and would be a "
+       "group account, whose amounts are those of the accounts under it: the statements that list "
+       "those leave its own out: keep its type, or remove those records"},
+      // Memo amounts are in no total and others are: retyped, the balance sheet no longer balanced.
+      {{{"GLACCTNN.csv", chart + "1010.00,M\n"}},
+       false,
+       "GLACCTNN.csv:2: AccountType: M: account 1010.00 holds amounts in GLACTVTY, and the "
+       "statements would leave them out of every total as a memo account" +
+           retyped},
+      {{{"GLACCTNN.csv", chart + "1010.00,N\n1950.00,N\n"}},
+       false,
+       "GLACCTNN.csv:3: AccountType: N: account 1950.00 holds amounts in GLACTVTY, and the "
+       "statements would add them into their totals as a normal account" +
+           retyped},
+      {{{"GLACCTNN.csv", chart + "4100.00,M\n"}},
+       false,
+       "GLACCTNN.csv:2: AccountType: M: account 4100.00 has records in GLBUDGET and would be a "
+       "memo account" +
+           no_budget + ": keep its type, or remove those records"},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(load_files(c.files, c.replace), in + c.refusal);
@@ -719,6 +781,15 @@ TEST_F(LoadDumpTest, ActivityBudgetsAndPostedLinesAreForAccountsOfTheChartTheLoa
     EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1010.00,N\n"}, {csv, k.header}}, true, small),
               std::nullopt);
   }
+  // A memo account has activity of its own; a record of zeros, as an account never posted to
+  // holds, is no amount of a group's own, so an unused account may become a group.
+  EXPECT_EQ(load_files({{"GLACTVTY.csv", activity + "1950.00,0,7.00\n1100.00,0,0\n"}}, false),
+            std::nullopt);
+  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1045.00,N\n"},
+                        {"GLACTVTY.csv", activity + "1045.00,0,0\n"}},
+                       false),
+            std::nullopt);
+  EXPECT_EQ(load_files({{"GLACCTNN.csv", chart + "1045.00,G\n"}}, false), std::nullopt);
 }
 
 // The statements hand the saved output block back to the options form, and read it again in a

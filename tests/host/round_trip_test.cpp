@@ -288,6 +288,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     std::vector<std::pair<std::string, std::string>> waiting_lines, posted_lines;
     std::vector<std::string> chart_accounts;
     std::vector<std::string> earnings_accounts;
+    std::map<std::string, std::string> not_of_type;  // the account types each account may not take
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -332,6 +333,8 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
             last = std::max(last, earnings_accounts.back());
           }
           ledger_files::write_text(record, ControlRecord::LastBalanceSheetAccount, last);
+          // Its post dump account takes postings: no group or memo account.
+          not_of_type[ledger_files::read_text(record, ControlRecord::PostDumpAccount)] += "GM";
           // Its oldest month of posted entries is not after its current one.
           if (ledger_files::read_text(record, ControlRecord::PostedDataStart) > current) {
             ledger_files::write_text(record, ControlRecord::PostedDataStart, first);
@@ -350,6 +353,8 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
                                                      : ledger_files::JournalLineRecord::Account;
           const auto number = ledger_files::read_text(record, account);
           if (number < "9999.00") chart_accounts.push_back(number);
+          // A group account holds none of these records, nor a memo account a budget.
+          not_of_type[number] += name == "GLBUDGET" ? "GM" : "G";
         }
         // The statements save the output block as the options form leaves it.
         if (name == "GLRPO001") {
@@ -405,13 +410,21 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
       if (account.empty()) continue;
       auto record = random.record(chart);
       ledger_files::write_text(record, ledger_files::AccountRecord::Account, account);
+      // The account drawn for the chart before, or this one.
+      auto operation = platform::OP_INSERT;
+      if (files.request("GLACCTNN", platform::OP_GET_EQUAL, record) == platform::STATUS_OK) {
+        operation = platform::OP_UPDATE;
+      }
+      auto refused = not_of_type[account];
       if (std::find(earnings_accounts.begin(), earnings_accounts.end(), account) !=
-              earnings_accounts.end() &&
-          ledger_files::read_text(record, ledger_files::AccountRecord::AccountType) == "M") {
+          earnings_accounts.end()) {
+        refused += "GM";
+      }
+      const auto type = ledger_files::read_text(record, ledger_files::AccountRecord::AccountType);
+      if (!type.empty() && refused.find(type) != std::string::npos) {
         ledger_files::write_text(record, ledger_files::AccountRecord::AccountType, "N");
       }
-      const auto status = files.request("GLACCTNN", platform::OP_INSERT, record);
-      ASSERT_TRUE(status == platform::STATUS_OK || status == platform::STATUS_DUPLICATE_KEY);
+      ASSERT_EQ(files.request("GLACCTNN", operation, record), platform::STATUS_OK);
     }
     files.commit("GLCTL");
   }

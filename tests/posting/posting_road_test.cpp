@@ -81,10 +81,12 @@ TEST_F(PostingRoadTest, TwoPeriodsPostWithASummaryEachInTheOrderTheyAreMet) {
 }
 
 TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
+  add_account("1950.00", "Orders on hand", "M");
+  add_account("1960.00", "Orders - contra", "M");
   add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}, 'E'});
-  add_entry({"000002", "2612", {{"5000.00", "7.00", ""}, {"4000.00", "", "7.00"}}, 'M'});
+  add_entry({"000002", "2612", {{"1950.00", "7.00", ""}, {"1960.00", "", "7.00"}}, 'M'});
   add_entry({"000003", "2601", {{"1200.00", "30.00", ""}, {"5000.00", "", "30.00"}}, 'Y'});
-  add_entry({"000004", "2611", {{"5000.00", "3.00", ""}, {"4000.00", "", "3.00"}}, 'M'});
+  add_entry({"000004", "2611", {{"1950.00", "3.00", ""}, {"1960.00", "", "3.00"}}, 'M'});
 
   EXPECT_EQ(post_through_december(), "GLMENU");
 
@@ -96,13 +98,54 @@ TEST_F(PostingRoadTest, EachKindOfEntryReachesItsOwnActivityAndSummary) {
                              "000102 2601 Y | 3900.00 C30.00 D0.00 | 9999.00 C0.00 D30.00"}));
   const Balances expected{{"1100.00/1", {{{1, 1000}}}},
                           {"4000.00/1", {{{1, -1000}}}},
-                          {"4000.00/0", {{{1, -700}, {2, -300}}}},
-                          {"5000.00/0", {{{1, 700}, {2, 300}}, -3000, -3000}},
+                          {"1950.00/0", {{{1, 700}, {2, 300}}}},
+                          {"1960.00/0", {{{1, -700}, {2, -300}}}},
+                          {"5000.00/0", {{}, -3000, -3000}},
                           {"1200.00/0", {{}, 3000, 3000}},
                           {"3900.00/0", {{{1, -1000}}, -3000, -3000}},
                           {"9999.00/0", {{{1, 1000}}, 3000, 3000}}};
   EXPECT_EQ(balances(), expected);
   EXPECT_EQ(posted_entries().front().header.get(JournalHeaderRecord::EntryKind), "E");
+  expect_books_sound();
+}
+
+// The chart is in no lock set: an account whose type another station changes after the proof
+// list listed its entries clean is asked about again under the lock set, so that neither a memo
+// entry's amounts nor a normal one's reach an account of the other kind.
+TEST_F(PostingRoadTest, AnAccountMadeMemoOrNormalAfterTheProofListLeavesItsEntriesWaiting) {
+  add_account("1950.00", "Orders on hand", "M");
+  add_account("1960.00", "Orders - contra", "M");
+  add_entry({"000001", "2612", {{"1100.00", "4.00", ""}, {"1200.00", "", "4.00"}}});
+  add_entry({"000002", "2612", {{"1950.00", "7", ""}, {"1960.00", "", "3"}}, 'M'});
+  add_entry({"000003", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+  fixture.terminal.on_wait = [this] {
+    fixture.terminal.on_wait = nullptr;
+    ledger_files::AccountFile chart;
+    for (const auto& [account, type] : {std::pair{"1200.00", "M"}, std::pair{"1960.00", "N"}}) {
+      chart.record.set(ledger_files::AccountRecord::Account, account);
+      rewrite_record(chart, platform::OP_GET_EQUAL,
+                     [&] { chart.record.set(ledger_files::AccountRecord::AccountType, type); });
+    }
+  };
+
+  EXPECT_EQ(post_through_december(), "GLMENU");
+
+  std::vector<std::string> waiting;
+  for (const auto& header : waiting_headers()) waiting.push_back(header.text.substr(0, 7));
+  EXPECT_EQ(waiting, (std::vector<std::string>{"0000010", "0000020"}));
+  const Balances posted{{"1100.00/0", {{{1, 200}}}},
+                        {"3900.00/0", {{{1, -200}}}},
+                        {"4000.00/0", {{{1, -200}}}},
+                        {"9999.00/0", {{{1, 200}}}}};
+  EXPECT_EQ(balances(), posted);
+  const auto& notices = fixture.terminal.notices;
+  const auto heading =
+      std::find(notices.begin(), notices.end(), "   Passed over and still waiting:");
+  ASSERT_NE(heading, notices.end());
+  EXPECT_EQ(std::vector<std::string>(heading + 1, notices.end()),
+            (std::vector<std::string>{
+                "     000001/0  0001  a line names a memo account",
+                "     000002/0  0001  a memo entry's line names a non-memo account"}));
   expect_books_sound();
 }
 

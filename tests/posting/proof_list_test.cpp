@@ -32,6 +32,8 @@ class ProofListTest : public PostingTest {
   ProofListTest() {
     write_control({});
     add_standard_chart();
+    add_account("1950.00", "Orders on hand", "M");
+    add_account("1960.00", "Orders - contra", "M");
   }
   std::string flags() {
     std::string text;
@@ -97,7 +99,7 @@ TEST_F(ProofListTest, AnEntryPrintsWithItsLinesTotalsAndDescriptions) {
 
 TEST_F(ProofListTest, APostingRunHearsTheCountOfEntriesInErrorOrThatTheListWasRefused) {
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "2.00"}}});
-  add_entry({"000002", "2611", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}, 'M'});
+  add_entry({"000002", "2611", {{"1950.00", "1.00", ""}, {"1960.00", "", "1.00"}}, 'M'});
   // No options: both periods default, and a printed list of the defaults returns to the menu.
   EXPECT_EQ(run_once("LDRCHECK").name, "GLMENU");
 
@@ -119,8 +121,9 @@ TEST_F(ProofListTest, APostingRunHearsTheCountOfEntriesInErrorOrThatTheListWasRe
 }
 
 TEST_F(ProofListTest, AMemoEntryPrintsWholeAmountsAndItsCaptionAlone) {
-  // Memo amounts enter no total, so an uneven memo entry is clean.
-  add_entry({"000003", "2612", {{"1100.00", "5.00", ""}, {"4000.00", "", "2.40"}}, 'M', ' ', '1'});
+  // Memo amounts enter no total, and no total adds memo accounts: an uneven memo entry on them
+  // is clean.
+  add_entry({"000003", "2612", {{"1950.00", "5.00", ""}, {"1960.00", "", "2.40"}}, 'M', ' ', '1'});
   EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
 
   const auto lines = printed_lines();
@@ -129,8 +132,8 @@ TEST_F(ProofListTest, AMemoEntryPrintsWholeAmountsAndItsCaptionAlone) {
   const std::vector<std::string> entry{
       "0001  000003   12/15/26       12-26",
       " ",
-      "      1100.00  " + padded("An account", 30) + "              5               0",
-      "      4000.00  " + padded("An account", 30) + "              0               2",
+      "      1950.00  " + padded("Orders on hand", 30) + "              5               0",
+      "      1960.00  " + padded("Orders - contra", 30) + "              0               2",
       " ",
       "UNPOSTED MEMO ENTRY BY ABC",
       padded("Entry 000003", 30),
@@ -140,6 +143,73 @@ TEST_F(ProofListTest, AMemoEntryPrintsWholeAmountsAndItsCaptionAlone) {
   ASSERT_GE(lines.end() - start, static_cast<long>(entry.size()));
   EXPECT_EQ(std::vector<std::string>(start, start + static_cast<long>(entry.size())), entry);
   EXPECT_EQ(flags(), "0");
+}
+
+// A memo entry enters no total and no total adds a memo account, so the two belong together: a
+// memo entry's uneven amounts on normal accounts, or another entry's amount on a memo account,
+// left the balance sheet out of balance. A group account or 9999.00 in a memo entry has a
+// block of its own and no second one.
+TEST_F(ProofListTest, AMemoEntryBelongsOnMemoAccountsAndNoOtherEntryDoes) {
+  add_account("6500.00", "A group", "G");
+  const std::vector<std::string> memo_block{
+      " This memo entry posts to an account that is not a memo account.  A memo",
+      " entry enters no total, so its amounts would leave the statements out of",
+      " balance.  This entry cannot be posted until you change the account number",
+      " in the entry."};
+  const std::vector<std::string> memo_account_block{
+      " This journal entry posts to a memo account.  A memo account is never added",
+      " into the statements' totals, and only a memo entry, which enters none, may",
+      " post to one.  This entry cannot be posted until you change the account",
+      " number in the entry."};
+  const std::string group_head =
+      " This journal entry posts to a group account.  A group account's amounts are";
+  const std::string summary_head =
+      " This journal entry posts to account 9999.00 or after.  Those accounts hold";
+  struct Case {
+    const char* serial;
+    char kind;
+    std::vector<Line> lines;
+    std::vector<std::string> heads;  // the first line of each error block, in order
+  };
+  const std::vector<Case> cases{
+      {"000001", 'M', {{"1950.00", "5.00", ""}, {"4000.00", "", "2.00"}}, {memo_block[0]}},
+      {"000002", 'M', {{"1100.00", "5.00", ""}, {"4000.00", "", "5.00"}}, {memo_block[0]}},
+      {"000003", ' ', {{"1950.00", "5.00", ""}, {"1100.00", "", "5.00"}}, {memo_account_block[0]}},
+      {"000004", 'E', {{"1960.00", "5.00", ""}, {"4000.00", "", "5.00"}}, {memo_account_block[0]}},
+      {"000005", 'Y', {{"1100.00", "5.00", ""}, {"1950.00", "", "5.00"}}, {memo_account_block[0]}},
+      {"000006", 'M', {{"6500.00", "5.00", ""}, {"1960.00", "", "5.00"}}, {group_head}},
+      {"000007", 'M', {{"1950.00", "5.00", ""}, {"9999.00", "", "5.00"}}, {summary_head}},
+      {"000008", ' ', {{"1100.00", "5.00", ""}, {"4000.00", "", "5.00"}}, {}},
+  };
+  for (const auto& c : cases) add_entry({c.serial, "2612", c.lines, c.kind});
+  EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
+
+  const auto lines = printed_lines();
+  const auto entry_start = [&](const char* serial) {
+    return std::find(lines.begin(), lines.end(),
+                     std::string("0001  ") + serial + "   12/15/26       12-26");
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& c = cases[i];
+    const auto start = entry_start(c.serial);
+    ASSERT_NE(start, lines.end()) << c.serial;
+    const auto end = i + 1 < cases.size() ? entry_start(cases[i + 1].serial) : lines.end();
+    std::vector<std::string> heads;
+    for (auto at = start; at != end; ++at) {
+      if (*at != "                                 *** ERROR ***") continue;
+      ASSERT_LT(at + 2, end);
+      heads.push_back(*(at + 2));
+      const auto& whole = heads.back() == memo_block[0]           ? memo_block
+                          : heads.back() == memo_account_block[0] ? memo_account_block
+                                                                  : std::vector<std::string>{};
+      if (whole.empty()) continue;
+      ASSERT_GE(end - (at + 2), static_cast<long>(whole.size())) << c.serial;
+      EXPECT_EQ(std::vector<std::string>(at + 2, at + 2 + static_cast<long>(whole.size())), whole)
+          << c.serial;
+    }
+    EXPECT_EQ(heads, c.heads) << c.serial;
+  }
+  EXPECT_EQ(flags(), "11111110");
 }
 
 TEST_F(ProofListTest, AnEntryThatWouldNotFitThePageStartsTheNextOne) {

@@ -70,8 +70,10 @@ TEST(PostingKeltoTest, KeltoPostsThroughTheProofListAndOpensTheNextPeriod) {
 // carried it into current earnings (the sample's balance sheet showed 64,898.37 of earnings
 // against a net income of 64,893.37); a group account's amounts are those of the accounts under
 // it, so the balance sheet that lists those left a line on the group itself out (assets 5.00
-// short of liabilities and equity), and the posted entries report listed it nowhere. The proof
-// list finds each such entry in error, and it waits.
+// short of liabilities and equity), and the posted entries report listed it nowhere; a memo
+// account is added into no total, so a normal entry's line on one, or a memo entry's uneven
+// lines on normal accounts, left the balance sheet out of balance. The proof list finds each
+// such entry in error, and it waits.
 TEST(PostingKeltoTest, AnEntryOnAnAccountNoStatementTotalsWaits) {
   PostingBooks books;
   books.write_control({});
@@ -86,12 +88,15 @@ TEST(PostingKeltoTest, AnEntryOnAnAccountNoStatementTotalsWaits) {
   books.add_entry({"000002", "2612", {{"1100.10", "5.00", ""}, {"9999.00", "", "5.00"}}});
   books.add_entry({"000003", "2612", {{"1100.10", "7.00", ""}, {"9999.99", "", "7.00"}}});
   books.add_entry({"000004", "2612", {{"1100.00", "9.00", ""}, {"4000.00", "", "9.00"}}});
+  books.add_account("1950.00", "Orders on hand", "M");
+  books.add_entry({"000005", "2612", {{"1950.00", "5.00", ""}, {"1100.10", "", "5.00"}}});
+  books.add_entry({"000006", "2612", {{"1100.10", "5", ""}, {"4000.00", "", "2"}}, 'M'});
 
   std::string messages;
   EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
       << messages;
-  EXPECT_NE(messages.find(" 3  journal entries that are within"), std::string::npos) << messages;
-  EXPECT_EQ(books.waiting_headers().size(), 3u);
+  EXPECT_NE(messages.find(" 5  journal entries that are within"), std::string::npos) << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 5u);
   const Balances posted{{"1100.10/0", {{{1, 10000}}}},
                         {"3900.00/0", {{{1, -10000}}}},
                         {"4000.00/0", {{{1, -10000}}}},
@@ -105,6 +110,9 @@ TEST(PostingKeltoTest, AnEntryOnAnAccountNoStatementTotalsWaits) {
             2);
   EXPECT_EQ(count(" This journal entry posts to a group account.  A group account's amounts are"),
             1);
+  EXPECT_EQ(count(" This journal entry posts to a memo account.  A memo account is never added"),
+            1);
+  EXPECT_EQ(count(" This memo entry posts to an account that is not a memo account.  A memo"), 1);
   books.expect_books_sound();
 }
 

@@ -56,11 +56,18 @@ int wait_for(pid_t child) {
 void add_books(PostingBooks& books, int entries) {
   books.write_control({});
   books.add_standard_chart();
+  books.add_account("1950.00", "Orders on hand", "M");
+  books.add_account("1960.00", "Orders - contra", "M");
   for (int e = 1; e <= entries; ++e) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "%06d", e);
     const auto amount = std::to_string(e % 97 + 1) + ".25";
     const char kind = e % 50 == 0 ? 'Y' : e % 30 == 0 ? 'E' : e % 40 == 0 ? 'M' : ' ';
+    if (kind == 'M') {
+      books.add_entry(
+          {serial, e % 3 ? "2612" : "2611", {{"1950.00", amount, ""}, {"1960.00", "", "1"}}, kind});
+      continue;
+    }
     books.add_entry({serial,
                      e % 3 ? "2612" : "2611",
                      {{"1100.00", amount, ""},

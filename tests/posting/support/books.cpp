@@ -104,11 +104,12 @@ void PostingBooks::write_control(const Control& control) {
   frame::write_parameter(hand_over.common, frame::parameter::SETUP_STEP, control.setup_step);
 }
 
-void PostingBooks::add_account(const std::string& account, const std::string& description) {
+void PostingBooks::add_account(const std::string& account, const std::string& description,
+                               const std::string& type) {
   ledger_files::AccountFile file;
   file.record.set(ledger_files::AccountRecord::Account, account);
   file.record.set(ledger_files::AccountRecord::Description, description);
-  file.record.set(ledger_files::AccountRecord::AccountType, "N");
+  file.record.set(ledger_files::AccountRecord::AccountType, type);
   ASSERT_EQ(insert_record(file), 0);
 }
 

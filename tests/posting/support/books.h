@@ -64,7 +64,9 @@ class PostingBooks {
   virtual ~PostingBooks() = default;
 
   void write_control(const Control& control);
-  void add_account(const std::string& account, const std::string& description = "An account");
+  // A normal account unless `type` says otherwise ("G" group, "M" memo).
+  void add_account(const std::string& account, const std::string& description = "An account",
+                   const std::string& type = "N");
   void add_entry(const Entry& entry);
   // A chart with the accounts the entries of the tests use.
   void add_standard_chart();
