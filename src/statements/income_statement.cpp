@@ -42,7 +42,7 @@ const StatementIdentity IDENTITY{
     .layout_start = LayoutStart::first_income_section,
     .walk_style = {},
     .title_prefix = " ",
-    .control = SectionControl::income,
+    .control = SectionControl::account,
     .has_closing_run = true,
     .rewrites_refused_options = true,
     .closing_run_rest = "The closing run stopped: its balance sheet was not printed.",

@@ -208,14 +208,11 @@ bool LayoutWalk::pass_section_end(SectionControl form, bool ends_statement) {
   switch (form) {
     case SectionControl::prior_year:
       hooks_.at_section_boundary(current_record());
-      if (!ends_statement) next_section();
-      return !ends_statement;
+      [[fallthrough]];
     case SectionControl::account:
-      if (ends_statement) return false;
-      next_section();
-      return true;
-    case SectionControl::income:
-      // At the end the income statement goes on through every remaining section.
+      // At the end the statement goes on through every remaining section, so that the
+      // sections after the last account listed still print their totals and the running
+      // totals that end the report.
       return next_section() || !ends_statement;
     case SectionControl::balance_sheet:
       if (ends_statement) return false;
@@ -233,19 +230,18 @@ void LayoutWalk::close_statement(SectionControl form) { control(BEYOND_EVERY_MAI
 
 void LayoutWalk::control(std::string_view main, SectionControl form, bool ends_statement) {
   state_.account_main = std::string(main);
-  // No sub-section headings follow the totals that end these statements.
-  const bool closes_at_end = form == SectionControl::prior_year || form == SectionControl::account;
   bool ran = false;
   do {
     ran = beyond_section() && pass_section_end(form, ends_statement);
     const bool in_section = form != SectionControl::balance_sheet || !beyond_section();
-    if (!(ends_statement && closes_at_end) && in_section && beyond_subsection()) {
+    if (in_section && beyond_subsection()) {
       ran = true;
       close_pending_subtotal();
       walk_subsections();
     }
-    // The previous-year comparison passes sections until the account's own is reached.
-    if (form == SectionControl::prior_year) ran = beyond_section() && !ends_statement;
+    // The previous-year comparison passes sections until the account's own is reached, and at
+    // the end until the layout is exhausted.
+    if (form == SectionControl::prior_year) ran = beyond_section();
   } while (ran);
 }
 

@@ -102,8 +102,7 @@ struct WalkStyle {
 // How a statement drives the walk for each account.
 enum class SectionControl {
   prior_year,     // the previous-year comparison
-  account,        // budget comparison and the two twelve-month statements
-  income,         // the income statement: at the end it prints every remaining section
+  account,        // the income statement, budget comparison and the two twelve-month statements
   balance_sheet,  // the balance sheet, which ends after the last balance-sheet account
 };
 
@@ -126,8 +125,9 @@ class LayoutWalk {
   void control_sections(std::string_view account, SectionControl form);
   // The end of the listing, whatever ends it (the account that ends the statement, or the end
   // of the chart): the open section closes with its pending sub-total, its total and its
-  // running total, even when the account that ended the listing lies inside its range. The
-  // income statement then goes on through every remaining section.
+  // running total, even when the account that ended the listing lies inside its range. All but
+  // the balance sheet then go on through every remaining section, with its title, sub-section
+  // headings, zero totals and running totals, so that the report always ends on its last line.
   void close_statement(SectionControl form);
 
   // The steps the controls are made of, for listings that drive the walk their own way.

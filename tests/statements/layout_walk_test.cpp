@@ -190,23 +190,36 @@ TEST(LayoutWalkTest, EmptySectionsPrintTitleHeadingsAndTotals) {
   EXPECT_EQ(run.list({"1010.00", "4100.00"}, SectionControl::account), expected);
 }
 
-TEST(LayoutWalkTest, EndsOfTheStatementByForm) {
+// Sections after the last account listed still print, each with its title, headings, zero
+// sub-totals and totals, so that the running total ending the report is never left out; the
+// balance sheet alone stops with the section the end account closes.
+TEST(LayoutWalkTest, TheEndPrintsEverySectionLeftButOnTheBalanceSheet) {
   auto records = assets_and_sales();
   records.push_back(
       layout(" 5", "5000", "5999", "COSTS", {{"WAGES", "Total wages", "5000", "5499"}}));
-  // Budget and twelve-month statements close the open section once and stop.
-  Walked closing(records);
-  auto lines = closing.list({"1010.00", "9999.00"}, SectionControl::account);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-            (std::vector<std::string>{"S Total current", "TOTAL ASSETS"}));
-  // The income statement prints every remaining section, with headings and totals.
-  Walked income(records);
-  lines = income.list({"1010.00", "9999.00"}, SectionControl::income);
-  EXPECT_EQ(
-      std::vector<std::string>(lines.end() - 10, lines.end()),
-      (std::vector<std::string>{"S Total current", "TOTAL ASSETS", "T SALES", "TOTAL SALES",
-                                "T COSTS", "H WAGES", "Z", "E", "S Total wages", "TOTAL COSTS"}));
-  EXPECT_EQ(income.walk.state().section_end_main, SUBSECTION_END_MARK);
+  const std::vector<std::string> every_section{
+      "S Total current", "TOTAL ASSETS", "T SALES", "TOTAL SALES", "T COSTS", "H WAGES", "Z", "E",
+      "S Total wages",   "TOTAL COSTS"};
+  struct Case {
+    SectionControl form;
+    std::vector<std::string> tail;
+  };
+  for (const auto& c : std::vector<Case>{
+           {SectionControl::account, every_section},
+           {SectionControl::prior_year,
+            {"S Total current", "TOTAL ASSETS", "B1", "T SALES", "TOTAL SALES", "B4", "T COSTS",
+             "H WAGES", "Z", "E", "S Total wages", "TOTAL COSTS", "B5"}},
+           {SectionControl::balance_sheet, {"> 1010.00", "S Total current", "TOTAL ASSETS"}}}) {
+    Walked run(records, {.trim_captions = c.form != SectionControl::prior_year});
+    const auto lines = run.list({"1010.00", "9999.00"}, c.form);
+    ASSERT_GE(lines.size(), c.tail.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
+              c.tail)
+        << static_cast<int>(c.form);
+    if (c.form != SectionControl::balance_sheet) {
+      EXPECT_EQ(run.walk.state().section_end_main, SUBSECTION_END_MARK);
+    }
+  }
 }
 
 // Whatever ends the listing closes the open section with its pending sub-total: an end account
@@ -221,7 +234,6 @@ TEST(LayoutWalkTest, TheEndOfTheListingClosesTheOpenSection) {
   };
   for (const auto& c : std::vector<Case>{
            {SectionControl::account, {"> 5100.00", "S Total wages", "TOTAL COSTS"}},
-           {SectionControl::income, {"> 5100.00", "S Total wages", "TOTAL COSTS"}},
            {SectionControl::prior_year, {"> 5100.00", "S Total wages", "TOTAL COSTS", "B5"}},
            {SectionControl::balance_sheet, {"> 5100.00", "S Total wages", "TOTAL COSTS"}}}) {
     for (const bool end_account : {true, false}) {
@@ -300,33 +312,29 @@ TEST(LayoutWalkTest, EndsOnEveryLayoutAndChart) {
     const char* what;
     std::deque<Layout> records;
     std::vector<std::string> accounts;
-    SectionControl form;
   };
   const std::vector<Case> cases{
-      {"no layout at all", {}, {"4100.00", "9999.00"}, SectionControl::income},
-      {"main numbers above the end mark",
-       assets_and_sales(),
-       {"1010.00", "99B0.00", "A000.00"},
-       SectionControl::balance_sheet},
+      {"no layout at all", {}, {"4100.00", "9999.00"}},
+      {"main numbers above the end mark", assets_and_sales(), {"1010.00", "99B0.00", "A000.00"}},
       {"a blank last main account",
        {layout(" 4", "4000", "", "SALES"), layout(" 5", "5000", "", "COSTS")},
-       {"4100.00", "5100.00", "9999.00"},
-       SectionControl::income},
+       {"4100.00", "5100.00", "9999.00"}},
       {"sub-section starts that are not numbers",
        {layout(" 4", "4000", "4999", "SALES",
                {{"A", "a", "41A0", "41Z9"}, {"B", "b", "4 00", ""}})},
-       {"4150.00", "4160.00", "4500.00", "9999.00"},
-       SectionControl::account},
+       {"4150.00", "4160.00", "4500.00", "9999.00"}},
       {"ranges that run backwards",
        {layout(" 4", "4999", "4000", "SALES",
                {{"A", "a", "4900", "4100"}, {"B", "b", "4200", "4150"}})},
-       {"4100.00", "4950.00", "9999.00"},
-       SectionControl::prior_year},
+       {"4100.00", "4950.00", "9999.00"}},
   };
   for (const auto& c : cases) {
-    Walked run(c.records);
-    run.list(c.accounts, c.form, true);
-    SUCCEED() << c.what;
+    for (const auto form :
+         {SectionControl::account, SectionControl::prior_year, SectionControl::balance_sheet}) {
+      Walked run(c.records);
+      run.list(c.accounts, form, true);
+      SUCCEED() << c.what;
+    }
   }
 }
 
