@@ -49,4 +49,9 @@ void KnownAccounts::find_whole_chart(frame::Frame& frame, ledger_files::AccountF
   }
 }
 
+void KnownAccounts::forget() {
+  found_.clear();
+  damaged_.clear();
+}
+
 }  // namespace kelto::posting

@@ -1,6 +1,8 @@
 // The accounts of the chart that a run has found, with their descriptions, so that each is
-// looked up once per run. The chart is not part of any lock set, so a lookup repeated under one
-// would not make a check any safer; an account not found is looked up again each time.
+// looked up once while the chart cannot change under it: for the whole of a list that names the
+// accounts as the chart stood when it began, or for one lock set of a run that writes. Another
+// station may replace the chart between two lock sets; an account not found is looked up again
+// each time.
 #pragma once
 
 #include <string>
@@ -33,6 +35,8 @@ class KnownAccounts {
   // account added since is found afresh. A damaged record does not stop the reading: its failure
   // is raised when its account is looked up, as a lookup of that account alone would raise it.
   void find_whole_chart(frame::Frame& frame, ledger_files::AccountFile& chart);
+  // Lets go of every account found, so that the next lookups read the chart as it stands.
+  void forget();
 
  private:
   std::unordered_map<std::string, KnownAccount> found_;

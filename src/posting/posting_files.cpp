@@ -29,6 +29,9 @@ void close_posting_files(Frame& frame, PostingFiles& files) {
 }
 
 void begin_posting_lock_set(Frame& frame, PostingFiles& files) {
+  // Each entry is judged against the chart as it stands in the lock set that posts it: another
+  // station's load may have dropped or retyped an account since the last one.
+  files.known_accounts.forget();
   const auto members = files.lock_set_members();
   ledger_files::begin_lock_set(frame, files.registry, members);
 }

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "frame/hand_over.h"
 #include "ledger_files/journal_records.h"
@@ -241,6 +244,130 @@ TEST(PostingStationsTest, AnOpeningIsNotDisturbedByAnotherStationStartingTheOpen
     EXPECT_FALSE(std::filesystem::exists(books.fixture.directory / "REMOVAL.DUE"));
     books.expect_books_sound();
   }
+}
+
+// kelto over a data directory, its standard output in `out` and its messages in `err`.
+std::string kelto_command(const std::filesystem::path& data, const std::string& arguments,
+                          const std::filesystem::path& out, const std::filesystem::path& err) {
+  const char* bin = std::getenv("KELTO_BIN");
+  const auto directory =
+      bin ? std::filesystem::path(bin) : platform::own_directory().parent_path() / "bin";
+  return "'" + (directory / "kelto").string() + "' --data '" + data.string() + "' " + arguments +
+         " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+// The rows of a dump whose first column is `account`.
+std::vector<std::string> dumped_rows(const std::string& dump, const std::string& account) {
+  std::vector<std::string> rows;
+  std::istringstream in(dump);
+  for (std::string row; std::getline(in, row);) {
+    if (row.starts_with(account + ",")) rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(PostingStationsTest, AnAccountRetypedByAnotherStationsLoadMidRunTakesNoMoreOfItsLines) {
+  constexpr int ENTRIES = 8000;
+  PostingBooks books;
+  const auto& dir = books.fixture.directory;
+  const auto data = dir / "data";
+  const auto source = dir / "books";
+  const auto again = dir / "again";
+  std::filesystem::create_directories(source);
+  std::filesystem::create_directories(again);
+  write_file(source / "GLCTL.csv",
+             "CompanyName,FiscalYearEndMonth,PostedMonthsKept,CurrentEarningsAccount,"
+             "FirstOpenPeriod,CurrentPeriod,LastSerialNumber,YearStartFlags,LedgerSetupStep,"
+             "LastBalanceSheetAccount,RetainedEarningsAccount\n"
+             "Rival Stations Ltd,12,24,3900.00,2601,2612,0,000000000000000000000000,4,3900.00,"
+             "3800.00\n");
+  // 1500.00 takes a line of every tenth entry; the other station's chart makes it a memo
+  // account, giving the activity anew, as the load lets it while that account holds nothing.
+  const std::string chart_head = "Account,Description,AccountType\n";
+  const std::string chart_rows =
+      "1100.00,Bank,N\n1200.00,Stock,N\n3800.00,Retained earnings,N\n"
+      "3900.00,Current earnings,N\n4000.00,Sales,N\n";
+  write_file(source / "GLACCTNN.csv", chart_head + chart_rows + "1500.00,Deposits,N\n");
+  write_file(again / "GLACCTNN.csv", chart_head + chart_rows + "1500.00,Deposits,M\n");
+  write_file(again / "GLACTVTY.csv", "Account,ActivityKind\n");
+  std::ostringstream headers, lines;
+  headers << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind\n";
+  lines << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n";
+  for (int e = 1; e <= ENTRIES; ++e) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%06d", e);
+    headers << serial << ",0," << e % 10000 << ",2612,261215,N\n";
+    lines << serial << ",0,001,1100.00,2612,2.00,0.00\n"
+          << serial << ",0,002,4000.00,2612,0.00,2.00\n";
+    if (e % 10 == 0) {
+      lines << serial << ",0,003,1500.00,2612,1.00,0.00\n"
+            << serial << ",0,004,1200.00,2612,0.00,1.00\n";
+    }
+  }
+  write_file(source / "GLWRKJE.csv", headers.str());
+  write_file(source / "GLWRKAMT.csv", lines.str());
+  const auto out = dir / "kelto.out";
+  const auto err = dir / "kelto.err";
+  ASSERT_EQ(std::system(kelto_command(data, "load '" + source.string() + "'", out, err).c_str()), 0)
+      << file_text(err);
+
+  const auto post_out = dir / "post.out";
+  const auto post_err = dir / "post.err";
+  const auto posting = kelto_command(
+      data, "--station 002 run LDUAPPLY --options 1226 --to printer --keys F9", post_out, post_err);
+  const pid_t station = fork();
+  if (station == 0) {
+    execl("/bin/sh", "sh", "-c", posting.c_str(), static_cast<char*>(nullptr));
+    _exit(98);
+  }
+  // The load comes in once the posting has posted the first entries on 1500.00.
+  const auto dumped = [&](const char* file) {
+    EXPECT_EQ(std::system(kelto_command(data, std::string("dump ") + file, out, err).c_str()), 0);
+    return file_text(out);
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    const auto posted = dumped("GLPSTJE");
+    if (std::count(posted.begin(), posted.end(), '\n') > 200) break;
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the posting did not begin";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(std::system(kelto_command(data,
+                                      "load --replace '" + (again / "GLACCTNN.csv").string() +
+                                          "' '" + (again / "GLACTVTY.csv").string() + "'",
+                                      out, err)
+                            .c_str()),
+            0)
+      << file_text(err);
+  EXPECT_EQ(wait_for(station), 1) << file_text(post_err);
+
+  // The posting went on after the load, into the activity the load gave anew ...
+  const auto activity = dumped("GLACTVTY");
+  ASSERT_FALSE(dumped_rows(activity, "1100.00").empty()) << "the load came after the posting";
+  // ... and put nothing more on the memo account: its entries wait, each named.
+  for (const auto& row : dumped_rows(activity, "1500.00")) {
+    const auto amounts = row.substr(row.find(',', row.find(',') + 1));
+    EXPECT_EQ(amounts.find_first_of("123456789"), std::string::npos) << row;
+  }
+  const auto waiting = dumped("GLWRKJE");
+  const auto still_waiting = std::count(waiting.begin(), waiting.end(), '\n') - 1;
+  EXPECT_GT(still_waiting, 0);
+  const auto messages = file_text(post_err);
+  std::size_t named = 0;
+  for (auto at = messages.find("a line names a memo account"); at != std::string::npos;
+       at = messages.find("a line names a memo account", at + 1)) {
+    ++named;
+  }
+  EXPECT_EQ(static_cast<long>(named), still_waiting) << messages;
 }
 
 }  // namespace
