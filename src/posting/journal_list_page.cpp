@@ -25,6 +25,7 @@ constexpr int TOTALS_RULE_INDENT = 48;
 constexpr std::string_view TOTALS_RULE = "------------    ------------";
 constexpr int ERROR_HEAD_INDENT = 33;
 constexpr std::string_view ERROR_HEAD = "*** ERROR ***";
+constexpr std::string_view CONTINUED_MARK = "  (continued)";
 constexpr int ENTRY_END_WIDTH = 80;
 
 // The characters of a fixed-width text from `start`, blank where the text is short.
@@ -86,6 +87,7 @@ void JournalListPages::keep_together(int lines) {
 }
 
 void JournalListPages::print_entry_line(std::string_view entry_line) {
+  entry_line_ = entry_line;
   print(entry_line);
   print(" ");
   add_lines(2);
@@ -96,7 +98,11 @@ void JournalListPages::print_totals_rule() {
 }
 
 void JournalListPages::print_error_head(int block_lines) {
-  keep_together(block_lines);
+  if (line_count_ + block_lines > JOURNAL_LIST_PAGE_LENGTH) {
+    new_page();
+    print(entry_line_ + std::string(CONTINUED_MARK));
+    add_lines(1);
+  }
   print(" ");
   print(std::string(ERROR_HEAD_INDENT, ' ') + std::string(ERROR_HEAD));
   print(" ");

@@ -49,7 +49,9 @@ class JournalListPages {
   void print_entry_line(std::string_view entry_line);
   // The rule over the debit and credit totals (not counted).
   void print_totals_rule();
-  // The head of an error block, on a new page unless `block_lines` still fit; three counted.
+  // The head of an error block, on a new page unless `block_lines` still fit; three counted. A
+  // block that begins a page follows the last entry line again, marked continued, so that it is
+  // never read as another entry's.
   void print_error_head(int block_lines);
   // The rule under an entry; one counted.
   void print_entry_end();
@@ -63,6 +65,7 @@ class JournalListPages {
   std::string company_;
   std::string date_text_;
   std::string time_text_;
+  std::string entry_line_;  // the line of the entry being printed
   int page_count_ = 0;
   int line_count_ = 0;
 };

@@ -255,7 +255,8 @@ TEST_F(OtherModulePostListTest, YesAfterAListStoppedBeforeItsFirstEntryRemovesNo
 TEST_F(OtherModulePostListTest, AnEntryAndAnErrorBlockEachStartANewPageWhereTheyWouldNotFit) {
   // The four entries above fill page 1 to line 53 of 61: 7 heading lines, then 8, 16, 14 and
   // 8 lines. A fifth entry needs 9 lines to start, so it opens page 2 at line 7; with 43 lines
-  // it reaches line 55 after its caption, where an error block of 7 lines no longer fits.
+  // it reaches line 55 after its caption, where an error block of 7 lines no longer fits: it
+  // opens page 3 under the entry's line again, marked continued.
   std::vector<BookLine> many(42, BookLine{"1100.10", "1.00", ""});
   many.push_back({"4100.00", "", "42.00"});
   add_entry("000005", "AR13", "N", "Long batch", "", "1.00", many);
@@ -287,6 +288,7 @@ TEST_F(OtherModulePostListTest, AnEntryAndAnErrorBlockEachStartANewPageWhereThey
   want.push_back(pad("Long batch", 30));
   const auto third = page_head(3);
   want.insert(want.end(), third.begin(), third.end());
+  want.push_back(entry_line("AR13", "") + "  (continued)");
   want.insert(want.end(), ERROR_HEAD.begin(), ERROR_HEAD.end());
   want.push_back(" The original balance of this entry as it came from the other module was");
   want.push_back(" out of balance.  A balancing line has been added to this entry for the");

@@ -232,6 +232,32 @@ TEST_F(ProofListTest, AnEntryThatWouldNotFitThePageStartsTheNextOne) {
   EXPECT_EQ(lines[static_cast<std::size_t>(index) + 6], "0001  000007   12/15/26       12-26");
 }
 
+TEST_F(ProofListTest, AnErrorBlockThatOpensAPageFollowsItsEntrysLineAgain) {
+  // Five entries and the sixth's lines fill the page to line 60: its error block opens page 2,
+  // under the entry's line again, marked continued, not under nothing but the headings.
+  for (int serial = 1; serial <= 6; ++serial) {
+    add_entry({"00000" + std::to_string(serial),
+               "2612",
+               {{"1100.00", "1.00", ""}, {"4000.00", "", serial == 6 ? "2.00" : "1.00"}}});
+  }
+  EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
+
+  const auto lines = printed_lines();
+  const auto heading =
+      std::find(lines.begin(), lines.end(),
+                "  30DEC26   09:15          Journal Entry Proof List                   Page  2");
+  ASSERT_NE(heading, lines.end());
+  const auto index = static_cast<std::size_t>(heading - lines.begin());
+  ASSERT_LT(index + 12, lines.size());
+  // The entry's totals end page 1; its end line follows the block.
+  EXPECT_EQ(std::count(heading - 6, heading, std::string(80, '-')), 0);
+  EXPECT_EQ(lines[index + 6], "0001  000006   12/15/26       12-26  (continued)");
+  EXPECT_EQ(lines[index + 8], "                                 *** ERROR ***");
+  EXPECT_EQ(lines[index + 10],
+            " This journal entry is out of balance.  This entry cannot be posted until");
+  EXPECT_EQ(lines[index + 12], std::string(80, '-'));
+}
+
 TEST_F(ProofListTest, EscBeforeTheFirstEntryEndsTheListAndThePostingHearsItWasStopped) {
   // An entry the list does not reach keeps the flag it had.
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}, ' ', '1'});
