@@ -105,7 +105,9 @@ class FormScreen {
   std::size_t field() const { return current_; }
 
  private:
-  enum class Note { hint, message };  // a message: a refusal, or where a job went
+  // A message says where a job went; a refusal, why the value in hand is refused, and so lasts
+  // only until that value is changed.
+  enum class Note { hint, message, refusal };
 
   void lay_out();
   void draw();
@@ -197,7 +199,7 @@ void FormScreen::align_if_sound() {
 
 void FormScreen::refuse(std::size_t index, const std::string& what) {
   if (index != current_) enter(index);
-  say(Note::message, std::string(form_.items()[index].field->label) + ": " + what + ".");
+  say(Note::refusal, std::string(form_.items()[index].field->label) + ": " + what + ".");
   frame_.terminal.beep();
 }
 
@@ -232,7 +234,11 @@ void FormScreen::edit(const std::string& key) {
     if (typed) frame_.terminal.beep();  // no room left in the field
     return;
   }
-  form_.items()[current_].value = edit_.value();
+  auto& item = form_.items()[current_];
+  if (note_kind_ == Note::refusal && edit_.value() != item.value) {
+    say(Note::hint, std::string(item.field->hint));
+  }
+  item.value = edit_.value();
 }
 
 bool FormScreen::run() {
