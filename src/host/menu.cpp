@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frame/errors.h"
 #include "frame/report_output.h"
@@ -58,19 +60,27 @@ std::string kept_nowhere(const std::filesystem::path& place) {
   }
 }
 
-// Where the station's last job went, as the menu names it.
-std::string last_job_line(const frame::Frame& frame) {
+// Where the station's last job went, as the menu names it: on two rows at most, the place on a
+// row of its own with what is said after it when the whole does not fit on one.
+std::vector<std::string> last_job_lines(const frame::Frame& frame) {
   const auto job = frame::last_printed_job(frame.hand_over.station);
-  const auto place = frame::job_place(frame, job.place);
+  const auto shown = [&](std::string_view before, const std::string& after) {
+    const auto place = frame::place_within(frame::job_place(frame, job.place),
+                                           MESSAGE_WIDTH - std::min(after.size(), MESSAGE_WIDTH));
+    const auto whole = std::string(before) + place + after;
+    if (whole.size() <= MESSAGE_WIDTH) return std::vector<std::string>{whole};
+    return std::vector<std::string>{std::string(before.substr(0, before.size() - 1)),
+                                    place + after};
+  };
   switch (job.kind) {
     case platform::PrintedJob::Kind::none:
-      return "No job printed yet.";
+      return {"No job printed yet."};
     case platform::PrintedJob::Kind::device:
-      return "Last job went to " + place + " (" + kept_nowhere(job.place) + ").";
+      return shown("Last job went to ", " (" + kept_nowhere(job.place) + ").");
     case platform::PrintedJob::Kind::appended_file:
-      return "Last printed job: the end of " + place + frame::job_whereabouts(job.place);
+      return shown("Last printed job: the end of ", frame::job_whereabouts(job.place));
     default:
-      return "Last printed job: " + place + frame::job_whereabouts(job.place);
+      return shown("Last printed job: ", frame::job_whereabouts(job.place));
   }
 }
 
@@ -114,7 +124,8 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   frame::clear_screen_with_frame(frame);
   draw_heading(frame, state);
   draw_jobs(frame, state);
-  frame::show_text_at(frame, MESSAGE_ROW - 2, 3, last_job_line(frame));
+  int job_row = MESSAGE_ROW - 2;
+  for (const auto& line : last_job_lines(frame)) frame::show_text_at(frame, job_row++, 3, line);
   // A long message, such as why the data files cannot be read, goes on to the row below, and
   // one longer still starts higher.
   const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);

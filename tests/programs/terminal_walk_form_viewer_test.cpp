@@ -25,13 +25,6 @@ class FormAndViewerWalk : public TerminalWalk {
     const auto at = static_cast<std::size_t>(std::atoi(row.c_str()));
     return at < lines.size() ? lines[at] : "";
   }
-  // The first line of the screen that holds `text`.
-  static std::string line_with(const std::string& shown, std::string_view text) {
-    for (const auto& line : lines_of(shown)) {
-      if (line.find(text) != std::string::npos) return line;
-    }
-    return {};
-  }
   // The report's first line on the viewer's screen (the top row is cut off at 24 rows).
   std::string top_report_line(const std::string& shown) const {
     const auto lines = lines_of(shown);
