@@ -145,6 +145,44 @@ TEST_P(LastJobWalk, APrinterPathTooLongForItsRowIsNamedByItsEndNeverCutAtTheEdge
   expect_terminal_given_back("0");
 }
 
+// A message of three rows (V's reason for a FIFO of a long path) takes the last job's second
+// row: the last job is then named on the one row left to it, not cut off after its first words.
+TEST_P(LastJobWalk, ALongMessageLeavesTheLastJobOneWholeRow) {
+  const auto folder = root / "printer-files-of-the-joinery-office" / "the-workshop-printer";
+  fs::create_directories(folder);
+  SlowPrinter printer(folder / "fifo");
+  printer.switch_on();
+  const auto place = (folder / "fifo").string();
+  ASSERT_GT(place.size(), 80u);
+  start_menu("--printer '" + place + "'");
+  screen_with(MENU_SHOWN);
+  keys("O");
+  screen_with("Chart of accounts list - options");
+  keys("Down Down Down L F9");
+  printer.take_to_the_end();
+  auto shown = screen_with(MENU_SHOWN);
+  // On two rows the place keeps all but what the second row cannot hold.
+  auto lines = lines_of(shown);
+  auto at = std::find(lines.begin(), lines.end(), "  Last job went to");
+  ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << shown;
+  EXPECT_EQ(*(at + 1), "  ..." + place.substr(place.size() - (76 - 10 - 3)) + " (a FIFO).")
+      << shown;
+
+  keys("V");
+  shown = screen_with("what went there cannot be shown again.");
+  EXPECT_EQ(
+      line_with(shown, "ast job went to"),
+      "  Last job went to ..." + place.substr(place.size() - (76 - 17 - 10 - 3)) + " (a FIFO).")
+      << shown;
+  lines = lines_of(shown);
+  at = std::find_if(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.starts_with("  Last job went to"); });
+  ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << shown;
+  EXPECT_EQ(*(at + 1), "  The last job went to") << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
 // A FIFO keeps nothing to show: the form names it after each job, the same place again
 // included, the menu names it, and V says why it shows nothing.
 TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
