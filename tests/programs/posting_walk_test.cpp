@@ -106,7 +106,11 @@ TEST_P(PostingWalk, TheReviewOffersTheProofListAtTheEndOfAPrinterFileAndNotOnAFi
   keys("A");
   screen_with("Post through period          1226");
   keys("F9");
-  fifo.take_to_the_end();
+  // The list has been printed once some of it is in and the program has closed the FIFO.
+  EXPECT_TRUE(eventually([&] {
+    const bool open = fifo.take_waiting();
+    return !fifo.received.empty() && !open;
+  }));
   shown = screen_with(REVIEW);
   EXPECT_EQ(shown.find("The proof list was printed to"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("Press <V>"), std::string::npos) << shown;
