@@ -335,6 +335,13 @@ std::string job_place(const Frame& frame, const std::filesystem::path& job) {
   return platform::shown_in_code_page(place_in_data_directory(frame, job).string());
 }
 
+std::string place_within(std::string_view place, std::size_t room) {
+  constexpr std::string_view CUT = "...";
+  if (place.size() <= room) return std::string(place);
+  if (room <= CUT.size()) return std::string(CUT.substr(0, room));
+  return std::string(CUT) + std::string(place.substr(place.size() - (room - CUT.size())));
+}
+
 std::string job_whereabouts(const std::filesystem::path& job) {
   std::error_code unseen;  // looked at without a throw: the type found says what is there
   const auto status = std::filesystem::symlink_status(job, unseen);

@@ -102,6 +102,10 @@ class ReportOutput {
 // Where a printed job went, as the operator finds it: a job file by its place in the data
 // directory ("printed/JOB-000005.txt"), a printer by its path; in the code page, for a screen.
 std::string job_place(const Frame& frame, const std::filesystem::path& job);
+// A place shown where only `room` characters are left on its row: whole when it fits, else as
+// much of its end as fits after "...", so that the file's name is there and what is shown is
+// plainly not the whole path.
+std::string place_within(std::string_view place, std::size_t room);
 // What is said beside a printed job's place: nothing while it is there, " (no longer there)" when
 // it is gone, and " (cannot be reached)" when this login cannot reach it (a folder of another
 // login's on its way), for which V says why.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frame/errors.h"
 #include "frame/report_output.h"
@@ -58,19 +60,29 @@ std::string kept_nowhere(const std::filesystem::path& place) {
   }
 }
 
-// Where the station's last job went, as the menu names it.
-std::string last_job_line(const frame::Frame& frame) {
+// Where the station's last job went, as the menu names it, on the rows it is given (one or two):
+// when the whole does not fit on one row, the place goes on a row of its own with what is said
+// after it, or, with one row, keeps as much of its end as fits.
+std::vector<std::string> last_job_lines(const frame::Frame& frame, int rows) {
   const auto job = frame::last_printed_job(frame.hand_over.station);
-  const auto place = frame::job_place(frame, job.place);
+  const auto shown = [&](std::string_view before, const std::string& after) {
+    const auto around = after.size() + (rows > 1 ? 0 : before.size());
+    const auto place = frame::place_within(frame::job_place(frame, job.place),
+                                           MESSAGE_WIDTH - std::min(around, MESSAGE_WIDTH));
+    const auto whole = std::string(before) + place + after;
+    if (whole.size() <= MESSAGE_WIDTH) return std::vector<std::string>{whole};
+    return std::vector<std::string>{std::string(before.substr(0, before.size() - 1)),
+                                    place + after};
+  };
   switch (job.kind) {
     case platform::PrintedJob::Kind::none:
-      return "No job printed yet.";
+      return {"No job printed yet."};
     case platform::PrintedJob::Kind::device:
-      return "Last job went to " + place + " (" + kept_nowhere(job.place) + ").";
+      return shown("Last job went to ", " (" + kept_nowhere(job.place) + ").");
     case platform::PrintedJob::Kind::appended_file:
-      return "Last printed job: the end of " + place + frame::job_whereabouts(job.place);
+      return shown("Last printed job: the end of ", frame::job_whereabouts(job.place));
     default:
-      return "Last printed job: " + place + frame::job_whereabouts(job.place);
+      return shown("Last printed job: ", frame::job_whereabouts(job.place));
   }
 }
 
@@ -114,12 +126,18 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   frame::clear_screen_with_frame(frame);
   draw_heading(frame, state);
   draw_jobs(frame, state);
-  frame::show_text_at(frame, MESSAGE_ROW - 2, 3, last_job_line(frame));
   // A long message, such as why the data files cannot be read, goes on to the row below, and
-  // one longer still starts higher.
+  // one longer still starts higher: the last job takes the rows above it.
   const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
   const auto lines = std::min(message.size(), MESSAGE_LINES);
   const int first = std::min(MESSAGE_ROW, MESSAGE_ROW + 2 - static_cast<int>(lines));
+  constexpr int JOB_ROW = MESSAGE_ROW - 2;
+  const int job_rows = std::min(2, first - JOB_ROW);
+  if (job_rows > 0) {
+    int row = JOB_ROW;
+    for (const auto& line : last_job_lines(frame, job_rows))
+      frame::show_text_at(frame, row++, 3, line);
+  }
   for (std::size_t line = 0; line < lines; ++line) {
     const int row = first + static_cast<int>(line);
     frame::show_text_at(frame, row, 3, std::string(MESSAGE_WIDTH + 2, ' '));

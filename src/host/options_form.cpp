@@ -81,6 +81,8 @@ constexpr int VALUE_COLUMN = 32;
 constexpr int WIDE_VALUE_COLUMN = 5;
 constexpr int WIDE = 44;
 constexpr int HINT_ROW = 22;
+// The hint or message row, from the labels' column to the screen's edge.
+constexpr auto MESSAGE_ROOM = static_cast<std::size_t>(platform::SCREEN_COLUMNS - LABEL_COLUMN + 1);
 constexpr std::string_view MOVE_KEYS =
     "Tab, Enter or the arrows move between fields.  Ctrl-U clears one.  F9 starts.";
 constexpr std::string_view LEAVE_KEYS = "Esc goes back to the menu.";
@@ -105,7 +107,9 @@ class FormScreen {
   std::size_t field() const { return current_; }
 
  private:
-  enum class Note { hint, message };  // a message: a refusal, or where a job went
+  // A message says where a job went; a refusal, why the value in hand is refused, and so lasts
+  // only until that value is changed.
+  enum class Note { hint, message, refusal };
 
   void lay_out();
   void draw();
@@ -197,7 +201,7 @@ void FormScreen::align_if_sound() {
 
 void FormScreen::refuse(std::size_t index, const std::string& what) {
   if (index != current_) enter(index);
-  say(Note::message, std::string(form_.items()[index].field->label) + ": " + what + ".");
+  say(Note::refusal, std::string(form_.items()[index].field->label) + ": " + what + ".");
   frame_.terminal.beep();
 }
 
@@ -232,7 +236,11 @@ void FormScreen::edit(const std::string& key) {
     if (typed) frame_.terminal.beep();  // no room left in the field
     return;
   }
-  form_.items()[current_].value = edit_.value();
+  auto& item = form_.items()[current_];
+  if (note_kind_ == Note::refusal && edit_.value() != item.value) {
+    say(Note::hint, std::string(item.field->hint));
+  }
+  item.value = edit_.value();
 }
 
 bool FormScreen::run() {
@@ -290,14 +298,14 @@ std::string printed_since(const frame::Frame& frame, const frame::FormPlace& pla
   const auto& station = frame.hand_over.station;
   if (station.last_report.empty() || station.jobs_printed == place.jobs_printed) return {};
   const auto job = frame::last_printed_job(station);
-  const auto where = frame::job_place(frame, job.place);
-  if (job.kind == platform::PrintedJob::Kind::device) return "Printed: " + where;
-  if (job.kind == platform::PrintedJob::Kind::appended_file) {
-    return (stopped_by_operator(frame, job) ? "Printing stopped: the end of "
-                                            : "Printed: the end of ") +
-           where;
+  std::string said = "Printed: ";
+  if (job.kind != platform::PrintedJob::Kind::device) {
+    if (stopped_by_operator(frame, job)) said = "Printing stopped: ";
+    if (job.kind == platform::PrintedJob::Kind::appended_file) said += "the end of ";
   }
-  return (stopped_by_operator(frame, job) ? "Printing stopped: " : "Printed: ") + where;
+  // The message has one row.
+  return said + frame::place_within(frame::job_place(frame, job.place),
+                                    MESSAGE_ROOM - std::min(said.size(), MESSAGE_ROOM));
 }
 
 // Unattended: the options of `kelto run` go in once; the next arrival ends the run.

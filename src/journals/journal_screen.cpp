@@ -11,6 +11,9 @@ constexpr int QUESTION_COLUMN = 22;
 constexpr int ANSWER_COLUMN = 54;
 constexpr std::string_view QUESTION = "Did the report print correctly?   (Y/N)";
 constexpr std::string_view YES_OR_NO = "YyNn";
+constexpr std::string_view PRINTED = "Printed: ";
+// The job's place is centred on one row with a blank left at either edge.
+constexpr std::size_t JOB_ROOM = 78 - PRINTED.size();
 constexpr std::string_view UNFINISHED = "The printing did not finish: no whole job was printed.";
 
 // The key with a lower-case letter folded, and whether it is one that takes the shown place.
@@ -52,7 +55,9 @@ PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
   frame::show_text_at(frame, frame::MESSAGE_ROW, 1,
                       std::string(static_cast<std::size_t>(clear_width), ' '));
   frame::show_text_at(frame, frame::MESSAGE_ROW, QUESTION_COLUMN, QUESTION);
-  const auto job = question.job.empty() ? std::string(UNFINISHED) : "Printed: " + question.job;
+  const auto job = question.job.empty()
+                       ? std::string(UNFINISHED)
+                       : std::string(PRINTED) + frame::place_within(question.job, JOB_ROOM);
   frame::show_text_at(frame, frame::MESSAGE_ROW + 2, frame::centred_column(job.size()), job);
   frame::show_text_at(frame, frame::MESSAGE_ROW + 3,
                       frame::centred_column(question.what_yes_does.size()), question.what_yes_does);

@@ -110,12 +110,13 @@ void advance_setup_step(Frame& frame, PostingFiles& files) {
   }
 }
 
-// The job the proof list went to, as the operator finds it under the data directory; none when
-// it went to a device, which cannot be read back.
-std::string proof_list_job(const Frame& frame) {
-  const auto& job = frame.hand_over.station.last_report;
-  if (job.empty() || frame.printer.writes_to_device()) return {};
-  return frame::job_place(frame, job);
+// The job the proof list went to, as the operator finds it under the data directory, or the
+// printer's file; none when it went to a FIFO or a device, which cannot be read back.
+ProofListJob proof_list_job(const Frame& frame) {
+  const auto job = frame::last_printed_job(frame.hand_over.station);
+  const bool appended = job.kind == platform::PrintedJob::Kind::appended_file;
+  if (job.kind != platform::PrintedJob::Kind::job_file && !appended) return {};
+  return {frame::job_place(frame, job.place), appended};
 }
 
 // The entries the proof list of this posting listed; none when the listing on hand is another

@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "frame/report_output.h"
 #include "frame/screen.h"
 #include "ledger_files/period.h"
 #include "platform/terminal.h"
@@ -166,11 +167,11 @@ std::vector<std::string> confirmation_lines(long long errors_in_list) {
 }
 
 ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
-                              const std::string& proof_list_job,
+                              const ProofListJob& proof_list_job,
                               const std::vector<std::string>& warnings) {
   frame::clear_screen_with_frame(frame);
   auto lines = confirmation_lines(errors_in_list);
-  const bool view_offered = !proof_list_job.empty();
+  const bool view_offered = !proof_list_job.place.empty();
   if (!warnings.empty()) {
     // What does not fit above the rule is named on the last screen, which pages.
     const auto rows = static_cast<std::size_t>(LAST_TEXT_ROW - TEXT_ROW + 1);
@@ -185,7 +186,11 @@ ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
   }
   if (view_offered) {
     lines.push_back("");
-    lines.push_back("   The proof list was printed to " + proof_list_job + ".");
+    // One row: a long path is named by its end.
+    const std::string printed_to = std::string("   The proof list was printed to ") +
+                                   (proof_list_job.end_of_file ? "the end of " : "");
+    const auto room = static_cast<std::size_t>(platform::SCREEN_COLUMNS) - printed_to.size() - 1;
+    lines.push_back(printed_to + frame::place_within(proof_list_job.place, room) + ".");
   }
   show_lines(frame, TEXT_ROW, lines);
   frame::clear_status_lines(frame);

@@ -21,10 +21,16 @@ void show_posting_refusal(frame::Frame& frame, RefusalCode code, const std::stri
 // The lines of the notice before posting, by the count of entries in error.
 std::vector<std::string> confirmation_lines(long long errors_in_list);
 enum class ConfirmAnswer { post, back_to_menu, view_proof_list };
-// F9, Esc, or V when the proof list went to a job file, named on the screen as `proof_list_job`;
-// the warnings stand under the notice.
+// Where the proof list can be read back: a job file, or the end of the file named as the
+// printer; no place when it went to a FIFO or a device.
+struct ProofListJob {
+  std::string place;
+  bool end_of_file = false;
+};
+// F9, Esc, or V when the proof list can be read back, its place named on the screen; the
+// warnings stand under the notice.
 ConfirmAnswer confirm_posting(frame::Frame& frame, long long errors_in_list,
-                              const std::string& proof_list_job,
+                              const ProofListJob& proof_list_job,
                               const std::vector<std::string>& warnings);
 
 void show_posting_counter(frame::Frame& frame);

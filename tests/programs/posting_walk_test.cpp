@@ -78,6 +78,47 @@ TEST_P(PostingWalk, TheReviewNamesTheProofListsJobAndVShowsIt) {
   leave_with_everything_posted();
 }
 
+// A file named as the printer keeps the proof list at its end, after the jobs before it: the
+// review names it so and V shows that list alone; a FIFO keeps nothing to show.
+TEST_P(PostingWalk, TheReviewOffersTheProofListAtTheEndOfAPrinterFileAndNotOnAFifo) {
+  const auto printer = (root / "printer.txt").string();
+  std::ofstream(printer) << "An earlier job\f\n";
+  start_menu("--printer '" + printer + "'");
+  auto shown = post_to_the_review();
+  EXPECT_NE(folded(shown).find(folded("The proof list was printed to the end of ")),
+            std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Press <V> to view the proof list."), std::string::npos) << shown;
+  keys("V");
+  shown = screen_with("Journal Entry Proof List");
+  EXPECT_NE(shown.find("printer.txt  page 1 of 3, line 1 of 158"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("An earlier job"), std::string::npos) << shown;
+  keys("q");
+  screen_with(REVIEW);
+  keys("Escape");
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+
+  SlowPrinter fifo(root / "fifo");
+  fifo.switch_on();
+  start_menu("--printer '" + (root / "fifo").string() + "'");
+  screen_with(MENU_SHOWN);
+  keys("A");
+  screen_with("Post through period          1226");
+  keys("F9");
+  // The list has been printed once some of it is in and the program has closed the FIFO.
+  EXPECT_TRUE(eventually([&] {
+    const bool open = fifo.take_waiting();
+    return !fifo.received.empty() && !open;
+  }));
+  shown = screen_with(REVIEW);
+  EXPECT_EQ(shown.find("The proof list was printed to"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Press <V>"), std::string::npos) << shown;
+  keys("Escape");
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
 TEST_P(PostingWalk, EscStopsALongRunBetweenEntriesAndTheNextRunPostsTheRest) {
   constexpr int ADDED = 6000;
   add_entries(ADDED);

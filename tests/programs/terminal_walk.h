@@ -214,6 +214,14 @@ class TerminalWalk : public JournalsRoad, public ::testing::WithParamInterface<i
     return shown;
   }
 
+  // The first line of the screen that holds `text`.
+  static std::string line_with(const std::string& shown, std::string_view text) {
+    for (const auto& line : lines_of(shown)) {
+      if (line.find(text) != std::string::npos) return line;
+    }
+    return {};
+  }
+
   // The ledger has ended with `status`, the terminal's settings are as they were, and what is
   // typed next is echoed by the terminal and read by the shell.
   void expect_terminal_given_back(const std::string& status) {

@@ -25,13 +25,6 @@ class FormAndViewerWalk : public TerminalWalk {
     const auto at = static_cast<std::size_t>(std::atoi(row.c_str()));
     return at < lines.size() ? lines[at] : "";
   }
-  // The first line of the screen that holds `text`.
-  static std::string line_with(const std::string& shown, std::string_view text) {
-    for (const auto& line : lines_of(shown)) {
-      if (line.find(text) != std::string::npos) return line;
-    }
-    return {};
-  }
   // The report's first line on the viewer's screen (the top row is cut off at 24 rows).
   std::string top_report_line(const std::string& shown) const {
     const auto lines = lines_of(shown);
@@ -97,6 +90,36 @@ TEST_P(FormAndViewerWalk, TypingReplacesAFieldMovingBackIsFreeAndMethodFiveTakes
   keys("q");
   screen_with("Asset depreciation schedule (LDRASSET)");
   EXPECT_EQ(cursor_line(), "  Months in the first year     13");
+}
+
+// A refusal names the value in hand; once that value is changed it is no longer true, and the
+// field's hint comes back. A key that only moves the cursor changes nothing.
+TEST_P(FormAndViewerWalk, ARefusalGivesWayToTheHintOnceTheValueItNamesIsChanged) {
+  start_menu();
+  screen_with(MENU_SHOWN);
+  keys("B");
+  screen_with("Journal entry proof list (LDRCHECK)");
+  keys("Down Down Down Down");
+  screen_with("Copies of a network print job, 1 to 255");
+  keys("0 Down");
+  screen_with("Copies: 0 is outside 1 to 255.");
+  keys("Left Home");
+  auto shown = screen_with("Copies: 0 is outside 1 to 255.");
+  EXPECT_EQ(cursor_line(), "  Copies                       0") << shown;
+  keys("C-u 9 9");
+  shown = screen_with("Copies of a network print job, 1 to 255");
+  EXPECT_EQ(shown.find("is outside"), std::string::npos) << shown;
+  EXPECT_EQ(cursor_line(), "  Copies                       99") << shown;
+
+  // So too for the first field F9 refuses: a letter typed over a wrong one is checked anew only
+  // when the field is left or the job is started.
+  keys("Down X F9");
+  screen_with("Banner page: \"X\" is not one of Y, N.");
+  keys("Z");
+  shown = screen_with("Y prints a banner page before a network job");
+  EXPECT_EQ(shown.find("is not one of"), std::string::npos) << shown;
+  keys("Down");
+  screen_with("Banner page: \"Z\" is not one of Y, N.");
 }
 
 // A rate of four decimals fits the rate's six positions, and the schedule prints it and reckons

@@ -68,8 +68,7 @@ TEST_P(LastJobWalk, AFileNamedAsThePrinterShowsItsLastJobAlone) {
   print_chart(printer, "2026-12-29T08:00");
   print_chart(printer, "2026-12-30T09:15");
   start_menu("--printer '" + printer + "'");
-  // A long place runs off the row; its start is enough here.
-  screen_with("Last printed job: the end of /");
+  screen_with("Last printed job: the end of ");
   keys("V");
   const auto shown = screen_with("Last printed job  page 1 of 3,");
   EXPECT_NE(shown.find("30DEC26"), std::string::npos) << shown;
@@ -96,6 +95,92 @@ TEST_P(LastJobWalk, APrinterPathBeyondAsciiIsNamedAsItIsSpelled) {
   EXPECT_NE(run.err.find(missing + " cannot be written: No such file or directory."),
             std::string::npos)
       << run.err;
+}
+
+// A printer's place too long for the row it is named on is named by as much of its end as fits
+// after "...", on the form, at the printed-correctly question and on the menu; one that fits a
+// row of its own takes the menu's next row, whole.
+TEST_P(LastJobWalk, APrinterPathTooLongForItsRowIsNamedByItsEndNeverCutAtTheEdge) {
+  const auto folder = root / "printer-files-of-the-joinery-office" / "workshop";
+  fs::create_directories(folder);
+  const auto printer = (folder / "laser-queue.txt").string();
+  ASSERT_GT(printer.size(), 80u);
+  start_menu("--printer '" + printer + "'");
+  open_income_statement_form_for_the_printer();
+  keys("F9");
+  read_the_warnings_and_go_on();
+  // The form's row holds 78 characters from the labels' column on.
+  const auto end_of = [&](std::size_t room) { return printer.substr(printer.size() - room); };
+  auto shown = screen_with("Printed: the end of ...");
+  EXPECT_EQ(line_with(shown, "Printed:"), "  Printed: the end of ..." + end_of(78 - 23)) << shown;
+  // The menu's holds 76, the place on a row of its own below the words before it.
+  keys("Escape");
+  shown = screen_with(MENU_SHOWN);
+  auto lines = lines_of(shown);
+  auto at = std::find(lines.begin(), lines.end(), "  Last printed job: the end of");
+  ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << shown;
+  EXPECT_EQ(*(at + 1), "  ..." + end_of(76 - 3)) << shown;
+  // The question's is 78 wide, centred: a blank at either edge.
+  keys("M");
+  screen_with("Other-module post list - options");
+  keys("F9");
+  shown = screen_with("Did the report print correctly?");
+  EXPECT_EQ(line_with(shown, "Printed:"), " Printed: ..." + end_of(78 - 12)) << shown;
+  keys("Escape");
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+
+  // A place of 70 characters fits a row alone, not after the words before it.
+  const auto name_size = 70 - (root.string().size() + 1);
+  ASSERT_GT(name_size, 8u);
+  const auto fitting = (root / (std::string(name_size - 4, 'q') + ".txt")).string();
+  print_chart(fitting, "2026-12-30T09:15");
+  start_menu("--printer '" + fitting + "'");
+  shown = screen_with(MENU_SHOWN);
+  lines = lines_of(shown);
+  at = std::find(lines.begin(), lines.end(), "  Last printed job: the end of");
+  ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << shown;
+  EXPECT_EQ(*(at + 1), "  " + fitting) << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+// A message of three rows (V's reason for a FIFO of a long path) takes the last job's second
+// row: the last job is then named on the one row left to it, not cut off after its first words.
+TEST_P(LastJobWalk, ALongMessageLeavesTheLastJobOneWholeRow) {
+  const auto folder = root / "printer-files-of-the-joinery-office" / "the-workshop-printer";
+  fs::create_directories(folder);
+  SlowPrinter printer(folder / "fifo");
+  printer.switch_on();
+  const auto place = (folder / "fifo").string();
+  ASSERT_GT(place.size(), 80u);
+  start_menu("--printer '" + place + "'");
+  screen_with(MENU_SHOWN);
+  keys("O");
+  screen_with("Chart of accounts list - options");
+  keys("Down Down Down L F9");
+  printer.take_to_the_end();
+  auto shown = screen_with(MENU_SHOWN);
+  // On two rows the place keeps all but what the second row cannot hold.
+  auto lines = lines_of(shown);
+  auto at = std::find(lines.begin(), lines.end(), "  Last job went to");
+  ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << shown;
+  EXPECT_EQ(*(at + 1), "  ..." + place.substr(place.size() - (76 - 10 - 3)) + " (a FIFO).")
+      << shown;
+
+  keys("V");
+  shown = screen_with("what went there cannot be shown again.");
+  EXPECT_EQ(
+      line_with(shown, "ast job went to"),
+      "  Last job went to ..." + place.substr(place.size() - (76 - 17 - 10 - 3)) + " (a FIFO).")
+      << shown;
+  lines = lines_of(shown);
+  at = std::find_if(lines.begin(), lines.end(),
+                    [](const std::string& line) { return line.starts_with("  Last job went to"); });
+  ASSERT_TRUE(at != lines.end() && at + 1 != lines.end()) << shown;
+  EXPECT_EQ(*(at + 1), "  The last job went to") << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
 }
 
 // A FIFO keeps nothing to show: the form names it after each job, the same place again
