@@ -212,6 +212,14 @@ TEST_F(ProofListTest, AMemoEntryBelongsOnMemoAccountsAndNoOtherEntryDoes) {
   EXPECT_EQ(flags(), "11111110");
 }
 
+// Where the second page's heading stands in a printed list; past its end when there is none.
+std::size_t second_page(const std::vector<std::string>& lines) {
+  const auto heading =
+      std::find(lines.begin(), lines.end(),
+                "  30DEC26   09:15          Journal Entry Proof List                   Page  2");
+  return heading == lines.end() ? lines.size() : static_cast<std::size_t>(heading - lines.begin());
+}
+
 TEST_F(ProofListTest, AnEntryThatWouldNotFitThePageStartsTheNextOne) {
   // A page holds its 7 heading lines and six entries of 9 lines.
   for (int serial = 1; serial <= 7; ++serial) {
@@ -222,14 +230,11 @@ TEST_F(ProofListTest, AnEntryThatWouldNotFitThePageStartsTheNextOne) {
   EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
 
   const auto lines = printed_lines();
-  const auto heading =
-      std::find(lines.begin(), lines.end(),
-                "  30DEC26   09:15          Journal Entry Proof List                   Page  2");
-  ASSERT_NE(heading, lines.end());
-  const auto index = heading - lines.begin();
+  const auto index = second_page(lines);
+  ASSERT_LT(index + 6, lines.size());
   EXPECT_EQ(index, 61 + 2);  // the first page's 61 lines, then the eject and page-start strings
-  EXPECT_EQ(lines[static_cast<std::size_t>(index) - 3], std::string(80, '-'));
-  EXPECT_EQ(lines[static_cast<std::size_t>(index) + 6], "0001  000007   12/15/26       12-26");
+  EXPECT_EQ(lines[index - 3], std::string(80, '-'));
+  EXPECT_EQ(lines[index + 6], "0001  000007   12/15/26       12-26");
 }
 
 TEST_F(ProofListTest, AnErrorBlockThatOpensAPageFollowsItsEntrysLineAgain) {
@@ -243,14 +248,12 @@ TEST_F(ProofListTest, AnErrorBlockThatOpensAPageFollowsItsEntrysLineAgain) {
   EXPECT_EQ(run("LDRCHECK", "12261226 L"), "KVXOUTPT");
 
   const auto lines = printed_lines();
-  const auto heading =
-      std::find(lines.begin(), lines.end(),
-                "  30DEC26   09:15          Journal Entry Proof List                   Page  2");
-  ASSERT_NE(heading, lines.end());
-  const auto index = static_cast<std::size_t>(heading - lines.begin());
+  const auto index = second_page(lines);
   ASSERT_LT(index + 12, lines.size());
   // The entry's totals end page 1; its end line follows the block.
-  EXPECT_EQ(std::count(heading - 6, heading, std::string(80, '-')), 0);
+  EXPECT_EQ(std::count(lines.begin() + static_cast<long>(index) - 6,
+                       lines.begin() + static_cast<long>(index), std::string(80, '-')),
+            0);
   EXPECT_EQ(lines[index + 6], "0001  000006   12/15/26       12-26  (continued)");
   EXPECT_EQ(lines[index + 8], "                                 *** ERROR ***");
   EXPECT_EQ(lines[index + 10],
