@@ -112,12 +112,14 @@ class SlowPrinter {
       return waiting > 0 && still >= STILL_LOOKS;
     });
   }
-  // Reads until the program closes the job.
+  // Reads until the program closes the job, once more of it has come: the pipe reads as closed,
+  // too, before the program has opened it.
   void take_to_the_end() {
+    const auto before = received.size();
     EXPECT_TRUE(eventually([&] {
       pollfd watch{fd_, POLLIN, 0};
       ::poll(&watch, 1, 20);
-      return !take_waiting();
+      return !take_waiting() && received.size() > before;
     })) << "the job never ended";
   }
   std::string received;
