@@ -477,12 +477,14 @@ std::optional<std::string> earnings_refusal(std::string_view account_type) {
   return std::nullopt;
 }
 
+std::string_view type_word(char type) { return type == 'G' ? "a group" : "a memo"; }
+
 // The other modules' lines that find no account of their own, and the balancing lines of their
 // entries out of balance, go to the post dump account: on a group or memo account the proof list
 // would find every such entry in error, and it could never be posted.
 std::optional<std::string> post_dump_refusal(std::string_view account_type) {
   if (account_type != "M" && account_type != "G") return std::nullopt;
-  return "is " + std::string(account_type == "M" ? "a memo" : "a group") +
+  return "is " + std::string(type_word(account_type.front())) +
          " account: the proof list would find every entry with a line sent to it in error";
 }
 
@@ -737,16 +739,24 @@ bool holds_an_amount(std::string_view activity) {
   return false;
 }
 
-// Whether the activity on file holds an amount of the account's own, of either kind.
-bool activity_on_file_holds_amount(DataFiles& files, const std::string& account) {
-  const std::string file(ACTIVITY);
+const AccountFile& account_file_named(std::string_view name) {
+  return *std::find_if(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
+                       [&](const AccountFile& candidate) { return candidate.name == name; });
+}
+
+// Whether the file on file holds a record of the account, read through its account order; of
+// the activity, one that holds an amount of the account's own, of either kind.
+bool holds_records_of(DataFiles& files, const AccountFile& account_file,
+                      const std::string& account) {
+  const std::string file(account_file.name);
   auto record = blank_record(*ledger_files::find_data_file(file));
-  ledger_files::write_text(record, ledger_files::ActivityRecord::Account, account);
-  for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record);
+  ledger_files::write_text(record, *account_file.account, account);
+  const auto key = account_file.account_order_key;
+  for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record, key);
        status == platform::STATUS_OK &&
-       ledger_files::read_text(record, ledger_files::ActivityRecord::Account) == account;
-       status = files.request(file, platform::OP_GET_NEXT, record)) {
-    if (holds_an_amount(record)) return true;
+       ledger_files::read_text(record, *account_file.account) == account;
+       status = files.request(file, platform::OP_GET_NEXT, record, key)) {
+    if (account_file.name != ACTIVITY || holds_an_amount(record)) return true;
   }
   return false;
 }
@@ -787,7 +797,7 @@ std::optional<LoadFault> memo_retyping_fault(DataFiles& files, const Target& tar
       }
       const auto was = ledger_files::read_text(on_file, AccountRecord::AccountType);
       if ((was == "M") == (type == "M") || was == "G" || type == "G" ||
-          !activity_on_file_holds_amount(files, account)) {
+          !holds_records_of(files, account_file_named(ACTIVITY), account)) {
         continue;
       }
       const std::string how = type == "M" ? "would leave them out of every total as a memo account"
@@ -801,8 +811,6 @@ std::optional<LoadFault> memo_retyping_fault(DataFiles& files, const Target& tar
   }
   return std::nullopt;
 }
-
-std::string_view type_word(char type) { return type == 'G' ? "a group" : "a memo"; }
 
 // No record of those files for such an account, asked once the load is written, of the files as
 // it leaves them, so that a chart row that gives the type to an account with records on file is
@@ -835,22 +843,10 @@ void check_own_records(DataFiles& files, const Target& target, const Sources& so
   for (const auto& rule : OWN_RECORDS_RULES) {
     const std::string file(rule.file);
     if (!target.holds(file) || files.open(file) != platform::STATUS_OK) continue;
-    const auto& account_file =
-        *std::find_if(std::begin(ACCOUNT_FILES), std::end(ACCOUNT_FILES),
-                      [&](const AccountFile& candidate) { return candidate.name == rule.file; });
+    const auto& account_file = account_file_named(rule.file);
     for (const auto& [account, type] : typed) {
       if (rule.types.find(type) == std::string_view::npos) continue;
-      record = blank_record(*ledger_files::find_data_file(file));
-      ledger_files::write_text(record, *account_file.account, account);
-      const auto key = account_file.account_order_key;
-      bool holds = false;
-      for (auto status = files.request(file, platform::OP_GET_GREATER_OR_EQUAL, record, key);
-           !holds && status == platform::STATUS_OK &&
-           ledger_files::read_text(record, *account_file.account) == account;
-           status = files.request(file, platform::OP_GET_NEXT, record, key)) {
-        holds = rule.file != ACTIVITY || holds_an_amount(record);
-      }
-      if (!holds) continue;
+      if (!holds_records_of(files, account_file, account)) continue;
       if (const auto number = plan.number_of(rule.file)) {
         held.emplace(std::pair{*number, account}, &rule);
       }

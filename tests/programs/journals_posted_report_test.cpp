@@ -10,6 +10,13 @@ namespace kelto::journals_road {
 namespace {
 using namespace journals::lines;
 
+// The storm's two posted entries on the insurance claim, October's and December's.
+const std::vector<std::string> STORM_LINES{
+    amount_line("ST10", "10-26", "000203", "Storm damage 14 October", "0.00", "4,200.00"),
+    continuation("Roof and workshop doors"),
+    amount_line("ST12", "12-26", "000236", "Storm claim - final settlement", "0.00", "650.00"),
+    continuation("Insurer letter 12/20")};
+
 class JournalsPostedReportRoad : public JournalsRoad {
  protected:
   // The sample books with their waiting entries posted through December 2026.
@@ -52,14 +59,11 @@ TEST_F(JournalsPostedReportRoad, TheOpenMonthsOfSoundBooksCarryNoWarning) {
   // The storm: October's extraordinary claim and December's settlement, posted to the claim's
   // extraordinary activity, both in the income account's closing balance.
   const auto storm = section(report("09261226DO8500.00YN"), "8500.00");
-  const std::vector<std::string> want{
-      account_line("8500.00", "Insurance claim - storm", "0.00", "", "4,850.00", "CR"),
-      amount_line("ST10", "10-26", "000203", "Storm damage 14 October", "0.00", "4,200.00"),
-      continuation("Roof and workshop doors"),
-      amount_line("ST12", "12-26", "000236", "Storm claim - final settlement", "0.00", "650.00"),
-      continuation("Insurer letter 12/20"),
-      blanks(86) + "-------------  -------------",
-      blanks(85) + right("0.00", 14) + " " + right("4,850.00", 14)};
+  std::vector<std::string> want{
+      account_line("8500.00", "Insurance claim - storm", "0.00", "", "4,850.00", "CR")};
+  want.insert(want.end(), STORM_LINES.begin(), STORM_LINES.end());
+  want.push_back(blanks(86) + "-------------  -------------");
+  want.push_back(blanks(85) + right("0.00", 14) + " " + right("4,850.00", 14));
   EXPECT_EQ(storm, want);
 }
 
@@ -187,15 +191,12 @@ TEST_F(JournalsPostedReportRoad, ALineBelowZeroIsListedAmongTheLinesItIsTotalled
   ASSERT_EQ(posting.status, 0) << posting.err;
 
   const auto claim = section(report("09261226DO8500.00YN"), "8500.00");
-  const std::vector<std::string> want{
-      account_line("8500.00", "Insurance claim - storm", "0.00", "", "4,855.00", "CR"),
-      amount_line("ST10", "10-26", "000203", "Storm damage 14 October", "0.00", "4,200.00"),
-      continuation("Roof and workshop doors"),
-      amount_line("ST12", "12-26", "000236", "Storm claim - final settlement", "0.00", "650.00"),
-      continuation("Insurer letter 12/20"),
-      amount_line("NG01", "12-26", "300000", "Claim reversed", "-5.00", "0.00"),
-      blanks(86) + "-------------  -------------",
-      blanks(85) + right("-5.00", 14) + " " + right("4,850.00", 14)};
+  std::vector<std::string> want{
+      account_line("8500.00", "Insurance claim - storm", "0.00", "", "4,855.00", "CR")};
+  want.insert(want.end(), STORM_LINES.begin(), STORM_LINES.end());
+  want.push_back(amount_line("NG01", "12-26", "300000", "Claim reversed", "-5.00", "0.00"));
+  want.push_back(blanks(86) + "-------------  -------------");
+  want.push_back(blanks(85) + right("-5.00", 14) + " " + right("4,850.00", 14));
   EXPECT_EQ(claim, want);
 }
 
