@@ -325,7 +325,9 @@ std::optional<platform::FileLock> claim_removals(frame::Frame& frame, ClaimWait 
   } catch (const std::system_error& error) {
     throw frame::RunTimeError(
         platform::ERROR_STORAGE_FAILED,
-        platform::shown_in_code_page(lock.string() + " could not be opened: " + error.what()),
+        // The lock file's error names its path.
+        platform::shown_in_code_page(std::string("the removal claim could not be taken: ") +
+                                     error.what()),
         frame::FailedIn::file(lock.string()));
   }
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <regex>
+
 #include "journals_road.h"
 
 namespace kelto::journals_road {
@@ -151,7 +153,11 @@ TEST_F(PlantedFilesTest, ARemovalClaimThatCannotBeTakenLeavesThePeriodOpenAndIts
   EXPECT_NE(run.err.find("ACCOUNTING PERIOD 01-27 IS NOW OPEN"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("Old budgets and posted entries were not removed:"), std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("removal.lock is not a regular"), std::string::npos) << run.err;
+  // The reason, wrapped on the screen, names the lock file once.
+  auto reason = run.err.substr(run.err.find("were not removed:"));
+  reason = std::regex_replace(reason, std::regex("\\s+"), " ");
+  EXPECT_NE(reason.find("removal.lock is not a regular"), std::string::npos) << run.err;
+  EXPECT_EQ(reason.find("removal.lock"), reason.rfind("removal.lock")) << run.err;
   EXPECT_EQ(read_file(data / "REMOVAL.DUE"), "2701 06\n");
 
   fs::remove(data / "removal.lock");
