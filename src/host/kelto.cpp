@@ -57,10 +57,19 @@ std::string one_directory(const std::string& directory) {
 }
 
 // A folder holds books once a load has made its database or a file's definition; nothing is made
-// in any other but by a load.
+// in any other but by a load. A database file of no bytes holds nothing, unless its log holds
+// what has not yet been written into it.
 bool holds_books(const std::filesystem::path& directory) {
   std::error_code error;
-  if (std::filesystem::exists(directory / "kelto.db", error)) return true;
+  const auto has_bytes = [&](const char* name) {
+    const auto size = std::filesystem::file_size(directory / name, error);
+    return !error && size > 0;
+  };
+  if (std::filesystem::exists(directory / "kelto.db", error)) {
+    // A database that cannot be sized (not a regular file) is left to be refused by name.
+    if (!std::filesystem::is_regular_file(directory / "kelto.db", error)) return true;
+    return has_bytes("kelto.db") || has_bytes("kelto.db-wal");
+  }
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
     if (entry.path().extension() == ".IDX") return true;
   }

@@ -165,15 +165,21 @@ TEST_F(DataDirectoryTest, ADatabaseRemovedWhileALoadRunsIsNeverMadeAgainEmpty) {
   }
 }
 
+// An empty folder, and one whose database file has no bytes (nothing ever written into it).
 TEST_F(DataDirectoryTest, AFolderWithoutBooksIsSaidToHoldNoneAndNothingIsMadeInIt) {
-  fs::create_directories(data);
-  for (const char* command : {"", "run LDRCHART --options '       Y'", "dump GLCTL"}) {
-    const auto run = kelto(command);
-    EXPECT_EQ(run.status, 2) << command;
-    EXPECT_EQ(run.err, "kelto: the directory " + data.string() +
-                           " holds no data files (kelto load makes them)\n")
-        << command;
-    EXPECT_EQ(names_in_data(), std::vector<std::string>{}) << command;
+  for (const bool empty_database : {false, true}) {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    if (empty_database) std::ofstream(data / "kelto.db").flush();
+    const auto there = names_in_data();
+    for (const char* command : {"", "run LDRCHART --options '       Y'", "dump GLCTL"}) {
+      const auto run = kelto(command);
+      EXPECT_EQ(run.status, 2) << command;
+      EXPECT_EQ(run.err, "kelto: the directory " + data.string() +
+                             " holds no data files (kelto load makes them)\n")
+          << command;
+      EXPECT_EQ(names_in_data(), there) << command;
+    }
   }
 }
 
