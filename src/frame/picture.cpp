@@ -244,12 +244,37 @@ bool append_plain_amount(std::string& line, long long cents, size_t width,
   return true;
 }
 
+// A "%"-marked figure too wide for its field of `width`, kept to the field's right edge so that
+// no later column moves. It takes the blanks the line leaves before the field, short of the one
+// that parts it from what stands there; where that is not room enough it gives up its
+// separators, and then its leftmost digits, keeping the mark, its sign and its "$". A mark that
+// is a word ("OVERFLOW") is not cut: without room for it the "%" stands alone. A count that ends
+// its line (a page number) is never cut: it runs on past its field, where nothing stands.
+void append_wide_figure(std::string& line, std::string marked, size_t width, bool runs_on) {
+  const auto last_shown = line.find_last_not_of(' ');
+  const size_t gap = last_shown == std::string::npos ? line.size() : line.size() - last_shown - 1;
+  const size_t usable = last_shown == std::string::npos ? gap : (gap == 0 ? 0 : gap - 1);
+  const size_t room = width + usable;
+  if (marked.size() > room && !runs_on) std::erase(marked, ',');
+  if (marked.size() > room && !runs_on) {
+    const auto digits = marked.find_first_not_of("%-+$");
+    const bool figures = marked.find_first_not_of("0123456789.-+ ", digits) == std::string::npos;
+    if (!figures || digits == std::string::npos || digits + 1 >= room) {
+      marked = "%";
+    } else {
+      marked = marked.substr(0, digits) + marked.substr(marked.size() - (room - digits));
+    }
+  }
+  if (marked.size() > width) line.resize(line.size() - std::min(marked.size() - width, usable));
+  line += right_aligned(std::move(marked), width);
+}
+
 // The item rounded to the field's decimals on its decimal text, then laid into the field; an
 // amount as the ledger writes it (`cents`, when the caller read them already) straight from its
-// cents.
+// cents. `ends_line` when nothing of the picture follows the field.
 void append_number_in_field(std::string& line, std::string_view value, std::string_view field,
                             const std::optional<Piece::PlainAmount>& plain,
-                            std::optional<long long> cents) {
+                            std::optional<long long> cents, bool ends_line) {
   if (plain) {
     if (!cents) cents = plain_amount_cents(value);
     if (cents && append_plain_amount(line, *cents, field.size(), *plain)) return;
@@ -257,13 +282,18 @@ void append_number_in_field(std::string& line, std::string_view value, std::stri
   if (amount_overflowed(value)) {
     std::string marked = trimmed(value);
     if (marked.front() != '%') marked.insert(0, 1, '%');
-    line += right_aligned(marked, field.size());
+    append_wide_figure(line, std::move(marked), field.size(), false);
     return;
   }
   const auto point = field.find('.');
   const auto decimals =
       point == std::string_view::npos ? 0 : std::count(field.begin() + point + 1, field.end(), '#');
-  line += format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+  auto laid = format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+  if (laid.size() > field.size()) {
+    const bool count = point == std::string_view::npos && ends_line;
+    return append_wide_figure(line, std::move(laid), field.size(), count);
+  }
+  line += laid;
 }
 
 void append_text_in_field(std::string& line, std::string_view value, size_t width) {
@@ -366,7 +396,8 @@ void LinePicture::fill(std::string& line, std::span<const Item> items) const {
         line += value;
         break;
       default:
-        append_number_in_field(line, value, pattern, piece.plain_amount, known_cents(item));
+        append_number_in_field(line, value, pattern, piece.plain_amount, known_cents(item),
+                               &piece == &pieces_.back());
     }
   }
 }
