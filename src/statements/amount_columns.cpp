@@ -201,10 +201,26 @@ std::string format_variance_percent(std::string_view variance, std::string_view 
 }
 
 std::string format_budget_variance_percent(std::string_view variance, std::string_view budget,
-                                           NegativeStyle style) {
+                                           NegativeStyle style, bool after_a_mark) {
+  constexpr std::size_t width = 6;
+  // The blanks after the sign or parenthesis go first, so that the figure keeps its closing mark
+  // and, after the budget's own "-" or ")", a blank in front; where that is not enough the
+  // tenth goes (a percentage is cut, never rounded up).
+  const auto fits = [&](std::string& text) {
+    const auto too_wide = [&] {
+      return text.size() > width || (after_a_mark && text.size() == width && text.front() != ' ');
+    };
+    while (too_wide() && text.back() == ' ') text.pop_back();
+    return !too_wide();
+  };
   auto text = variance_percent_text(variance, budget, style);
-  if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
-  return text.substr(0, 6);
+  if (!fits(text)) {
+    text = variance_percent_text(variance, budget, style);
+    text.erase(text.find('.'), 2);
+    fits(text);
+  }
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
 }
 
 }  // namespace kelto::statements

@@ -46,8 +46,10 @@ std::string format_percentage_of_base(std::string_view amount, std::string_view 
 // 7 characters (the previous-year comparison; blank for a base of half a cent or less).
 std::string format_variance_percent(std::string_view variance, std::string_view base,
                                     NegativeStyle style);
-// The same in 6 characters for the budget comparison, cut on the right when longer.
+// The same in 6 characters for the budget comparison. The blanks after its sign give way where
+// it is wider, then its tenth, so that it keeps its sign or parentheses whole and, `after_a_mark`
+// (the budget column before it ends in "-" or ")"), a blank in its first position.
 std::string format_budget_variance_percent(std::string_view variance, std::string_view budget,
-                                           NegativeStyle style);
+                                           NegativeStyle style, bool after_a_mark);
 
 }  // namespace kelto::statements

@@ -106,31 +106,40 @@ TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn)
   }
 }
 
+// The budget comparison's six positions follow the budget's column straight on: after a budget
+// ending in "-" or ")" its first position stays blank, and no percentage loses its sign or its
+// closing parenthesis; the blanks after the sign give way first, then the tenth.
 TEST(AmountColumnsTest, VariancePercentages) {
   struct Case {
     std::string variance, base;
     NegativeStyle style;
-    std::string seven, six;
+    std::string seven, six, six_after_a_mark;
   };
   const std::vector<Case> cases{
-      {"50.00", "200.00", MINUS, " 25.0  ", "25.0  "},
-      {"-50.00", "200.00", MINUS, " 25.0- ", "25.0- "},
-      {"-50.00", "200.00", BRACKETS, " (25.0)", "(25.0)"},
-      {"5000.00", "100.00", MINUS, "999.9  ", "999.9 "},
-      {"5000.00", "-100.00", MINUS, "999.9- ", "999.9-"},
-      {"5000.00", "-100.00", BRACKETS, "(999.9)", "(999.9"},
-      {"-100.00", "100.00", MINUS, "100.0- ", "100.0-"},
-      {"123.49", "1000.00", MINUS, " 12.3  ", "12.3  "},  // 12.349 is cut
-      {"12.10", "100.00", MINUS, " 12.1  ", "12.1  "},
+      {"50.00", "200.00", MINUS, " 25.0  ", "25.0  ", " 25.0 "},
+      {"-50.00", "200.00", MINUS, " 25.0- ", "25.0- ", " 25.0-"},
+      {"-50.00", "200.00", BRACKETS, " (25.0)", "(25.0)", "  (25)"},
+      {"50.00", "200.00", BRACKETS, "  25.0 ", " 25.0 ", " 25.0 "},
+      {"5000.00", "100.00", MINUS, "999.9  ", "999.9 ", " 999.9"},
+      {"5000.00", "100.00", BRACKETS, " 999.9 ", " 999.9", " 999.9"},
+      {"5000.00", "-100.00", MINUS, "999.9- ", "999.9-", " 999- "},
+      {"5000.00", "-100.00", BRACKETS, "(999.9)", " (999)", " (999)"},
+      {"-100.00", "100.00", MINUS, "100.0- ", "100.0-", " 100- "},
+      {"123.49", "1000.00", MINUS, " 12.3  ", "12.3  ", " 12.3 "},  // 12.349 is cut
+      {"12.10", "100.00", MINUS, " 12.1  ", "12.1  ", " 12.1 "},
       // 29.00 over 100.00 is exactly 29 percent, though 0.29 x 100 falls below it in binary.
-      {"29.00", "100.00", MINUS, " 29.0  ", "29.0  "},
-      {"-0.04", "1000.00", MINUS, "  0.0  ", " 0.0  "},  // -0.004 percent carries no sign
-      {"-20.00", "-100.00", MINUS, " 20.0  ", "20.0  "},
-      {"20.00", "0.00", MINUS, "       ", "      "},
+      {"29.00", "100.00", MINUS, " 29.0  ", "29.0  ", " 29.0 "},
+      {"-0.04", "1000.00", MINUS, "  0.0  ", " 0.0  ", " 0.0  "},  // -0.004 percent: no sign
+      {"-20.00", "-100.00", MINUS, " 20.0  ", "20.0  ", " 20.0 "},
+      {"20.00", "0.00", MINUS, "       ", "      ", "      "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_variance_percent(c.variance, c.base, c.style), c.seven) << c.variance;
-    EXPECT_EQ(format_budget_variance_percent(c.variance, c.base, c.style), c.six) << c.variance;
+    EXPECT_EQ(format_budget_variance_percent(c.variance, c.base, c.style, false), c.six)
+        << c.variance;
+    EXPECT_EQ(format_budget_variance_percent(c.variance, c.base, c.style, true),
+              c.six_after_a_mark)
+        << c.variance;
   }
 }
 
