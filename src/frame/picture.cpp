@@ -244,29 +244,40 @@ bool append_plain_amount(std::string& line, long long cents, size_t width,
   return true;
 }
 
-// A "%"-marked figure too wide for its field of `width`, kept to the field's right edge so that
-// no later column moves. It takes the blanks the line leaves before the field, short of the one
-// that parts it from what stands there; where that is not room enough it gives up its
-// separators, and then its leftmost digits, keeping the mark, its sign and its "$". A mark that
-// is a word ("OVERFLOW") is not cut: without room for it the "%" stands alone. A count that ends
-// its line (a page number) is never cut: it runs on past its field, where nothing stands.
-void append_wide_figure(std::string& line, std::string marked, size_t width, bool runs_on) {
+// A figure for a field of `width`, kept to the field's right edge so that no later column moves,
+// and parted by a blank from whatever stands before it. Too wide, it takes the blanks the line
+// leaves before the field; where that is not room enough it gives up its separators, and then
+// its leftmost digits behind a "%", keeping its sign, "$" or parentheses. A word ("OVERFLOW")
+// is not cut: without room for it a "%" stands alone. A count that ends its line (a page number)
+// is never cut: it runs on past its field, where nothing stands.
+void append_figure(std::string& line, std::string_view figure, size_t width, bool runs_on = false) {
+  std::string shown(figure.substr(std::min(figure.find_first_not_of(' '), figure.size())));
   const auto last_shown = line.find_last_not_of(' ');
   const size_t gap = last_shown == std::string::npos ? line.size() : line.size() - last_shown - 1;
+  const bool parted = last_shown == std::string::npos || gap > 0;
   const size_t usable = last_shown == std::string::npos ? gap : (gap == 0 ? 0 : gap - 1);
-  const size_t room = width + usable;
-  if (marked.size() > room && !runs_on) std::erase(marked, ',');
-  if (marked.size() > room && !runs_on) {
-    const auto digits = marked.find_first_not_of("%-+$");
-    const bool figures = marked.find_first_not_of("0123456789.-+ ", digits) == std::string::npos;
-    if (!figures || digits == std::string::npos || digits + 1 >= room) {
-      marked = "%";
+  const size_t room = parted ? width + usable : width - 1;
+  if (shown.size() > room && !runs_on) std::erase(shown, ',');
+  if (shown.size() > room && !runs_on) {
+    const auto first_digit = shown.find_first_of("0123456789");
+    const auto after_digits = shown.find_last_of("0123456789") + 1;
+    const auto lead = shown.substr(0, first_digit == std::string::npos ? 0 : first_digit);
+    const auto tail = first_digit == std::string::npos ? "" : shown.substr(after_digits);
+    const bool figures = first_digit != std::string::npos &&
+                         lead.find_first_not_of("%(-+$") == std::string::npos &&
+                         tail.find_first_not_of("-+) ") == std::string::npos &&
+                         shown.find_first_not_of("0123456789.", first_digit) >= after_digits;
+    const auto mark = lead.find('%') == std::string::npos ? std::string("%") : std::string();
+    const auto marks = lead.size() + mark.size() + tail.size();
+    if (!figures || marks >= room) {
+      shown = "%";
     } else {
-      marked = marked.substr(0, digits) + marked.substr(marked.size() - (room - digits));
+      const auto digits = shown.substr(first_digit, after_digits - first_digit);
+      shown = lead + mark + digits.substr(digits.size() - (room - marks)) + tail;
     }
   }
-  if (marked.size() > width) line.resize(line.size() - std::min(marked.size() - width, usable));
-  line += right_aligned(std::move(marked), width);
+  if (shown.size() > width) line.resize(line.size() - std::min(shown.size() - width, usable));
+  line += right_aligned(std::move(shown), width);
 }
 
 // The item rounded to the field's decimals on its decimal text, then laid into the field; an
@@ -282,16 +293,17 @@ void append_number_in_field(std::string& line, std::string_view value, std::stri
   if (amount_overflowed(value)) {
     std::string marked = trimmed(value);
     if (marked.front() != '%') marked.insert(0, 1, '%');
-    append_wide_figure(line, std::move(marked), field.size(), false);
+    append_figure(line, marked, field.size());
     return;
   }
   const auto point = field.find('.');
   const auto decimals =
       point == std::string_view::npos ? 0 : std::count(field.begin() + point + 1, field.end(), '#');
-  auto laid = format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+  auto laid =
+      format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
   if (laid.size() > field.size()) {
     const bool count = point == std::string_view::npos && ends_line;
-    return append_wide_figure(line, std::move(laid), field.size(), count);
+    return append_figure(line, laid, field.size(), count);
   }
   line += laid;
 }
@@ -373,6 +385,10 @@ namespace {
 
 std::optional<long long> known_cents(const PrintItem&) { return std::nullopt; }
 std::optional<long long> known_cents(const PrintItemView& item) { return item.cents; }
+std::size_t figure_width(const PrintItem& item, std::size_t field) {
+  return item.width == 0 ? field : item.width;
+}
+std::size_t figure_width(const PrintItemView&, std::size_t field) { return field; }
 
 }  // namespace
 
@@ -390,7 +406,13 @@ void LinePicture::fill(std::string& line, std::span<const Item> items) const {
     const std::string_view value = item.value;
     switch (piece.kind) {
       case Piece::Kind::text:
-        append_text_in_field(line, value, pattern.size());
+        if (item.kind == PrintItem::Kind::figure) {
+          const auto column = std::min(figure_width(item, pattern.size()), pattern.size());
+          append_figure(line, value, column);
+          line.append(pattern.size() - column, ' ');
+        } else {
+          append_text_in_field(line, value, pattern.size());
+        }
         break;
       case Piece::Kind::whole_text:
         line += value;

@@ -40,11 +40,19 @@ std::string trimmed(std::string_view text);
 std::string number_text(double value);
 
 // One item of a report line: a text, or a number given as its decimal text (an AmountText, a
-// count) so that money never passes through a double on its way to print.
+// count) so that money never passes through a double on its way to print. A figure is an amount
+// that a caller laid out itself (sign, separators, parentheses) for a column of `width` at the
+// start of a text field: it ends where that column ends, and one too wide takes the blanks
+// before the field, then gives up its separators and then its leftmost digits behind a "%",
+// never meeting what stands before it.
 struct PrintItem {
-  enum class Kind { text, number } kind = Kind::text;
+  enum class Kind { text, number, figure } kind = Kind::text;
   std::string value;
+  std::size_t width = 0;  // a figure's column; the whole field when 0
   static PrintItem text_item(std::string_view text) { return {Kind::text, std::string(text)}; }
+  static PrintItem figure_item(std::string_view text, std::size_t width) {
+    return {Kind::figure, std::string(text), width};
+  }
   static PrintItem number_item(std::string_view decimal) {
     return {Kind::number, std::string(decimal)};
   }

@@ -3,6 +3,7 @@
 // totals, and the percentage columns.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,16 +24,17 @@ struct SignRule {
 };
 
 // The income statement's and balance sheet's 15-character column: a positive amount ends in the
-// 14th character, "-" or ")" stands in the 15th.
+// 14th character, "-" or ")" stands in the 15th. An amount wider than its column comes whole (for
+// frame::PrintItem::figure_item, which fits it into its line); so do the comparisons' columns.
+inline constexpr std::size_t STATEMENT_AMOUNT_WIDTH = 15;
 std::string format_statement_amount(std::string_view amount, SignRule rule, NegativeStyle style);
-// The comparisons' column of `width` (15 or 14), the figures cut to `width` - 2 characters.
+// The comparisons' column of `width` (15 or 14).
 std::string format_amount_column(std::string_view amount, int width, SignRule rule,
                                  NegativeStyle style);
 // The twelve-month statements' whole-dollar column: the cents dropped, 8 characters, never cut.
 std::string format_whole_dollar_column(std::string_view amount, SignRule rule, NegativeStyle style);
 
-// The amount's magnitude with thousands separators ("1,234.56"). Too wide for its picture it is
-// "%" and the rightmost 13 characters ("%34,567,890.12"), never wider than a column allows.
+// The amount's magnitude with thousands separators ("1,234.56"), whole however wide.
 std::string magnitude_with_commas(std::string_view amount);
 
 // The income statement's percentage of a base: the magnitude of the amount over the magnitude of

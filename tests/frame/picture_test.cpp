@@ -212,7 +212,10 @@ TEST(PrintUsing, AFigureTooWideKeepsItsRightEdgeAndItsMark) {
       {"\\    \\ Page ##", "AB", "100", "AB     Page %100"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(print_using(c.picture, {PrintItem::text_item(c.caption), PrintItem::number_item(c.amount)}), c.line) << c.amount;
+    EXPECT_EQ(
+        print_using(c.picture, {PrintItem::text_item(c.caption), PrintItem::number_item(c.amount)}),
+        c.line)
+        << c.amount;
   }
   // After an indent that the line already holds, the whole indent is the figure's to take.
   std::string indented(6, ' ');

@@ -1,7 +1,8 @@
 // Figures wider than their columns on the comparisons, through the ledger's own executables: the
 // sample company with a December of 999,999,999.99 sales of fitted kitchens against 12,345,678.91
-// a year before. Too wide for its separators, an amount prints whole without them; wider still it
-// keeps its cents behind a "%". Never is a figure cut short at its right.
+// a year before. Too wide for its column, an amount takes the blanks its line leaves before it;
+// without room for its separators it prints whole without them; wider still it keeps its cents
+// behind a "%". Never is a figure cut short at its right, nor does a column move.
 #include <regex>
 
 #include "journals_road.h"
@@ -51,23 +52,24 @@ TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
   // The year to date is the sample's 369,035.37 less its December of 13,290.64, plus the wide
   // December; a year earlier the sample's 369,949.94 less its 28,893.13, plus 12,345,678.91.
   // Made-to-order pieces sell 99,999,999.99 in December too, so that net sales vary from the year
-  // before by 1,087,637,812.25 in the month, wider than its column even without separators.
+  // before by 1,087,637,812.25 in the month, wider than its column even without separators: it
+  // takes the blank its percentage leaves.
   expect_figures({
       {"LDRPRIOR",
        "1226AN       N",
        "Sales - fitted kitchens",
-       {"999999999.99", "1000355744.72", "12,345,678.91", "12,686,735.72", "999.9", "987654321.08",
-        "999.9", "987669009.00"}},
+       {"999,999,999.99", "1000355744.72", "12,345,678.91", "12,686,735.72", "999.9",
+        "987,654,321.08", "999.9", "987,669,009.00"}},
       {"LDRPRIOR",
        "1226AN       N",
        "NET SALES",
-       {"1100001687.26", "1100533646.72", "12,363,875.01", "12,869,712.82", "999.9", "%87637812.25",
-        "999.9", "%87663933.90"}},
+       {"1,100,001,687.26", "1100533646.72", "12,363,875.01", "12,869,712.82", "999.9",
+        "1087637812.25", "999.9", "1087663933.90"}},
       // Against a December budget of 30,360.00 and a year's of 392,700.00.
       {"LDRPLANS",
        "1226A       N",
        "Sales - fitted kitchens",
-       {"999999999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
+       {"999,999,999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
         "999.9", "999963044.72"}},
   });
 }
