@@ -99,6 +99,10 @@ class LinePicture {
       bool trailing_sign = false;
     };
     std::optional<PlainAmount> plain_amount;
+    // For a field: only blanks stand between it and the next field, and whether there is one; a
+    // figure with nothing after it on its line may run on past the field's end.
+    bool blanks_after = false;
+    bool field_after = false;
   };
 
  private:

@@ -190,8 +190,8 @@ TEST(PrintUsing, LoanScheduleLines) {
 
 // A figure too wide for its field is marked with "%" and keeps the field's right edge, so that no
 // later column moves: it takes the blanks before the field, keeping one that parts it from what
-// stands there, then gives up its separators, then its leftmost digits (never its sign). A count
-// that ends its line is never cut; a word too wide leaves its "%" alone.
+// stands there, then gives up its separators, then its leftmost digits (never its sign). One that
+// ends its line runs on instead, losing nothing; a word too wide leaves its "%" alone.
 TEST(PrintUsing, AFigureTooWideKeepsItsRightEdgeAndItsMark) {
   const std::string_view spaced = "\\    \\ ##,###.## |";
   const struct {
@@ -209,6 +209,7 @@ TEST(PrintUsing, AFigureTooWideKeepsItsRightEdgeAndItsMark) {
       {"\\    \\##.##|", "ABCDEF", "OVERFLOW", "ABCDEF    %|"},
       {"\\    \\ ##,###.##-|", "AB", "-1234567.89", "AB %1,234,567.89-|"},
       {"\\    \\ ##,###.##", "AB", "1234567.89", "AB %1,234,567.89"},
+      {"\\    \\ ##,###.##", "ABCDEF", "-1234567.89", "ABCDEF %-1234567.89"},
       {"\\    \\ Page ##", "AB", "100", "AB     Page %100"},
   };
   for (const auto& c : cases) {

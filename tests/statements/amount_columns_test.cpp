@@ -63,12 +63,13 @@ TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
   EXPECT_EQ(format_whole_dollar_column("-124.00", RUNNING, MINUS), "    124");
 }
 
-// Columns laid as figures into a line of a caption (12), a column of 15 and one of 14: an amount
-// too wide takes the blanks its caption leaves, then gives up its separators, then its leftmost
-// figures behind a "%", inside its parentheses; its sign stays and a blank parts it from the
-// figure or sign before it, and every column keeps its right edge.
+// Columns laid as figures into a line of a caption (12), a column of 15 and one of 14 and a
+// closing mark: an amount too wide takes the blanks its caption leaves, then gives up its
+// separators, then its leftmost figures behind a "%", inside its parentheses; its sign stays and
+// a blank parts it from the figure or sign before it, and every column keeps its right edge.
+// Without the closing mark the last column ends the line, and runs on rather than lose figures.
 TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndTheirColumnsRightEdge) {
-  const std::string picture = "\\          \\\\             \\\\            \\";
+  const std::string picture = "\\          \\\\             \\\\            \\|";
   const auto line = [&](std::string_view caption, std::string_view first, std::string_view second,
                         NegativeStyle style) {
     return frame::print_using(
@@ -83,21 +84,29 @@ TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndTheirColumnsRightEdge) {
     std::string line;
   };
   const std::vector<Case> cases{
-      {"CASH", "-123456789012.34", "-20.00", MINUS, "CASH    123,456,789,012.34-        20.00-"},
-      {"CASH", "-123456789012.34", "-20.00", BRACKETS, "CASH   (123,456,789,012.34)       (20.00)"},
+      {"CASH", "-123456789012.34", "-20.00", MINUS, "CASH    123,456,789,012.34-        20.00-|"},
+      {"CASH", "-123456789012.34", "-20.00", BRACKETS,
+       "CASH   (123,456,789,012.34)       (20.00)|"},
       {"CURRENT ASSETS", "-123456789012.34", "20.00", MINUS,
-       "CURRENT ASSE %456789012.34-        20.00 "},
+       "CURRENT ASSE %456789012.34-        20.00 |"},
       {"CURRENT ASSETS", "-123456789012.34", "20.00", BRACKETS,
-       "CURRENT ASSE (%56789012.34)        20.00 "},
-      {"CASH", "1234.56", "-1234567890.12", MINUS, "CASH              1,234.56 1234567890.12-"},
-      {"CASH", "-1234.56", "-1234567890.12", MINUS, "CASH              1,234.56- %34567890.12-"},
-      {"CASH", "-1234.56", "-1234567890.12", BRACKETS, "CASH             (1,234.56) (%4567890.12)"},
+       "CURRENT ASSE (%56789012.34)        20.00 |"},
+      {"CASH", "1234.56", "-1234567890.12", MINUS, "CASH              1,234.56 1234567890.12-|"},
+      {"CASH", "-1234.56", "-1234567890.12", MINUS, "CASH              1,234.56- %34567890.12-|"},
+      {"CASH", "-1234.56", "-1234567890.12", BRACKETS,
+       "CASH             (1,234.56) (%4567890.12)|"},
   };
   for (const auto& c : cases) {
     const auto printed = line(c.caption, c.first, c.second, c.style);
     EXPECT_EQ(printed, c.line) << c.first << " " << c.second;
-    EXPECT_EQ(printed.size(), 41u) << printed;
+    EXPECT_EQ(printed.size(), 42u) << printed;
   }
+  const auto ending = frame::print_using(
+      picture.substr(0, picture.size() - 1),
+      {frame::PrintItem::text_item("CASH"),
+       frame::PrintItem::figure_item(format_amount_column("-1234.56", 15, PLAIN, MINUS), 0),
+       frame::PrintItem::figure_item(format_amount_column("-1234567890.12", 14, PLAIN, MINUS), 0)});
+  EXPECT_EQ(ending, "CASH              1,234.56- 1234567890.12-");
 }
 
 // The budget comparison's six positions follow the budget's column straight on: after a budget
