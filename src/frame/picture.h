@@ -115,12 +115,15 @@ class LinePicture {
 
 // Fills a print picture from left to right. A run "\...\" is a text field as wide as the run
 // (cut or padded); a run of "#" with "," and ".##" is a number field, right-aligned and rounded
-// half away from zero to its decimals; a number too wide prints whole with "%" in front, and an
-// amount already marked as overflowed ("%..." or "OVERFLOW") prints with its mark. "&" is a
-// text field of one character taking the whole item; "$$" in front of the "#" floats a "$"
-// before the digits; a "-" right after a number field takes the sign. Every other character
-// prints as it stands. The line ends before the first field that no item is left for; items
-// beyond the last field are not printed.
+// half away from zero to its decimals; a number too wide is marked with "%" in front, and an
+// amount already marked as overflowed ("%..." or "OVERFLOW") prints with its mark. A number too
+// wide, and a figure item, keep their field's right edge: they take the blanks the line leaves
+// before the field, keeping one, then give up their separators; one that ends its line then runs
+// on past the field, any other gives up its leftmost digits. "&" is a text field of one
+// character taking the whole item; "$$" in front of the "#" floats a "$" before the digits; a "-"
+// right after a number field takes the sign. Every other character prints as it stands. The line
+// ends before the first field that no item is left for; items beyond the last field are not
+// printed.
 std::string print_using(std::string_view picture, const std::vector<PrintItem>& items);
 
 }  // namespace kelto::frame
