@@ -188,6 +188,19 @@ std::vector<Piece> pieces_of(std::string_view picture) {
     pieces.push_back(
         {Piece::Kind::literal, literal_start, picture.size() - literal_start, std::nullopt});
   }
+  bool blanks_after = true;
+  bool field_after = false;
+  for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+    if (piece->kind != Piece::Kind::literal) {
+      piece->blanks_after = blanks_after;
+      piece->field_after = field_after;
+      blanks_after = true;
+      field_after = true;
+    } else if (picture.substr(piece->start, piece->length).find_first_not_of(' ') !=
+               std::string_view::npos) {
+      blanks_after = false;
+    }
+  }
   return pieces;
 }
 
@@ -244,12 +257,54 @@ bool append_plain_amount(std::string& line, long long cents, size_t width,
   return true;
 }
 
+// A figure for a field of `width`, kept to the field's right edge so that no later column moves,
+// and parted by a blank from whatever stands before it. Too wide, it takes the blanks the line
+// leaves before the field, then gives up its separators. Where that is not room enough, a figure
+// that ends its line (`runs_on`) runs on past its field, where nothing stands; any other gives
+// up its leftmost digits behind a "%", keeping its sign, "$" or parentheses. A word ("OVERFLOW")
+// is not cut: without room for it a "%" stands alone.
+void append_figure(std::string& line, std::string_view figure, size_t width, bool runs_on) {
+  std::string shown(figure.substr(std::min(figure.find_first_not_of(' '), figure.size())));
+  const auto last_shown = line.find_last_not_of(' ');
+  const size_t gap = last_shown == std::string::npos ? line.size() : line.size() - last_shown - 1;
+  const bool parted = last_shown == std::string::npos || gap > 0;
+  const size_t usable = last_shown == std::string::npos ? gap : (gap == 0 ? 0 : gap - 1);
+  const size_t room = parted ? width + usable : width - 1;
+  if (shown.size() > room) std::erase(shown, ',');
+  if (shown.size() > room && !runs_on) {
+    const auto first_digit = shown.find_first_of("0123456789");
+    const auto after_digits = shown.find_last_of("0123456789") + 1;
+    const auto lead = shown.substr(0, first_digit == std::string::npos ? 0 : first_digit);
+    const auto tail = first_digit == std::string::npos ? "" : shown.substr(after_digits);
+    const bool figures = first_digit != std::string::npos &&
+                         lead.find_first_not_of("%(-+$") == std::string::npos &&
+                         tail.find_first_not_of("-+) ") == std::string::npos &&
+                         shown.find_first_not_of("0123456789.", first_digit) >= after_digits;
+    const auto mark = lead.find('%') == std::string::npos ? std::string("%") : std::string();
+    const auto marks = lead.size() + mark.size() + tail.size();
+    if (!figures || marks >= room) {
+      shown = "%";
+    } else {
+      const auto digits = shown.substr(first_digit, after_digits - first_digit);
+      shown = lead + mark + digits.substr(digits.size() - (room - marks)) + tail;
+    }
+  }
+  if (shown.size() > room) {
+    line.resize(line.size() - usable);
+    if (!parted) line += ' ';
+    line += shown;
+    return;
+  }
+  if (shown.size() > width) line.resize(line.size() - (shown.size() - width));
+  line += right_aligned(std::move(shown), width);
+}
+
 // The item rounded to the field's decimals on its decimal text, then laid into the field; an
 // amount as the ledger writes it (`cents`, when the caller read them already) straight from its
-// cents.
+// cents. `ends_line` when nothing but blanks follows the field on its line.
 void append_number_in_field(std::string& line, std::string_view value, std::string_view field,
                             const std::optional<Piece::PlainAmount>& plain,
-                            std::optional<long long> cents) {
+                            std::optional<long long> cents, bool ends_line) {
   if (plain) {
     if (!cents) cents = plain_amount_cents(value);
     if (cents && append_plain_amount(line, *cents, field.size(), *plain)) return;
@@ -257,13 +312,16 @@ void append_number_in_field(std::string& line, std::string_view value, std::stri
   if (amount_overflowed(value)) {
     std::string marked = trimmed(value);
     if (marked.front() != '%') marked.insert(0, 1, '%');
-    line += right_aligned(marked, field.size());
+    append_figure(line, marked, field.size(), ends_line);
     return;
   }
   const auto point = field.find('.');
   const auto decimals =
       point == std::string_view::npos ? 0 : std::count(field.begin() + point + 1, field.end(), '#');
-  line += format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+  auto laid =
+      format_number_field(' ', round_decimal_text(value, static_cast<int>(decimals)), field);
+  if (laid.size() > field.size()) return append_figure(line, laid, field.size(), ends_line);
+  line += laid;
 }
 
 void append_text_in_field(std::string& line, std::string_view value, size_t width) {
@@ -343,6 +401,10 @@ namespace {
 
 std::optional<long long> known_cents(const PrintItem&) { return std::nullopt; }
 std::optional<long long> known_cents(const PrintItemView& item) { return item.cents; }
+std::size_t figure_width(const PrintItem& item, std::size_t field) {
+  return item.width == 0 ? field : item.width;
+}
+std::size_t figure_width(const PrintItemView&, std::size_t field) { return field; }
 
 }  // namespace
 
@@ -358,15 +420,25 @@ void LinePicture::fill(std::string& line, std::span<const Item> items) const {
     if (next_item == items.size()) break;
     const Item& item = items[next_item++];
     const std::string_view value = item.value;
+    // The line ends after this field when only blanks follow it up to a field no item is left for.
+    const bool ends_line = piece.blanks_after && (!piece.field_after || next_item == items.size());
     switch (piece.kind) {
       case Piece::Kind::text:
-        append_text_in_field(line, value, pattern.size());
+        if (item.kind == PrintItem::Kind::figure) {
+          const auto field_end = line.size() + pattern.size();
+          const auto column = std::min(figure_width(item, pattern.size()), pattern.size());
+          append_figure(line, value, column, ends_line);
+          if (line.size() < field_end) line.append(field_end - line.size(), ' ');
+        } else {
+          append_text_in_field(line, value, pattern.size());
+        }
         break;
       case Piece::Kind::whole_text:
         line += value;
         break;
       default:
-        append_number_in_field(line, value, pattern, piece.plain_amount, known_cents(item));
+        append_number_in_field(line, value, pattern, piece.plain_amount, known_cents(item),
+                               ends_line);
     }
   }
 }

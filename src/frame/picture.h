@@ -40,11 +40,19 @@ std::string trimmed(std::string_view text);
 std::string number_text(double value);
 
 // One item of a report line: a text, or a number given as its decimal text (an AmountText, a
-// count) so that money never passes through a double on its way to print.
+// count) so that money never passes through a double on its way to print. A figure is an amount
+// that a caller laid out itself (sign, separators, parentheses) for a column of `width` at the
+// start of a text field: it ends where that column ends, and one too wide takes the blanks
+// before the field, then gives up its separators and then its leftmost digits behind a "%",
+// never meeting what stands before it.
 struct PrintItem {
-  enum class Kind { text, number } kind = Kind::text;
+  enum class Kind { text, number, figure } kind = Kind::text;
   std::string value;
+  std::size_t width = 0;  // a figure's column; the whole field when 0
   static PrintItem text_item(std::string_view text) { return {Kind::text, std::string(text)}; }
+  static PrintItem figure_item(std::string_view text, std::size_t width) {
+    return {Kind::figure, std::string(text), width};
+  }
   static PrintItem number_item(std::string_view decimal) {
     return {Kind::number, std::string(decimal)};
   }
@@ -91,6 +99,10 @@ class LinePicture {
       bool trailing_sign = false;
     };
     std::optional<PlainAmount> plain_amount;
+    // For a field: only blanks stand between it and the next field, and whether there is one; a
+    // figure with nothing after it on its line may run on past the field's end.
+    bool blanks_after = false;
+    bool field_after = false;
   };
 
  private:
@@ -103,12 +115,15 @@ class LinePicture {
 
 // Fills a print picture from left to right. A run "\...\" is a text field as wide as the run
 // (cut or padded); a run of "#" with "," and ".##" is a number field, right-aligned and rounded
-// half away from zero to its decimals; a number too wide prints whole with "%" in front, and an
-// amount already marked as overflowed ("%..." or "OVERFLOW") prints with its mark. "&" is a
-// text field of one character taking the whole item; "$$" in front of the "#" floats a "$"
-// before the digits; a "-" right after a number field takes the sign. Every other character
-// prints as it stands. The line ends before the first field that no item is left for; items
-// beyond the last field are not printed.
+// half away from zero to its decimals; a number too wide is marked with "%" in front, and an
+// amount already marked as overflowed ("%..." or "OVERFLOW") prints with its mark. A number too
+// wide, and a figure item, keep their field's right edge: they take the blanks the line leaves
+// before the field, keeping one, then give up their separators; one that ends its line then runs
+// on past the field, any other gives up its leftmost digits. "&" is a text field of one
+// character taking the whole item; "$$" in front of the "#" floats a "$" before the digits; a "-"
+// right after a number field takes the sign. Every other character prints as it stands. The line
+// ends before the first field that no item is left for; items beyond the last field are not
+// printed.
 std::string print_using(std::string_view picture, const std::vector<PrintItem>& items);
 
 }  // namespace kelto::frame

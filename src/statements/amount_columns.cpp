@@ -58,18 +58,12 @@ std::string lay_out_column(std::string_view digits, bool negative, int width, Ne
   return pad(width - 1 - length) + std::string(digits) + "-";
 }
 
-// The rightmost figures of an amount wider than its room, behind a "%" that marks the figures
-// given up; a separator left just behind the mark goes too.
-std::string rightmost_figures(std::string_view digits, std::size_t room) {
-  if (digits.size() <= room) return std::string(digits);
-  if (room == 0) return {};
-  auto kept = digits.substr(digits.size() - (room - 1));
-  if (!kept.empty() && kept.front() == ',') kept.remove_prefix(1);
-  return "%" + std::string(kept);
-}
-
-std::string signed_column(std::string_view amount, int width, std::size_t cut, SignRule rule,
-                          NegativeStyle style, bool whole_dollars) {
+// The amount whole in its column, its sign after it or in parentheses. One wider than its column
+// is given whole: laid as a figure into its line (frame::PrintItem::figure_item), it takes the
+// blanks before its column, gives up its separators and then its leftmost digits as its line
+// leaves it room. The whole-dollar column drops the cents and keeps no position for the sign.
+std::string signed_column(std::string_view amount, int width, SignRule rule, NegativeStyle style,
+                          bool whole_dollars) {
   const auto value = signed_amount(amount);
   bool negative = value.negative;
   if (rule.turns() && !value.zero && !value.overflowed) negative = !negative;
@@ -81,27 +75,11 @@ std::string signed_column(std::string_view amount, int width, std::size_t cut, S
     if (const auto point = digits.find('.'); point != std::string::npos) digits.erase(point);
   } else {
     digits = magnitude_with_commas(value.magnitude);
-    // Too wide for the separators' picture, an amount that fits its width without them is given
-    // whole so.
-    if (frame::amount_overflowed(digits) && value.magnitude.size() <= SEPARATED_PICTURE.size()) {
-      digits = value.magnitude;
-    }
   }
   const bool signed_negative = negative && !value.zero;
-  // In parentheses, a cut amount gives up one figure more, so that a blank still parts it from
-  // the column before.
-  const auto room =
-      signed_negative && style.parentheses && cut != std::string::npos ? cut - 1 : cut;
-  // Too wide with its separators, an amount is given without them; too wide still, it keeps its
-  // rightmost figures, the cents among them, behind a "%".
-  if (digits.size() > cut) {
-    if (!value.overflowed) digits = value.magnitude;
-    if (digits.size() > cut) digits = rightmost_figures(digits, room);
-  }
-  if (digits.size() > room && frame::amount_overflowed(digits)) {
-    digits = rightmost_figures(digits, room);
-  }
-  return lay_out_column(digits, signed_negative, width, style);
+  auto text = lay_out_column(digits, signed_negative, width, style);
+  if (!whole_dollars && !signed_negative) text += ' ';
+  return text;
 }
 
 // a / c with `decimals` more digits, cut or rounded half up; a below ten times c.
@@ -147,30 +125,26 @@ std::string variance_percent_text(std::string_view variance, std::string_view ba
 }  // namespace
 
 std::string magnitude_with_commas(std::string_view amount) {
-  constexpr auto picture = SEPARATED_PICTURE;
   const auto value = signed_amount(amount);
   if (value.overflowed) return value.magnitude;
-  // Too wide for the picture, the amount keeps its rightmost figures behind the "%", so that
-  // its column still has room for the sign and the blank after it.
-  const auto laid = frame::format_number_picture(' ', value.magnitude, picture);
-  if (laid.status != frame::PICTURE_OK) {
-    return trimmed_front(frame::format_number_field(' ', value.magnitude, picture));
-  }
-  return trimmed_front(laid.text);
+  // Wider than the separators' picture, the amount is given whole, with them.
+  auto laid = frame::format_number_field(' ', value.magnitude, SEPARATED_PICTURE);
+  if (!laid.empty() && laid.front() == '%') laid.erase(0, 1);
+  return trimmed_front(laid);
 }
 
 std::string format_statement_amount(std::string_view amount, SignRule rule, NegativeStyle style) {
-  return signed_column(amount, 15, std::string::npos, rule, style, false);
+  return signed_column(amount, STATEMENT_AMOUNT_WIDTH, rule, style, false);
 }
 
 std::string format_amount_column(std::string_view amount, int width, SignRule rule,
                                  NegativeStyle style) {
-  return signed_column(amount, width, static_cast<std::size_t>(width - 2), rule, style, false);
+  return signed_column(amount, width, rule, style, false);
 }
 
 std::string format_whole_dollar_column(std::string_view amount, SignRule rule,
                                        NegativeStyle style) {
-  return signed_column(amount, 8, std::string::npos, rule, style, true);
+  return signed_column(amount, 8, rule, style, true);
 }
 
 std::optional<std::string> percentage_of_base(std::string_view amount, std::string_view base) {
@@ -201,10 +175,26 @@ std::string format_variance_percent(std::string_view variance, std::string_view 
 }
 
 std::string format_budget_variance_percent(std::string_view variance, std::string_view budget,
-                                           NegativeStyle style) {
+                                           NegativeStyle style, bool after_a_mark) {
+  constexpr std::size_t width = 6;
+  // The blanks after the sign or parenthesis go first, so that the figure keeps its closing mark
+  // and, after the budget's own "-" or ")", a blank in front; where that is not enough the
+  // tenth goes (a percentage is cut, never rounded up).
+  const auto fits = [&](std::string& text) {
+    const auto too_wide = [&] {
+      return text.size() > width || (after_a_mark && text.size() == width && text.front() != ' ');
+    };
+    while (too_wide() && text.back() == ' ') text.pop_back();
+    return !too_wide();
+  };
   auto text = variance_percent_text(variance, budget, style);
-  if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
-  return text.substr(0, 6);
+  if (!fits(text)) {
+    text = variance_percent_text(variance, budget, style);
+    text.erase(text.find('.'), 2);
+    fits(text);
+  }
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
 }
 
 }  // namespace kelto::statements

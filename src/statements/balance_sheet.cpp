@@ -114,7 +114,7 @@ class BalanceSheet : public Statement {
     print_line(frame::print_using(
         first_column ? FIRST_COLUMN_PICTURE : SECOND_COLUMN_PICTURE,
         {PrintItem::text_item(field_slice(account().text, AccountRecord::Description)),
-         PrintItem::text_item(balance_text(LineLevel::account))}));
+         PrintItem::figure_item(balance_text(LineLevel::account), STATEMENT_AMOUNT_WIDTH)}));
   }
 
   void clear_subtotals() override { totals_.clear(LineLevel::subtotal); }
@@ -254,7 +254,8 @@ class BalanceSheet : public Statement {
   std::string total_line(std::string_view picture, std::string_view caption,
                          LineLevel level) const {
     return frame::print_using(
-        picture, {PrintItem::text_item(caption), PrintItem::text_item(balance_text(level))});
+        picture, {PrintItem::text_item(caption),
+                  PrintItem::figure_item(balance_text(level), STATEMENT_AMOUNT_WIDTH)});
   }
 
   BalanceSheetWindow window_;

@@ -82,8 +82,11 @@ class BudgetComparison : public ComparisonStatement {
 
   std::array<std::string, 8> column_texts(LineLevel level) const override {
     const auto percent = [&](int actual, int budget) {
+      const auto budget_text = amount_column(level, budget, 15);
+      const bool after_a_mark = budget_text.ends_with('-') || budget_text.ends_with(')');
       return format_budget_variance_percent(difference(level, actual, budget),
-                                            totals_.at(level, budget), negative_style());
+                                            totals_.at(level, budget), negative_style(),
+                                            after_a_mark);
     };
     const auto variance = [&](int actual, int budget) {
       return format_amount_column(difference(level, actual, budget), 14,

@@ -50,7 +50,7 @@ std::string ComparisonStatement::difference(LineLevel level, int first, int seco
 std::string ComparisonStatement::line(std::string_view picture, std::string_view caption,
                                       LineLevel level) const {
   std::vector<PrintItem> items{PrintItem::text_item(caption)};
-  for (const auto& text : column_texts(level)) items.push_back(PrintItem::text_item(text));
+  for (const auto& text : column_texts(level)) items.push_back(PrintItem::figure_item(text, 0));
   return frame::print_using(picture, items);
 }
 

@@ -192,9 +192,11 @@ class IncomeStatement : public Statement {
     const auto rule = sign_rule(running_total);
     return frame::print_using(
         picture, {PrintItem::text_item(caption),
-                  PrintItem::text_item(format_statement_amount(period, rule, negative_style())),
+                  PrintItem::figure_item(format_statement_amount(period, rule, negative_style()),
+                                         STATEMENT_AMOUNT_WIDTH),
                   PrintItem::text_item(format_percentage_of_base(period, base_period_)),
-                  PrintItem::text_item(format_statement_amount(year, rule, negative_style())),
+                  PrintItem::figure_item(format_statement_amount(year, rule, negative_style()),
+                                         STATEMENT_AMOUNT_WIDTH),
                   PrintItem::text_item(format_percentage_of_base(year, base_year_to_date_))});
   }
 

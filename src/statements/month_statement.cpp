@@ -73,16 +73,18 @@ void MonthStatement::print_month_line(LineLevel level) {
       place(line, 1, " " + std::string(field_slice(account().text, AccountRecord::Description)));
       break;
   }
-  // A figure too wide for its column ends the line so far, and ends where its column ends on a
-  // new one, with the columns to its right. Every line the figures take counts on the page, and
-  // they stay on one page together.
+  // A figure too wide for its column, or filling it up to the sign or figure before it, ends the
+  // line so far, and ends where its column ends on a new one, with the columns to its right.
+  // Every line the figures take counts on the page, and they stay on one page together.
   std::vector<std::string> lines;
   for (int column = 0; column < MONTHS_SHOWN; ++column) {
     const auto text =
         format_whole_dollar_column(cells_.at(level, cell_in_column(column)),
                                    sign_rule(level == LineLevel::running), negative_style());
     const int start = column * COLUMN_WIDTH + FIRST_COLUMN;
-    if (text.size() > COLUMN_WIDTH) {
+    const bool meets_the_last =
+        text.front() != ' ' && line[static_cast<std::size_t>(start - 2)] != ' ';
+    if (text.size() > COLUMN_WIDTH || meets_the_last) {
       lines.push_back(std::move(line));
       line.assign(LINE_WIDTH, ' ');
       place(line, start + COLUMN_WIDTH - static_cast<int>(text.size()), text);

@@ -132,14 +132,9 @@ const std::vector<LineCase>& line_cases() {
       {"#,###.##", {number("1000.00")}, "1,000.00"},
       {"#,###.##-", {number(" -0.05 ")}, "    0.05-"},
       {"##,###.##", {number("  ")}, "     0.00"},
-      {"###.##", {number("-999.99")}, "%-999.99"},
-      {"#,##.##", {number("1000.00")}, "%1,000.00"},
       {"$##", {number(5)}, "$ 5"},
       {"##, done", {number(5)}, " 5, done"},
-      // Too wide: whole, with "%" in front; an amount already marked keeps its mark.
-      {"Page ##", {number(100)}, "Page %100"},
-      {"##,###,###.##", {number("123456789")}, "%123,456,789.00"},
-      {"##########,.##", {number("%1234567890123.00")}, "%1234567890123.00"},
+      // An amount already marked keeps its mark.
       {"##########,.##", {number("OVERFLOW")}, "     %OVERFLOW"},
       // The line ends before the first field that no item is left for.
       {"Total: ###.##", {}, "Total: "},
@@ -191,6 +186,42 @@ TEST(PrintUsing, LoanScheduleLines) {
                   {text("FINAL TOTALS"), number("1000"), number("60"), number("1060")});
   EXPECT_EQ(totals, "FINAL TOTALS  " + std::string(9, ' ') + "1,000.00 " + std::string(8, ' ') +
                         "60.00 " + std::string(5, ' ') + "1,060.00 ");
+}
+
+// A figure too wide for its field is marked with "%" and keeps the field's right edge, so that no
+// later column moves: it takes the blanks before the field, keeping one that parts it from what
+// stands there, then gives up its separators, then its leftmost digits (never its sign). One that
+// ends its line runs on instead, losing nothing; a word too wide leaves its "%" alone.
+TEST(PrintUsing, AFigureTooWideKeepsItsRightEdgeAndItsMark) {
+  const std::string_view spaced = "\\    \\ ##,###.## |";
+  const struct {
+    std::string_view picture;
+    std::string_view caption, amount;
+    std::string_view line;
+  } cases[] = {
+      {spaced, "AB", "1234.5", "AB      1,234.50 |"},
+      {spaced, "AB", "1234567.89", "AB %1,234,567.89 |"},
+      {spaced, "ABCD", "1234567.89", "ABCD %1234567.89 |"},
+      {spaced, "ABCDEF", "1234567.89", "ABCDEF %34567.89 |"},
+      {spaced, "ABCDEF", "-1234567.89", "ABCDEF %-4567.89 |"},
+      {spaced, "AB", "%1234567890123.00", "AB %567890123.00 |"},
+      {spaced, "AB", "OVERFLOW", "AB     %OVERFLOW |"},
+      {"\\    \\##.##|", "ABCDEF", "OVERFLOW", "ABCDEF    %|"},
+      {"\\    \\ ##,###.##-|", "AB", "-1234567.89", "AB %1,234,567.89-|"},
+      {"\\    \\ ##,###.##", "AB", "1234567.89", "AB %1,234,567.89"},
+      {"\\    \\ ##,###.##", "ABCDEF", "-1234567.89", "ABCDEF %-1234567.89"},
+      {"\\    \\ Page ##", "AB", "100", "AB     Page %100"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(
+        print_using(c.picture, {PrintItem::text_item(c.caption), PrintItem::number_item(c.amount)}),
+        c.line)
+        << c.amount;
+  }
+  // After an indent that the line already holds, the whole indent is the figure's to take.
+  std::string indented(6, ' ');
+  LinePicture("##,###.##").append_to(indented, std::vector{number("1234567.89")});
+  EXPECT_EQ(indented, "  %1,234,567.89");
 }
 
 // A page number wider than its "#"s takes the blanks in front of "Page", keeping one, so that

@@ -155,14 +155,15 @@ TEST_F(JournalsPostedReportRoad, TheYearToDateEntryIsAnAdjustmentOfTheFirstOpenM
 TEST_F(JournalsPostedReportRoad, BalancesTooWideForTheirColumnStillAddUp) {
   post_sample_books();
   // Ten thousand million more on the timber stock's forward and carried balances: printed whole
-  // behind their mark, the close goes on from the opening and the lines account for the change.
+  // behind their mark, into the blanks before their columns so that each keeps its right edge,
+  // the close goes on from the opening and the lines account for the change.
   const auto csv = root / "GLACTVTY.csv";
   std::ofstream(csv) << "Account,ActivityKind,ForwardBalance,CarriedBalance\n"
                      << "1200.00,0,10000014766.51,10000014280.00\n";
   ASSERT_EQ(kelto("load '" + csv.string() + "'").status, 0);
   const auto wide_line = [](std::string_view opening) {
-    return pad("1200.00", 7) + "  " + pad("Timber and board stock", 30) + blanks(30) +
-           std::string(opening) + "  " + blanks(29) + "%10,000,016,480.00" + "  ";
+    return pad("1200.00", 7) + "  " + pad("Timber and board stock", 30) + blanks(26) +
+           std::string(opening) + "  " + blanks(25) + "%10,000,016,480.00" + "  ";
   };
   for (const auto& [options, opening] : {std::pair{"09261226DO1200.00YN", "%10,000,014,126.51"},
                                          std::pair{"07261226DO1200.00YN", "%10,000,014,559.86"}}) {

@@ -384,19 +384,19 @@ TEST(StatementRunsTest, TooWideAmountsKeepTheirSign) {
       {&INCOME, "1226Y       YY", " ", "Wages",
        Line()
            .at(3, "Wages")
-           .right(47, "1234567290.12-")
+           .right(47, "1,234,567,290.12-")
            .right(55, "999.99")
            .right(71, "1234560690.12-")
            .right(79, "999.99")},
       {&INCOME, "1226Y       YY", "B", "Wages",
        Line()
            .at(3, "Wages")
-           .right(47, "(1234567290.12)")
+           .right(47, "(1,234,567,290.12)")
            .right(55, "999.99")
            .right(71, "(1234560690.12)")
            .right(79, "999.99")},
-      {&BALANCE, "1226YYNY", " ", "Bank", Line().at(5, "Bank").right(58, "1234558590.12-")},
-      {&BALANCE, "1226YYNY", "B", "Bank", Line().at(5, "Bank").right(58, "(1234558590.12)")},
+      {&BALANCE, "1226YYNY", " ", "Bank", Line().at(5, "Bank").right(58, "1,234,558,590.12-")},
+      {&BALANCE, "1226YYNY", "B", "Bank", Line().at(5, "Bank").right(58, "(1,234,558,590.12)")},
   };
   for (const auto& c : cases) {
     books.negative_style = c.style;

@@ -1,7 +1,9 @@
 // Figures wider than their columns on the comparisons, through the ledger's own executables: the
 // sample company with a December of 999,999,999.99 sales of fitted kitchens against 12,345,678.91
-// a year before. Too wide for its separators, an amount prints whole without them; wider still it
-// keeps its cents behind a "%". Never is a figure cut short at its right.
+// a year before. Too wide for its column, an amount takes the blanks its line leaves before it;
+// without room for its separators it prints whole without them; wider still it keeps its cents
+// behind a "%". Never is a figure cut short at its right, nor does a column move.
+#include <algorithm>
 #include <regex>
 
 #include "journals_road.h"
@@ -51,23 +53,24 @@ TEST_F(WideFigures, TheComparisonsPrintAmountsTooWideForTheirSeparatorsWhole) {
   // The year to date is the sample's 369,035.37 less its December of 13,290.64, plus the wide
   // December; a year earlier the sample's 369,949.94 less its 28,893.13, plus 12,345,678.91.
   // Made-to-order pieces sell 99,999,999.99 in December too, so that net sales vary from the year
-  // before by 1,087,637,812.25 in the month, wider than its column even without separators.
+  // before by 1,087,637,812.25 in the month, wider than its column even without separators: it
+  // takes the blank its percentage leaves.
   expect_figures({
       {"LDRPRIOR",
        "1226AN       N",
        "Sales - fitted kitchens",
-       {"999999999.99", "1000355744.72", "12,345,678.91", "12,686,735.72", "999.9", "987654321.08",
-        "999.9", "987669009.00"}},
+       {"999,999,999.99", "1000355744.72", "12,345,678.91", "12,686,735.72", "999.9",
+        "987,654,321.08", "999.9", "987,669,009.00"}},
       {"LDRPRIOR",
        "1226AN       N",
        "NET SALES",
-       {"1100001687.26", "1100533646.72", "12,363,875.01", "12,869,712.82", "999.9", "%87637812.25",
-        "999.9", "%87663933.90"}},
+       {"1,100,001,687.26", "1100533646.72", "12,363,875.01", "12,869,712.82", "999.9",
+        "1087637812.25", "999.9", "1087663933.90"}},
       // Against a December budget of 30,360.00 and a year's of 392,700.00.
       {"LDRPLANS",
        "1226A       N",
        "Sales - fitted kitchens",
-       {"999999999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
+       {"999,999,999.99", "30,360.00", "999.9", "999969639.99", "1000355744.72", "392,700.00",
         "999.9", "999963044.72"}},
   });
 }
@@ -108,6 +111,188 @@ TEST_F(WideFigures, NoPercentageIsPrintedBesideAnAmountThatOverflowed) {
       {"LDREARNS", "1226N       NN", "NET SALES", {"OVERFLOW", "OVERFLOW"}},
       {"LDREARNS", "1226N       NN", "Van running costs", {"512.58", "11,207.85"}},
   });
+}
+
+// The lines of a report that hold `part`, without their trailing blanks.
+std::vector<std::string> lines_holding(const std::string& report, std::string_view part) {
+  std::vector<std::string> found;
+  for (auto line : lines_of(report)) {
+    if (line.find(part) == std::string::npos) continue;
+    line.erase(line.find_last_not_of(' ') + 1);
+    found.push_back(line);
+  }
+  return found;
+}
+
+// Writes a CSV file of a header and rows into `folder`.
+void write_csv(const fs::path& folder, std::string_view name, std::string_view header,
+               const std::vector<std::string>& rows) {
+  fs::create_directories(folder);
+  std::ofstream out(folder / name);
+  out << header << "\n";
+  for (const auto& row : rows) out << row << "\n";
+}
+
+// An entry of three lines of 999,999,999.99 a side, waiting for the posting and handed in by
+// another module: its totals of 2,999,999,999.97 are too wide for the lists' columns and take
+// the blanks before them, ending where their columns end (the rules above them end at 60 and
+// 76); posted, the account's totals do so in the posted entries report.
+TEST_F(WideFigures, AJournalTotalTooWideForItsColumnEndsWhereItsColumnEnds) {
+  load_sample_books();
+  const auto lines = [](std::string_view serial, std::string_view debit_account,
+                        std::string_view credit_account) {
+    std::vector<std::string> rows;
+    for (int line = 1; line <= 6; ++line) {
+      rows.push_back(std::string(serial) + ",0,00" + std::to_string(line) + "," +
+                     std::string(line <= 3 ? debit_account : credit_account) + ",2612," +
+                     (line <= 3 ? "999999999.99,0.00" : "0.00,999999999.99"));
+    }
+    return rows;
+  };
+  const auto huge = root / "huge";
+  const std::string line_header =
+      "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount";
+  write_csv(huge, "GLWRKJE.csv",
+            "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1",
+            {"300001,0,BK12,2612,261220,N,Huge transfer"});
+  write_csv(huge, "GLWRKAMT.csv", line_header, lines("300001", "1020.00", "1030.00"));
+  write_csv(huge, "GLTJE001.csv",
+            "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1,"
+            "ArrivedImbalance",
+            {"000009,0,AR12,2612,261229,N,Receivables - year,0.00"});
+  write_csv(huge, "GLTAM001.csv", line_header, lines("000009", "1100.20", "4100.00"));
+  ASSERT_EQ(kelto("load '" + huge.string() + "'").status, 0);
+
+  const auto proof = kelto("run LDRCHECK --options '12261226Y'");
+  ASSERT_EQ(proof.status, 0) << proof.err;
+  EXPECT_EQ(lines_holding(proof.out, "%"),
+            std::vector<std::string>{
+                "NORMAL ENTRY BY                               %2999999999.97  %2999999999.97"});
+
+  ASSERT_EQ(kelto("run LDRFEEDS --to printer --keys Y").status, 0);
+  std::string printed;
+  for (const auto& job : fs::directory_iterator(data / "printed")) printed += read_file(job.path());
+  EXPECT_EQ(lines_holding(printed, "%"),
+            std::vector<std::string>{
+                "OTHER MODULE ENTRY POSTED BY 001              %2999999999.97  %2999999999.97"});
+
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  const auto detail = kelto("run LDRAPPLD --options '12261226DO1020.00YN'");
+  ASSERT_EQ(detail.status, 0) << detail.err;
+  // The rule above the totals ends at 98 and 113, the totals one further on.
+  EXPECT_EQ(
+      lines_holding(detail.out, "%"),
+      (std::vector<std::string>{
+          "1020.00  Bank - current account                                           58,608.41"
+          "                            %3,000,052,377.97",
+          std::string(82, ' ') + "%3,000,062,599.84      68,830.28"}));
+  const auto summary = kelto("run LDRAPPLD --options '12261226SO1020.00YN'");
+  ASSERT_EQ(summary.status, 0) << summary.err;
+  EXPECT_EQ(lines_holding(summary.out, "%"),
+            std::vector<std::string>{
+                "     1020.00  Bank - current account               58,608.41                 "
+                "%3,000,062,599.84       68,830.28  %3000052377.97"});
+}
+
+// Ten more sales accounts and ten more bank accounts of 9,999,999,999.99 each, a December
+// insurance budget of -1,000.00 and rent of 12,345,678 and -1,234,567 in the last four months.
+// Net sales and the assets pass 100,000,000,000.00: the income statement's columns end at 46
+// and 70, the balance sheet's at 57 and 73, each with its sign after it; a total takes the
+// blanks its caption leaves, and one with no room left keeps its cents behind a "%". The budget's
+// "-" stands apart from its percentage of 100.0; a twelve-month figure that would meet the one
+// before it takes a line of its own, ending where its month ends.
+TEST_F(WideFigures, AStatementFigureTooWideForItsColumnLeavesEveryColumnInPlace) {
+  load_sample_books();
+  std::vector<std::string> accounts, amounts;
+  for (int i = 10; i < 20; ++i) {
+    const auto n = std::to_string(i);
+    accounts.push_back("4100." + n + ",Sales line " + n + ",N");
+    accounts.push_back("1020." + n + ",Bank " + n + ",N");
+    amounts.push_back("4100." + n + ",0,0,0,-9999999999.99,0,0,0");
+    amounts.push_back("1020." + n + ",0,9999999999.99,9999999999.99,0,0,0,0");
+  }
+  amounts.push_back("6100.00,0,0,0,12345678.00,12345678.00,-1234567.00,-1234567.00");
+  const auto huge = root / "huge";
+  write_csv(huge, "GLACCTNN.csv", "Account,Description,AccountType", accounts);
+  write_csv(huge, "GLACTVTY.csv",
+            "Account,ActivityKind,ForwardBalance,CarriedBalance,MonthlyAmounts1,"
+            "MonthlyAmounts2,MonthlyAmounts3,MonthlyAmounts4",
+            amounts);
+  write_csv(huge, "GLBUDGET.csv", "Account,BudgetPeriod,BudgetAmount", {"6200.00,2612,-1000.00"});
+  ASSERT_EQ(kelto("load '" + huge.string() + "'").status, 0);
+
+  const auto ending_at = [](std::size_t end, std::string_view figure) {
+    return std::string(end - figure.size(), ' ') + std::string(figure);
+  };
+  const struct {
+    std::string program, options, caption;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"LDREARNS",
+       "1226N       NN",
+       " NET SALES",
+       {" NET SALES                  100,000,021,922.49   100.00 %0000553881.95   100.00"}},
+      {"LDRPOSIT",
+       "1226NNNN",
+       "Total Current Assets",
+       {"  Total Current Assets                     --------------- 100000249750.51"}},
+      {"LDRPOSIT",
+       "1226NNNN",
+       "TOTAL ASSETS",
+       {"  TOTAL ASSETS                                         100,000,328,307.23"}},
+      {"LDRPOSIT",
+       "1226NNNN",
+       "Bank 10",
+       {"    Bank 10                              9,999,999,999.99"}},
+      {"LDRPLANS",
+       "1226A       N",
+       " Insurance",
+       {" Insurance                               0.00       1,000.00- 100-      1,000.00       "
+        "5,130.00       4,170.00 23.0         960.00"}},
+      {"LDRMONTH",
+       "1226AN       NN",
+       "       ",
+       {" Rent                             2700    2700    2700    2700    2700    2700    2700    "
+        "2700 1234567-",
+        ending_at(111, "1234567-"), ending_at(119, "12345678"), ending_at(127, "12345678")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.program);
+    const auto run = kelto("run " + c.program + " --options '" + c.options + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    auto printed = lines_holding(run.out, c.caption);
+    if (c.program == "LDRMONTH") {
+      // The rent line and the lines its figures took.
+      const auto all = lines_of(run.out);
+      const auto rent = std::find_if(all.begin(), all.end(),
+                                     [](const std::string& l) { return l.starts_with(" Rent "); });
+      ASSERT_NE(rent, all.end());
+      printed.assign(rent, rent + 4);
+      for (auto& line : printed) line.erase(line.find_last_not_of(' ') + 1);
+    }
+    EXPECT_EQ(printed, c.lines);
+  }
+}
+
+// A loan of 2,000,000,000.00 at 60 % over twelve months: interest past 99,999,999.99 and payments
+// past their column. Each figure ends where its column ends (31, 45, 59, 77) with a blank before
+// it; one too wide even for the blanks its line leaves keeps its cents behind a "%".
+TEST_F(WideFigures, ALoanScheduleFigureTooWideForItsColumnEndsWhereItsColumnEnds) {
+  const auto right = [](std::string_view text, std::size_t width) {
+    return std::string(width - text.size(), ' ') + std::string(text);
+  };
+  const auto options = std::string("Head office") + std::string(29, ' ') + std::string(40, ' ') +
+                       right("2000000000", 12) + std::string(10, ' ') + right("60", 6) +
+                       right("12", 3) + right("12", 2) + "111588";
+  load_sample_books();
+  const auto run = kelto("run LDRAMORT --options '" + options + "'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(lines_holding(run.out, "12-15-88"),
+            std::vector<std::string>{
+                "12-15-88    1    125,650,820.04 %100000000.00 %225650820.04  1,874,349,179.96"});
+  EXPECT_EQ(
+      lines_holding(run.out, "FINAL TOTALS"),
+      std::vector<std::string>{"FINAL TOTALS   2,000,000,000.00 %707809840.44 %2707809840.44"});
 }
 
 TEST_F(WideFigures, APageNumberPastItsFieldPrintsWholeWithinTheHeadingsWidth) {

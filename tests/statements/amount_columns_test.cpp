@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "frame/picture.h"
 #include "statements/statement_totals.h"
 
 namespace kelto::statements {
@@ -16,6 +17,7 @@ constexpr SignRule RUNNING{false, true};
 constexpr NegativeStyle MINUS{false};
 constexpr NegativeStyle BRACKETS{true};
 
+// A column keeps its last position for the sign: "-", ")" or a blank.
 TEST(AmountColumnsTest, StatementAmountColumn) {
   struct Case {
     std::string amount;
@@ -26,14 +28,17 @@ TEST(AmountColumnsTest, StatementAmountColumn) {
   const std::vector<Case> cases{
       {"-1234.56", PLAIN, MINUS, "      1,234.56-"},
       {"-1234.56", PLAIN, BRACKETS, "     (1,234.56)"},
-      {"1234.56", PLAIN, MINUS, "      1,234.56"},
-      {"        0.00", CREDIT, MINUS, "          0.00"},
-      {"0.00", RUNNING, BRACKETS, "          0.00"},
+      {"1234.56", PLAIN, MINUS, "      1,234.56 "},
+      {"        0.00", CREDIT, MINUS, "          0.00 "},
+      {"0.00", RUNNING, BRACKETS, "          0.00 "},
       // A credit balance in a credit section prints without a sign, a debit one with it.
-      {"-120.00", CREDIT, MINUS, "        120.00"},
+      {"-120.00", CREDIT, MINUS, "        120.00 "},
       {"50.00", CREDIT, MINUS, "         50.00-"},
-      {"-100.00", RUNNING, MINUS, "        100.00"},
-      {"999999999.99", PLAIN, MINUS, "999,999,999.99"},
+      {"-100.00", RUNNING, MINUS, "        100.00 "},
+      {"999999999.99", PLAIN, MINUS, "999,999,999.99 "},
+      // Wider than the column, an amount is given whole: its line fits it in.
+      {"-123456789012.34", PLAIN, MINUS, "123,456,789,012.34-"},
+      {"-123456789012.34", PLAIN, BRACKETS, "(123,456,789,012.34)"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_statement_amount(c.amount, c.rule, c.style), c.column) << c.amount;
@@ -41,14 +46,12 @@ TEST(AmountColumnsTest, StatementAmountColumn) {
 }
 
 TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
-  // Too wide with its separators, an amount is given whole without them.
-  EXPECT_EQ(format_amount_column("99999999.99", 15, PLAIN, MINUS), " 99,999,999.99");
-  EXPECT_EQ(format_amount_column("999999999.99", 15, PLAIN, MINUS), "  999999999.99");
-  EXPECT_EQ(format_amount_column("9999999.99", 14, PLAIN, MINUS), " 9,999,999.99");
-  EXPECT_EQ(format_amount_column("-12345678.91", 14, PLAIN, MINUS), "  12345678.91-");
-  EXPECT_EQ(format_amount_column("999999999.99", 14, PLAIN, MINUS), " 999999999.99");
+  EXPECT_EQ(format_amount_column("99999999.99", 15, PLAIN, MINUS), " 99,999,999.99 ");
+  EXPECT_EQ(format_amount_column("9999999.99", 14, PLAIN, MINUS), " 9,999,999.99 ");
+  EXPECT_EQ(format_amount_column("-12345678.91", 14, PLAIN, MINUS), "12,345,678.91-");
+  EXPECT_EQ(format_amount_column("999999999.99", 14, PLAIN, MINUS), "999,999,999.99 ");
   EXPECT_EQ(format_amount_column("-20.00", 14, PLAIN, BRACKETS), "       (20.00)");
-  EXPECT_EQ(format_amount_column("-20.00", 15, CREDIT, MINUS), "         20.00");
+  EXPECT_EQ(format_amount_column("-20.00", 15, CREDIT, MINUS), "         20.00 ");
 
   const std::vector<std::pair<std::string, std::string>> dollars{
       {"124.00", "    124"},       {"-124.00", "    124-"},       {"0.00", "      0"},
@@ -60,77 +63,85 @@ TEST(AmountColumnsTest, ComparisonAndWholeDollarColumns) {
   EXPECT_EQ(format_whole_dollar_column("-124.00", RUNNING, MINUS), "    124");
 }
 
-// An amount too wide for "##########,.##" is given whole without its separators where it fits
-// so; wider still, it shows "%" and its rightmost figures, so that its sign and a blank beside
-// the next column survive in the field its picture gives the column: 17 for the income statement
-// and the balance sheet (a blank after it), the column's own width in the comparisons (a blank
-// before it).
-TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndABlankBesideTheNextColumn) {
-  const auto statement = [](std::string_view amount, NegativeStyle style) {
-    return format_statement_amount(amount, PLAIN, style);
-  };
-  const auto comparison = [](std::string_view amount, NegativeStyle style) {
-    return format_amount_column(amount, 15, PLAIN, style);
-  };
-  const auto variance = [](std::string_view amount, NegativeStyle style) {
-    return format_amount_column(amount, 14, PLAIN, style);
+// Columns laid as figures into a line of a caption (12), a column of 15 and one of 14 and a
+// closing mark: an amount too wide takes the blanks its caption leaves, then gives up its
+// separators, then its leftmost figures behind a "%", inside its parentheses; its sign stays and
+// a blank parts it from the figure or sign before it, and every column keeps its right edge.
+// Without the closing mark the last column ends the line, and runs on rather than lose figures.
+TEST(AmountColumnsTest, TooWideAmountsKeepTheirSignAndTheirColumnsRightEdge) {
+  const std::string picture = "\\          \\\\             \\\\            \\|";
+  const auto line = [&](std::string_view caption, std::string_view first, std::string_view second,
+                        NegativeStyle style) {
+    return frame::print_using(
+        picture,
+        {frame::PrintItem::text_item(caption),
+         frame::PrintItem::figure_item(format_amount_column(first, 15, PLAIN, style), 0),
+         frame::PrintItem::figure_item(format_amount_column(second, 14, PLAIN, style), 0)});
   };
   struct Case {
-    std::function<std::string(std::string_view, NegativeStyle)> column;
-    std::size_t field;
-    std::string amount;
+    std::string caption, first, second;
     NegativeStyle style;
-    std::string text;
+    std::string line;
   };
   const std::vector<Case> cases{
-      {statement, 17, "-1234567890.12", MINUS, " 1234567890.12-"},
-      {statement, 17, "-1234567890.12", BRACKETS, "(1234567890.12)"},
-      {statement, 17, "1234567890.12", BRACKETS, " 1234567890.12"},
-      {statement, 17, "9999999999.99", MINUS, " 9999999999.99"},
-      {statement, 17, "-12345678901.23", MINUS, "12345678901.23-"},
-      {statement, 17, "-123456789012.34", MINUS, "%56,789,012.34-"},
-      {statement, 17, "-123456789012.34", BRACKETS, "(%56,789,012.34)"},
-      {comparison, 15, "-1234567890.12", MINUS, " 1234567890.12-"},
-      {comparison, 15, "-1234567890.12", BRACKETS, "(1234567890.12)"},
-      {comparison, 15, "1234567890.12", BRACKETS, " 1234567890.12"},
-      {comparison, 15, "-123456789012.34", MINUS, " %456789012.34-"},
-      {variance, 14, "-1234567890.12", MINUS, " %34567890.12-"},
-      {variance, 14, "-1234567890.12", BRACKETS, " (%4567890.12)"},
+      {"CASH", "-123456789012.34", "-20.00", MINUS, "CASH    123,456,789,012.34-        20.00-|"},
+      {"CASH", "-123456789012.34", "-20.00", BRACKETS,
+       "CASH   (123,456,789,012.34)       (20.00)|"},
+      {"CURRENT ASSETS", "-123456789012.34", "20.00", MINUS,
+       "CURRENT ASSE %456789012.34-        20.00 |"},
+      {"CURRENT ASSETS", "-123456789012.34", "20.00", BRACKETS,
+       "CURRENT ASSE (%56789012.34)        20.00 |"},
+      {"CASH", "1234.56", "-1234567890.12", MINUS, "CASH              1,234.56 1234567890.12-|"},
+      {"CASH", "-1234.56", "-1234567890.12", MINUS, "CASH              1,234.56- %34567890.12-|"},
+      {"CASH", "-1234.56", "-1234567890.12", BRACKETS,
+       "CASH             (1,234.56) (%4567890.12)|"},
   };
   for (const auto& c : cases) {
-    const auto text = c.column(c.amount, c.style);
-    EXPECT_EQ(text, c.text) << c.amount;
-    if (text.find('%') != std::string::npos) {
-      EXPECT_TRUE(text.size() < c.field || text.front() == ' ') << text;
-    }
+    const auto printed = line(c.caption, c.first, c.second, c.style);
+    EXPECT_EQ(printed, c.line) << c.first << " " << c.second;
+    EXPECT_EQ(printed.size(), 42u) << printed;
   }
+  const auto ending = frame::print_using(
+      picture.substr(0, picture.size() - 1),
+      {frame::PrintItem::text_item("CASH"),
+       frame::PrintItem::figure_item(format_amount_column("-1234.56", 15, PLAIN, MINUS), 0),
+       frame::PrintItem::figure_item(format_amount_column("-1234567890.12", 14, PLAIN, MINUS), 0)});
+  EXPECT_EQ(ending, "CASH              1,234.56- 1234567890.12-");
 }
 
+// The budget comparison's six positions follow the budget's column straight on: after a budget
+// ending in "-" or ")" its first position stays blank, and no percentage loses its sign or its
+// closing parenthesis; the blanks after the sign give way first, then the tenth.
 TEST(AmountColumnsTest, VariancePercentages) {
   struct Case {
     std::string variance, base;
     NegativeStyle style;
-    std::string seven, six;
+    std::string seven, six, six_after_a_mark;
   };
   const std::vector<Case> cases{
-      {"50.00", "200.00", MINUS, " 25.0  ", "25.0  "},
-      {"-50.00", "200.00", MINUS, " 25.0- ", "25.0- "},
-      {"-50.00", "200.00", BRACKETS, " (25.0)", "(25.0)"},
-      {"5000.00", "100.00", MINUS, "999.9  ", "999.9 "},
-      {"5000.00", "-100.00", MINUS, "999.9- ", "999.9-"},
-      {"5000.00", "-100.00", BRACKETS, "(999.9)", "(999.9"},
-      {"-100.00", "100.00", MINUS, "100.0- ", "100.0-"},
-      {"123.49", "1000.00", MINUS, " 12.3  ", "12.3  "},  // 12.349 is cut
-      {"12.10", "100.00", MINUS, " 12.1  ", "12.1  "},
+      {"50.00", "200.00", MINUS, " 25.0  ", "25.0  ", " 25.0 "},
+      {"-50.00", "200.00", MINUS, " 25.0- ", "25.0- ", " 25.0-"},
+      {"-50.00", "200.00", BRACKETS, " (25.0)", "(25.0)", "  (25)"},
+      {"50.00", "200.00", BRACKETS, "  25.0 ", " 25.0 ", " 25.0 "},
+      {"5000.00", "100.00", MINUS, "999.9  ", "999.9 ", " 999.9"},
+      {"5000.00", "100.00", BRACKETS, " 999.9 ", " 999.9", " 999.9"},
+      {"5000.00", "-100.00", MINUS, "999.9- ", "999.9-", " 999- "},
+      {"5000.00", "-100.00", BRACKETS, "(999.9)", " (999)", " (999)"},
+      {"-100.00", "100.00", MINUS, "100.0- ", "100.0-", " 100- "},
+      {"123.49", "1000.00", MINUS, " 12.3  ", "12.3  ", " 12.3 "},  // 12.349 is cut
+      {"12.10", "100.00", MINUS, " 12.1  ", "12.1  ", " 12.1 "},
       // 29.00 over 100.00 is exactly 29 percent, though 0.29 x 100 falls below it in binary.
-      {"29.00", "100.00", MINUS, " 29.0  ", "29.0  "},
-      {"-0.04", "1000.00", MINUS, "  0.0  ", " 0.0  "},  // -0.004 percent carries no sign
-      {"-20.00", "-100.00", MINUS, " 20.0  ", "20.0  "},
-      {"20.00", "0.00", MINUS, "       ", "      "},
+      {"29.00", "100.00", MINUS, " 29.0  ", "29.0  ", " 29.0 "},
+      {"-0.04", "1000.00", MINUS, "  0.0  ", " 0.0  ", " 0.0  "},  // -0.004 percent: no sign
+      {"-20.00", "-100.00", MINUS, " 20.0  ", "20.0  ", " 20.0 "},
+      {"20.00", "0.00", MINUS, "       ", "      ", "      "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(format_variance_percent(c.variance, c.base, c.style), c.seven) << c.variance;
-    EXPECT_EQ(format_budget_variance_percent(c.variance, c.base, c.style), c.six) << c.variance;
+    EXPECT_EQ(format_budget_variance_percent(c.variance, c.base, c.style, false), c.six)
+        << c.variance;
+    EXPECT_EQ(format_budget_variance_percent(c.variance, c.base, c.style, true), c.six_after_a_mark)
+        << c.variance;
   }
 }
 
