@@ -414,6 +414,19 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
        "BudgetAmount: malformed amount \"12.3.4\""},
       {"GLACTVTY.csv", "Account,ActivityKind,ForwardBalance\n1010.00,0,1e3\n",
        "ForwardBalance: malformed amount \"1e3\""},
+      // A fraction of a cent, in every amount column: the statements would round each account
+      // and their totals apart.
+      {"GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts1\n1010.00,0,1.005\n",
+       "MonthlyAmounts1: \"1.005\" is not a whole number of cents: it lies between 1.00 and 1.01"},
+      {"GLBUDGET.csv", "Account,BudgetPeriod,BudgetAmount\n4100.00,2612,9.999\n",
+       "BudgetAmount: \"9.999\" is not a whole number of cents: it lies between 9.99 and 10.00"},
+      {"GLWRKAMT.csv", "SerialNumber,SerialSuffix,LineNumber,CreditAmount\n000500,0,001,-0.005\n",
+       "CreditAmount: \"-0.005\" is not a whole number of cents: it lies between -0.01 and 0.00"},
+      {"GLPSTAMT.csv", "SerialNumber,SerialSuffix,LineNumber,DebitAmount\n000173,0,001,-99.999\n",
+       "DebitAmount: \"-99.999\" is not a whole number of cents: it lies between -100.00 and "
+       "-99.99"},
+      {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod,OtherCredits\nN,2612,0.0001\n",
+       "OtherCredits: \"0.0001\" is not a whole number of cents: it lies between 0.00 and 0.01"},
       // A control character would act on the terminal or the printer of every report.
       {"GLACCTNN.csv", "Account,Description\n1010.00,Cash\x1b[2J\n",
        "Description: holds a control character (code 27) at character 5; no value may hold codes "

@@ -215,8 +215,11 @@ class RandomBooks {
       case 2:  // a sum of cents, as posting keeps it
         return (below(2000000) - 1000000) / 100.0 + (below(2000000) - 1000000) / 100.0 +
                below(1000) / 100.0;
-      case 3:
-        return std::ldexp(below(1 << 30) - (1 << 29), below(60) - 50);
+      case 3: {  // amounts of cents added one after another in binary, a hair off the cent
+        double sum = 0.0;
+        for (int n = below(400); n >= 0; --n) sum += (below(2000000) - 1000000) / 100.0;
+        return std::ldexp(sum, below(8));
+      }
       default:
         return (static_cast<double>(below(1 << 30)) * 4000 - 2e12) / 100.0;
     }
