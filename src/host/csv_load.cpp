@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 
+#include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "host/csv_table.h"
@@ -30,6 +31,7 @@
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
 #include "ledger_files/period.h"
+#include "ledger_files/summary_records.h"
 #include "platform/code_page.h"
 #include "platform/file_lock.h"
 
@@ -160,6 +162,35 @@ void check_output_block(const CsvTable& table, std::string_view record) {
   }
 }
 
+constexpr std::string_view SUMMARIES_OWED = "GLSUMDUE";
+
+// The totals a summary owes are those of balanced entries, so that their debits, of both sides,
+// come to their credits: the summary entry written from them reverses the balance-sheet side on
+// the current earnings account and the other side on 9999.00, and totals that did not balance
+// would post it out of balance, the balance sheet with it. Totals too large for the posting to
+// read are left owed by it, with a word; the check passes over them.
+void check_owed_totals_balance(std::string_view record, const std::string& where) {
+  using frame::DecimalOp;
+  using ledger_files::SummaryDueRecord;
+  const auto sum = [&](const ledger_files::Field& first, const ledger_files::Field& second) {
+    return frame::decimal_text_arithmetic(DecimalOp::DEC_ADD,
+                                          ledger_files::read_text(record, first),
+                                          ledger_files::read_text(record, second));
+  };
+  const auto debits = sum(SummaryDueRecord::BalanceSheetDebits, SummaryDueRecord::OtherDebits);
+  const auto credits = sum(SummaryDueRecord::BalanceSheetCredits, SummaryDueRecord::OtherCredits);
+  if (debits == credits || debits == frame::OVERFLOW_TEXT || credits == frame::OVERFLOW_TEXT) {
+    return;
+  }
+  throw LoadFault{where,
+                  "the totals owed do not balance: the debits (BalanceSheetDebits and "
+                  "OtherDebits) come to " +
+                      debits + " and the credits (BalanceSheetCredits and OtherCredits) to " +
+                      credits +
+                      ", so the summary entry posted from them would be out of balance, "
+                      "and the balance sheet with it"};
+}
+
 // Every row of every file read and checked, its key kept.
 void read_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
@@ -180,6 +211,10 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
       table.apply_to(record);
       if (all_new) table.check_filled(record);
       if (output_block_given) check_output_block(table, record);
+      // A row that a record on file completes is checked as the writes leave it.
+      if (all_new && source.file_name == SUMMARIES_OWED) {
+        check_owed_totals_balance(record, table.where());
+      }
       // A row that leaves the account out keeps the one on file, or is refused as blank there.
       if (line_accounts_given) {
         plan.line_accounts.add(
@@ -1188,6 +1223,7 @@ void Writer::write_row(const Source& source, CsvTable& table) {
     }
   }
   table.check_filled(record);
+  if (source.file_name == SUMMARIES_OWED) check_owed_totals_balance(record, table.where());
   if (store(source, operation, std::move(record)) != platform::STATUS_OK) {
     throw StorageFailure{table.where() + ": the record cannot be written"};
   }

@@ -448,6 +448,44 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
   }
 }
 
+// The totals a summary owes come from balanced entries; totals whose debits did not come to their
+// credits would post a summary entry out of balance, and the balance sheet with it. They are
+// judged as the load leaves the record: a row alone, or a column given over a record on file.
+TEST_F(LoadDumpTest, TheTotalsOwedBalanceAsTheLoadLeavesThem) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const std::string columns =
+      "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,OtherDebits\n";
+  const auto owed = write_input("GLSUMDUE.csv", columns + "N,2612,130.00,20.00,-5.00,105.00\n");
+  ASSERT_EQ(load({owed}), std::nullopt);
+  const auto before = dump_all(data);
+  const std::string unbalanced =
+      ": the totals owed do not balance: the debits (BalanceSheetDebits "
+      "and OtherDebits) come to ";
+  struct Case {
+    std::string text, refusal;
+  };
+  const Case cases[] = {
+      {"SummaryKind,SummaryPeriod,BalanceSheetCredits\nY,,5.00\n",
+       unbalanced + "0.00 and the credits (BalanceSheetCredits and OtherCredits) to 5.00, so the "
+                    "summary entry posted from them would be out of balance, and the balance "
+                    "sheet with it"},
+      {"SummaryKind,SummaryPeriod,OtherDebits\nN,2612,105.01\n",
+       unbalanced + "125.01 and the credits (BalanceSheetCredits and OtherCredits) to 125.00, so "
+                    "the summary entry posted from them would be out of balance, and the balance "
+                    "sheet with it"},
+  };
+  for (const auto& c : cases) {
+    const auto input = write_input("GLSUMDUE.csv", c.text);
+    EXPECT_EQ(load({input}), input.string() + ":2" + c.refusal) << c.text;
+    EXPECT_EQ(dump_all(data), before) << c.text;
+  }
+  // A first load refused so makes no data directory.
+  const auto fresh = root / "fresh";
+  const auto input = write_input("GLSUMDUE.csv", columns + "N,2612,0,0,0,0.01\n");
+  EXPECT_TRUE(load({input}, false, fresh).has_value());
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
 // A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
 // so, and makes no data directory, let alone an empty company.
 // A file name received with the books may hold control characters: the refusal that names it
