@@ -191,6 +191,44 @@ void check_owed_totals_balance(std::string_view record, const std::string& where
                       "and the balance sheet with it"};
 }
 
+constexpr std::string_view DICTIONARY = "ZNIDX";
+
+// The programs make each station's files (its report options, the entries other modules hand it)
+// by the ledger's own definitions in the file dictionary: one that would make a file other than
+// the ledger's records need stops every program of a new station that makes it (the first
+// statement stopped on error 201). The create
+// blocks are compared, so that a definition written otherwise that makes the same file passes.
+void check_ledger_definition(std::string_view record, const std::string& where) {
+  using ledger_files::FileDefinitionRecord;
+  FileDefinitionRecord loaded;
+  loaded.text = std::string(record);
+  const auto name = loaded.get(FileDefinitionRecord::DefinitionName);
+  const auto* made = ledger_files::find_by_dictionary_name(name);
+  if (!made) return;  // another module's definition
+  const auto ledger = ledger_files::definition_record_for(*made);
+  try {
+    if (ledger_files::create_block_from(loaded) == ledger_files::create_block_from(ledger)) return;
+  } catch (const frame::RunTimeError&) {
+    // A definition that makes no file at all is refused as one that makes another.
+  }
+  throw LoadFault{where, "DefinitionName: " + name + " is the definition each station's " +
+                             std::string(made->name) +
+                             " file is made by, and as this load leaves it, it would not make "
+                             "the file the ledger's records need (record length " +
+                             ledger.get(FileDefinitionRecord::DefinitionRecordLength) +
+                             ", flag Y, its keys as a dump writes them): a new station's file made "
+                             "by it could not hold them; leave it out, as the load writes it "
+                             "itself"};
+}
+
+// The checks of a record that hold whatever the row leaves out: made of the row alone when the
+// record is new, else as the row leaves the record on file.
+void check_record_left(std::string_view file_name, std::string_view record,
+                       const std::string& where) {
+  if (file_name == SUMMARIES_OWED) check_owed_totals_balance(record, where);
+  if (file_name == DICTIONARY) check_ledger_definition(record, where);
+}
+
 // Every row of every file read and checked, its key kept.
 void read_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
@@ -212,9 +250,7 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
       if (all_new) table.check_filled(record);
       if (output_block_given) check_output_block(table, record);
       // A row that a record on file completes is checked as the writes leave it.
-      if (all_new && source.file_name == SUMMARIES_OWED) {
-        check_owed_totals_balance(record, table.where());
-      }
+      if (all_new) check_record_left(source.file_name, record, table.where());
       // A row that leaves the account out keeps the one on file, or is refused as blank there.
       if (line_accounts_given) {
         plan.line_accounts.add(
@@ -1123,8 +1159,6 @@ void create_missing_files(DataFiles& files, Target& target, const Sources& sourc
   target.found_database();
 }
 
-constexpr std::string_view DICTIONARY = "ZNIDX";
-
 // The definitions of the files the programs make themselves, where the dictionary lacks them.
 // The dictionary stays open: the lock set ends on it.
 void complete_dictionary(DataFiles& files) {
@@ -1223,7 +1257,7 @@ void Writer::write_row(const Source& source, CsvTable& table) {
     }
   }
   table.check_filled(record);
-  if (source.file_name == SUMMARIES_OWED) check_owed_totals_balance(record, table.where());
+  check_record_left(source.file_name, record, table.where());
   if (store(source, operation, std::move(record)) != platform::STATUS_OK) {
     throw StorageFailure{table.where() + ": the record cannot be written"};
   }

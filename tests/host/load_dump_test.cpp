@@ -486,6 +486,54 @@ TEST_F(LoadDumpTest, TheTotalsOwedBalanceAsTheLoadLeavesThem) {
   EXPECT_FALSE(fs::exists(fresh));
 }
 
+// A new station's programs make its files by the ledger's own definitions in the dictionary: a
+// definition loaded that would make them otherwise stopped the station's first statement with
+// error 201. Another module's definition, or one of the ledger's written otherwise that makes the
+// same file, loads.
+TEST_F(LoadDumpTest, TheLedgersOwnFileDefinitionsMakeTheFilesItsRecordsNeed) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const std::string columns =
+      "DefinitionName,DefinitionRecordLength,DefinitionFlag,KeyNumbers1,KeyNumbers2,KeyNumbers3\n";
+  const auto refusal = [](const std::string& name, const std::string& file,
+                          const std::string& length) {
+    return ":2: DefinitionName: " + name + " is the definition each station's " + file +
+           " file is made by, and as this load leaves it, it would not make the file the ledger's "
+           "records need (record length " +
+           length +
+           ", flag Y, its keys as a dump writes them): a new station's file made by it could not "
+           "hold them; leave it out, as the load writes it itself";
+  };
+  struct Case {
+    std::string text, refusal;
+  };
+  const Case cases[] = {
+      {columns + "GLRPTOPT,20,Y,1,7,2\n", refusal("GLRPTOPT", "GLRPO", "60")},
+      {"DefinitionName,KeyNumbers3\nGLTMPJE,6\n", refusal("GLTMPJE", "GLTJE", "100")},
+      {"DefinitionName,DefinitionFlag\nGLTMPAMT,N\n", refusal("GLTMPAMT", "GLTAM", "90")},
+      // No key at all: no file could be made by it.
+      {"DefinitionName,KeyNumbers1\nGLRPTOPT,0\n", refusal("GLRPTOPT", "GLRPO", "60")},
+  };
+  int station = 4;
+  for (const auto& c : cases) {
+    // Each station run below makes its own files.
+    const auto before = dump_all(data);
+    const auto input = write_input("ZNIDX.csv", c.text);
+    EXPECT_EQ(load({input}), input.string() + c.refusal) << c.text;
+    EXPECT_EQ(dump_all(data), before) << c.text;
+    // A station the books have not met makes its report options by the definition, and prints.
+    const auto run = testing::run_kelto(data, root,
+                                        "--station 00" + std::to_string(++station) +
+                                            " run LDRPOSIT --options 1226NNNY --to printer");
+    EXPECT_EQ(run.status, 0) << c.text << run.err;
+  }
+  const auto input = write_input("ZNIDX.csv",
+                                 "DefinitionName,DefinitionRecordLength,DefinitionFlag,KeyNumbers1,"
+                                 "KeyNumbers2,KeyNumbers3,KeyNumbers4\nGLRPTOPT,0060,Y,1,7,2,0\n"
+                                 "ARTMPX,50,Y,1,1,5,\n");
+  ASSERT_EQ(load({input}), std::nullopt);
+  EXPECT_TRUE(dump(data, "ZNIDX").find("ARTMPX,50,Y,1,1,5") != std::string::npos);
+}
+
 // A folder with nothing to load in it is a wrong folder, or one a level too high: the load says
 // so, and makes no data directory, let alone an empty company.
 // A file name received with the books may hold control characters: the refusal that names it
