@@ -1066,6 +1066,18 @@ void check_earnings_on_balance_sheet(const std::string& control, const std::stri
   }
 }
 
+// The other modules' lines that find no account of their own go to the post dump account: one
+// from 9999.00 on, where the period summaries clear, is an account the proof list finds every
+// line on in error, so that none of those entries could be posted.
+void check_post_dump_account(const std::string& control, const std::string& where) {
+  const auto account = ledger_files::read_text(control, ControlRecord::PostDumpAccount);
+  if (account.empty() || account < UNLISTED_FROM) return;
+  throw LoadFault{where, "PostDumpAccount: " + account + " is not before " +
+                             std::string(UNLISTED_FROM) +
+                             ", where the period summaries clear: the proof list would find every "
+                             "entry with a line sent to it in error"};
+}
+
 // The control record as the load leaves it holds values the programs can work with.
 void check_control_values(DataFiles& files, const Target& target, const Sources& sources,
                           const Plan& plan, bool replace) {
@@ -1077,6 +1089,7 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   check_posted_data_start(*control, where);
   check_open_months(*control, where);
   check_earnings_on_balance_sheet(*control, where);
+  check_post_dump_account(*control, where);
 }
 
 bool is_other_module_file(std::string_view name) {
