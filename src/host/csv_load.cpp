@@ -1092,6 +1092,38 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   check_post_dump_account(*control, where);
 }
 
+// Whether GLACTVTY holds records that this load leaves in place, asked before it writes.
+bool activity_kept(DataFiles& files, const Target& target, const Sources& sources, bool replace) {
+  const std::string activity(ACTIVITY);
+  if ((replace && named(sources, activity)) || !target.holds(activity)) return false;
+  if (files.open(activity) != platform::STATUS_OK) {
+    throw StorageFailure{activity + " cannot be opened"};
+  }
+  return holds_records(files, activity);
+}
+
+// An activity record's monthly amounts are counted back from the current period, slot 1 its
+// month: a current period the load moves while the activity on file stays puts every amount a
+// month or more away from its own, in every statement. Only opening a period moves it, rolling
+// the slots with it; a load that moves it gives the activity anew.
+void check_current_period_kept(const std::optional<std::string>& before,
+                               const std::optional<std::string>& after, bool activity_on_file,
+                               const Sources& sources, const Plan& plan) {
+  if (!activity_on_file || !plan.control_row || !before || !after ||
+      before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
+    return;
+  }
+  const auto was = ledger_files::read_text(*before, ControlRecord::CurrentPeriod);
+  const auto now = ledger_files::read_text(*after, ControlRecord::CurrentPeriod);
+  if (was == now || !is_period(was)) return;
+  throw LoadFault{where_of(sources, *plan.control_row),
+                  "CurrentPeriod: " + now + " moves the current period from " + was +
+                      ", but the monthly amounts of GLACTVTY on file are counted back from it, "
+                      "so every one would stand in another month: opening a period moves it "
+                      "with them; else replace GLACTVTY too, its months counted back from " +
+                      now};
+}
+
 bool is_other_module_file(std::string_view name) {
   return std::find(std::begin(OTHER_MODULE_FILES), std::end(OTHER_MODULE_FILES), name) !=
          std::end(OTHER_MODULE_FILES);
@@ -1340,6 +1372,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_chart_accounts(files, target, sources, plan, replace);
     const auto retyped = memo_retyping_fault(files, target, sources, replace);
     const auto control_before = first_record_on_file(files, target, CONTROL);
+    const bool activity_on_file = activity_kept(files, target, sources, replace);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
@@ -1348,6 +1381,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_own_records(files, target, sources, plan);
     if (retyped) throw *retyped;
     const auto control_after = first_record_on_file(files, target, CONTROL);
+    check_current_period_kept(control_before, control_after, activity_on_file, sources, plan);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));
     }

@@ -452,6 +452,38 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
   }
 }
 
+// The monthly amounts are counted back from the current period: a load that moved it over the
+// activity on file put every amount in another month (January 2027 printed December's sales).
+// It moves with the activity given anew, or over books with no activity yet.
+TEST_F(LoadDumpTest, TheCurrentPeriodMovesOnlyWithTheActivityCountedFromIt) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto before = dump_all(data);
+  const auto moved = write_input("GLCTL.csv", "CurrentPeriod\n2701\n");
+  EXPECT_EQ(load({moved}),
+            moved.string() +
+                ":2: CurrentPeriod: 2701 moves the current period from 2612, but the monthly "
+                "amounts of GLACTVTY on file are counted back from it, so every one would stand in "
+                "another month: opening a period moves it with them; else replace GLACTVTY too, "
+                "its months counted back from 2701");
+  EXPECT_EQ(dump_all(data), before);
+
+  auto control = dump(data, "GLCTL");
+  const auto at = control.find(",2609,2612,");
+  ASSERT_NE(at, std::string::npos);
+  control.replace(at, 11, ",2609,2701,");
+  std::ofstream(moved, std::ios::binary) << control;
+  const auto activity =
+      write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts2\n4100.00,0,-21922.59\n");
+  ASSERT_EQ(load({moved, activity}, true), std::nullopt);
+  EXPECT_NE(dump(data, "GLCTL").find(",2609,2701,"), std::string::npos);
+
+  // No activity yet: nothing stands in the wrong month.
+  std::ofstream(activity, std::ios::binary) << "Account,ActivityKind\n";
+  ASSERT_EQ(load({activity}, true), std::nullopt);
+  std::ofstream(moved, std::ios::binary) << "CurrentPeriod\n2702\n";
+  EXPECT_EQ(load({moved}), std::nullopt);
+}
+
 // The totals a summary owes come from balanced entries; totals whose debits did not come to their
 // credits would post a summary entry out of balance, and the balance sheet with it. They are
 // judged as the load leaves the record: a row alone, or a column given over a record on file.
