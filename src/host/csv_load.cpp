@@ -196,8 +196,8 @@ constexpr std::string_view DICTIONARY = "ZNIDX";
 // The programs make each station's files (its report options, the entries other modules hand it)
 // by the ledger's own definitions in the file dictionary: one that would make a file other than
 // the ledger's records need stops every program of a new station that makes it (the first
-// statement stopped on error 201). The create
-// blocks are compared, so that a definition written otherwise that makes the same file passes.
+// statement stopped on error 201). The create blocks are compared, so that a definition written
+// otherwise that makes the same file passes.
 void check_ledger_definition(std::string_view record, const std::string& where) {
   using ledger_files::FileDefinitionRecord;
   FileDefinitionRecord loaded;

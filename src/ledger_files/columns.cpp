@@ -145,7 +145,7 @@ constexpr double MOST_CENTS_OFF = 1e-3;
 bool near_whole_cents(double value) {
   const double cents = std::nearbyint(value * 100.0);
   if (cents / 100.0 == value) return true;
-  // Exact but for one rounding: no cent's worth is lost to the product's own.
+  // Taken in one rounding: the product rounded first could hide how far off it lies.
   const double off = std::fabs(std::fma(value, 100.0, -cents));
   const double step = std::nextafter(std::fabs(value), HUGE_VAL) - std::fabs(value);
   return off <= std::min(SUM_STEPS_OFF * step * 100.0, MOST_CENTS_OFF);
