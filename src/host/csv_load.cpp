@@ -14,6 +14,7 @@
 #include <random>
 #include <system_error>
 
+#include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/hand_over.h"
 #include "host/csv_table.h"
@@ -30,6 +31,7 @@
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
 #include "ledger_files/period.h"
+#include "ledger_files/summary_records.h"
 #include "platform/code_page.h"
 #include "platform/file_lock.h"
 
@@ -160,6 +162,73 @@ void check_output_block(const CsvTable& table, std::string_view record) {
   }
 }
 
+constexpr std::string_view SUMMARIES_OWED = "GLSUMDUE";
+
+// The totals a summary owes are those of balanced entries, so that their debits, of both sides,
+// come to their credits: the summary entry written from them reverses the balance-sheet side on
+// the current earnings account and the other side on 9999.00, and totals that did not balance
+// would post it out of balance, the balance sheet with it. Totals too large for the posting to
+// read are left owed by it, with a word; the check passes over them.
+void check_owed_totals_balance(std::string_view record, const std::string& where) {
+  using frame::DecimalOp;
+  using ledger_files::SummaryDueRecord;
+  const auto sum = [&](const ledger_files::Field& first, const ledger_files::Field& second) {
+    return frame::decimal_text_arithmetic(DecimalOp::DEC_ADD,
+                                          ledger_files::read_text(record, first),
+                                          ledger_files::read_text(record, second));
+  };
+  const auto debits = sum(SummaryDueRecord::BalanceSheetDebits, SummaryDueRecord::OtherDebits);
+  const auto credits = sum(SummaryDueRecord::BalanceSheetCredits, SummaryDueRecord::OtherCredits);
+  if (debits == credits || debits == frame::OVERFLOW_TEXT || credits == frame::OVERFLOW_TEXT) {
+    return;
+  }
+  throw LoadFault{where,
+                  "the totals owed do not balance: the debits (BalanceSheetDebits and "
+                  "OtherDebits) come to " +
+                      debits + " and the credits (BalanceSheetCredits and OtherCredits) to " +
+                      credits +
+                      ", so the summary entry posted from them would be out of balance, "
+                      "and the balance sheet with it"};
+}
+
+constexpr std::string_view DICTIONARY = "ZNIDX";
+
+// The programs make each station's files (its report options, the entries other modules hand it)
+// by the ledger's own definitions in the file dictionary: one that would make a file other than
+// the ledger's records need stops every program of a new station that makes it (the first
+// statement stopped on error 201). The create blocks are compared, so that a definition written
+// otherwise that makes the same file passes.
+void check_ledger_definition(std::string_view record, const std::string& where) {
+  using ledger_files::FileDefinitionRecord;
+  FileDefinitionRecord loaded;
+  loaded.text = std::string(record);
+  const auto name = loaded.get(FileDefinitionRecord::DefinitionName);
+  const auto* made = ledger_files::find_by_dictionary_name(name);
+  if (!made) return;  // another module's definition
+  const auto ledger = ledger_files::definition_record_for(*made);
+  try {
+    if (ledger_files::create_block_from(loaded) == ledger_files::create_block_from(ledger)) return;
+  } catch (const frame::RunTimeError&) {
+    // A definition that makes no file at all is refused as one that makes another.
+  }
+  throw LoadFault{where, "DefinitionName: " + name + " is the definition each station's " +
+                             std::string(made->name) +
+                             " file is made by, and as this load leaves it, it would not make "
+                             "the file the ledger's records need (record length " +
+                             ledger.get(FileDefinitionRecord::DefinitionRecordLength) +
+                             ", flag Y, its keys as a dump writes them): a new station's file made "
+                             "by it could not hold them; leave it out, as the load writes it "
+                             "itself"};
+}
+
+// The checks of a record that hold whatever the row leaves out: made of the row alone when the
+// record is new, else as the row leaves the record on file.
+void check_record_left(std::string_view file_name, std::string_view record,
+                       const std::string& where) {
+  if (file_name == SUMMARIES_OWED) check_owed_totals_balance(record, where);
+  if (file_name == DICTIONARY) check_ledger_definition(record, where);
+}
+
 // Every row of every file read and checked, its key kept.
 void read_rows(Plan& plan, const Sources& sources, const Target& target, bool replace) {
   for (std::size_t i = 0; i < sources.tables.size(); ++i) {
@@ -180,6 +249,8 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
       table.apply_to(record);
       if (all_new) table.check_filled(record);
       if (output_block_given) check_output_block(table, record);
+      // A row that a record on file completes is checked as the writes leave it.
+      if (all_new) check_record_left(source.file_name, record, table.where());
       // A row that leaves the account out keeps the one on file, or is refused as blank there.
       if (line_accounts_given) {
         plan.line_accounts.add(
@@ -995,6 +1066,18 @@ void check_earnings_on_balance_sheet(const std::string& control, const std::stri
   }
 }
 
+// The other modules' lines that find no account of their own go to the post dump account: one
+// from 9999.00 on, where the period summaries clear, is an account the proof list finds every
+// line on in error, so that none of those entries could be posted.
+void check_post_dump_account(const std::string& control, const std::string& where) {
+  const auto account = ledger_files::read_text(control, ControlRecord::PostDumpAccount);
+  if (account.empty() || account < UNLISTED_FROM) return;
+  throw LoadFault{where, "PostDumpAccount: " + account + " is not before " +
+                             std::string(UNLISTED_FROM) +
+                             ", where the period summaries clear: the proof list would find every "
+                             "entry with a line sent to it in error"};
+}
+
 // The control record as the load leaves it holds values the programs can work with.
 void check_control_values(DataFiles& files, const Target& target, const Sources& sources,
                           const Plan& plan, bool replace) {
@@ -1006,6 +1089,39 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   check_posted_data_start(*control, where);
   check_open_months(*control, where);
   check_earnings_on_balance_sheet(*control, where);
+  check_post_dump_account(*control, where);
+}
+
+// Whether GLACTVTY holds records that this load leaves in place, asked before it writes.
+bool activity_kept(DataFiles& files, const Target& target, const Sources& sources, bool replace) {
+  const std::string activity(ACTIVITY);
+  if ((replace && named(sources, activity)) || !target.holds(activity)) return false;
+  if (files.open(activity) != platform::STATUS_OK) {
+    throw StorageFailure{activity + " cannot be opened"};
+  }
+  return holds_records(files, activity);
+}
+
+// An activity record's monthly amounts are counted back from the current period, slot 1 its
+// month: a current period the load moves while the activity on file stays puts every amount a
+// month or more away from its own, in every statement. Only opening a period moves it, rolling
+// the slots with it; a load that moves it gives the activity anew.
+void check_current_period_kept(const std::optional<std::string>& before,
+                               const std::optional<std::string>& after, bool activity_on_file,
+                               const Sources& sources, const Plan& plan) {
+  if (!activity_on_file || !plan.control_row || !before || !after ||
+      before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
+    return;
+  }
+  const auto was = ledger_files::read_text(*before, ControlRecord::CurrentPeriod);
+  const auto now = ledger_files::read_text(*after, ControlRecord::CurrentPeriod);
+  if (was == now || !is_period(was)) return;
+  throw LoadFault{where_of(sources, *plan.control_row),
+                  "CurrentPeriod: " + now + " moves the current period from " + was +
+                      ", but the monthly amounts of GLACTVTY on file are counted back from it, "
+                      "so every one would stand in another month: opening a period moves it "
+                      "with them; else replace GLACTVTY too, its months counted back from " +
+                      now};
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -1087,8 +1203,6 @@ void create_missing_files(DataFiles& files, Target& target, const Sources& sourc
   }
   target.found_database();
 }
-
-constexpr std::string_view DICTIONARY = "ZNIDX";
 
 // The definitions of the files the programs make themselves, where the dictionary lacks them.
 // The dictionary stays open: the lock set ends on it.
@@ -1188,6 +1302,7 @@ void Writer::write_row(const Source& source, CsvTable& table) {
     }
   }
   table.check_filled(record);
+  check_record_left(source.file_name, record, table.where());
   if (store(source, operation, std::move(record)) != platform::STATUS_OK) {
     throw StorageFailure{table.where() + ": the record cannot be written"};
   }
@@ -1257,6 +1372,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_chart_accounts(files, target, sources, plan, replace);
     const auto retyped = memo_retyping_fault(files, target, sources, replace);
     const auto control_before = first_record_on_file(files, target, CONTROL);
+    const bool activity_on_file = activity_kept(files, target, sources, replace);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
@@ -1265,6 +1381,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_own_records(files, target, sources, plan);
     if (retyped) throw *retyped;
     const auto control_after = first_record_on_file(files, target, CONTROL);
+    check_current_period_kept(control_before, control_after, activity_on_file, sources, plan);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));
     }

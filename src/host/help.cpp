@@ -48,7 +48,7 @@ UTF-8, with a header row of the record's field names. A repeated field is number
 record needs its key and every period, month, number, date, flag and account number (a few
 may be blank), each of its kind, and no value may hold a control character; a row whose key
 is on file changes only the columns it gives, and --replace empties each named file first.
-Amounts are plain decimals (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear and
+Amounts are whole cents (-1234.50). APACCTCN, PBCONTRL and MBCTL take FirstOpenYear and
 FirstOpenMonth. An unposted entries report (UNPST001.RPT) in the ledger's code page is copied
 as it is, and one saved as UTF-8 is stored in the code page. The first load creates every
 ledger file, empty, and the file dictionary. Loading waiting entries moves LastSerialNumber

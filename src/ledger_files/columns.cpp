@@ -43,15 +43,43 @@ std::optional<Decimal> parse_decimal(std::string_view text) {
 }
 
 // An amount text as the ledger writes one: no leading zeros, two decimals, a minus only below
-// zero; none when the decimal has more than two decimals. Done on the digits, so that the widest
+// zero; none when the decimal holds a fraction of a cent. Done on the digits, so that the widest
 // totals owed, beyond what 64 bits of cents hold, keep every digit.
-std::optional<std::string> amount_text(const Decimal& decimal) {
-  if (decimal.fraction.size() > 2) return std::nullopt;
+std::optional<std::string> amount_text(Decimal decimal) {
+  if (decimal.fraction.find_first_not_of('0', 2) != std::string_view::npos) return std::nullopt;
+  decimal.fraction = decimal.fraction.substr(0, 2);
   const auto first = std::min(decimal.whole.find_first_not_of('0'), decimal.whole.size() - 1);
   auto text = std::string(decimal.whole.substr(first)) + "." + std::string(decimal.fraction) +
               std::string(2 - decimal.fraction.size(), '0');
   const bool zero = text.find_first_not_of("0.") == std::string::npos;
   return decimal.negative && !zero ? "-" + text : text;
+}
+
+// The whole cents a decimal that holds a fraction of a cent lies between, lower first, as the
+// ledger writes them: "1.00 and 1.01", "-1.01 and -1.00".
+std::string cents_around(const Decimal& decimal) {
+  const std::string toward_zero_fraction(decimal.fraction.substr(0, 2));
+  std::string digits = std::string(decimal.whole) + toward_zero_fraction +
+                       std::string(2 - toward_zero_fraction.size(), '0');
+  const auto toward_zero = *amount_text({decimal.negative, decimal.whole, toward_zero_fraction});
+  // A cent further from zero, carried through the digits.
+  auto at = digits.size();
+  while (at > 0 && digits[at - 1] == '9') digits[--at] = '0';
+  if (at == 0) {
+    digits.insert(digits.begin(), '1');
+  } else {
+    ++digits[at - 1];
+  }
+  const std::string_view further(digits);
+  const auto away = *amount_text({decimal.negative, further.substr(0, further.size() - 2),
+                                  further.substr(further.size() - 2)});
+  return decimal.negative ? away + " and " + toward_zero : toward_zero + " and " + away;
+}
+
+// An amount given with a fraction of a cent: the ledger keeps whole cents, and a statement that
+// rounded each account and its totals apart would print totals a cent away from their lines.
+std::string fraction_of_a_cent(std::string_view value, const Decimal& decimal) {
+  return show(value) + " is not a whole number of cents: it lies between " + cents_around(decimal);
 }
 
 std::string format_cents(std::int64_t cents) {
@@ -102,6 +130,27 @@ std::string canonical(const Decimal& decimal) {
   return text;
 }
 
+// Amounts added up in binary fractions, one amount of cents after another, end a few steps of
+// the double away from the whole cent they stand for (-6230.410000000005). Such a sum is taken
+// while it lies no further off than a million additions could take it, and never further than a
+// thousandth of a cent: a value further off was never a sum of cents (1.005 lies half a cent off),
+// or one whose rounding has already built up, and the statements, which round each account to
+// the cent but add their totals from the amounts, would print totals a cent away from their
+// lines (five hundred accounts each a thousandth of a cent off the same way would not yet move a
+// total by half a cent). The double nearest a whole cent is always taken: at the largest amounts
+// kept, a double's step is most of a cent.
+constexpr double SUM_STEPS_OFF = 1 << 20;
+constexpr double MOST_CENTS_OFF = 1e-3;
+
+bool near_whole_cents(double value) {
+  const double cents = std::nearbyint(value * 100.0);
+  if (cents / 100.0 == value) return true;
+  // Taken in one rounding: the product rounded first could hide how far off it lies.
+  const double off = std::fabs(std::fma(value, 100.0, -cents));
+  const double step = std::nextafter(std::fabs(value), HUGE_VAL) - std::fabs(value);
+  return off <= std::min(SUM_STEPS_OFF * step * 100.0, MOST_CENTS_OFF);
+}
+
 // A binary amount is taken when the double it reads as is dumped as the same number, so that
 // it comes back from a dump as it went in.
 std::optional<std::string> set_binary(std::string& record, const Column& column,
@@ -125,6 +174,7 @@ std::optional<std::string> set_binary(std::string& record, const Column& column,
   if (std::fabs(*stored) >= ACTIVITY_AMOUNT_LIMIT) {
     return show(value) + " is too large to be kept to the cent" + kept;
   }
+  if (!near_whole_cents(*stored)) return fraction_of_a_cent(value, *decimal);
   write_double(record, field, *stored, column.index);
   return std::nullopt;
 }
@@ -237,8 +287,10 @@ std::optional<std::string> checked_value(const Field& field, std::string_view va
     case Kind::Amount:
     case Kind::RightAmount: {
       const auto decimal = parse_decimal(value);
-      if (!decimal || decimal->fraction.size() > 2) return "malformed amount " + show(value);
-      stored = *amount_text(*decimal);
+      if (!decimal) return "malformed amount " + show(value);
+      const auto text = amount_text(*decimal);
+      if (!text) return fraction_of_a_cent(value, *decimal);
+      stored = *text;
       if (stored.size() > static_cast<std::size_t>(field.width)) {
         return amount_does_not_fit(field, value, stored);
       }

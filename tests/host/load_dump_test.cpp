@@ -328,6 +328,10 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "GLCTL.csv:2: PostedDataStart: 2701 is after the CurrentPeriod 2612: the posted entries "
        "report would refuse every period; give the oldest month of posted entries, or leave it "
        "blank"},
+      // Where the period summaries clear: the proof list finds every line there in error.
+      {"GLCTL.csv", "PostDumpAccount\n9999.00\n",
+       "GLCTL.csv:2: PostDumpAccount: 9999.00 is not before 9999.00, where the period summaries "
+       "clear: the proof list would find every entry with a line sent to it in error"},
       {"GLCTL.csv", "CurrentPeriod,FirstOpenPeriod\n2606,2606\n",
        "GLCTL.csv:2: PostedDataStart: 2607 is after the CurrentPeriod 2606: the posted entries "
        "report would refuse every period; give the oldest month of posted entries, or leave it "
@@ -414,6 +418,19 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
        "BudgetAmount: malformed amount \"12.3.4\""},
       {"GLACTVTY.csv", "Account,ActivityKind,ForwardBalance\n1010.00,0,1e3\n",
        "ForwardBalance: malformed amount \"1e3\""},
+      // A fraction of a cent, in every amount column: the statements would round each account
+      // and their totals apart.
+      {"GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts1\n1010.00,0,1.005\n",
+       "MonthlyAmounts1: \"1.005\" is not a whole number of cents: it lies between 1.00 and 1.01"},
+      {"GLBUDGET.csv", "Account,BudgetPeriod,BudgetAmount\n4100.00,2612,9.999\n",
+       "BudgetAmount: \"9.999\" is not a whole number of cents: it lies between 9.99 and 10.00"},
+      {"GLWRKAMT.csv", "SerialNumber,SerialSuffix,LineNumber,CreditAmount\n000500,0,001,-0.005\n",
+       "CreditAmount: \"-0.005\" is not a whole number of cents: it lies between -0.01 and 0.00"},
+      {"GLPSTAMT.csv", "SerialNumber,SerialSuffix,LineNumber,DebitAmount\n000173,0,001,-99.999\n",
+       "DebitAmount: \"-99.999\" is not a whole number of cents: it lies between -100.00 and "
+       "-99.99"},
+      {"GLSUMDUE.csv", "SummaryKind,SummaryPeriod,OtherCredits\nN,2612,0.0001\n",
+       "OtherCredits: \"0.0001\" is not a whole number of cents: it lies between 0.00 and 0.01"},
       // A control character would act on the terminal or the printer of every report.
       {"GLACCTNN.csv", "Account,Description\n1010.00,Cash\x1b[2J\n",
        "Description: holds a control character (code 27) at character 5; no value may hold codes "
@@ -433,6 +450,124 @@ TEST_F(LoadDumpTest, EachKindRefusesAValueItCannotHold) {
     EXPECT_EQ(dump_all(data), before) << c.text;
     fs::remove(input);
   }
+}
+
+// The monthly amounts are counted back from the current period: a load that moved it over the
+// activity on file put every amount in another month (January 2027 printed December's sales).
+// It moves with the activity given anew, or over books with no activity yet.
+TEST_F(LoadDumpTest, TheCurrentPeriodMovesOnlyWithTheActivityCountedFromIt) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const auto before = dump_all(data);
+  const auto moved = write_input("GLCTL.csv", "CurrentPeriod\n2701\n");
+  EXPECT_EQ(load({moved}),
+            moved.string() +
+                ":2: CurrentPeriod: 2701 moves the current period from 2612, but the monthly "
+                "amounts of GLACTVTY on file are counted back from it, so every one would stand in "
+                "another month: opening a period moves it with them; else replace GLACTVTY too, "
+                "its months counted back from 2701");
+  EXPECT_EQ(dump_all(data), before);
+
+  auto control = dump(data, "GLCTL");
+  const auto at = control.find(",2609,2612,");
+  ASSERT_NE(at, std::string::npos);
+  control.replace(at, 11, ",2609,2701,");
+  std::ofstream(moved, std::ios::binary) << control;
+  const auto activity =
+      write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts2\n4100.00,0,-21922.59\n");
+  ASSERT_EQ(load({moved, activity}, true), std::nullopt);
+  EXPECT_NE(dump(data, "GLCTL").find(",2609,2701,"), std::string::npos);
+
+  // No activity yet: nothing stands in the wrong month.
+  std::ofstream(activity, std::ios::binary) << "Account,ActivityKind\n";
+  ASSERT_EQ(load({activity}, true), std::nullopt);
+  std::ofstream(moved, std::ios::binary) << "CurrentPeriod\n2702\n";
+  EXPECT_EQ(load({moved}), std::nullopt);
+}
+
+// The totals a summary owes come from balanced entries; totals whose debits did not come to their
+// credits would post a summary entry out of balance, and the balance sheet with it. They are
+// judged as the load leaves the record: a row alone, or a column given over a record on file.
+TEST_F(LoadDumpTest, TheTotalsOwedBalanceAsTheLoadLeavesThem) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const std::string columns =
+      "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,OtherDebits\n";
+  const auto owed = write_input("GLSUMDUE.csv", columns + "N,2612,130.00,20.00,-5.00,105.00\n");
+  ASSERT_EQ(load({owed}), std::nullopt);
+  const auto before = dump_all(data);
+  const std::string unbalanced =
+      ": the totals owed do not balance: the debits (BalanceSheetDebits "
+      "and OtherDebits) come to ";
+  struct Case {
+    std::string text, refusal;
+  };
+  const Case cases[] = {
+      {"SummaryKind,SummaryPeriod,BalanceSheetCredits\nY,,5.00\n",
+       unbalanced + "0.00 and the credits (BalanceSheetCredits and OtherCredits) to 5.00, so the "
+                    "summary entry posted from them would be out of balance, and the balance "
+                    "sheet with it"},
+      {"SummaryKind,SummaryPeriod,OtherDebits\nN,2612,105.01\n",
+       unbalanced + "125.01 and the credits (BalanceSheetCredits and OtherCredits) to 125.00, so "
+                    "the summary entry posted from them would be out of balance, and the balance "
+                    "sheet with it"},
+  };
+  for (const auto& c : cases) {
+    const auto input = write_input("GLSUMDUE.csv", c.text);
+    EXPECT_EQ(load({input}), input.string() + ":2" + c.refusal) << c.text;
+    EXPECT_EQ(dump_all(data), before) << c.text;
+  }
+  // A first load refused so makes no data directory.
+  const auto fresh = root / "fresh";
+  const auto input = write_input("GLSUMDUE.csv", columns + "N,2612,0,0,0,0.01\n");
+  EXPECT_TRUE(load({input}, false, fresh).has_value());
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+// A new station's programs make its files by the ledger's own definitions in the dictionary: a
+// definition loaded that would make them otherwise stopped the station's first statement with
+// error 201. Another module's definition, or one of the ledger's written otherwise that makes the
+// same file, loads.
+TEST_F(LoadDumpTest, TheLedgersOwnFileDefinitionsMakeTheFilesItsRecordsNeed) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);
+  const std::string columns =
+      "DefinitionName,DefinitionRecordLength,DefinitionFlag,KeyNumbers1,KeyNumbers2,KeyNumbers3\n";
+  const auto refusal = [](const std::string& name, const std::string& file,
+                          const std::string& length) {
+    return ":2: DefinitionName: " + name + " is the definition each station's " + file +
+           " file is made by, and as this load leaves it, it would not make the file the ledger's "
+           "records need (record length " +
+           length +
+           ", flag Y, its keys as a dump writes them): a new station's file made by it could not "
+           "hold them; leave it out, as the load writes it itself";
+  };
+  struct Case {
+    std::string text, refusal;
+  };
+  const Case cases[] = {
+      {columns + "GLRPTOPT,20,Y,1,7,2\n", refusal("GLRPTOPT", "GLRPO", "60")},
+      {"DefinitionName,KeyNumbers3\nGLTMPJE,6\n", refusal("GLTMPJE", "GLTJE", "100")},
+      {"DefinitionName,DefinitionFlag\nGLTMPAMT,N\n", refusal("GLTMPAMT", "GLTAM", "90")},
+      // No key at all: no file could be made by it.
+      {"DefinitionName,KeyNumbers1\nGLRPTOPT,0\n", refusal("GLRPTOPT", "GLRPO", "60")},
+  };
+  int station = 4;
+  for (const auto& c : cases) {
+    // Each station run below makes its own files.
+    const auto before = dump_all(data);
+    const auto input = write_input("ZNIDX.csv", c.text);
+    EXPECT_EQ(load({input}), input.string() + c.refusal) << c.text;
+    EXPECT_EQ(dump_all(data), before) << c.text;
+    // A station the books have not met makes its report options by the definition, and prints.
+    const auto run = testing::run_kelto(data, root,
+                                        "--station 00" + std::to_string(++station) +
+                                            " run LDRPOSIT --options 1226NNNY --to printer");
+    EXPECT_EQ(run.status, 0) << c.text << run.err;
+  }
+  const auto input = write_input("ZNIDX.csv",
+                                 "DefinitionName,DefinitionRecordLength,DefinitionFlag,KeyNumbers1,"
+                                 "KeyNumbers2,KeyNumbers3,KeyNumbers4\nGLRPTOPT,0060,Y,1,7,2,0\n"
+                                 "ARTMPX,50,Y,1,1,5,\n");
+  ASSERT_EQ(load({input}), std::nullopt);
+  EXPECT_TRUE(dump(data, "ZNIDX").find("ARTMPX,50,Y,1,1,5") != std::string::npos);
 }
 
 // A folder with nothing to load in it is a wrong folder, or one a level too high: the load says

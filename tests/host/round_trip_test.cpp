@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 
+#include "frame/decimal_text.h"
 #include "host/csv_dump.h"
 #include "host/csv_load.h"
 #include "host/csv_table.h"
@@ -22,6 +23,7 @@
 #include "ledger_files/ledger_records.h"
 #include "ledger_files/line_protection.h"
 #include "ledger_files/period.h"
+#include "ledger_files/summary_records.h"
 #include "platform/terminal.h"
 #include "posting/support/books.h"
 
@@ -215,8 +217,11 @@ class RandomBooks {
       case 2:  // a sum of cents, as posting keeps it
         return (below(2000000) - 1000000) / 100.0 + (below(2000000) - 1000000) / 100.0 +
                below(1000) / 100.0;
-      case 3:
-        return std::ldexp(below(1 << 30) - (1 << 29), below(60) - 50);
+      case 3: {  // amounts of cents added one after another in binary, a hair off the cent
+        double sum = 0.0;
+        for (int n = below(400); n >= 0; --n) sum += (below(2000000) - 1000000) / 100.0;
+        return std::ldexp(sum, below(8));
+      }
       default:
         return (static_cast<double>(below(1 << 30)) * 4000 - 2e12) / 100.0;
     }
@@ -355,6 +360,21 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           if (number < "9999.00") chart_accounts.push_back(number);
           // A group account holds none of these records, nor a memo account a budget.
           not_of_type[number] += name == "GLBUDGET" ? "GM" : "G";
+        }
+        // The totals owed are those of balanced entries: their debits come to their credits.
+        if (name == "GLSUMDUE") {
+          using ledger_files::SummaryDueRecord;
+          const auto amount = [&](const ledger_files::Field& field) {
+            return ledger_files::read_text(record, field);
+          };
+          ledger_files::write_text(
+              record, SummaryDueRecord::OtherDebits,
+              frame::decimal_text_arithmetic(
+                  frame::DecimalOp::DEC_SUBTRACT,
+                  frame::decimal_text_arithmetic(frame::DecimalOp::DEC_ADD,
+                                                 amount(SummaryDueRecord::BalanceSheetCredits),
+                                                 amount(SummaryDueRecord::OtherCredits)),
+                  amount(SummaryDueRecord::BalanceSheetDebits)));
         }
         // The statements save the output block as the options form leaves it.
         if (name == "GLRPO001") {

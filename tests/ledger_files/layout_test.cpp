@@ -143,6 +143,23 @@ TEST(Columns, LoadedValuesAreCheckedAndStoredAsTheRecordHoldsThem) {
       {ActivityRecord::Fields, "CarriedBalance", "70368744177664", false, ""},
       {ActivityRecord::Fields, "MonthlyAmounts3", "-99999999999999", false, ""},
       {ActivityRecord::Fields, "ForwardBalance", "1.0000000000000001", false, ""},
+      // Whole cents are kept, however many zeros follow them; a fraction of a cent is refused in
+      // every amount. A binary sum of cents lies a hair off its cent and is taken; a value
+      // further off than such sums come, or than a thousandth of a cent, is refused.
+      {BudgetRecord::Fields, "BudgetAmount", "12.3400", true, "12.34"},
+      {JournalLineRecord::Fields, "DebitAmount", "-7.000", true, "-7.00"},
+      {JournalLineRecord::Fields, "CreditAmount", "0.005", false, ""},
+      {SummaryDueRecord::Fields, "OtherDebits", "12345678901234567.501", false, ""},
+      {ActivityRecord::Fields, "MonthlyAmounts1", "1.005", false, ""},
+      {ActivityRecord::Fields, "MonthlyAmounts1", "0.001", false, ""},
+      {ActivityRecord::Fields, "MonthlyAmounts1", "1.50000", true, "1.50"},
+      {ActivityRecord::Fields, "MonthlyAmounts1", "-6230.4100001", true, "-6230.4100001"},
+      {ActivityRecord::Fields, "MonthlyAmounts1", "-6230.410002", false, ""},
+      {ActivityRecord::Fields, "YearToDateEntries", "1.0000001", false, ""},
+      {ActivityRecord::Fields, "YearToDateEntries", "1.00000000001", true, "1.00000000001"},
+      {ActivityRecord::Fields, "CarriedBalance", "1000000.000001", true, "1000000.000001"},
+      {ActivityRecord::Fields, "CarriedBalance", "1000000.0001", false, ""},
+      {ActivityRecord::Fields, "CarriedBalance", "35184372088832.01", true, "35184372088832.01"},
   };
   for (const auto& c : cases) {
     const auto column = find_column(c.fields, c.column);
