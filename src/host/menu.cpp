@@ -74,15 +74,18 @@ std::vector<std::string> last_job_lines(const frame::Frame& frame, int rows) {
     return std::vector<std::string>{std::string(before.substr(0, before.size() - 1)),
                                     place + after};
   };
+  // A job the operator stopped holds what got out before Esc, never the whole report.
+  const std::string_view last = job.stopped ? "Last job, stopped part way: " : "Last printed job: ";
   switch (job.kind) {
     case platform::PrintedJob::Kind::none:
       return {"No job printed yet."};
     case platform::PrintedJob::Kind::device:
-      return shown("Last job went to ", " (" + kept_nowhere(job.place) + ").");
+      return shown(job.stopped ? "Last job, stopped part way, went to " : "Last job went to ",
+                   " (" + kept_nowhere(job.place) + ").");
     case platform::PrintedJob::Kind::appended_file:
-      return shown("Last printed job: the end of ", frame::job_whereabouts(job.place));
+      return shown(std::string(last) + "the end of ", frame::job_whereabouts(job.place));
     default:
-      return shown("Last printed job: ", frame::job_whereabouts(job.place));
+      return shown(last, frame::job_whereabouts(job.place));
   }
 }
 

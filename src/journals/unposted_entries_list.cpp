@@ -39,7 +39,7 @@ struct UnpostedPrintout {
   std::optional<platform::LineReader> lines;
   int input_number = 0;
   std::unique_ptr<frame::ReportOutput> output;
-  std::string job;  // where the last printing went; empty when it did not finish
+  EndedJob job;  // where the last printing went
   bool print_again = true;
 };
 
@@ -107,7 +107,7 @@ bool examine_before_printing(frame::Frame& frame, UnpostedPrintout& printout,
 }
 
 void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
-  printout.job.clear();
+  printout.job = {};
   open_unposted_report_file(frame, printout);
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = printout.block;
