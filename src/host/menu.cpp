@@ -27,8 +27,11 @@ namespace {
 constexpr int FIRST_JOB_ROW = 7;
 constexpr int JOBS_PER_COLUMN = 10;
 constexpr int MESSAGE_ROW = 21;
-// A message of more lines (a long path in it) starts higher, over the last job's line at most.
-constexpr std::size_t MESSAGE_LINES = 4;
+// A message of more lines (a long path in it) starts higher, up to the row below the jobs, and
+// the last job's lines move up before it: the last job keeps one row at least.
+constexpr int JOB_ROW = MESSAGE_ROW - 2;
+constexpr int FIRST_FREE_ROW = FIRST_JOB_ROW + JOBS_PER_COLUMN;
+constexpr std::size_t MESSAGE_LINES = MESSAGE_ROW + 1 - FIRST_FREE_ROW;
 constexpr std::size_t MESSAGE_WIDTH = 76;
 constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
@@ -134,13 +137,10 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
   const auto lines = std::min(message.size(), MESSAGE_LINES);
   const int first = std::min(MESSAGE_ROW, MESSAGE_ROW + 2 - static_cast<int>(lines));
-  constexpr int JOB_ROW = MESSAGE_ROW - 2;
-  const int job_rows = std::min(2, first - JOB_ROW);
-  if (job_rows > 0) {
-    int row = JOB_ROW;
-    for (const auto& line : last_job_lines(frame, job_rows))
-      frame::show_text_at(frame, row++, 3, line);
-  }
+  const int job_rows = std::clamp(first - JOB_ROW, 1, 2);
+  int job_row = first - job_rows;
+  for (const auto& line : last_job_lines(frame, job_rows))
+    frame::show_text_at(frame, job_row++, 3, line);
   for (std::size_t line = 0; line < lines; ++line) {
     const int row = first + static_cast<int>(line);
     frame::show_text_at(frame, row, 3, std::string(MESSAGE_WIDTH + 2, ' '));

@@ -183,6 +183,35 @@ TEST_P(LastJobWalk, ALongMessageLeavesTheLastJobOneWholeRow) {
   expect_terminal_given_back("0");
 }
 
+// A message of four rows and more (why the job cannot be shown, naming its long path) moves the
+// last job up, never over it.
+TEST_P(LastJobWalk, AMessageOfManyRowsLeavesTheLastJobARowAboveIt) {
+  auto folder = root;
+  for (int depth = 0; depth < 3; ++depth) folder /= "printer-files-of-the-joinery-at-ellerby-cross";
+  fs::create_directories(folder);
+  const auto place = folder / "office-printer.txt";
+  print_chart(place.string(), "2026-12-30T09:15");
+  // Something else has taken the printer file's place since.
+  fs::remove(place);
+  fs::create_directories(place);
+  start_menu("--printer '" + place.string() + "'");
+  screen_with(MENU_SHOWN);
+  keys("V");
+  const auto shown = screen_with("is a folder, not a plain file.");
+  const auto lines = lines_of(shown);
+  const auto said = std::find(lines.begin(), lines.end(), "  The report cannot be shown:");
+  ASSERT_TRUE(said != lines.end() && said != lines.begin()) << shown;
+  ASSERT_TRUE(said + 4 <= lines.end()) << shown;
+  EXPECT_NE((said + 3)->find("office-printer.txt is a folder, not a plain file."),
+            std::string::npos)
+      << shown;
+  const auto job = *(said - 1);
+  EXPECT_TRUE(job.starts_with("  Last printed job: the end of ...")) << shown;
+  EXPECT_TRUE(job.ends_with("/office-printer.txt")) << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
 // A FIFO keeps nothing to show: the form names it after each job, the same place again
 // included, the menu names it, and V says why it shows nothing.
 TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {
