@@ -26,6 +26,13 @@ class ClosingRunWalk : public TerminalWalk {
     const auto loaded = kelto("load '" + folder.string() + "'");
     ASSERT_EQ(loaded.status, 0) << loaded.err;
   }
+  // Esc while the job waits on its full printer, well before its end, which then holds the note.
+  void stop_the_job_on(SlowPrinter& printer) {
+    ASSERT_TRUE(printer.held()) << "the job never waited on its printer";
+    ASSERT_TRUE(keys_waiting("Escape")) << "Esc never reached the terminal";
+    printer.take_to_the_end();
+    ASSERT_EQ(count_of(printer.received, TERMINATED), 1);
+  }
 };
 
 TEST_P(ClosingRunWalk, AfterAStatementFormLeftUnprintedItAsksForAnIncomeStatementFirst) {
@@ -63,10 +70,7 @@ TEST_P(ClosingRunWalk, AStatementStoppedPartWayIsSaidToBeStopped) {
   screen_with(MENU_SHOWN);
   keys("K");
   screen_with(SUSPEND_LINE);
-  ASSERT_TRUE(printer.held()) << "the job never waited on its printer";
-  ASSERT_TRUE(keys_waiting("Escape")) << "Esc never reached the terminal";
-  printer.take_to_the_end();
-  ASSERT_EQ(count_of(printer.received, TERMINATED), 1);
+  stop_the_job_on(printer);
   auto shown = screen_with("The balance sheet prints next.");
   EXPECT_NE(folded(shown).find("The closing income statement was stopped part way: " + place +
                                ". The balance sheet prints next."),
@@ -92,26 +96,20 @@ TEST_P(ClosingRunWalk, AStatementStoppedPartWayIsSaidToBeStopped) {
   keys("F9");
   read_the_warnings_and_go_on();
   screen_with(SUSPEND_LINE);
-  ASSERT_TRUE(printer.held()) << "the job never waited on its printer";
-  ASSERT_TRUE(keys_waiting("Escape")) << "Esc never reached the terminal";
-  printer.take_to_the_end();
+  stop_the_job_on(printer);
   shown = screen_with("Printing stopped: " + place);
   EXPECT_EQ(shown.find("Printed:"), std::string::npos) << shown;
   keys("Escape");
-  shown = screen_with(MENU_SHOWN);
-  EXPECT_NE(folded(shown).find("Last job, stopped part way, went to " + place + " (a FIFO)."),
-            std::string::npos)
-      << shown;
-  leave_the_ledger();
-  expect_terminal_given_back("0");
-  // The ledger started anew knows it from the station's note.
-  start_menu("--printer '" + place + "'");
-  shown = screen_with(MENU_SHOWN);
-  EXPECT_NE(folded(shown).find("Last job, stopped part way, went to " + place + " (a FIFO)."),
-            std::string::npos)
-      << shown;
-  leave_the_ledger();
-  expect_terminal_given_back("0");
+  // Then the ledger started anew knows it from the station's note.
+  for (int start = 1; start <= 2; ++start) {
+    if (start == 2) start_menu("--printer '" + place + "'");
+    shown = screen_with(MENU_SHOWN);
+    EXPECT_NE(folded(shown).find("Last job, stopped part way, went to " + place + " (a FIFO)."),
+              std::string::npos)
+        << start << shown;
+    leave_the_ledger();
+    expect_terminal_given_back("0");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ClosingRunWalk, ::testing::Values(25, 24));
