@@ -133,6 +133,7 @@ std::optional<std::string> check_amount(const OptionField& field, std::string_vi
   const auto most = cents_of(other);
   const auto cents = cents_of(value);
   if (!most || !cents || *cents <= *most) return std::nullopt;
+  if (limit.zero_is_solved_for && *most == 0) return std::nullopt;
   return std::string(value) + " is more than " + std::string(limit.what) + ", " + other;
 }
 

@@ -83,10 +83,13 @@ struct ChoicesWhen {
   std::string_view because = {};
 };
 
-// Another amount field that this one may not exceed (the salvage value and the cost).
+// Another amount field that this one may not exceed (the salvage value and the cost), and
+// whether a zero there stands for a figure still to be solved, which nothing exceeds (the loan's
+// payment and amount).
 struct NotAbove {
   Field other = {};
   std::string_view what = {};  // empty: there is no such field
+  bool zero_is_solved_for = false;
 };
 
 struct OptionField {

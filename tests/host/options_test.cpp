@@ -113,14 +113,15 @@ TEST(OptionsTest, AFieldItsProgramDoesNotReadUnderAnotherChoiceMayHoldAnything) 
 }
 
 // A field refuses what its program would refuse of it, with the program's reason: the loan's
-// payments a year, the lives that accelerated cost recovery knows, a salvage value above the
-// cost.
+// payments a year and a payment above the loan, the lives that accelerated cost recovery knows,
+// a salvage value above the cost.
 TEST(OptionsTest, AFieldRefusesWhatItsProgramWouldRefuse) {
   const auto right = [](std::string_view text, std::size_t width) {
     return std::string(width - text.size(), ' ') + std::string(text);
   };
-  const auto loan = [&](std::string_view per_year) {
-    return std::string(80, ' ') + right("10000.00", 12) + right("", 10) + right("7.25", 6) +
+  const auto loan = [&](std::string_view per_year, std::string_view amount = "10000.00",
+                        std::string_view payment = "") {
+    return std::string(80, ' ') + right(amount, 12) + right(payment, 10) + right("7.25", 6) +
            right("360", 3) + right(per_year, 2) + "123026";
   };
   const auto asset = [&](char method, std::string_view life, std::string_view salvage) {
@@ -138,6 +139,12 @@ TEST(OptionsTest, AFieldRefusesWhatItsProgramWouldRefuse) {
       {"LDRAMORT", loan("13"), "Payments a year (positions 112-113): 13 is outside 1 to 12"},
       {"LDRAMORT", loan("6"), ""},
       {"LDRAMORT", loan("12"), ""},
+      {"LDRAMORT", loan("12", "10000.00", "10000.01"),
+       "Payment (positions 93-102): 10000.01 is more than the loan amount, 10000.00"},
+      {"LDRAMORT", loan("12", "10000", "10000.00"), ""},
+      // A loan amount of nothing is the one solved for.
+      {"LDRAMORT", loan("12", "0", "900.00"), ""},
+      {"LDRAMORT", loan("12", "", "900.00"), ""},
       {"LDRASSET", asset('5', "7", "0"),
        "Useful life in years (positions 37-38): method 5 takes 3, 5, 10 or 15, not 7"},
       {"LDRASSET", asset('5', "40", "0"),
