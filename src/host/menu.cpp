@@ -134,8 +134,15 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   draw_jobs(frame, state);
   // A long message, such as why the data files cannot be read, goes on to the row below, and
   // one longer still starts higher: the last job takes the rows above it.
-  const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
-  const auto lines = std::min(message.size(), MESSAGE_LINES);
+  auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
+  // Longer still, the message keeps its end, which says why (a path runs on before it): what is
+  // left out is marked.
+  if (message.size() > MESSAGE_LINES) {
+    const auto last = frame::place_within("..." + message.back(), MESSAGE_WIDTH);
+    message.resize(MESSAGE_LINES - 1);
+    message.push_back(last);
+  }
+  const auto lines = message.size();
   const int first = std::min(MESSAGE_ROW, MESSAGE_ROW + 2 - static_cast<int>(lines));
   const int job_rows = std::clamp(first - JOB_ROW, 1, 2);
   int job_row = first - job_rows;
