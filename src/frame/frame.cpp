@@ -87,6 +87,7 @@ platform::PrintedJob last_printed_job(const StationSettings& station) {
   if (job.kind == platform::PrintedJob::Kind::none) job.kind = platform::PrintedJob::Kind::job_file;
   job.from = station.last_report_from;
   job.to = station.last_report_to;
+  job.stopped = station.last_report_stopped;
   return job;
 }
 
@@ -95,6 +96,7 @@ void set_last_printed_job(StationSettings& station, const platform::PrintedJob& 
   station.last_report_kind = static_cast<int>(job.kind);
   station.last_report_from = job.from;
   station.last_report_to = job.to;
+  station.last_report_stopped = job.stopped;
 }
 
 std::string file_failure(const Frame& frame) {

@@ -44,6 +44,7 @@ std::string encode_hand_over(const HandOver& hand_over) {
   writer.number(s.last_report_kind);
   writer.number(s.last_report_from);
   writer.number(s.last_report_to);
+  writer.number(s.last_report_stopped ? 1 : 0);
   writer.number(s.jobs_printed);
   writer.text(s.form_place.program);
   writer.number(s.form_place.field);
@@ -82,6 +83,7 @@ std::optional<HandOver> decode_hand_over(std::string_view bytes) {
   s.last_report_kind = static_cast<int>(reader.number());
   s.last_report_from = reader.number();
   s.last_report_to = reader.number();
+  s.last_report_stopped = reader.number() != 0;
   s.jobs_printed = static_cast<int>(reader.number());
   s.form_place.program = reader.text();
   s.form_place.field = static_cast<int>(reader.number());

@@ -43,10 +43,12 @@ struct StationSettings {
   std::deque<std::string> keys;
   int outcome = OUTCOME_DONE;
   // Where the last printed job went, for the menu: its place, its kind (platform::PrintedJob's),
-  // the bytes of a file it was appended to, and how many jobs the station has printed.
+  // the bytes of a file it was appended to, whether the operator stopped it, and how many jobs
+  // the station has printed.
   std::string last_report;
   int last_report_kind = 0;
   std::uint64_t last_report_from = 0, last_report_to = 0;
+  bool last_report_stopped = false;
   int jobs_printed = 0;
   FormPlace form_place;
   // A printed job the viewer shows once in place of the station's report file.

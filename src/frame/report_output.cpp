@@ -315,7 +315,7 @@ void ReportOutput::close() {
     frame_.printer.abandon_job();
     return;
   }
-  retry_printer([&] { return frame_.printer.close_job(); });
+  retry_printer([&] { return frame_.printer.close_job(stopped_); });
   note_finished_job(frame_);
 }
 

@@ -90,8 +90,10 @@ frame::NextProgram start_statement(frame::Frame& frame, int number,
 }
 
 // The report of the statement that came back: on the screen when it went there, else the job
-// it went to, named.
-void show_statement(frame::Frame& frame, std::string_view title, const ReportOptionsRecord& saved) {
+// it went to, named, and said to be cut short when the operator stopped it (the report on the
+// screen ends on its own note). `next` is what a key goes on to.
+void show_statement(frame::Frame& frame, std::string_view title, const ReportOptionsRecord& saved,
+                    std::string_view next) {
   const auto destination =
       ledger_files::field_slice(saved.text, ReportOptionsRecord::SavedOutputBlock);
   const auto not_printed = std::string(title) + " was not printed.";
@@ -104,12 +106,14 @@ void show_statement(frame::Frame& frame, std::string_view title, const ReportOpt
     }
     return;
   }
-  const auto& job = frame.station().last_report;
-  frame::show_message_and_wait(
-      frame,
-      job.empty() ? not_printed
-                  : std::string(title) + " printed: " + frame::job_place(frame, job) + ".",
-      frame::MessageWaitEnd::keep_going);
+  const auto job = frame::last_printed_job(frame.station());
+  std::string said = not_printed;
+  if (!job.place.empty()) {
+    said = std::string(title) + (job.stopped ? " was stopped part way: " : " printed: ") +
+           frame::job_place(frame, job.place) + ".";
+  }
+  frame::show_message_and_wait(frame, said + (next.empty() ? "" : "  ") + std::string(next),
+                               frame::MessageWaitEnd::keep_going);
 }
 
 }  // namespace
@@ -131,11 +135,11 @@ frame::NextProgram run_closing_statements(frame::Frame& frame) {
     return back_to_menu(frame);
   }
   if (navigation.CurrentProgramNumber == INCOME_STATEMENT_NUMBER) {
-    show_statement(frame, "The closing income statement", *saved);
+    show_statement(frame, "The closing income statement", *saved, "The balance sheet prints next.");
     return start_statement(frame, BALANCE_SHEET_NUMBER, *saved);
   }
   if (navigation.CurrentProgramNumber == BALANCE_SHEET_NUMBER) {
-    show_statement(frame, "The closing balance sheet", *saved);
+    show_statement(frame, "The closing balance sheet", *saved, "");
     frame::show_message_and_wait(
         frame, "The closing run is over.  No period was closed: that is the year end's.",
         frame::MessageWaitEnd::keep_going);

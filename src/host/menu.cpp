@@ -27,8 +27,11 @@ namespace {
 constexpr int FIRST_JOB_ROW = 7;
 constexpr int JOBS_PER_COLUMN = 10;
 constexpr int MESSAGE_ROW = 21;
-// A message of more lines (a long path in it) starts higher, over the last job's line at most.
-constexpr std::size_t MESSAGE_LINES = 4;
+// A message of more lines (a long path in it) starts higher, up to the row below the jobs, and
+// the last job's lines move up before it: the last job keeps one row at least.
+constexpr int JOB_ROW = MESSAGE_ROW - 2;
+constexpr int FIRST_FREE_ROW = FIRST_JOB_ROW + JOBS_PER_COLUMN;
+constexpr std::size_t MESSAGE_LINES = MESSAGE_ROW + 1 - FIRST_FREE_ROW;
 constexpr std::size_t MESSAGE_WIDTH = 76;
 constexpr std::string_view MENU_KEYS =
     "A letter or the arrows and Enter choose a job.  V views the last printed job.";
@@ -74,15 +77,18 @@ std::vector<std::string> last_job_lines(const frame::Frame& frame, int rows) {
     return std::vector<std::string>{std::string(before.substr(0, before.size() - 1)),
                                     place + after};
   };
+  // A job the operator stopped holds what got out before Esc, never the whole report.
+  const std::string_view last = job.stopped ? "Last job, stopped part way: " : "Last printed job: ";
   switch (job.kind) {
     case platform::PrintedJob::Kind::none:
       return {"No job printed yet."};
     case platform::PrintedJob::Kind::device:
-      return shown("Last job went to ", " (" + kept_nowhere(job.place) + ").");
+      return shown(job.stopped ? "Last job, stopped part way, went to " : "Last job went to ",
+                   " (" + kept_nowhere(job.place) + ").");
     case platform::PrintedJob::Kind::appended_file:
-      return shown("Last printed job: the end of ", frame::job_whereabouts(job.place));
+      return shown(std::string(last) + "the end of ", frame::job_whereabouts(job.place));
     default:
-      return shown("Last printed job: ", frame::job_whereabouts(job.place));
+      return shown(last, frame::job_whereabouts(job.place));
   }
 }
 
@@ -128,16 +134,20 @@ void draw_menu(frame::Frame& frame, const MenuState& state) {
   draw_jobs(frame, state);
   // A long message, such as why the data files cannot be read, goes on to the row below, and
   // one longer still starts higher: the last job takes the rows above it.
-  const auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
-  const auto lines = std::min(message.size(), MESSAGE_LINES);
-  const int first = std::min(MESSAGE_ROW, MESSAGE_ROW + 2 - static_cast<int>(lines));
-  constexpr int JOB_ROW = MESSAGE_ROW - 2;
-  const int job_rows = std::min(2, first - JOB_ROW);
-  if (job_rows > 0) {
-    int row = JOB_ROW;
-    for (const auto& line : last_job_lines(frame, job_rows))
-      frame::show_text_at(frame, row++, 3, line);
+  auto message = frame::wrap_words(state.message, MESSAGE_WIDTH);
+  // Longer still, the message keeps its end, which says why (a path runs on before it): what is
+  // left out is marked.
+  if (message.size() > MESSAGE_LINES) {
+    const auto last = frame::place_within("..." + message.back(), MESSAGE_WIDTH);
+    message.resize(MESSAGE_LINES - 1);
+    message.push_back(last);
   }
+  const auto lines = message.size();
+  const int first = std::min(MESSAGE_ROW, MESSAGE_ROW + 2 - static_cast<int>(lines));
+  const int job_rows = std::clamp(first - JOB_ROW, 1, 2);
+  int job_row = first - job_rows;
+  for (const auto& line : last_job_lines(frame, job_rows))
+    frame::show_text_at(frame, job_row++, 3, line);
   for (std::size_t line = 0; line < lines; ++line) {
     const int row = first + static_cast<int>(line);
     frame::show_text_at(frame, row, 3, std::string(MESSAGE_WIDTH + 2, ' '));

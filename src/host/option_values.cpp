@@ -1,6 +1,7 @@
 // Checking, aligning and placing the values of options fields.
 #include "host/option_values.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame/picture.h"
@@ -77,14 +78,63 @@ std::optional<std::string> check_decimal(std::string_view value,
   return std::nullopt;
 }
 
-std::optional<std::string> check_whole_number(const OptionField& field, std::string_view value) {
+bool among(const ledger_files::WholeChoices& choices, int number) {
+  return std::find(choices.values.begin(), choices.values.end(), number) != choices.values.end();
+}
+
+// The other field's value as it stands in the options text, without its blanks.
+std::string other_value(std::string_view options, const ledger_files::Field& other) {
+  const auto start = static_cast<std::size_t>(other.position - 1);
+  if (start >= options.size()) return {};
+  return trimmed(options.substr(start, static_cast<std::size_t>(other.width)));
+}
+
+std::optional<std::string> check_whole_number(const OptionField& field, std::string_view value,
+                                              std::string_view options) {
   if (!all_digits(value)) return "\"" + std::string(value) + "\" is not a whole number";
   const int number = number_of(value);
+  const auto& when = field.choices_when;
+  if (when.position != 0 &&
+      other_value(options, {"", when.position, static_cast<int>(when.value.size())}) ==
+          when.value) {
+    if (among(when.choices, number)) return std::nullopt;
+    return std::string(when.because) + " " + std::string(when.choices.named) + ", not " +
+           std::to_string(number);
+  }
   if (number < field.minimum || number > field.maximum) {
     return std::to_string(number) + " is outside " + std::to_string(field.minimum) + " to " +
            std::to_string(field.maximum);
   }
+  if (!field.choices.values.empty() && !among(field.choices, number)) {
+    return std::to_string(number) + " is not one of " + std::string(field.choices.named);
+  }
   return std::nullopt;
+}
+
+// Amounts of two decimals at most, in cents; none when the text is not one.
+std::optional<long long> cents_of(std::string_view text) {
+  if (check_decimal(text, 2, "an amount")) return std::nullopt;
+  const auto point = text.find('.');
+  const auto whole = text.substr(0, point);
+  auto fraction =
+      point == std::string_view::npos ? std::string() : std::string(text.substr(point + 1));
+  fraction.resize(2, '0');
+  long long cents = 0;
+  for (const char c : std::string(whole) + fraction) cents = cents * 10 + (c - '0');
+  return cents;
+}
+
+std::optional<std::string> check_amount(const OptionField& field, std::string_view value,
+                                        std::string_view options) {
+  if (auto problem = check_decimal(value, 2, "an amount")) return problem;
+  const auto& limit = field.not_above;
+  if (limit.what.empty()) return std::nullopt;
+  const auto other = other_value(options, limit.other);
+  const auto most = cents_of(other);
+  const auto cents = cents_of(value);
+  if (!most || !cents || *cents <= *most) return std::nullopt;
+  if (limit.zero_is_solved_for && *most == 0) return std::nullopt;
+  return std::string(value) + " is more than " + std::string(limit.what) + ", " + other;
 }
 
 std::optional<std::string> check_letter(const OptionField& field, std::string_view value) {
@@ -163,11 +213,11 @@ std::optional<std::string> check_option(const OptionField& field, std::string_vi
     case K::account:
       return check_account(value);
     case K::amount:
-      return check_decimal(value, 2, "an amount");
+      return check_amount(field, value, options);
     case K::rate:
       return check_decimal(value, std::nullopt, "a rate");
     case K::whole_number:
-      return check_whole_number(field, value);
+      return check_whole_number(field, value, options);
     case K::text:
     case K::code:
       break;

@@ -274,23 +274,6 @@ OptionContext form_context(frame::Frame& frame) {
   return context;
 }
 
-// Whether the job ends with the note that the operator stopped it. A FIFO or a device is not
-// read back: nothing there could be.
-bool stopped_by_operator(const frame::Frame& frame, const platform::PrintedJob& job) {
-  if (job.kind != platform::PrintedJob::Kind::job_file &&
-      job.kind != platform::PrintedJob::Kind::appended_file) {
-    return false;
-  }
-  auto opened = open_report_file(frame, job.place);
-  if (!opened) return false;
-  const auto part = printed_part(frame.hand_over.station, job.place);
-  const auto end = part.to ? *part.to : opened.file.size().value_or(0);
-  const auto tail = std::min<std::uint64_t>(end - std::min(end, part.from), 4096);
-  std::string text(static_cast<std::size_t>(tail), '\0');
-  const auto got = opened.file.read_at(end - tail, text.data(), text.size());
-  return got && text.find(frame::TERMINATED_TEXT) != std::string::npos;
-}
-
 // Where the job that the program printed went, when it printed one since the form started it:
 // within the data directory, from there. A job to the same place as the one before is new all
 // the same.
@@ -298,11 +281,8 @@ std::string printed_since(const frame::Frame& frame, const frame::FormPlace& pla
   const auto& station = frame.hand_over.station;
   if (station.last_report.empty() || station.jobs_printed == place.jobs_printed) return {};
   const auto job = frame::last_printed_job(station);
-  std::string said = "Printed: ";
-  if (job.kind != platform::PrintedJob::Kind::device) {
-    if (stopped_by_operator(frame, job)) said = "Printing stopped: ";
-    if (job.kind == platform::PrintedJob::Kind::appended_file) said += "the end of ";
-  }
+  std::string said = job.stopped ? "Printing stopped: " : "Printed: ";
+  if (job.kind == platform::PrintedJob::Kind::appended_file) said += "the end of ";
   // The message has one row.
   return said + frame::place_within(frame::job_place(frame, job.place),
                                     MESSAGE_ROOM - std::min(said.size(), MESSAGE_ROOM));

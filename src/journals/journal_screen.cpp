@@ -12,8 +12,7 @@ constexpr int ANSWER_COLUMN = 54;
 constexpr std::string_view QUESTION = "Did the report print correctly?   (Y/N)";
 constexpr std::string_view YES_OR_NO = "YyNn";
 constexpr std::string_view PRINTED = "Printed: ";
-// The job's place is centred on one row with a blank left at either edge.
-constexpr std::size_t JOB_ROOM = 78 - PRINTED.size();
+constexpr std::string_view STOPPED = "Printing stopped: ";
 constexpr std::string_view UNFINISHED = "The printing did not finish: no whole job was printed.";
 
 // The key with a lower-case letter folded, and whether it is one that takes the shown place.
@@ -45,9 +44,10 @@ std::string read_one_key(frame::Frame& frame, int row, int column, std::string_v
   }
 }
 
-std::string printed_job(const frame::Frame& frame) {
-  const auto job = frame.printer.last_job();
-  return job.empty() ? std::string{} : frame::job_place(frame, job);
+EndedJob printed_job(const frame::Frame& frame) {
+  const auto& job = frame.printer.last_printed_job();
+  if (job.place.empty()) return {};
+  return {frame::job_place(frame, job.place), job.stopped};
 }
 
 PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
@@ -55,9 +55,12 @@ PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
   frame::show_text_at(frame, frame::MESSAGE_ROW, 1,
                       std::string(static_cast<std::size_t>(clear_width), ' '));
   frame::show_text_at(frame, frame::MESSAGE_ROW, QUESTION_COLUMN, QUESTION);
-  const auto job = question.job.empty()
-                       ? std::string(UNFINISHED)
-                       : std::string(PRINTED) + frame::place_within(question.job, JOB_ROOM);
+  // The job's place is centred on one row with a blank left at either edge.
+  const auto said = question.job.stopped ? STOPPED : PRINTED;
+  const auto job =
+      question.job.place.empty()
+          ? std::string(UNFINISHED)
+          : std::string(said) + frame::place_within(question.job.place, 78 - said.size());
   frame::show_text_at(frame, frame::MESSAGE_ROW + 2, frame::centred_column(job.size()), job);
   frame::show_text_at(frame, frame::MESSAGE_ROW + 3,
                       frame::centred_column(question.what_yes_does.size()), question.what_yes_does);

@@ -20,11 +20,17 @@ inline constexpr char BLOCK_CHARACTER = static_cast<char>(219);
 
 enum class PrintedAnswer { yes, no, escape };
 
-// What the question is about: the job it printed (empty when the printing did not finish), what
-// "Y" does, the answers for the status line, and what "Y" leaves (none when there is nothing to
-// say).
+// The job a printing ended with, as the question names it: its place (empty when the printing did
+// not finish), and whether the operator stopped it before the report's end.
+struct EndedJob {
+  std::string place;
+  bool stopped = false;
+};
+
+// What the question is about: the job it printed, what "Y" does, the answers for the status line,
+// and what "Y" leaves (none when there is nothing to say).
 struct PrintedQuestion {
-  std::string job;
+  EndedJob job;
   std::string what_yes_does;
   std::string_view answers;
   std::string_view what_yes_leaves = {};
@@ -36,6 +42,6 @@ PrintedAnswer ask_report_printed_correctly(frame::Frame& frame, int clear_width,
                                            const PrintedQuestion& question);
 
 // The job the report output just closed, as the question names it.
-std::string printed_job(const frame::Frame& frame);
+EndedJob printed_job(const frame::Frame& frame);
 
 }  // namespace kelto::journals

@@ -58,7 +58,7 @@ struct PostList {
   frame::OutputBlock block;
   int references = 0;               // lines on missing accounts or on the post dump account
   std::vector<ListedEntry> listed;  // what the last printing listed, in its order
-  std::string job;                  // where the last printing went; empty when it did not finish
+  EndedJob job;                     // where the last printing went
   bool print_again = true;
 };
 
@@ -231,7 +231,7 @@ void print_other_module_post_list(frame::Frame& frame, PostList& list) {
   open_post_list_files(frame, list);
   list.references = 0;
   list.listed.clear();
-  list.job.clear();
+  list.job = {};
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = list.block;
   if (printer_block.to_screen()) printer_block.destination = 'L';

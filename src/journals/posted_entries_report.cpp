@@ -19,7 +19,8 @@ struct PostedReport {
   PostedReportRequest request;
 };
 
-// With one account asked for, it must be in the chart.
+// With one account asked for, it must be in the chart, and of a type the report lists: else
+// the report would be its headings alone.
 void check_requested_account(frame::Frame& frame, PostedReport& report) {
   auto& request = report.request;
   if (!request.one_account || request.error != PostedReportError::none) return;
@@ -30,7 +31,10 @@ void check_requested_account(frame::Frame& frame, PostedReport& report) {
   ledger_files::access_chart_account(frame, accounts);
   if (frame.request.Status != platform::STATUS_OK) {
     request.error = PostedReportError::no_such_account;
+    return;
   }
+  request.error =
+      account_left_out(accounts.record.get(ledger_files::AccountRecord::AccountType), request);
 }
 
 }  // namespace

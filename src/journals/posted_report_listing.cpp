@@ -281,9 +281,9 @@ bool Listing::skip_unlisted_account() {
     return true;
   }
   const auto& account = files_.accounts.record;
-  const auto type = account.get(AccountRecord::AccountType);
   if (request_.one_account && account.get(AccountRecord::Account) != request_.account) return true;
-  return type == "G" || (type == "M" && request_.leave_out_memo_accounts);
+  return account_left_out(account.get(AccountRecord::AccountType), request_) !=
+         PostedReportError::none;
 }
 
 void Listing::print_account_section() {

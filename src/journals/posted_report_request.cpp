@@ -13,7 +13,7 @@ namespace {
 using ledger_files::ControlRecord;
 using ledger_files::month_index;
 
-constexpr std::array<std::string_view, 8> MESSAGES{
+constexpr std::array<std::string_view, 10> MESSAGES{
     "",
     "The last accounting period you requested is before the first one.",
     "The posted file no longer has data for the first period you requested.",
@@ -22,6 +22,8 @@ constexpr std::array<std::string_view, 8> MESSAGES{
     "The posted file no longer has data for the periods you are requesting.",
     "The account number you requested does not exist.",
     "This report cannot jump fiscal year boundries.",
+    "The account you requested is a memo account: Memo accounts N leaves it out.",
+    "The account you requested is a group account: its lines are on its accounts.",
 };
 
 constexpr std::string_view HISTORICAL_NOTE =
@@ -120,6 +122,14 @@ void check_periods(PostedReportRequest& request, const ControlRecord& control) {
 }
 
 }  // namespace
+
+PostedReportError account_left_out(std::string_view type, const PostedReportRequest& request) {
+  if (type == "G") return PostedReportError::group_account;
+  if (type == "M" && request.leave_out_memo_accounts) {
+    return PostedReportError::memo_account_left_out;
+  }
+  return PostedReportError::none;
+}
 
 std::string_view posted_report_message(PostedReportError error) {
   return MESSAGES[static_cast<std::size_t>(error)];

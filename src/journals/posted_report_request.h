@@ -38,6 +38,8 @@ enum class PostedReportError {
   range_purged = 5,
   no_such_account = 6,
   crosses_fiscal_year = 7,
+  memo_account_left_out = 8,
+  group_account = 9,
 };
 std::string_view posted_report_message(PostedReportError error);
 
@@ -81,5 +83,9 @@ PostedReportRequest read_posted_report_request(std::string_view options,
 // The first month (YYMM) of the fiscal year that holds `period`, for a fiscal year ending in
 // month `fiscal_year_end_month`.
 std::string fiscal_year_start_of(std::string_view period, int fiscal_year_end_month);
+
+// Why the report lists none of an account of type `type` ("G", "M" or "N"): a group account
+// has no lines of its own, and memo accounts may be left out. None when it is listed.
+PostedReportError account_left_out(std::string_view type, const PostedReportRequest& request);
 
 }  // namespace kelto::journals

@@ -39,7 +39,7 @@ struct UnpostedPrintout {
   std::optional<platform::LineReader> lines;
   int input_number = 0;
   std::unique_ptr<frame::ReportOutput> output;
-  std::string job;  // where the last printing went; empty when it did not finish
+  EndedJob job;  // where the last printing went
   bool print_again = true;
 };
 
@@ -107,7 +107,7 @@ bool examine_before_printing(frame::Frame& frame, UnpostedPrintout& printout,
 }
 
 void print_stored_report(frame::Frame& frame, UnpostedPrintout& printout) {
-  printout.job.clear();
+  printout.job = {};
   open_unposted_report_file(frame, printout);
   // Always the printer: the destination serves only the network hand-off.
   auto printer_block = printout.block;
@@ -163,6 +163,24 @@ void delete_printed_report(frame::Frame& frame, const UnpostedPrintout& printout
   if (error) keep_report(frame, name + " cannot be deleted: " + error.message());
 }
 
+bool stored_report_there(const UnpostedPrintout& printout) {
+  std::error_code unseen;
+  return std::filesystem::exists(std::filesystem::symlink_status(printout.report_file, unseen));
+}
+
+// No report waits: the last was confirmed and deleted, or no other module has left one yet. That
+// is no failure of the list's, and nothing is printed.
+void say_nothing_to_list(frame::Frame& frame, const UnpostedPrintout& printout) {
+  frame::note_outcome(frame, frame::OUTCOME_REFUSED);
+  frame::show_message_and_wait(
+      frame,
+      "There is nothing to list: no unposted entries report waits for station " +
+          frame.StationCode + " (" + printout.report_file.filename().string() +
+          ").  A report is deleted once it is confirmed as printed; the next comes when the "
+          "other modules leave one.",
+      frame::MessageWaitEnd::keep_going);
+}
+
 // After every printing, and after an error: the print job handed off, then the question. Only
 // "Y" deletes the report file, whether the printing went well or not.
 void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout) {
@@ -173,10 +191,7 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
   common.PrintRequestText2.clear();
   printout.print_again = false;
   // With no stored report (the error was that it is not there) there is nothing to ask about.
-  std::error_code unseen;
-  if (!std::filesystem::exists(std::filesystem::symlink_status(printout.report_file, unseen))) {
-    return;
-  }
+  if (!stored_report_there(printout)) return;
   const PrintedQuestion question{
       printout.job,
       "Y deletes the stored report " + printout.report_file.filename().string() + " for good.",
@@ -234,6 +249,11 @@ frame::NextProgram run_unposted_entries_printout(frame::Frame& frame) {
   };
 
   while (printout->print_again) {
+    if (!stored_report_there(*printout)) {
+      say_nothing_to_list(frame, *printout);
+      confirm_printout_and_delete(frame, *printout);
+      break;
+    }
     {
       // Each printout reads the books as they stood at its first read.
       const auto snapshot = frame.files.hold_snapshot();

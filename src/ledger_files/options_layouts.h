@@ -4,6 +4,7 @@
 // and what the station's report options record keeps of it, so that none of them disagree.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -67,6 +68,30 @@ struct UnreadWhen {
   std::string_view value = {};
 };
 
+// The whole numbers a field takes when they are not every one of its range, and the words that
+// name them ("1, 2, 3, 4, 6 or 12").
+struct WholeChoices {
+  std::span<const int> values = {};
+  std::string_view named = {};
+};
+
+// Fewer choices under another field's value (method 5 takes four lives of the forty), and why.
+struct ChoicesWhen {
+  int position = 0;  // of the other field in the options text; 0 when there is none
+  std::string_view value = {};
+  WholeChoices choices = {};
+  std::string_view because = {};
+};
+
+// Another amount field that this one may not exceed (the salvage value and the cost), and
+// whether a zero there stands for a figure still to be solved, which nothing exceeds (the loan's
+// payment and amount).
+struct NotAbove {
+  Field other = {};
+  std::string_view what = {};  // empty: there is no such field
+  bool zero_is_solved_for = false;
+};
+
 struct OptionField {
   std::string_view label;
   int position = 1;  // 1-based within the options text
@@ -81,6 +106,9 @@ struct OptionField {
   int maximum = 0;
   ReportOption report_option = ReportOption::none;
   UnreadWhen unread_when = {};
+  WholeChoices choices = {};
+  ChoicesWhen choices_when = {};
+  NotAbove not_above = {};
 
   // The option's place in the options text, as a text field.
   constexpr Field text() const { return {label, position, width}; }
@@ -102,6 +130,11 @@ struct OptionsLayout {
   constexpr int length() const { return block_position - 1 + block_width; }
   constexpr int fields_width() const { return block_position - 1; }
 };
+
+// The payments a year a loan's schedule can be reckoned for, and the lives (in years) that
+// accelerated cost recovery knows: the form refuses what the programs would.
+inline constexpr std::array<int, 6> LOAN_PAYMENTS_PER_YEAR{1, 2, 3, 4, 6, 12};
+inline constexpr std::array<int, 4> RECOVERY_CLASS_LIVES{3, 5, 10, 15};
 
 // The layout of a program of the ledger, or none when it takes no options.
 const OptionsLayout* options_layout(std::string_view program);

@@ -148,7 +148,7 @@ struct Printer::Impl {
   PrinterFault write_to_device(std::string_view text);
   PrinterFault write_to_job_file(std::string_view text);
   PrinterFault write_gathered();
-  PrinterFault end_job();
+  PrinterFault end_job(bool stopped);
   // What stood in the way of the last fault, when it was more than its errno.
   std::string problem;
   // The system's reason for the last fault, 0 when it came without one (a wait that ran out).
@@ -301,7 +301,7 @@ PrinterFault Printer::Impl::write_gathered() {
   return finish_pending();
 }
 
-PrinterFault Printer::Impl::end_job() {
+PrinterFault Printer::Impl::end_job(bool stopped) {
   if (device) {
     pending_text.clear();
     pending_bytes.clear();
@@ -311,6 +311,7 @@ PrinterFault Printer::Impl::end_job() {
   }
   PrintedJob job;
   job.place = device ? *device : job_file;
+  job.stopped = stopped;
   if (!device) {
     job.kind = PrintedJob::Kind::job_file;
     job.to = descriptor >= 0 ? plain_file_size(descriptor).value_or(0) : 0;
@@ -363,11 +364,11 @@ PrinterFault Printer::write(std::string_view text) {
   return impl.device ? impl.write_to_device(text) : impl.write_to_job_file(text);
 }
 
-PrinterFault Printer::close_job() {
+PrinterFault Printer::close_job(bool stopped) {
   auto& impl = *impl_;
   impl.fault_error = 0;
   if (!impl.job_open) return PrinterFault::none;
-  return impl.end_job();
+  return impl.end_job(stopped);
 }
 
 void Printer::abandon_job() {
@@ -437,6 +438,7 @@ void Printer::set_write_wait(std::chrono::milliseconds wait) { impl_->write_wait
 namespace {
 
 constexpr std::string_view KIND_WORDS[] = {"none", "file", "appended", "device"};
+constexpr std::string_view STOPPED_WORD = "stopped";
 constexpr std::size_t LONGEST_JOB_NOTE = 8192;
 
 }  // namespace
@@ -452,7 +454,9 @@ bool note_last_job(const std::filesystem::path& note, const PrintedJob& job) {
   // Put in place whole: a note cut off half-way would name no job at all.
   return !write_whole_file(
       note, text.string() + "\n" + std::string(KIND_WORDS[static_cast<int>(job.kind)]) + " " +
-                std::to_string(job.from) + " " + std::to_string(job.to) + "\n");
+                std::to_string(job.from) + " " + std::to_string(job.to) +
+                (job.stopped ? std::string(" ") + std::string(STOPPED_WORD) : std::string{}) +
+                "\n");
 }
 
 PrintedJob noted_last_job(const std::filesystem::path& note) {
@@ -478,6 +482,7 @@ PrintedJob noted_last_job(const std::filesystem::path& note) {
   }
   job.from = from;
   job.to = to;
+  job.stopped = rest >> word && word == STOPPED_WORD;
   return job;
 }
 

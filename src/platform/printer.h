@@ -18,12 +18,14 @@ enum class PrinterFault { none, timeout, device_fault, out_of_paper };
 
 // Where a finished job went. A job file holds the job alone; a plain file named as the printer
 // gathers job after job, and the job is the bytes from `from` to `to` of it; a FIFO or a device
-// keeps nothing that could be read back.
+// keeps nothing that could be read back. A job the operator stopped is finished all the same
+// (what got out stays), but is never a whole report.
 struct PrintedJob {
   enum class Kind { none, job_file, appended_file, device };
   Kind kind = Kind::none;
   std::filesystem::path place;
   std::uint64_t from = 0, to = 0;
+  bool stopped = false;
   bool operator==(const PrintedJob&) const = default;
 };
 
@@ -61,8 +63,9 @@ class Printer {
   // job, one is opened first.
   PrinterFault write(std::string_view text);
   // Ends the job, after the texts still gathered; a job file appears under its name only now. A
-  // fault leaves the job open with nothing lost, and closing again retries.
-  PrinterFault close_job();
+  // fault leaves the job open with nothing lost, and closing again retries. `stopped`: the
+  // operator stopped the job before the report's end.
+  PrinterFault close_job(bool stopped = false);
   // Ends a job that was cut short. A device keeps what it printed, as paper would; a job file
   // keeps what got out under its unfinished name, so that nobody takes it for a whole report.
   void abandon_job();
@@ -97,8 +100,8 @@ class Printer {
 // A station's last finished job, noted in a small file of the station's in the data directory so
 // that it is known again when the ledger starts anew: its place, and on the next line its kind
 // and the bytes that are its own. A job inside that directory is noted by its place in it, so
-// that the note holds when the directory is copied elsewhere. False when the note could not be
-// written.
+// that the note holds when the directory is copied elsewhere; a job the operator stopped says so
+// after its bytes. False when the note could not be written.
 bool note_last_job(const std::filesystem::path& note, const PrintedJob& job);
 // The job the note names; kind none when there is no note. A note that is there but cannot be
 // taken (a link, a FIFO) throws FileRefused naming it.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "frame/errors.h"
+#include "ledger_files/options_layouts.h"
 #include "schedules/schedule_numbers.h"
 
 namespace kelto::schedules {
@@ -240,7 +241,10 @@ std::string_view depreciation_method_name(int method) {
   return found ? found->name : "";
 }
 
-bool is_recovery_class_life(int life) { return life == 3 || life == 5 || life == 10 || life == 15; }
+bool is_recovery_class_life(int life) {
+  const auto& lives = ledger_files::RECOVERY_CLASS_LIVES;
+  return std::find(lives.begin(), lives.end(), life) != lives.end();
+}
 
 int first_schedule_year(int acquisition_year) { return calendar_year(acquisition_year); }
 

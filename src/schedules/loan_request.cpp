@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ledger_files/options_layouts.h"
 #include "schedules/options_text.h"
 #include "schedules/schedule_numbers.h"
 
@@ -24,8 +25,6 @@ constexpr std::array<std::string_view, 13> ERROR_TEXTS{
     " Loan amount, payment, interest rate and no. of payments may not be negative. ",
     "  The payments do not repay the loan even at no interest. Retry with more.  ",
 };
-
-constexpr std::array<int, 6> PAYMENTS_PER_YEAR{1, 2, 3, 4, 6, 12};
 
 }  // namespace
 
@@ -71,8 +70,8 @@ int check_loan_request(const LoanTerms& terms) {
   const int missing =
       (terms.loan_amount == 0) + (terms.payment == 0) + (terms.rate == 0) + (terms.payments == 0);
   int code = missing > 1 ? LOAN_ERR_INSUFFICIENT_DATA : 0;
-  if (std::find(PAYMENTS_PER_YEAR.begin(), PAYMENTS_PER_YEAR.end(), terms.per_year) ==
-      PAYMENTS_PER_YEAR.end()) {
+  const auto& per_year = ledger_files::LOAN_PAYMENTS_PER_YEAR;
+  if (std::find(per_year.begin(), per_year.end(), terms.per_year) == per_year.end()) {
     code = LOAN_ERR_PAYMENTS_PER_YEAR;
   }
   if (code != 0) return code;

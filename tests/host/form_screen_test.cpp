@@ -89,10 +89,9 @@ TEST_F(FormScreenTest, BackAfterPrintingTheFormNamesTheJobWhereTheCursorWasLeft)
   // A job the operator stopped is said to be so.
   fixture.terminal.writes.clear();
   const auto stopped = fixture.directory / "printed" / "JOB-000006.txt";
-  std::filesystem::create_directories(stopped.parent_path());
-  std::ofstream(stopped) << "A line\n" << frame::TERMINATED_TEXT << "\n\f";
   station.form_place.program = "LDRCHECK";
   station.last_report = stopped.string();
+  station.last_report_stopped = true;
   station.jobs_printed = 2;
   run_form("LDRCHECK", {});
   EXPECT_TRUE(shown("Printing stopped: printed/JOB-000006.txt"));

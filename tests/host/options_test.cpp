@@ -112,6 +112,60 @@ TEST(OptionsTest, AFieldItsProgramDoesNotReadUnderAnotherChoiceMayHoldAnything) 
   EXPECT_EQ(other.options_text().substr(60, 2), "12");
 }
 
+// A field refuses what its program would refuse of it, with the program's reason: the loan's
+// payments a year and a payment above the loan, the lives that accelerated cost recovery knows,
+// a salvage value above the cost.
+TEST(OptionsTest, AFieldRefusesWhatItsProgramWouldRefuse) {
+  const auto right = [](std::string_view text, std::size_t width) {
+    return std::string(width - text.size(), ' ') + std::string(text);
+  };
+  const auto loan = [&](std::string_view per_year, std::string_view amount = "10000.00",
+                        std::string_view payment = "") {
+    return std::string(80, ' ') + right(amount, 12) + right(payment, 10) + right("7.25", 6) +
+           right("360", 3) + right(per_year, 2) + "123026";
+  };
+  const auto asset = [&](char method, std::string_view life, std::string_view salvage) {
+    return "123126" + std::string(20, ' ') + "1226" + std::string(4, ' ') + "N" + method +
+           right(life, 2) + right("12500.00", 11) + right(salvage, 11) + "12";
+  };
+  struct Case {
+    std::string program, options, problem;  // empty: taken
+  };
+  const std::vector<Case> cases{
+      {"LDRAMORT", loan("5"),
+       "Payments a year (positions 112-113): 5 is not one of 1, 2, 3, 4, 6 or 12"},
+      {"LDRAMORT", loan("7"),
+       "Payments a year (positions 112-113): 7 is not one of 1, 2, 3, 4, 6 or 12"},
+      {"LDRAMORT", loan("13"), "Payments a year (positions 112-113): 13 is outside 1 to 12"},
+      {"LDRAMORT", loan("6"), ""},
+      {"LDRAMORT", loan("12"), ""},
+      {"LDRAMORT", loan("12", "10000.00", "10000.01"),
+       "Payment (positions 93-102): 10000.01 is more than the loan amount, 10000.00"},
+      {"LDRAMORT", loan("12", "10000", "10000.00"), ""},
+      // A loan amount of nothing is the one solved for.
+      {"LDRAMORT", loan("12", "0", "900.00"), ""},
+      {"LDRAMORT", loan("12", "", "900.00"), ""},
+      {"LDRASSET", asset('5', "7", "0"),
+       "Useful life in years (positions 37-38): method 5 takes 3, 5, 10 or 15, not 7"},
+      {"LDRASSET", asset('5', "40", "0"),
+       "Useful life in years (positions 37-38): method 5 takes 3, 5, 10 or 15, not 40"},
+      {"LDRASSET", asset('5', "10", "0"), ""},
+      {"LDRASSET", asset('1', "7", "0"), ""},
+      {"LDRASSET", asset('1', "41", "0"),
+       "Useful life in years (positions 37-38): 41 is outside 1 to 40"},
+      {"LDRASSET", asset('2', "7", "12500.01"),
+       "Salvage value (positions 50-60): 12500.01 is more than the cost, 12500.00"},
+      {"LDRASSET", asset('2', "7", "99999999.9"),
+       "Salvage value (positions 50-60): 99999999.9 is more than the cost, 12500.00"},
+      {"LDRASSET", asset('2', "7", "12500"), ""},
+      {"LDRASSET", asset('2', "7", ".5"), ""},
+  };
+  for (const auto& c : cases) {
+    const auto refused = check_options_text(*options_layout(c.program), c.options);
+    EXPECT_EQ(refused ? refused->what : std::string{}, c.problem) << c.program << " " << c.options;
+  }
+}
+
 TEST(OptionsTest, TheFormHandsOnExactlyTheProgramsLengthOfOptions) {
   const OptionContext context{"1226", 2026, 12, 30};
   struct Case {

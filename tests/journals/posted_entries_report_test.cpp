@@ -265,6 +265,49 @@ TEST_F(PostedEntriesReportTest, ARefusedRequestPrintsNothingAndGoesBackToTheOpti
   EXPECT_EQ(frame().common().OptionsString, frame::OPTIONS_RETURN_MARK + options("D", "1300.00"));
 }
 
+// One account whose lines the report would leave out is refused as one not in the chart is,
+// rather than printed as headings alone; in either layout.
+TEST_F(PostedEntriesReportTest, OneAccountTheReportLeavesOutIsRefusedNotPrintedBare) {
+  struct Case {
+    std::string layout, account;
+    char memo_switch;
+    std::string said;  // empty: the account is listed
+  };
+  const std::vector<Case> cases{
+      {"D", "1950.00", 'N',
+       "The account you requested is a memo account: Memo accounts N leaves it out."},
+      {"S", "1950.00", 'N',
+       "The account you requested is a memo account: Memo accounts N leaves it out."},
+      {"D", "1100.00", 'Y',
+       "The account you requested is a group account: its lines are on its accounts."},
+      {"S", "1100.00", ' ',
+       "The account you requested is a group account: its lines are on its accounts."},
+      {"D", "1950.00", 'Y', ""},
+      {"S", "1950.00", ' ', ""},
+  };
+  // The refusals first: they leave no report file behind for the listings to be told from.
+  for (const auto& c : cases) {
+    fixture.terminal.notices.clear();
+    auto text = options(c.layout, c.account);
+    text[17] = c.memo_switch;
+    const auto next = run_report(text);
+    const auto what = c.layout + " " + c.account + " " + c.memo_switch;
+    EXPECT_EQ(next.name, c.said.empty() ? "KVXSHOWR" : "KVXOUTPT") << what;
+    if (c.said.empty()) {
+      EXPECT_TRUE(fixture.terminal.notices.empty()) << what;
+      bool listed = false;
+      for (const auto& line : report_file_lines()) {
+        listed = listed || line.find("1950.00  Order book") != std::string::npos;
+      }
+      EXPECT_TRUE(listed) << what;
+    } else {
+      EXPECT_EQ(fixture.terminal.notices, std::vector<std::string>{c.said}) << what;
+      EXPECT_FALSE(std::filesystem::exists(fixture.directory / "REPORT.001")) << what;
+      EXPECT_EQ(frame().station().outcome, frame::OUTCOME_REFUSED) << what;
+    }
+  }
+}
+
 TEST_F(PostedEntriesReportTest, PeriodsFilledInByTheMenuEndInTheMenuUnlessStopped) {
   auto printed = options("S", "", "    ", "    ");
   printed[84] = 'L';

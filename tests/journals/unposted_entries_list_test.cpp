@@ -118,7 +118,6 @@ TEST_F(UnpostedEntriesListTest, AReportThatCannotBePrintedWholeIsAnErrorYetTheQu
   const std::vector<Case> cases{
       {"no end line, Esc", true, platform::KEY_ESC, "ended before its end mark", true},
       {"no end line, Y", true, "Y", "ended before its end mark", false},
-      {"no report file", false, "Y", "is not there", false},
   };
   struct FreshBooks final : UnpostedEntriesListTest {
     void TestBody() override {}
@@ -137,6 +136,22 @@ TEST_F(UnpostedEntriesListTest, AReportThatCannotBePrintedWholeIsAnErrorYetTheQu
     EXPECT_EQ(test.asked(), c.file_there) << c.what;
     EXPECT_EQ(std::filesystem::exists(test.report_file()), c.kept) << c.what;
   }
+}
+
+// No stored report: nothing to list, which is said, and neither an error nor a question.
+TEST_F(UnpostedEntriesListTest, NoStoredReportIsSaidToLeaveNothingToList) {
+  std::filesystem::remove(report_file());
+  EXPECT_EQ(run_list({"Y"}).name, "GLMENU");
+  EXPECT_EQ(frame().station().outcome, frame::OUTCOME_REFUSED);
+  bool said = false;
+  for (const auto& notice : fixture.terminal.notices) {
+    said = said || notice.starts_with(
+                       "There is nothing to list: no unposted entries report "
+                       "waits for station 001 (UNPST001.RPT).");
+  }
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(asked());
+  EXPECT_FALSE(std::filesystem::exists(fixture.directory / "printed"));
 }
 
 TEST(ExamineReportLine, FindsTheEndAndThePageStarts) {

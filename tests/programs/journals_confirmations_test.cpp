@@ -71,11 +71,14 @@ TEST_F(JournalsConfirmationsRoad, TheUnpostedListDeletesItsReportOnlyOnYes) {
   want.push_back("\f");
   EXPECT_EQ(job, want);
 
-  // The report is gone: the list says that it is not there and asks nothing about it.
+  // The report is gone: the list says there is nothing to list and asks nothing about it.
   const auto none = kelto("run LDRPENDG --to printer --keys Y");
-  EXPECT_EQ(none.status, 2) << none.err;
-  EXPECT_NE(none.err.find("A file that this job reads is not there."), std::string::npos)
+  EXPECT_EQ(none.status, 1) << none.err;
+  EXPECT_NE(none.err.find("There is nothing to list: no unposted entries report waits for "
+                          "station 001 (UNPST001.RPT)."),
+            std::string::npos)
       << none.err;
+  EXPECT_EQ(none.err.find("error"), std::string::npos) << none.err;
   EXPECT_EQ(none.err.find("Did the report print correctly?"), std::string::npos) << none.err;
 }
 

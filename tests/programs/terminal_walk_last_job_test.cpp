@@ -183,6 +183,45 @@ TEST_P(LastJobWalk, ALongMessageLeavesTheLastJobOneWholeRow) {
   expect_terminal_given_back("0");
 }
 
+// A message of four rows and more (why the job cannot be shown, naming its long path) moves the
+// last job up, never over it; one longer than the rows below the jobs keeps its end, which says
+// why, its middle left out and marked.
+TEST_P(LastJobWalk, AMessageOfManyRowsLeavesTheLastJobARowAboveIt) {
+  for (const int depth : {3, 8}) {
+    auto folder = root / std::to_string(depth);
+    for (int level = 0; level < depth; ++level) {
+      folder /= "printer-files-of-the-joinery-at-ellerby-cross";
+    }
+    fs::create_directories(folder);
+    const auto place = folder / "office-printer.txt";
+    print_chart(place.string(), "2026-12-30T09:15");
+    // Something else has taken the printer file's place since.
+    fs::remove(place);
+    fs::create_directories(place);
+    start_menu("--printer '" + place.string() + "'");
+    screen_with(MENU_SHOWN);
+    keys("V");
+    const auto shown = screen_with("office-printer.txt is a folder, not a plain file.");
+    const auto lines = lines_of(shown);
+    const auto said = std::find(lines.begin(), lines.end(), "  The report cannot be shown:");
+    ASSERT_TRUE(said != lines.end() && said != lines.begin()) << shown;
+    const auto job = *(said - 1);
+    EXPECT_TRUE(job.starts_with("  Last printed job: the end of ...")) << shown;
+    EXPECT_TRUE(job.ends_with("/office-printer.txt")) << shown;
+    // The message ends on the row above the rule.
+    const auto rule = std::find_if(said, lines.end(), [](const std::string& line) {
+      return line.starts_with("\u2500\u2500");
+    });
+    ASSERT_TRUE(rule != lines.end()) << shown;
+    EXPECT_EQ(rule - said, depth == 3 ? 4 : 5) << shown;
+    EXPECT_TRUE((rule - 1)->ends_with("office-printer.txt is a folder, not a plain file."))
+        << shown;
+    EXPECT_EQ((rule - 1)->starts_with("  ..."), depth == 8) << shown;
+    leave_the_ledger();
+    expect_terminal_given_back("0");
+  }
+}
+
 // A FIFO keeps nothing to show: the form names it after each job, the same place again
 // included, the menu names it, and V says why it shows nothing.
 TEST_P(LastJobWalk, AJobToAFifoIsNamedAndVSaysWhyItCannotBeShown) {

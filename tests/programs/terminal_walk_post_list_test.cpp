@@ -71,6 +71,8 @@ TEST_P(PostListWalk, StoppedPartWayYesRemovesTheEntriesListedAndNoOther) {
   ASSERT_LT(listed, HANDED_OVER);
 
   const auto shown = screen_with("Did the report print correctly?");
+  EXPECT_NE(shown.find("Printing stopped: " + (root / "printer").string()), std::string::npos)
+      << shown;
   EXPECT_NE(shown.find("Y removes the " + std::to_string(listed) +
                        " entries listed from station 001's post files for good."),
             std::string::npos)
