@@ -306,7 +306,9 @@ TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
       "",
   };
   EXPECT_EQ(first_page(report()),
-            joined({{"[end]", HEADER_1, HEADER_2}, ADMINISTRATION, administration,
+            joined({{"[end]", HEADER_1, HEADER_2},
+                    ADMINISTRATION,
+                    administration,
                     std::vector<std::string>(WAGES_ON.begin() + 1, WAGES_ON.end())}));
 }
 
