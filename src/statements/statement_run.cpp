@@ -178,26 +178,42 @@ bool Statement::select_account(AccountSelection& selection) {
   return selection.admits(account()) && gather_account();
 }
 
-void Statement::list_accounts() {
-  AccountSelection selection(selection_rules());
+bool Statement::read_listed_chart(const std::function<bool(std::string_view number)>& each) {
   auto& chart = files_.chart;
   chart.record.clear();
   chart.record.set(ledger_files::AccountRecord::Account, chart_start_key());
-  const auto number = [&] {
-    return std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
-  };
   for (bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL); found;
        found = read_chart(frame_, chart, OP_GET_NEXT)) {
-    if (ends_listing(number())) break;
+    const auto number = field_slice(chart.record.text, ledger_files::AccountRecord::Account);
+    if (ends_listing(number)) return true;
+    if (!each(number)) return false;
+  }
+  return true;
+}
+
+void Statement::list_accounts() {
+  AccountSelection selection(selection_rules());
+  const bool ended = read_listed_chart([&](std::string_view number) {
     if (select_account(selection)) {
-      walk_->control_sections(number(), identity_.control);
+      walk_->control_sections(number, identity_.control);
       list_account();
     }
-    // Esc stops the listing where it stands: the open section gets no totals.
-    if (end_of_listing_) return;
-  }
+    return !end_of_listing_;
+  });
+  // Esc stops the listing where it stands: the open section gets no totals.
+  if (!ended) return;
   end_of_listing_ = true;
   walk_->close_statement(identity_.control);
+}
+
+bool Statement::lists_any_account() {
+  AccountSelection selection(selection_rules());
+  bool listed = false;
+  read_listed_chart([&](std::string_view) {
+    listed = selection.admits(account()) && gather_account();
+    return !listed;
+  });
+  return listed;
 }
 
 void Statement::set_up_footer_lines() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,10 @@ class Statement : public WalkHooks {
   // a stopped report. The balance sheet prints footer line 2 even when it is empty.
   void print_footer_lines(bool second_line_when_empty);
 
+  // Whether the listing holds an account at all: the chart read as the listing reads it, up to
+  // the first account it would list. The chart and the amount file are read again afterwards.
+  bool lists_any_account();
+
   // Book `count` lines through the page rule, then print a line.
   void reserve_lines(int count);
   void print_line(std::string_view text);
@@ -151,6 +156,9 @@ class Statement : public WalkHooks {
   int save_options();
   int rebuild_options();
   void list_accounts();
+  // Reads the chart from the listing's first key and calls `each` with every account up to the
+  // one that ends the listing; true when the listing reached its end, false when `each` stopped it.
+  bool read_listed_chart(const std::function<bool(std::string_view number)>& each);
   bool select_account(AccountSelection& selection);
   frame::NextProgram hand_back();
   frame::NextProgram to_menu();
