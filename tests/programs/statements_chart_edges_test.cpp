@@ -159,14 +159,6 @@ const std::vector<Edge> INCOME_EDGES{
 };
 
 const std::vector<Edge> BALANCE_SHEET_EDGES{
-    {"an account after the last balance-sheet account, inside equity's range",
-     [](Books& books) {
-       AccountRecord drawings;
-       drawings.set(AccountRecord::Account, "3950.00");
-       drawings.set(AccountRecord::Description, "Drawings");
-       drawings.set(AccountRecord::AccountType, "N");
-       books.chart.push_back(drawings);
-     }},
     {"a chart that ends with the last balance-sheet account",
      [](Books& books) {
        remove_accounts(books, [](const std::string& number) { return number > "3900.00"; });
@@ -198,6 +190,52 @@ TEST(StatementChartEdgesTest, TheLastSectionOfIncomeAndExpenseKeepsItsTotals) {
 
 TEST(StatementChartEdgesTest, TheBalanceSheetKeepsItsEquityTotals) {
   for (const auto& edge : BALANCE_SHEET_EDGES) expect_closing_lines(BALANCE_SHEET, edge);
+}
+
+// An account after the last balance-sheet account that still lies in equity's range is on
+// neither the balance sheet nor a statement of income and expense: with a balance of 500.00 the
+// balance sheet left it out, its assets 500.00 short of liabilities and equity, and said nothing,
+// and the previous-year comparison totalled it into equity. Every statement refuses, naming it,
+// whether or not it holds a balance, and prints nothing.
+TEST(StatementChartEdgesTest, AnAccountBetweenTheBalanceSheetAndIncomeIsRefusedByEveryStatement) {
+  struct Case {
+    std::string number;
+    std::string description;
+    double balance;
+  };
+  std::vector<Program> programs = INCOME_SIDE;
+  programs.push_back(BALANCE_SHEET);
+  for (const auto& c : std::vector<Case>{{"3950.00", "Drawings", 500},
+                                         {"3950.00", "Drawings", 0},
+                                         {"3900.50", "Earnings memo", 500}}) {
+    for (const auto& program : programs) {
+      SCOPED_TRACE(program.name + ", " + c.number + " holding " + std::to_string(c.balance));
+      auto books = tideway_books();
+      AccountRecord account;
+      account.set(AccountRecord::Account, c.number);
+      account.set(AccountRecord::Description, c.description);
+      account.set(AccountRecord::AccountType, "N");
+      books.chart.push_back(account);
+      std::sort(books.chart.begin(), books.chart.end(), [](const auto& a, const auto& b) {
+        return a.get(AccountRecord::Account) < b.get(AccountRecord::Account);
+      });
+      books.activity_of(c.number).take_on = c.balance;
+      books.activity_of("1010.00").take_on -= c.balance;
+      StatementRun run;
+      write_books(run.frame(), books);
+      run.start(program.definition, program.main,
+                options_text(program.options, program.output_block));
+      EXPECT_EQ(run.next.name, "KVXOUTPT");
+      const auto& notices = run.fixture.terminal.notices;
+      EXPECT_NE(std::find(notices.begin(), notices.end(),
+                          "Account " + c.number + " " + c.description +
+                              " comes after the last balance-sheet account, 3900.00, but lies in "
+                              "EQUITY (3000 to 3999), the section coded 2: neither the balance "
+                              "sheet nor a statement of income and expense lists it."),
+                notices.end());
+      EXPECT_TRUE(run.report_lines().empty());
+    }
+  }
 }
 
 }  // namespace

@@ -44,6 +44,25 @@ TEST(LayoutFitTest, OnlyTheAccountsAStatementListsMustLieInItsSections) {
        "Account 3950.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
        "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
        "and expense lists it."},
+      {"drawings after the last balance-sheet account, inside equity: the balance sheet too",
+       balance_sheet,
+       {{ASSETS, EQUITY}, {}},
+       {"1010.00", "3950.00", "4010.00"},
+       "Account 3950.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
+       "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
+       "and expense lists it."},
+      {"an account of the last balance-sheet account's own main number, after it",
+       income_and_expense,
+       {{SALES}, EQUITY},
+       {"3900.00", "3900.50", "4010.00"},
+       "Account 3900.50 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
+       "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
+       "and expense lists it."},
+      {"the summary account inside equity's range lists nowhere, by design",
+       balance_sheet,
+       {{ASSETS, section("2", "3000", "9999", "EQUITY")}, {}},
+       {"1010.00", "3900.00", "9999.00"},
+       ""},
       {"current earnings, the last balance-sheet account, and income after equity",
        income_and_expense,
        {{SALES}, EQUITY},
