@@ -19,7 +19,8 @@ struct PostedReport {
   PostedReportRequest request;
 };
 
-// With one account asked for, it must be in the chart.
+// With one account asked for, it must be in the chart and of a type the report lists: else the
+// report would print its headings and nothing under them.
 void check_requested_account(frame::Frame& frame, PostedReport& report) {
   auto& request = report.request;
   if (!request.one_account || request.error != PostedReportError::none) return;
@@ -30,6 +31,12 @@ void check_requested_account(frame::Frame& frame, PostedReport& report) {
   ledger_files::access_chart_account(frame, accounts);
   if (frame.request.Status != platform::STATUS_OK) {
     request.error = PostedReportError::no_such_account;
+    return;
+  }
+  const auto type = accounts.record.get(ledger_files::AccountRecord::AccountType);
+  if (request.leaves_out_type(type)) {
+    request.error =
+        type == "G" ? PostedReportError::group_account : PostedReportError::memo_left_out;
   }
 }
 

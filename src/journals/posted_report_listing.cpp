@@ -281,9 +281,8 @@ bool Listing::skip_unlisted_account() {
     return true;
   }
   const auto& account = files_.accounts.record;
-  const auto type = account.get(AccountRecord::AccountType);
   if (request_.one_account && account.get(AccountRecord::Account) != request_.account) return true;
-  return type == "G" || (type == "M" && request_.leave_out_memo_accounts);
+  return request_.leaves_out_type(account.get(AccountRecord::AccountType));
 }
 
 void Listing::print_account_section() {

@@ -13,7 +13,7 @@ namespace {
 using ledger_files::ControlRecord;
 using ledger_files::month_index;
 
-constexpr std::array<std::string_view, 8> MESSAGES{
+constexpr std::array<std::string_view, 10> MESSAGES{
     "",
     "The last accounting period you requested is before the first one.",
     "The posted file no longer has data for the first period you requested.",
@@ -22,6 +22,9 @@ constexpr std::array<std::string_view, 8> MESSAGES{
     "The posted file no longer has data for the periods you are requesting.",
     "The account number you requested does not exist.",
     "This report cannot jump fiscal year boundries.",
+    "The account you requested is a group account: its lines are posted to the accounts under "
+    "it.",
+    "The account you requested is a memo account, which these options leave out.",
 };
 
 constexpr std::string_view HISTORICAL_NOTE =

@@ -38,6 +38,8 @@ enum class PostedReportError {
   range_purged = 5,
   no_such_account = 6,
   crosses_fiscal_year = 7,
+  group_account = 8,  // the one account asked for holds no lines of its own
+  memo_left_out = 9,  // the one account asked for is a memo account the options leave out
 };
 std::string_view posted_report_message(PostedReportError error);
 
@@ -71,10 +73,14 @@ struct PostedReportRequest {
   bool from_is_first_open() const { return slots.from == slots.first_open; }
   bool from_before_first_open() const { return slots.from > slots.first_open; }
   bool one_period() const { return from == through; }
+  // A group account holds no posted lines (they are its members'); memo accounts by the options.
+  bool leaves_out_type(std::string_view type) const {
+    return type == "G" || (type == "M" && leave_out_memo_accounts);
+  }
 };
 
-// Reads and checks the request against the control record. The one account's existence is the
-// caller's to check (error 6), as it needs the chart.
+// Reads and checks the request against the control record. The one account's existence and
+// type are the caller's to check (errors 6, 8 and 9), as they need the chart.
 PostedReportRequest read_posted_report_request(std::string_view options,
                                                const ledger_files::ControlRecord& control);
 

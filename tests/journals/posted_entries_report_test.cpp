@@ -265,6 +265,42 @@ TEST_F(PostedEntriesReportTest, ARefusedRequestPrintsNothingAndGoesBackToTheOpti
   EXPECT_EQ(frame().common().OptionsString, frame::OPTIONS_RETURN_MARK + options("D", "1300.00"));
 }
 
+// One account the report would list nothing of is refused, saying why, rather than printed as
+// headings with nothing under them: a group account, whose lines are its members', and a memo
+// account the options leave out. A memo account the options keep is listed.
+TEST_F(PostedEntriesReportTest, OneAccountItCannotListIsRefusedSayingWhy) {
+  struct Case {
+    std::string account;
+    char memo_option;
+    std::string refusal;  // empty: printed
+  };
+  for (const auto& c : std::vector<Case>{
+           {"1100.00", ' ',
+            "The account you requested is a group account: its lines are posted to the accounts "
+            "under it."},
+           {"1950.00", 'N',
+            "The account you requested is a memo account, which these options leave out."},
+           {"1950.00", 'Y', ""}}) {
+    SCOPED_TRACE(c.account + " with memo option " + c.memo_option);
+    fixture.terminal.notices.clear();
+    std::filesystem::remove(fixture.directory / "REPORT.001");
+    auto text = options("S", c.account);
+    text[17] = c.memo_option;
+    const auto next = run_report(text);
+    if (c.refusal.empty()) {
+      EXPECT_EQ(next.name, "KVXSHOWR");
+      const auto printed = report_file_lines();
+      EXPECT_TRUE(std::any_of(printed.begin(), printed.end(), [](const std::string& line) {
+        return line.find("1950.00") != std::string::npos;
+      }));
+      continue;
+    }
+    EXPECT_EQ(next.name, "KVXOUTPT");
+    EXPECT_EQ(fixture.terminal.notices, std::vector<std::string>{c.refusal});
+    EXPECT_FALSE(std::filesystem::exists(fixture.directory / "REPORT.001"));
+  }
+}
+
 TEST_F(PostedEntriesReportTest, PeriodsFilledInByTheMenuEndInTheMenuUnlessStopped) {
   auto printed = options("S", "", "    ", "    ");
   printed[84] = 'L';
