@@ -75,9 +75,11 @@ void Statement::print_report() {
   const auto snapshot = frame_.files.hold_snapshot();
   open_statement_files(frame_, files_, identity_.amounts);
   const int message = check_period(files_.control.record);
+  const auto rules = selection_rules();
   auto refusal = message != MESSAGE_NONE
                      ? std::string(identity_.messages.at(static_cast<std::size_t>(message)))
-                     : layout_refusal();
+                     : filter_refusal(frame_, rules.office, rules.department);
+  if (refusal.empty()) refusal = layout_refusal();
   std::optional<StatementLayoutRecord> first;
   if (refusal.empty()) first = position_layout(frame_, files_.layout, identity_.layout_start);
   if (!first) {

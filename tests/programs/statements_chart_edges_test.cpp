@@ -238,5 +238,50 @@ TEST(StatementChartEdgesTest, AnAccountBetweenTheBalanceSheetAndIncomeIsRefusedB
   }
 }
 
+// An office or a department that is not on file matches no account: the statement printed
+// every figure as 0 under "OFFICE: 0003". Each statement that filters refuses it, naming the
+// code, as the chart of accounts list does; the department's words stand when both are unknown.
+TEST(StatementChartEdgesTest, AnOfficeOrDepartmentNotOnFileIsRefused) {
+  struct Filtered {
+    const testing::Program* program;
+    std::string before_filters;
+    std::string after_filters;
+  };
+  const std::vector<Filtered> statements{{&INCOME, "1226Y", "YY"},
+                                         {&BUDGET, "1226A", "Y"},
+                                         {&PRIOR, "1226AY", "Y"},
+                                         {&MONTHS, "1226AY", "YY"}};
+  struct Case {
+    std::string office, department, refusal;
+  };
+  const std::vector<Case> cases{
+      {"0003", "   ", "The office you requested (0003) cannot be found."},
+      {"    ", "XYZ", "The department you requested (XYZ) cannot be found."},
+      {"0003", "XYZ", "The department you requested (XYZ) cannot be found."},
+      {"0002", "SAL", ""},
+  };
+  for (const auto& statement : statements) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(statement.program->definition.name + " " + c.office + c.department);
+      StatementRun run;
+      write_books(run.frame(), tideway_books());
+      run.start(
+          statement.program->definition, statement.program->main,
+          options_text(statement.before_filters + c.office + c.department + statement.after_filters,
+                       statement.program->output_block));
+      const auto& notices = run.fixture.terminal.notices;
+      if (c.refusal.empty()) {
+        EXPECT_EQ(run.next.name, "KVXSHOWR");
+        EXPECT_FALSE(run.report_lines().empty());
+        continue;
+      }
+      EXPECT_EQ(run.next.name, "KVXOUTPT");
+      EXPECT_NE(std::find(notices.begin(), notices.end(), c.refusal), notices.end());
+      EXPECT_TRUE(run.report_lines().empty());
+      EXPECT_EQ(run.frame().station().outcome, frame::OUTCOME_REFUSED);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelto::testing
