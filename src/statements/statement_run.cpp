@@ -208,14 +208,20 @@ void Statement::list_accounts() {
   walk_->close_statement(identity_.control);
 }
 
-bool Statement::lists_any_account() {
+bool Statement::lists_account_where(const std::function<bool()>& counts) {
   AccountSelection selection(selection_rules());
-  bool listed = false;
+  bool found = false;
   read_listed_chart([&](std::string_view) {
-    listed = selection.admits(account()) && gather_account();
-    return !listed;
+    found = selection.admits(account()) && counts();
+    return !found;
   });
-  return listed;
+  return found;
+}
+
+void Statement::print_note_above_figures(std::string_view note) {
+  reserve_lines(2);
+  print_line(note);
+  print_line("");
 }
 
 void Statement::set_up_footer_lines() {

@@ -114,9 +114,12 @@ class Statement : public WalkHooks {
   // a stopped report. The balance sheet prints footer line 2 even when it is empty.
   void print_footer_lines(bool second_line_when_empty);
 
-  // Whether the listing holds an account at all: the chart read as the listing reads it, up to
-  // the first account it would list. The chart and the amount file are read again afterwards.
-  bool lists_any_account();
+  // Whether the listing holds an account for which `counts` is true (`counts` reads the account
+  // in the chart buffer): the chart read as the listing reads it, up to the first such account.
+  // The listing reads the chart and the amount files again afterwards.
+  bool lists_account_where(const std::function<bool()>& counts);
+  // A line that says what the figures below leave unsaid, and an empty line, under the heading.
+  void print_note_above_figures(std::string_view note);
 
   // Book `count` lines through the page rule, then print a line.
   void reserve_lines(int count);

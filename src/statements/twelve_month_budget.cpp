@@ -101,10 +101,9 @@ class TwelveMonthBudget : public MonthStatement {
   // Without a budget in the twelve months every figure is 0: the report says so before them,
   // rather than leave the operator to read a budget of nothing as one set to nothing.
   void before_listing() override {
-    if (lists_any_account()) return;
-    reserve_lines(2);
-    print_line(std::string(NO_BUDGET_NOTE));
-    print_line("");
+    if (!lists_account_where([this] { return gather_account(); })) {
+      print_note_above_figures(NO_BUDGET_NOTE);
+    }
   }
 
   // A budget record of zero inside the twelve months still counts as found.
