@@ -197,8 +197,10 @@ class ChartSections {
     if (walk_.beyond_subsection()) walk_.walk_subsections();
   }
   // After the last account walked, the layout's sections that no account reached print as those
-  // between two accounts do, so that a list of a few accounts still shows the whole layout.
+  // between two accounts do, so that a list of a few accounts still shows the whole layout. A
+  // list that walked no account (an empty chart) shows no layout.
   void finish_layout() {
+    if (!statements::above_blanks(walk_.state().section_end_main)) return;
     walk_.set_account(statements::BEYOND_EVERY_MAIN);
     while (walk_.beyond_section()) next_chart_section();
   }

@@ -312,6 +312,18 @@ TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
                     std::vector<std::string>(WAGES_ON.begin() + 1, WAGES_ON.end())}));
 }
 
+// The layout's sections are listed around the accounts walked; an empty chart walks none, and
+// its first page holds the header alone.
+TEST_F(ChartProgramTest, AnEmptyChartListsNoSections) {
+  books(joinery_layout(), {});
+  run("        S");
+  EXPECT_EQ(first_page(report()),
+            joined({{"[end]", HEADER_1, HEADER_2,
+                     "                                                               OFFICE "
+                     "DEPARTMENT",
+                     "[eject]"}}));
+}
+
 TEST_F(ChartProgramTest, WithoutALayoutTheAccountsStandAlone) {
   books({}, joinery_accounts());
   run("    ADM S");
