@@ -130,12 +130,10 @@ TEST(BalanceSheetTest, ALastSectionWithNothingListedStillEndsOnLiabilitiesAndEqu
                        total("TOTAL ASSETS", "2,890.00"),
                        DOUBLE_RULE,
                        "",
-                       "  LIABILITIES",
-                       "",
-                       in_first("Creditors", "2,890.00"),
-                       subtotal("TOTAL LIABILITIES", "2,890.00"),
-                       "",
-                       "  EQUITY",
+                   });
+  // The liabilities as in December, up to equity's title.
+  append(expected, {LIABILITIES_AND_EQUITY.begin(), LIABILITIES_AND_EQUITY.begin() + 6});
+  append(expected, {
                        subtotal("TOTAL EQUITY", "0.00"),
                        SINGLE_RULE,
                        total("TOTAL LIABILITIES AND EQUITY", "2,890.00"),
