@@ -150,13 +150,17 @@ std::string on_neither_statement(const ChartAccount& found, const UsedPart& part
 // The balance sheet ends at its last account and income and expense begin after the section
 // coded 2, so an account after the one and inside the other, even of the same main number, is on
 // neither statement: the balance sheet would leave its balance out unsaid, and the previous-year
-// comparison would total it into equity. Every statement refuses.
+// comparison would total it into equity. Every statement refuses. The members of a group account
+// that is itself the last balance-sheet account are the balance sheet's, folded into it.
 std::string after_balance_sheet_fault(const UsedPart& part, const LayoutFitQuestion& question) {
-  const auto found = question.first_account_from(
-      key_after_account(std::string(question.last_balance_sheet_account)));
-  if (!found || found->number <= question.last_balance_sheet_account ||
-      found->number >= STATEMENT_END_ACCOUNT ||
+  const auto last = question.last_balance_sheet_account;
+  const auto found = question.first_account_from(key_after_account(std::string(last)));
+  if (!found || found->number <= last || found->number >= STATEMENT_END_ACCOUNT ||
       main_number_of(found->number) > last_main(*part.mark)) {
+    return {};
+  }
+  if (main_number_of(found->number) == main_number_of(last) && question.type_of &&
+      question.type_of(last) == 'G') {
     return {};
   }
   return on_neither_statement(*found, part, question);
