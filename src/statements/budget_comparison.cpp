@@ -30,8 +30,7 @@ constexpr std::string_view TITLES_2 =
     "UAL         BUDGET     %   VARIANCE  $";
 
 constexpr std::string_view NO_BUDGET_NOTE =
-    " No account of income or expense has a budget for this month or the year to date: every "
-    "budget below is 0.";
+    " None of the accounts below has a budget for this month or the year to date.";
 
 const StatementIdentity IDENTITY{
     .name = "LDRPLANS",

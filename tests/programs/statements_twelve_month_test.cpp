@@ -240,9 +240,9 @@ TEST(TwelveMonthTest, WithoutABudgetInItsMonthsTheReportSaysSoAboveItsZeros) {
     const auto lines = run.report_lines();
     ASSERT_GT(lines.size(), 10u);
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
-              (std::vector<std::string>{" No account of income or expense has a budget in these "
-                                        "twelve months: every figure below is 0.",
-                                        "", "SALES"}));
+              (std::vector<std::string>{
+                  " No account has a budget in these twelve months: every total below is 0.", "",
+                  "SALES"}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), months("NET INCOME", repeat("0", 12, {}))),
               lines.end());
   }
