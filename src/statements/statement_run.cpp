@@ -192,7 +192,8 @@ bool Statement::read_listed_chart(const std::function<bool(std::string_view numb
   chart.record.set(ledger_files::AccountRecord::Account, chart_start_key());
   for (bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL); found;
        found = read_chart(frame_, chart, OP_GET_NEXT)) {
-    const auto number = field_slice(chart.record.text, ledger_files::AccountRecord::Account);
+    // A copy: gathering a group reads its members into the chart buffer before the line prints.
+    const std::string number(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
     if (ends_listing(number)) return true;
     if (!each(number)) return false;
   }
