@@ -189,11 +189,20 @@ class ChartSections {
   void print_headings_for(std::string_view account) {
     walk_.set_account(account);
     if (walk_.state().account_main >= BEYOND_LAYOUT_MAIN) {
+      finish_layout();
       report_.print_line("");
       return;
     }
     while (walk_.beyond_section()) next_chart_section();
     if (walk_.beyond_subsection()) walk_.walk_subsections();
+  }
+  // After the last account walked, the layout's sections that no account reached print as those
+  // between two accounts do, so that a list of a few accounts still shows the whole layout. A
+  // list that walked no account (an empty chart) shows no layout.
+  void finish_layout() {
+    if (!statements::above_blanks(walk_.state().section_end_main)) return;
+    walk_.set_account(statements::BEYOND_EVERY_MAIN);
+    while (walk_.beyond_section()) next_chart_section();
   }
 
  private:
@@ -251,6 +260,8 @@ void print_accounts(Frame& frame, ChartRun& run, ChartReport& report) {
     found = read_chart(frame, run.accounts, OP_GET_NEXT);
     skip = found && skip_filtered_account(run);
   }
+  // Esc leaves the list where it stands.
+  if (!run.output->stopped()) sections.finish_layout();
 }
 
 // The codes of both lists side by side in code order; the shorter list goes on blank.

@@ -29,6 +29,9 @@ constexpr std::string_view TITLES_2 =
     "                                       ACTUAL         BUDGET     %   VARIANCE  $         ACT"
     "UAL         BUDGET     %   VARIANCE  $";
 
+constexpr std::string_view NO_BUDGET_NOTE =
+    " None of the accounts below has a budget for this month or the year to date.";
+
 const StatementIdentity IDENTITY{
     .name = "LDRPLANS",
     .number = 12,
@@ -63,6 +66,16 @@ class BudgetComparison : public ComparisonStatement {
 
   std::string chart_start_key() const override {
     return section_text(StatementLayoutRecord::FirstMainAccount) + ".00";
+  }
+
+  // Without a budget in the months compared every budget is 0: the report says so before its
+  // figures, rather than leave the operator to read a budget of nothing as one set to nothing.
+  void before_listing() override {
+    const bool budgeted = lists_account_where([this] {
+      totals_.clear(LineLevel::account);
+      return sum_account_budgets();
+    });
+    if (!budgeted) print_note_above_figures(NO_BUDGET_NOTE);
   }
 
   bool gather_account() override {
@@ -109,16 +122,19 @@ class BudgetComparison : public ComparisonStatement {
   bool period_is_open() const override { return window_.period_is_open; }
 
  private:
-  // The account's budgets from the first month of the year to date through the period.
-  void sum_account_budgets() {
+  // The account's budgets from the first month of the year to date through the period; true
+  // when it has one there (of zero or not).
+  bool sum_account_budgets() {
     auto& budgets = files_.budgets;
     const auto number = std::string(field_slice(account().text, AccountRecord::Account));
     budgets.record.clear();
     budgets.record.set(BudgetRecord::Account, number);
     budgets.record.set(BudgetRecord::BudgetPeriod, window_.budget_start_period);
+    bool budgeted = false;
     bool found = read_file(frame_, budgets, platform::OP_GET_GREATER_OR_EQUAL);
     while (found && field_slice(budgets.record.text, BudgetRecord::Account) == number &&
            field_slice(budgets.record.text, BudgetRecord::BudgetPeriod) <= request_.period) {
+      budgeted = true;
       const auto amount = field_slice(budgets.record.text, BudgetRecord::BudgetAmount);
       totals_.add(LineLevel::account, YEAR_BUDGET, amount);
       if (field_slice(budgets.record.text, BudgetRecord::BudgetPeriod) == request_.period) {
@@ -126,6 +142,7 @@ class BudgetComparison : public ComparisonStatement {
       }
       found = read_file(frame_, budgets, platform::OP_GET_NEXT);
     }
+    return budgeted;
   }
 
   BudgetComparisonWindow window_;

@@ -2,6 +2,7 @@
 #include "statements/heading_texts.h"
 
 #include <array>
+#include <optional>
 
 #include "frame/picture.h"
 #include "ledger_files/ledger_file_access.h"
@@ -15,20 +16,35 @@ constexpr std::string_view COMPANY_PICTURE =
 constexpr std::string_view FOOTER_PICTURE =
     "  Printed \\      \\  \\   \\                                         GL Page ##";
 
-// Looks a code up in ZNOFFICE or ZNDEPT; the name without trailing blanks, or the code itself.
+// Looks a code up in ZNOFFICE or ZNDEPT; the name without trailing blanks, none when the code
+// is not on file.
 template <typename File>
-std::string name_or_code(frame::Frame& frame, File& file, const ledger_files::Field& code_field,
-                         const ledger_files::Field& name_field, std::string_view code) {
+std::optional<std::string> name_of(frame::Frame& frame, File& file,
+                                   const ledger_files::Field& code_field,
+                                   const ledger_files::Field& name_field, std::string_view code) {
   frame.request.Operation = platform::OP_OPEN;
   ledger_files::access_with_key(frame, file, 0);
   file.record.set(code_field, code);
   frame.request.Operation = platform::OP_GET_EQUAL;
   ledger_files::access_with_key(frame, file, 0);
   const bool found = frame.request.Status == platform::STATUS_OK;
-  auto text = found ? without_trailing_blanks(field_slice(file.record.text, name_field))
-                    : std::string(code);
+  std::optional<std::string> name;
+  if (found) name = without_trailing_blanks(field_slice(file.record.text, name_field));
   ledger_files::close_data_file(frame, file);
-  return text;
+  return name;
+}
+
+std::optional<std::string> office_name(frame::Frame& frame, std::string_view office) {
+  using ledger_files::OfficeRecord;
+  ledger_files::OfficeFile file;
+  return name_of(frame, file, OfficeRecord::OfficeCode, OfficeRecord::OfficeName, office);
+}
+
+std::optional<std::string> department_name(frame::Frame& frame, std::string_view department) {
+  using ledger_files::DepartmentRecord;
+  ledger_files::DepartmentFile file;
+  return name_of(frame, file, DepartmentRecord::DepartmentCode, DepartmentRecord::DepartmentName,
+                 department);
 }
 
 }  // namespace
@@ -41,21 +57,27 @@ std::string basis_heading(std::string_view basis) {
 
 std::string office_department_line(frame::Frame& frame, std::string_view office,
                                    std::string_view department) {
-  using ledger_files::DepartmentRecord;
-  using ledger_files::OfficeRecord;
   std::string line;
   if (above_blanks(office)) {
-    ledger_files::OfficeFile file;
-    line += "OFFICE: " +
-            name_or_code(frame, file, OfficeRecord::OfficeCode, OfficeRecord::OfficeName, office) +
-            " ";
+    line += "OFFICE: " + office_name(frame, office).value_or(std::string(office)) + " ";
   }
   if (above_blanks(department)) {
-    ledger_files::DepartmentFile file;
-    line += "DEPARTMENT: " + name_or_code(frame, file, DepartmentRecord::DepartmentCode,
-                                          DepartmentRecord::DepartmentName, department);
+    line += "DEPARTMENT: " + department_name(frame, department).value_or(std::string(department));
   }
   return line;
+}
+
+std::string filter_refusal(frame::Frame& frame, std::string_view office,
+                           std::string_view department) {
+  std::string refusal;
+  if (above_blanks(office) && !office_name(frame, office)) {
+    refusal = "The office you requested (" + without_trailing_blanks(office) + ") cannot be found.";
+  }
+  if (above_blanks(department) && !department_name(frame, department)) {
+    refusal = "The department you requested (" + without_trailing_blanks(department) +
+              ") cannot be found.";
+  }
+  return refusal;
 }
 
 std::string without_trailing_blanks(std::string_view text) {

@@ -18,6 +18,12 @@ std::string basis_heading(std::string_view basis);
 std::string office_department_line(frame::Frame& frame, std::string_view office,
                                    std::string_view department);
 
+// Why a statement filtered by office or department cannot print: the code asked for is not on
+// file, so no account can be of it and every figure would be 0. Empty when both are on file (or
+// not given); the department's text when neither is.
+std::string filter_refusal(frame::Frame& frame, std::string_view office,
+                           std::string_view department);
+
 // The text without its trailing blanks (and characters below the blank).
 std::string without_trailing_blanks(std::string_view text);
 std::string blanks(int count);

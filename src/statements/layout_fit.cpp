@@ -127,6 +127,45 @@ std::string restart_fault(const UsedPart& part) {
   return {};
 }
 
+// The key of the first account above `account`: its last character that can be, one higher.
+std::string key_after_account(std::string account) {
+  while (!account.empty() && static_cast<unsigned char>(account.back()) == 0xff) account.pop_back();
+  if (!account.empty()) account.back() = static_cast<char>(account.back() + 1);
+  return account;
+}
+
+std::string account_named(const ChartAccount& found) {
+  const auto description = trimmed(found.description);
+  return "Account " + trimmed(found.number) + (description.empty() ? "" : " " + description);
+}
+
+std::string on_neither_statement(const ChartAccount& found, const UsedPart& part,
+                                 const LayoutFitQuestion& question) {
+  return account_named(found) + " comes after the last balance-sheet account, " +
+         trimmed(question.last_balance_sheet_account) + ", but lies in " + named(*part.mark) +
+         ", the section coded 2: neither the balance sheet nor a statement of income and "
+         "expense lists it.";
+}
+
+// The balance sheet ends at its last account and income and expense begin after the section
+// coded 2, so an account after the one and inside the other, even of the same main number, is on
+// neither statement: the balance sheet would leave its balance out unsaid, and the previous-year
+// comparison would total it into equity. Every statement refuses. The members of a group account
+// that is itself the last balance-sheet account are the balance sheet's, folded into it.
+std::string after_balance_sheet_fault(const UsedPart& part, const LayoutFitQuestion& question) {
+  const auto last = question.last_balance_sheet_account;
+  const auto found = question.first_account_from(key_after_account(std::string(last)));
+  if (!found || found->number <= last || found->number >= STATEMENT_END_ACCOUNT ||
+      main_number_of(found->number) > last_main(*part.mark)) {
+    return {};
+  }
+  if (main_number_of(found->number) == main_number_of(last) && question.type_of &&
+      question.type_of(last) == 'G') {
+    return {};
+  }
+  return on_neither_statement(*found, part, question);
+}
+
 // An account of the statement's in a gap the sections leave: before the first (from the chart's
 // start, or for income and expense from the section coded 2), between two, or after the last.
 std::string coverage_fault(const UsedPart& part, const LayoutFitQuestion& question) {
@@ -154,16 +193,10 @@ std::string coverage_fault(const UsedPart& part, const LayoutFitQuestion& questi
     if (!found || question.ends_listing(found->number)) continue;
     const auto main = main_number_of(found->number);
     if ((gap.after && main <= *gap.after) || (gap.before && main >= *gap.before)) continue;
-    const auto description = trimmed(found->description);
-    const auto account =
-        "Account " + trimmed(found->number) + (description.empty() ? "" : " " + description);
     if (start && gap.after == start && main <= last_main(*part.mark)) {
-      return account + " comes after the last balance-sheet account, " +
-             trimmed(question.last_balance_sheet_account) + ", but lies in " + named(*part.mark) +
-             ", the section coded 2: neither the balance sheet nor a statement of income and "
-             "expense lists it.";
+      return on_neither_statement(*found, part, question);
     }
-    return account + " lies in no section of the statement layout (GLRANGE).";
+    return account_named(*found) + " lies in no section of the statement layout (GLRANGE).";
   }
   return {};
 }
@@ -176,7 +209,8 @@ std::string layout_fault(const LayoutInUse& layout, const LayoutFitQuestion& que
   if (part->sections.empty() || !part->mark) return {};  // said as the missing first section
   for (const auto& fault :
        {range_fault(part->sections), boundary_fault(*part, question.last_balance_sheet_account),
-        question.span == StatementSpan::whole_chart ? restart_fault(*part) : std::string()}) {
+        question.span == StatementSpan::whole_chart ? restart_fault(*part) : std::string(),
+        after_balance_sheet_fault(*part, question)}) {
     if (!fault.empty()) return fault;
   }
   return coverage_fault(*part, question);

@@ -45,6 +45,9 @@ struct LayoutFitQuestion {
   // The account that ends the statement's listing (it is not listed itself).
   std::function<bool(std::string_view account)> ends_listing;
   ChartLookup first_account_from;
+  // The type of the chart's account of this number, whatever the options leave out; none when
+  // the chart has no such account.
+  std::function<std::optional<char>(std::string_view account)> type_of = {};
 };
 
 // Empty when the statement can print on this layout; otherwise what the operator is told.

@@ -14,9 +14,6 @@ constexpr std::size_t CAPTION_WIDTH = 30;
 
 bool is_end_mark(std::string_view main) { return main == SUBSECTION_END_MARK; }
 
-// Beyond every main number a chart or a layout can hold (texts compare as unsigned bytes).
-constexpr std::string_view BEYOND_EVERY_MAIN = "\xff\xff\xff\xff";
-
 std::string blanks(std::size_t count) { return std::string(count, ' '); }
 
 // Trailing blanks and characters below the blank go; the first character always stays.
@@ -215,9 +212,13 @@ bool LayoutWalk::pass_section_end(SectionControl form, bool ends_statement) {
       // totals that end the report.
       return next_section() || !ends_statement;
     case SectionControl::balance_sheet:
-      if (ends_statement) return false;
-      next_section();
-      return true;
+      // The balance sheet's part of the layout ends with the section coded 2: at the end it
+      // goes on up to that section, so that equity and the running total that ends the report
+      // print even when the last account listed lies before them.
+      if (ends_statement && first_taken_ && layout_code_value(current_record()) == 2) {
+        return false;
+      }
+      return next_section() || !ends_statement;
   }
   return false;
 }

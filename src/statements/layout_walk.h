@@ -18,6 +18,9 @@ using ledger_files::StatementLayoutRecord;
 
 // Stands for "no further section or sub-section"; above every main number, whatever it holds.
 inline constexpr std::string_view SUBSECTION_END_MARK = "999A";
+// Beyond every main number a chart or a layout can hold (texts compare as unsigned bytes): an
+// account that takes the walk through every section left.
+inline constexpr std::string_view BEYOND_EVERY_MAIN = "\xff\xff\xff\xff";
 inline constexpr int SUBSECTIONS_PER_SECTION = 8;
 // The first account that is no longer part of a statement of income and expense.
 inline constexpr std::string_view STATEMENT_END_ACCOUNT = "9999.00";
@@ -103,7 +106,7 @@ struct WalkStyle {
 enum class SectionControl {
   prior_year,     // the previous-year comparison
   account,        // the income statement, budget comparison and the two twelve-month statements
-  balance_sheet,  // the balance sheet, which ends after the last balance-sheet account
+  balance_sheet,  // the balance sheet, whose sections end with the one coded 2
 };
 
 // The record the walk enters after the last one: the next in layout order, past blank titles
@@ -125,9 +128,11 @@ class LayoutWalk {
   void control_sections(std::string_view account, SectionControl form);
   // The end of the listing, whatever ends it (the account that ends the statement, or the end
   // of the chart): the open section closes with its pending sub-total, its total and its
-  // running total, even when the account that ended the listing lies inside its range. All but
-  // the balance sheet then go on through every remaining section, with its title, sub-section
-  // headings, zero totals and running totals, so that the report always ends on its last line.
+  // running total, even when the account that ended the listing lies inside its range. The walk
+  // then goes on through every remaining section of the statement's part of the layout, with its
+  // title, zero totals and running totals, so that the report always ends on its last line: the
+  // balance sheet up to the section coded 2 (titles and totals alone, as it passes empty
+  // sections anywhere), the others to the layout's end (with sub-section headings).
   void close_statement(SectionControl form);
 
   // The steps the controls are made of, for listings that drive the walk their own way.

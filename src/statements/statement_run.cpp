@@ -75,9 +75,11 @@ void Statement::print_report() {
   const auto snapshot = frame_.files.hold_snapshot();
   open_statement_files(frame_, files_, identity_.amounts);
   const int message = check_period(files_.control.record);
+  const auto rules = selection_rules();
   auto refusal = message != MESSAGE_NONE
                      ? std::string(identity_.messages.at(static_cast<std::size_t>(message)))
-                     : layout_refusal();
+                     : filter_refusal(frame_, rules.office, rules.department);
+  if (refusal.empty()) refusal = layout_refusal();
   std::optional<StatementLayoutRecord> first;
   if (refusal.empty()) first = position_layout(frame_, files_.layout, identity_.layout_start);
   if (!first) {
@@ -135,6 +137,12 @@ std::string Statement::layout_refusal() {
                               chart.record.get(ledger_files::AccountRecord::Description)};
         }
         return std::nullopt;
+      },
+      .type_of = [&](std::string_view number) -> std::optional<char> {
+        chart.record.clear();
+        chart.record.set(ledger_files::AccountRecord::Account, number);
+        if (!read_file(frame_, chart, platform::OP_GET_EQUAL)) return std::nullopt;
+        return account_type(chart.record);
       }};
   return layout_fault(layout, question);
 }
@@ -178,26 +186,49 @@ bool Statement::select_account(AccountSelection& selection) {
   return selection.admits(account()) && gather_account();
 }
 
-void Statement::list_accounts() {
-  AccountSelection selection(selection_rules());
+bool Statement::read_listed_chart(const std::function<bool(std::string_view number)>& each) {
   auto& chart = files_.chart;
   chart.record.clear();
   chart.record.set(ledger_files::AccountRecord::Account, chart_start_key());
-  const auto number = [&] {
-    return std::string(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
-  };
   for (bool found = read_chart(frame_, chart, OP_GET_GREATER_OR_EQUAL); found;
        found = read_chart(frame_, chart, OP_GET_NEXT)) {
-    if (ends_listing(number())) break;
+    // A copy: gathering a group reads its members into the chart buffer before the line prints.
+    const std::string number(field_slice(chart.record.text, ledger_files::AccountRecord::Account));
+    if (ends_listing(number)) return true;
+    if (!each(number)) return false;
+  }
+  return true;
+}
+
+void Statement::list_accounts() {
+  AccountSelection selection(selection_rules());
+  const bool ended = read_listed_chart([&](std::string_view number) {
     if (select_account(selection)) {
-      walk_->control_sections(number(), identity_.control);
+      walk_->control_sections(number, identity_.control);
       list_account();
     }
-    // Esc stops the listing where it stands: the open section gets no totals.
-    if (end_of_listing_) return;
-  }
+    return !end_of_listing_;
+  });
+  // Esc stops the listing where it stands: the open section gets no totals.
+  if (!ended) return;
   end_of_listing_ = true;
   walk_->close_statement(identity_.control);
+}
+
+bool Statement::lists_account_where(const std::function<bool()>& counts) {
+  AccountSelection selection(selection_rules());
+  bool found = false;
+  read_listed_chart([&](std::string_view) {
+    found = selection.admits(account()) && counts();
+    return !found;
+  });
+  return found;
+}
+
+void Statement::print_note_above_figures(std::string_view note) {
+  reserve_lines(2);
+  print_line(note);
+  print_line("");
 }
 
 void Statement::set_up_footer_lines() {

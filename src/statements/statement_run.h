@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,6 +114,13 @@ class Statement : public WalkHooks {
   // a stopped report. The balance sheet prints footer line 2 even when it is empty.
   void print_footer_lines(bool second_line_when_empty);
 
+  // Whether the listing holds an account for which `counts` is true (`counts` reads the account
+  // in the chart buffer): the chart read as the listing reads it, up to the first such account.
+  // The listing reads the chart and the amount files again afterwards.
+  bool lists_account_where(const std::function<bool()>& counts);
+  // A line that says what the figures below leave unsaid, and an empty line, under the heading.
+  void print_note_above_figures(std::string_view note);
+
   // Book `count` lines through the page rule, then print a line.
   void reserve_lines(int count);
   void print_line(std::string_view text);
@@ -151,6 +159,9 @@ class Statement : public WalkHooks {
   int save_options();
   int rebuild_options();
   void list_accounts();
+  // Reads the chart from the listing's first key and calls `each` with every account up to the
+  // one that ends the listing; true when the listing reached its end, false when `each` stopped it.
+  bool read_listed_chart(const std::function<bool(std::string_view number)>& each);
   bool select_account(AccountSelection& selection);
   frame::NextProgram hand_back();
   frame::NextProgram to_menu();

@@ -16,6 +16,9 @@ using ledger_files::ControlRecord;
 constexpr std::string_view PERIOD_PICTURE =
     "                                                   FOR PERIOD BEGINNING  \\      \\";
 
+constexpr std::string_view NO_BUDGET_NOTE =
+    " No account has a budget in these twelve months: every total below is 0.";
+
 const StatementIdentity IDENTITY{
     .name = "LDRPLNYR",
     .number = 0,
@@ -92,6 +95,14 @@ class TwelveMonthBudget : public MonthStatement {
     auto company = frame::read_parameter(block, frame::parameter::COMPANY_NAME, 30);
     header_ = frame::build_report_header_lines("Twelve Month Budget", 1,
                                                block.MenuProgramName.substr(0, 2), company, 131);
+  }
+
+  // Without a budget in the twelve months every figure is 0: the report says so before them,
+  // rather than leave the operator to read a budget of nothing as one set to nothing.
+  void before_listing() override {
+    if (!lists_account_where([this] { return gather_account(); })) {
+      print_note_above_figures(NO_BUDGET_NOTE);
+    }
   }
 
   // A budget record of zero inside the twelve months still counts as found.

@@ -198,6 +198,8 @@ TEST_F(ChartProgramTest, EveryAccountUnderItsSectionsThenTheCodeLists) {
       "  5000 - 8999         EXPENSES                      ",
       "",
       "         5000.00        Wages                                   0200     ADM",
+      "",  // the layout's last section ends as every section does
+      "",
       "",  // from 9999 on each account stands after a blank line, without headings
       "         9999.00        Suspense                                0200     ADM",
       "",
@@ -259,6 +261,12 @@ TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
       "",
       "  4000 - 4499         Sales                         ",
       "         4000.00        Sales                                        ACC",
+      "",  // the sections after the office's last account are listed to the layout's end
+      "  4500 - 4999         Other Income                  ",
+      "",
+      "  5000 - 8999         EXPENSES                      ",
+      "",
+      "",
       "",  // every office's from 9999 on; no memo account
       "         9999.00        Suspense                                     ADM",
       "[eject]",
@@ -293,9 +301,27 @@ TEST_F(ChartProgramTest, AFilteredListPutsEachAccountUnderItsOwnSections) {
       "",
       "  5000 - 8999         EXPENSES                      ",
       "",
+      "         5000.00        Wages                                   0200",
+      "",
+      "",
   };
   EXPECT_EQ(first_page(report()),
-            joined({{"[end]", HEADER_1, HEADER_2}, ADMINISTRATION, administration, WAGES_ON}));
+            joined({{"[end]", HEADER_1, HEADER_2},
+                    ADMINISTRATION,
+                    administration,
+                    std::vector<std::string>(WAGES_ON.begin() + 1, WAGES_ON.end())}));
+}
+
+// The layout's sections are listed around the accounts walked; an empty chart walks none, and
+// its first page holds the header alone.
+TEST_F(ChartProgramTest, AnEmptyChartListsNoSections) {
+  books(joinery_layout(), {});
+  run("        S");
+  EXPECT_EQ(first_page(report()),
+            joined({{"[end]", HEADER_1, HEADER_2,
+                     "                                                               OFFICE "
+                     "DEPARTMENT",
+                     "[eject]"}}));
 }
 
 TEST_F(ChartProgramTest, WithoutALayoutTheAccountsStandAlone) {

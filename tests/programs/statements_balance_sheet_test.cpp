@@ -111,5 +111,40 @@ TEST(BalanceSheetTest, ANewPageAfterTheAssets) {
   expect_lines(run_report(tideway_books(), "1226YYYN"), expected);
 }
 
+// A shop that has just opened: the bank holds what the creditors lent and equity holds nothing,
+// so no account of the last section is listed. The section still prints with its zero total and
+// the running total that shows liabilities and equity against the assets.
+TEST(BalanceSheetTest, ALastSectionWithNothingListedStillEndsOnLiabilitiesAndEquity) {
+  auto books = tideway_books();
+  books.activity.clear();
+  books.activity_of("1010.00").take_on = 2890;
+  books.activity_of("2100.00").take_on = -2890;
+  auto expected = HEADING;
+  append(expected, {
+                       "  ASSETS",
+                       "",
+                       "  CURRENT ASSETS",
+                       in_first("Bank", "2,890.00"),
+                       subtotal("Total current assets", "2,890.00"),
+                       SINGLE_RULE,
+                       total("TOTAL ASSETS", "2,890.00"),
+                       DOUBLE_RULE,
+                       "",
+                   });
+  // The liabilities as in December, up to equity's title.
+  append(expected, {LIABILITIES_AND_EQUITY.begin(), LIABILITIES_AND_EQUITY.begin() + 6});
+  append(expected, {
+                       subtotal("TOTAL EQUITY", "0.00"),
+                       SINGLE_RULE,
+                       total("TOTAL LIABILITIES AND EQUITY", "2,890.00"),
+                       DOUBLE_RULE,
+                   });
+  // 24 lines used of 60.
+  append(expected, blank_lines(60 - 24 + 1));
+  expected.push_back(Line().at(3, "Printed 30DEC26   09:15").right(76, "GL Page  1"));
+  expected.push_back("<END><EJECT>");
+  expect_lines(run_report(books, "1226YYNN"), expected);
+}
+
 }  // namespace
 }  // namespace kelto::testing

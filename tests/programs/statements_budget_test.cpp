@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "statements/budget_comparison.h"
 #include "statements_books.h"
@@ -13,6 +14,7 @@
 namespace kelto::testing {
 namespace {
 
+using ledger_files::BudgetRecord;
 using statements::budget_comparison_definition;
 using statements::run_budget_comparison;
 
@@ -112,6 +114,65 @@ TEST(BudgetComparisonTest, OnlyNormalActivityCountsUnlessEveryKindIsAsked) {
       storm_line(run_report(books, "1226A       Y")),
       amounts(2, "Storm repairs",
               {"250.00", "100.00", "150.0 ", "150.00", "250.00", "100.00", "150.0 ", "150.00"}));
+}
+
+// Where no account listed has a budget for the month or the year to date the report says so
+// above its figures, which compare the actuals with budgets of 0: books without budgets, budgets
+// that begin after the year compared, and budgets only of an account the office filter leaves
+// out. With a budget for any account listed there is no note.
+TEST(BudgetComparisonTest, WithoutABudgetInItsMonthsTheReportSaysSoAboveItsFigures) {
+  const std::string note =
+      " None of the accounts below has a budget for this month or the year to date.";
+  const auto keep_budgets_of = [](Books& books,
+                                  const std::function<bool(const BudgetRecord&)>& keep) {
+    std::erase_if(books.budgets, [&](const BudgetRecord& record) { return !keep(record); });
+  };
+  struct Case {
+    std::string what;
+    std::string options;
+    std::function<void(Books&)> change;
+    bool noted;
+  };
+  const std::vector<Case> cases{
+      {"no budgets", "1226A       ", [](Books& books) { books.budgets.clear(); }, true},
+      {"budgets from the next year on", "1226A       ",
+       [&](Books& books) {
+         keep_budgets_of(books, [](const BudgetRecord& record) {
+           return record.get(BudgetRecord::BudgetPeriod) >= "2701";
+         });
+       },
+       true},
+      {"the workshop's repairs alone budgeted, the shop asked for", "1226A0002   ",
+       [&](Books& books) {
+         keep_budgets_of(books, [](const BudgetRecord& record) {
+           return record.get(BudgetRecord::Account) == "4210.00";
+         });
+       },
+       true},
+      {"the shop's telephone alone budgeted", "1226A0002   ",
+       [&](Books& books) {
+         keep_budgets_of(books, [](const BudgetRecord& record) {
+           return record.get(BudgetRecord::Account) == "5500.10";
+         });
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto books = tideway_books();
+    c.change(books);
+    const auto lines = run_report(books, c.options);
+    const auto at = std::find(lines.begin(), lines.end(), note);
+    const auto sales = std::find(lines.begin(), lines.end(), " SALES");
+    ASSERT_NE(sales, lines.end());
+    if (!c.noted) {
+      EXPECT_EQ(at, lines.end());
+      continue;
+    }
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at + 2, sales);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), note), 1);
+  }
 }
 
 }  // namespace

@@ -159,14 +159,6 @@ const std::vector<Edge> INCOME_EDGES{
 };
 
 const std::vector<Edge> BALANCE_SHEET_EDGES{
-    {"an account after the last balance-sheet account, inside equity's range",
-     [](Books& books) {
-       AccountRecord drawings;
-       drawings.set(AccountRecord::Account, "3950.00");
-       drawings.set(AccountRecord::Description, "Drawings");
-       drawings.set(AccountRecord::AccountType, "N");
-       books.chart.push_back(drawings);
-     }},
     {"a chart that ends with the last balance-sheet account",
      [](Books& books) {
        remove_accounts(books, [](const std::string& number) { return number > "3900.00"; });
@@ -198,6 +190,97 @@ TEST(StatementChartEdgesTest, TheLastSectionOfIncomeAndExpenseKeepsItsTotals) {
 
 TEST(StatementChartEdgesTest, TheBalanceSheetKeepsItsEquityTotals) {
   for (const auto& edge : BALANCE_SHEET_EDGES) expect_closing_lines(BALANCE_SHEET, edge);
+}
+
+// An account after the last balance-sheet account that still lies in equity's range is on
+// neither the balance sheet nor a statement of income and expense: with a balance of 500.00 the
+// balance sheet left it out, its assets 500.00 short of liabilities and equity, and said nothing,
+// and the previous-year comparison totalled it into equity. Every statement refuses, naming it,
+// whether or not it holds a balance, and prints nothing.
+TEST(StatementChartEdgesTest, AnAccountBetweenTheBalanceSheetAndIncomeIsRefusedByEveryStatement) {
+  struct Case {
+    std::string number;
+    std::string description;
+    double balance;
+  };
+  std::vector<Program> programs = INCOME_SIDE;
+  programs.push_back(BALANCE_SHEET);
+  for (const auto& c : std::vector<Case>{{"3950.00", "Drawings", 500},
+                                         {"3950.00", "Drawings", 0},
+                                         {"3900.50", "Earnings memo", 500}}) {
+    for (const auto& program : programs) {
+      SCOPED_TRACE(program.name + ", " + c.number + " holding " + std::to_string(c.balance));
+      auto books = tideway_books();
+      AccountRecord account;
+      account.set(AccountRecord::Account, c.number);
+      account.set(AccountRecord::Description, c.description);
+      account.set(AccountRecord::AccountType, "N");
+      books.chart.push_back(account);
+      std::sort(books.chart.begin(), books.chart.end(), [](const auto& a, const auto& b) {
+        return a.get(AccountRecord::Account) < b.get(AccountRecord::Account);
+      });
+      books.activity_of(c.number).take_on = c.balance;
+      books.activity_of("1010.00").take_on -= c.balance;
+      StatementRun run;
+      write_books(run.frame(), books);
+      run.start(program.definition, program.main,
+                options_text(program.options, program.output_block));
+      EXPECT_EQ(run.next.name, "KVXOUTPT");
+      const auto& notices = run.fixture.terminal.notices;
+      EXPECT_NE(std::find(notices.begin(), notices.end(),
+                          "Account " + c.number + " " + c.description +
+                              " comes after the last balance-sheet account, 3900.00, but lies in "
+                              "EQUITY (3000 to 3999), the section coded 2: neither the balance "
+                              "sheet nor a statement of income and expense lists it."),
+                notices.end());
+      EXPECT_TRUE(run.report_lines().empty());
+    }
+  }
+}
+
+// An office or a department that is not on file matches no account: the statement printed
+// every figure as 0 under "OFFICE: 0003". Each statement that filters refuses it, naming the
+// code, as the chart of accounts list does; the department's words stand when both are unknown.
+TEST(StatementChartEdgesTest, AnOfficeOrDepartmentNotOnFileIsRefused) {
+  struct Filtered {
+    const testing::Program* program;
+    std::string before_filters;
+    std::string after_filters;
+  };
+  const std::vector<Filtered> statements{{&INCOME, "1226Y", "YY"},
+                                         {&BUDGET, "1226A", "Y"},
+                                         {&PRIOR, "1226AY", "Y"},
+                                         {&MONTHS, "1226AY", "YY"}};
+  struct Case {
+    std::string office, department, refusal;
+  };
+  const std::vector<Case> cases{
+      {"0003", "   ", "The office you requested (0003) cannot be found."},
+      {"    ", "XYZ", "The department you requested (XYZ) cannot be found."},
+      {"0003", "XYZ", "The department you requested (XYZ) cannot be found."},
+      {"0002", "SAL", ""},
+  };
+  for (const auto& statement : statements) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(statement.program->definition.name + " " + c.office + c.department);
+      StatementRun run;
+      write_books(run.frame(), tideway_books());
+      run.start(
+          statement.program->definition, statement.program->main,
+          options_text(statement.before_filters + c.office + c.department + statement.after_filters,
+                       statement.program->output_block));
+      const auto& notices = run.fixture.terminal.notices;
+      if (c.refusal.empty()) {
+        EXPECT_EQ(run.next.name, "KVXSHOWR");
+        EXPECT_FALSE(run.report_lines().empty());
+        continue;
+      }
+      EXPECT_EQ(run.next.name, "KVXOUTPT");
+      EXPECT_NE(std::find(notices.begin(), notices.end(), c.refusal), notices.end());
+      EXPECT_TRUE(run.report_lines().empty());
+      EXPECT_EQ(run.frame().station().outcome, frame::OUTCOME_REFUSED);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "statements/twelve_month_activity.h"
 #include "statements/twelve_month_budget.h"
@@ -206,6 +207,45 @@ TEST(TwelveMonthTest, BudgetsFromJulyToScreenAndToThePrinter) {
                 options_text("0726", 5, 'L'));
   EXPECT_EQ(printer.next.name, "GLMENU");
   EXPECT_EQ(printer.frame().common().OptionsString, "\xff");
+}
+
+// Where no account listed has a budget in the twelve months the report says so above its zeros:
+// books without budgets, budgets that end before the months begin, and a budget held only by a
+// group account, which the report never lists.
+TEST(TwelveMonthTest, WithoutABudgetInItsMonthsTheReportSaysSoAboveItsZeros) {
+  struct Case {
+    std::string what;
+    std::string options;
+    std::function<void(Books&)> change;
+  };
+  const std::vector<Case> cases{
+      {"no budgets", "0726", [](Books& books) { books.budgets.clear(); }},
+      {"budgets that end before the months", "0128", [](Books&) {}},
+      {"a group account's budget alone", "0126",
+       [](Books& books) {
+         std::erase_if(books.budgets, [](const ledger_files::BudgetRecord& record) {
+           return record.get(ledger_files::BudgetRecord::Account) != "5500.00";
+         });
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto books = tideway_books();
+    c.change(books);
+    StatementRun run;
+    write_books(run.frame(), books);
+    run.start(twelve_month_budget_definition(), run_twelve_month_budget,
+              options_text(c.options, 5));
+    EXPECT_EQ(run.next.name, "KVXSHOWR");
+    const auto lines = run.report_lines();
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
+              (std::vector<std::string>{
+                  " No account has a budget in these twelve months: every total below is 0.", "",
+                  "SALES"}));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), months("NET INCOME", repeat("0", 12, {}))),
+              lines.end());
+  }
 }
 
 }  // namespace

@@ -191,45 +191,45 @@ TEST_P(FormAndViewerWalk, TheViewerMovesByScreensPagesSearchesAndPageNumbers) {
   screen_with("Chart of accounts list (LDRCHART)");
   keys("F9");
   // The chart list has pages of 60 lines; the screen shows 22 of them.
-  auto shown = screen_with("Report  page 1 of 3, line 1 of 116");
+  auto shown = screen_with("Report  page 1 of 3, line 1 of 118");
   EXPECT_NE(
       shown.find("PgDn/Space PgUp screen  +/- page  g go to page  / n find  Left/Right  q leaves"),
       std::string::npos)
       << shown;
   keys("NPage");
-  screen_with("page 1 of 3, line 23 of 116");
+  screen_with("page 1 of 3, line 23 of 118");
   keys("Space");
-  screen_with("page 1 of 3, line 45 of 116");
+  screen_with("page 1 of 3, line 45 of 118");
   keys("PPage");
-  screen_with("page 1 of 3, line 23 of 116");
+  screen_with("page 1 of 3, line 23 of 118");
   keys("+");
-  shown = screen_with("page 2 of 3, line 61 of 116");
+  shown = screen_with("page 2 of 3, line 61 of 118");
   EXPECT_NE(shown.find("Chart of Accounts Listing                  Page  2"), std::string::npos);
   keys("-");
-  screen_with("page 1 of 3, line 1 of 116");
+  screen_with("page 1 of 3, line 1 of 118");
 
   keys("g 3 Enter");
   shown = screen_with("page 3 of 3");
   EXPECT_NE(shown.find("Chart of Accounts Listing                  Page  3"), std::string::npos);
   keys("2 Enter");
-  screen_with("page 2 of 3, line 61 of 116");
+  screen_with("page 2 of 3, line 61 of 118");
   keys("9 Enter");
   screen_with("There is no page 9: pages 1 to 3.");
   keys("End");
-  screen_with("line 95 of 116");
+  screen_with("line 97 of 118");
   keys("Home");
-  screen_with("page 1 of 3, line 1 of 116");
+  screen_with("page 1 of 3, line 1 of 118");
 
   // A search brings the line found to the top, in capitals or not; n finds the next one.
   keys("/ v a n s Enter");
-  shown = screen_with("line 22 of 116");
+  shown = screen_with("line 22 of 118");
   EXPECT_EQ(top_report_line(shown),
             "         1600.00        Vans                                    0001     PRD");
   keys("n");
-  shown = screen_with("line 23 of 116");
+  shown = screen_with("line 23 of 118");
   EXPECT_NE(top_report_line(shown).find("Vans - depreciation"), std::string::npos) << shown;
   keys("n");
-  shown = screen_with("page 2 of 3, line 90 of 116");
+  shown = screen_with("page 2 of 3, line 90 of 118");
   EXPECT_NE(top_report_line(shown).find("SELLING AND VANS"), std::string::npos) << shown;
   // Past the last one the text is not said to be missing: it is above, and Home goes back to
   // it. A text the report does not hold is not found.

@@ -44,6 +44,30 @@ TEST(LayoutFitTest, OnlyTheAccountsAStatementListsMustLieInItsSections) {
        "Account 3950.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
        "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
        "and expense lists it."},
+      {"drawings after the last balance-sheet account, inside equity: the balance sheet too",
+       balance_sheet,
+       {{ASSETS, EQUITY}, {}},
+       {"1010.00", "3950.00", "4010.00"},
+       "Account 3950.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
+       "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
+       "and expense lists it."},
+      {"an account of the last balance-sheet account's own main number, after it",
+       income_and_expense,
+       {{SALES}, EQUITY},
+       {"3900.00", "3900.50", "4010.00"},
+       "Account 3900.50 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
+       "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
+       "and expense lists it."},
+      {"the members of a group account that is the last balance-sheet account are its own",
+       balance_sheet,
+       {{ASSETS, EQUITY}, {}},
+       {"1010.00", "3900.00", "3900.10", "3900.20", "4010.00"},
+       ""},
+      {"the summary account inside equity's range lists nowhere, by design",
+       balance_sheet,
+       {{ASSETS, section("2", "3000", "9999", "EQUITY")}, {}},
+       {"1010.00", "3900.00", "9999.00"},
+       ""},
       {"current earnings, the last balance-sheet account, and income after equity",
        income_and_expense,
        {{SALES}, EQUITY},
@@ -85,7 +109,15 @@ TEST(LayoutFitTest, OnlyTheAccountsAStatementListsMustLieInItsSections) {
     const auto ends = [&](std::string_view account) {
       return c.span == StatementSpan::balance_sheet ? account > "3900.00" : account >= "9999.00";
     };
-    EXPECT_EQ(layout_fault(c.layout, {c.span, "3900.00", ends, lookup}), c.fault) << c.what;
+    // 3900.00 is a group account where its members are on the chart.
+    const auto type_of = [&](std::string_view account) -> std::optional<char> {
+      if (!std::binary_search(c.chart.begin(), c.chart.end(), account)) return std::nullopt;
+      const bool group =
+          account == "3900.00" && std::binary_search(c.chart.begin(), c.chart.end(), "3900.10");
+      return group ? 'G' : 'N';
+    };
+    EXPECT_EQ(layout_fault(c.layout, {c.span, "3900.00", ends, lookup, type_of}), c.fault)
+        << c.what;
   }
 }
 

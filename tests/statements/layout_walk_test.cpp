@@ -190,35 +190,78 @@ TEST(LayoutWalkTest, EmptySectionsPrintTitleHeadingsAndTotals) {
   EXPECT_EQ(run.list({"1010.00", "4100.00"}, SectionControl::account), expected);
 }
 
-// Sections after the last account listed still print, each with its title, headings, zero
-// sub-totals and totals, so that the running total ending the report is never left out; the
-// balance sheet alone stops with the section the end account closes.
-TEST(LayoutWalkTest, TheEndPrintsEverySectionLeftButOnTheBalanceSheet) {
+// Sections after the last account listed still print, each with its title, zero totals and
+// running total, so that the line ending the report is never left out: the statements of income
+// and expense (and the previous-year comparison) to the layout's end, with sub-section headings;
+// the balance sheet up to its section coded 2, with titles and totals alone.
+TEST(LayoutWalkTest, TheEndPrintsEverySectionLeftOfTheStatementsPart) {
   auto records = assets_and_sales();
+  records.insert(records.begin() + 1, layout(" 2", "3000", "3999", "EQUITY",
+                                             {{"CAPITAL", "Total capital", "3000", "3999"}}));
   records.push_back(
       layout(" 5", "5000", "5999", "COSTS", {{"WAGES", "Total wages", "5000", "5499"}}));
-  const std::vector<std::string> every_section{
-      "S Total current", "TOTAL ASSETS", "T SALES", "TOTAL SALES", "T COSTS", "H WAGES", "Z", "E",
-      "S Total wages",   "TOTAL COSTS"};
   struct Case {
     SectionControl form;
     std::vector<std::string> tail;
+    std::string_view end_main;  // where the walk stands after the end
   };
   for (const auto& c : std::vector<Case>{
-           {SectionControl::account, every_section},
+           {SectionControl::account,
+            {"S Total current", "TOTAL ASSETS", "T EQUITY", "H CAPITAL", "Z", "E",
+             "S Total capital", "TOTAL EQUITY", "T SALES", "TOTAL SALES", "T COSTS", "H WAGES", "Z",
+             "E", "S Total wages", "TOTAL COSTS"},
+            SUBSECTION_END_MARK},
            {SectionControl::prior_year,
-            {"S Total current", "TOTAL ASSETS", "B1", "T SALES", "TOTAL SALES", "B4", "T COSTS",
-             "H WAGES", "Z", "E", "S Total wages", "TOTAL COSTS", "B5"}},
-           {SectionControl::balance_sheet, {"> 1010.00", "S Total current", "TOTAL ASSETS"}}}) {
+            {"S Total current",
+             "TOTAL ASSETS",
+             "B1",
+             "T EQUITY",
+             "H CAPITAL",
+             "Z",
+             "E",
+             "S Total capital",
+             "TOTAL EQUITY",
+             "B2",
+             "T SALES",
+             "TOTAL SALES",
+             "B4",
+             "T COSTS",
+             "H WAGES",
+             "Z",
+             "E",
+             "S Total wages",
+             "TOTAL COSTS",
+             "B5"},
+            SUBSECTION_END_MARK},
+           {SectionControl::balance_sheet,
+            {"> 1010.00", "S Total current", "TOTAL ASSETS", "T EQUITY", "TOTAL EQUITY"},
+            "3999"}}) {
     Walked run(records, {.trim_captions = c.form != SectionControl::prior_year});
     const auto lines = run.list({"1010.00", "9999.00"}, c.form);
     ASSERT_GE(lines.size(), c.tail.size());
     EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
               c.tail)
         << static_cast<int>(c.form);
-    if (c.form != SectionControl::balance_sheet) {
-      EXPECT_EQ(run.walk.state().section_end_main, SUBSECTION_END_MARK);
-    }
+    EXPECT_EQ(run.walk.state().section_end_main, c.end_main) << static_cast<int>(c.form);
+  }
+}
+
+// A balance sheet that lists nothing still prints its sections through the one coded 2, and
+// one whose only section is coded 2 prints that section.
+TEST(LayoutWalkTest, ABalanceSheetWithNothingListedPrintsItsSectionsAndTheirTotals) {
+  struct Case {
+    std::deque<Layout> records;
+    std::vector<std::string> expected;
+  };
+  auto assets_equity_sales = assets_and_sales();
+  assets_equity_sales.insert(assets_equity_sales.begin() + 1,
+                             layout(" 2", "3000", "3999", "EQUITY"));
+  for (const auto& c : std::vector<Case>{
+           {assets_equity_sales, {"T ASSETS", "TOTAL ASSETS", "T EQUITY", "TOTAL EQUITY"}},
+           {{layout(" 2", "1000", "3999", "NET ASSETS"), layout(" 4", "4000", "4999", "SALES")},
+            {"T NET ASSETS", "TOTAL NET ASSETS"}}}) {
+    Walked run(c.records, {.skip_blank_titles = false, .empty_line_before_subsections = true});
+    EXPECT_EQ(run.list({}, SectionControl::balance_sheet, true), c.expected);
   }
 }
 
