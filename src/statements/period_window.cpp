@@ -112,6 +112,18 @@ SlotRange comparison_income_year(const LedgerPeriods& ledger, std::string_view y
   return {ledger.slot_of(month_index(ledger.first_open)), period_slot, Opening::forward_balance};
 }
 
+// An income or expense account's year to date and a balance-sheet account's balance at the end
+// of a month the comparisons accept: an open month's from the forward balance on, a closed one's
+// balance told back from it.
+AccountWindows comparison_year(const LedgerPeriods& ledger, std::string_view yymm, int period_slot,
+                               int start_slot) {
+  const bool open = yymm >= std::string_view(ledger.first_open);
+  return {comparison_income_year(ledger, yymm, period_slot, start_slot),
+          open ? SlotRange{ledger.slot_of(month_index(ledger.first_open)), period_slot,
+                           Opening::forward_balance}
+               : told_back_to(ledger, period_slot)};
+}
+
 }  // namespace
 
 LedgerPeriods LedgerPeriods::of(const ledger_files::ControlRecord& control) {
@@ -161,28 +173,16 @@ PriorYearWindow prior_year_window(const LedgerPeriods& ledger, std::string_view 
   PriorYearWindow window;
   const auto period = comparison_period(ledger, yymm);
   if (!take_comparison_period(window, period)) return window;
-  window.current_year.income =
-      comparison_income_year(ledger, yymm, window.period_slot, period.year_start_slot);
-  window.current_year.balance = window.period_is_open
-                                    ? SlotRange{ledger.slot_of(month_index(ledger.first_open)),
-                                                window.period_slot, Opening::forward_balance}
-                                    : told_back_to(ledger, window.period_slot);
+  window.current_year = comparison_year(ledger, yymm, window.period_slot, period.year_start_slot);
   if (window.period_slot > MONTHS) {
     window.message_number = MESSAGE_OUT_OF_RANGE;
     return window;
   }
+  // The same month a year earlier, its year's start found by the flags when it is closed.
   window.previous_period_slot = window.period_slot + MONTHS;
   const auto previous = ledger_files::Period::from_month_index(month_index(yymm) - MONTHS).yymm();
-  const bool previous_closed = previous < ledger.first_open;
-  const int previous_start = flagged_year_start(ledger, window.previous_period_slot);
-  window.previous_year.income =
-      previous_start > ACTIVITY_SLOT_COUNT
-          ? SlotRange{ACTIVITY_SLOT_COUNT, window.previous_period_slot, Opening::carried_balance}
-          : SlotRange{previous_start, window.previous_period_slot, Opening::none};
-  window.previous_year.balance =
-      previous_closed
-          ? told_back_to(ledger, window.previous_period_slot)
-          : SlotRange{ACTIVITY_SLOT_COUNT, window.previous_period_slot, Opening::carried_balance};
+  window.previous_year = comparison_year(ledger, previous, window.previous_period_slot,
+                                         flagged_year_start(ledger, window.previous_period_slot));
   return window;
 }
 

@@ -92,6 +92,12 @@ TEST(PeriodWindowTest, PriorYearComparisonWindows) {
        0,
        {{2, 1, NONE}, {6, 1, FWD}},
        {{14, 13, NONE}, {6, 13, TOLD}}},
+      // Fifteen months open: December 2025 is open as well, from the forward balance on.
+      {ledger("2510", "2612"),
+       "2612",
+       0,
+       {{12, 1, NONE}, {15, 1, FWD}},
+       {{15, 13, FWD}, {15, 13, FWD}}},
       {ledger(), "2512", MESSAGE_OUT_OF_RANGE, {}, {}},
       {ledger(), "2701", MESSAGE_FUTURE_PERIOD, {}, {}},
   };
