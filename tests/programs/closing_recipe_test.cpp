@@ -149,8 +149,9 @@ TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
   // September to November closed: December alone stays open. The previous-year comparison's
   // December 2025 is told back from the forward balances, which now hold September's
   // year-to-date stocktake with nothing left to say that it came after December 2025 closed (the
-  // closing empties the year-to-date entries amounts): its 640.00 stands on timber stock and
-  // current earnings there. Every other figure prints as before.
+  // closing empties the year-to-date entries amounts): its 640.00 stands on timber stock and, off
+  // the year's result on current earnings, on retained earnings there. Every other figure prints
+  // as before.
   const auto december = statements_of("1226");
   close_months_before("2612");
   for (const auto& [program, printed] : statements_of("1226")) {
@@ -163,7 +164,7 @@ TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
         {" Timber and board stock ", "14,156.76", "14,796.76"},
         {"Total Current Assets ", "172,668.91", "173,308.91"},
         {"TOTAL ASSETS ", "256,588.95", "257,228.95"},
-        {" Current year earnings ", "51,532.70", "52,172.70"},
+        {" Retained earnings ", "73,056.70", "73,696.70"},
         {"TOTAL EQUITY ", "162,589.40", "163,229.40"},
         {"TOTAL LIABILITIES AND EQUIT ", "256,588.95", "257,228.95"}};
     const auto before = lines_of(december.at(program));
@@ -224,12 +225,13 @@ std::vector<std::string> figures_of(const std::string& report, const std::string
   return {};
 }
 
-// A closed month's balances are those its balance sheet showed, the earnings accounts as the
-// files hold them. With September to November closed, the posted entries report from November
-// into December closes each account on the balance December's balance sheet shows, September's
-// year-to-date stocktake in timber stock included. After the year end December 2026 is closed
-// too, and the previous-year comparison shows its balances as December's balance sheet did, but
-// for the year's result: that now stands on retained earnings, as the year end moved it.
+// A closed month's balances are those its balance sheet showed. With September to November
+// closed, the posted entries report from November into December closes each account on the
+// balance December's balance sheet shows, September's year-to-date stocktake in timber stock
+// included. After the year end December 2026 is closed too, and the previous-year comparison
+// shows its balances as December's balance sheet did, the year's result on current earnings as
+// the comparison's net income (which leaves out the year-to-date entries' 640.00) though the year
+// end has moved it to retained earnings in the files since.
 TEST_F(ClosingRecipe, AClosedMonthShowsTheBalancesItsBalanceSheetShowed) {
   load_sample_books();
   ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
@@ -241,23 +243,30 @@ TEST_F(ClosingRecipe, AClosedMonthShowsTheBalancesItsBalanceSheetShowed) {
   close_months_before("2701");
   const auto prior = kelto("run LDRPRIOR --options '1226AN       Y' --to screen");
   ASSERT_EQ(prior.status, 0) << prior.err;
-
-  // The caption, its account, and the closed December's year to date in the comparison when it
-  // is not the balance sheet's.
-  struct Row {
-    std::string caption, account, moved;
+  const auto year_to_date = [&](const std::string& caption) {
+    const auto figures = figures_of(prior.out, caption);
+    EXPECT_GE(figures.size(), 2u) << caption << "\n" << prior.out;
+    return figures.size() < 2 ? "" : figures[1];
   };
-  for (const auto& [caption, account, moved] :
-       std::vector<Row>{{"Timber and board stock", "1200.00", ""},
-                        {"Retained earnings", "3800.00", "177,482.77"},
-                        {"Current year earnings", "3900.00", "0.00"},
-                        {"TOTAL EQUITY", "", ""},
-                        {"TOTAL ASSETS", "", ""}}) {
+  EXPECT_EQ(year_to_date("Current year earnings"), year_to_date("NET INCOME"));
+  EXPECT_EQ(year_to_date("Current year earnings"), "64,253.37");
+  EXPECT_EQ(year_to_date("Retained earnings"), "113,229.40");
+
+  struct Row {
+    std::string caption, account;
+    bool as_on_the_sheet;  // in the comparison
+  };
+  for (const auto& [caption, account, as_on_the_sheet] :
+       std::vector<Row>{{"Timber and board stock", "1200.00", true},
+                        {"Retained earnings", "3800.00", false},
+                        {"Current year earnings", "3900.00", false},
+                        {"TOTAL EQUITY", "", true},
+                        {"TOTAL ASSETS", "", true}}) {
     const auto sheet = figures_of(december, caption);
     ASSERT_FALSE(sheet.empty()) << caption << "\n" << december;
-    const auto compared = figures_of(prior.out, caption);
-    ASSERT_GE(compared.size(), 2u) << caption << "\n" << prior.out;
-    EXPECT_EQ(compared[1], moved.empty() ? sheet.back() : moved) << caption << "\n" << prior.out;
+    if (as_on_the_sheet) {
+      EXPECT_EQ(year_to_date(caption), sheet.back()) << caption;
+    }
     if (account.empty()) continue;
     // The summary line ends on the closing balance, "CR" after a credit.
     const auto line = figures_of(posted.out, account);
