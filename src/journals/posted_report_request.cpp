@@ -105,6 +105,8 @@ void compute_period_offsets(PostedReportRequest& request, const ControlRecord& c
   slots.fiscal_year_start = slot_of(current, request.fiscal_year_start);
   const int year_end = whole_number(control.get(ControlRecord::FiscalYearEndMonth));
   slots.from_year_start = slot_of(current, fiscal_year_start_of(request.from, year_end));
+  slots.first_open_year_start =
+      slot_of(current, fiscal_year_start_of(request.first_open, year_end));
 }
 
 void check_periods(PostedReportRequest& request, const ControlRecord& control) {

@@ -49,8 +49,9 @@ struct RequestSlots {
   int first_open = 1;
   int from = 1;
   int through = 1;
-  int fiscal_year_start = 1;  // the first month of the fiscal year holding the current period
-  int from_year_start = 1;    // the first month of the fiscal year holding the from period
+  int fiscal_year_start = 1;      // the first month of the fiscal year holding the current period
+  int from_year_start = 1;        // the first month of the fiscal year holding the from period
+  int first_open_year_start = 1;  // of the fiscal year holding the first open period
 };
 
 struct PostedReportRequest {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frame/amount.h"
+#include "ledger_files/closed_month_balance.h"
 #include "posting/number_value.h"
 
 namespace kelto::journals {
@@ -57,9 +58,16 @@ Balance opening_balance(const ActivityRecord& activity, bool income_side,
     add_slots(balance, activity, slots.first_open, before_from);
     return balance;
   }
-  // A closed month: the window's history, from the fiscal year's start for an income or expense
-  // account; what has left the window stands in the carried balance.
-  const int start = income_side ? slots.from_year_start : ACTIVITY_SLOT_COUNT + 1;
+  // A closed month: the balance at the end of the month before it, told back from the forward
+  // balance, for an income or expense account while that holds the from month's fiscal year. A
+  // fiscal year a closing has left behind has its months alone, from the year's start; what has
+  // left the window stands in the carried balance.
+  if (!income_side || slots.from_year_start == slots.first_open_year_start) {
+    ledger_files::for_each_closed_month_amount(activity, before_from, slots.first_open,
+                                               [&](double amount) { balance.add(amount); });
+    return balance;
+  }
+  const int start = slots.from_year_start;
   if (start > ACTIVITY_SLOT_COUNT) balance.add(activity.number(ActivityRecord::CarriedBalance));
   add_slots(balance, activity, std::min(start, ACTIVITY_SLOT_COUNT), before_from);
   return balance;

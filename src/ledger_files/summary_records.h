@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "ledger_files/layout.h"
 
@@ -13,6 +14,9 @@ inline constexpr int SUMMARY_TOTAL_WIDTH = 20;
 // The kinds of summary (SummaryKind), which posting writes and the statements read.
 inline constexpr char PERIOD_SUMMARY = 'N';
 inline constexpr char YEAR_TO_DATE_SUMMARY = 'Y';
+// The account a summary's second line reverses the other side's activity onto; no other line
+// may name it, so that it holds the years' results with their signs turned.
+inline constexpr std::string_view OTHER_SIDE_SUMMARY_ACCOUNT = "9999.00";
 
 // GLSUMDUE, key 0 = kind + period.
 struct SummaryDueRecord : Record<85> {

@@ -15,9 +15,9 @@
 
 namespace kelto::posting {
 
+using ledger_files::OTHER_SIDE_SUMMARY_ACCOUNT;
 using ledger_files::PERIOD_SUMMARY;
 using ledger_files::YEAR_TO_DATE_SUMMARY;
-inline constexpr std::string_view OTHER_SIDE_SUMMARY_ACCOUNT = "9999.00";
 inline constexpr int SERIAL_NUMBER_LIMIT = 999999;
 
 // The control record's values that posting reads under each lock set.

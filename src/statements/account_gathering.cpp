@@ -1,6 +1,8 @@
 // Account selection and the gathering of activity records, in key order.
 #include "statements/account_gathering.h"
 
+#include "ledger_files/closed_month_balance.h"
+
 namespace kelto::statements {
 namespace {
 
@@ -105,6 +107,9 @@ double slot_amount(const ActivityRecord& record, int slot) {
 }
 
 double sum_over(const ActivityRecord& record, const SlotRange& range) {
+  if (range.opening == Opening::told_back) {
+    return ledger_files::closed_month_balance(record, range.to, range.from);
+  }
   double sum = 0.0;
   if (range.opening == Opening::forward_balance)
     sum = record.number(ActivityRecord::ForwardBalance);

@@ -18,6 +18,7 @@ using ledger_files::ActivityRecord;
 
 inline constexpr char ACCOUNT_TYPE_GROUP = 'G';
 inline constexpr char ACCOUNT_TYPE_MEMO = 'M';
+inline constexpr char ACCOUNT_TYPE_NORMAL = 'N';
 
 struct SelectionRules {
   bool leaves_out_memos = false;

@@ -38,6 +38,9 @@ bool changes_balance(const OwedSummary& owed, const LedgerPeriods& ledger, const
   const auto month = ledger_files::Period::from_yymm(owed.period);
   if (!month) return false;
   const int slot = ledger.slot_of(month->month_index());
+  // Told back, a closed month's figure takes the months between it and the first open period
+  // off the forward balance.
+  if (range.opening == Opening::told_back) return slot > range.from && slot < range.to;
   return slot <= range.from && slot >= range.to;
 }
 

@@ -91,6 +91,11 @@ bool take_comparison_period(Window& window, const ComparisonPeriod& period) {
   return true;
 }
 
+// The balance or year to date at the end of a closed month, told back from the forward balance.
+SlotRange told_back_to(const LedgerPeriods& ledger, int period_slot) {
+  return {ledger.slot_of(month_index(ledger.first_open)), period_slot, Opening::told_back};
+}
+
 // The current year of an income or expense account for a period the comparisons accept.
 SlotRange comparison_income_year(const LedgerPeriods& ledger, std::string_view yymm,
                                  int period_slot, int start_slot) {
@@ -105,6 +110,18 @@ SlotRange comparison_income_year(const LedgerPeriods& ledger, std::string_view y
   const auto year = open_year_of(ledger, yymm);
   if (year.new_fiscal_year) return {ledger.slot_of(year.start_month), period_slot, Opening::none};
   return {ledger.slot_of(month_index(ledger.first_open)), period_slot, Opening::forward_balance};
+}
+
+// An income or expense account's year to date and a balance-sheet account's balance at the end
+// of a month the comparisons accept: an open month's from the forward balance on, a closed one's
+// balance told back from it.
+AccountWindows comparison_year(const LedgerPeriods& ledger, std::string_view yymm, int period_slot,
+                               int start_slot) {
+  const bool open = yymm >= std::string_view(ledger.first_open);
+  return {comparison_income_year(ledger, yymm, period_slot, start_slot),
+          open ? SlotRange{ledger.slot_of(month_index(ledger.first_open)), period_slot,
+                           Opening::forward_balance}
+               : told_back_to(ledger, period_slot)};
 }
 
 }  // namespace
@@ -156,25 +173,16 @@ PriorYearWindow prior_year_window(const LedgerPeriods& ledger, std::string_view 
   PriorYearWindow window;
   const auto period = comparison_period(ledger, yymm);
   if (!take_comparison_period(window, period)) return window;
-  window.current_year.income =
-      comparison_income_year(ledger, yymm, window.period_slot, period.year_start_slot);
-  window.current_year.balance =
-      window.period_is_open
-          ? SlotRange{ledger.slot_of(month_index(ledger.first_open)), window.period_slot,
-                      Opening::forward_balance}
-          : SlotRange{ACTIVITY_SLOT_COUNT, window.period_slot, Opening::carried_balance};
+  window.current_year = comparison_year(ledger, yymm, window.period_slot, period.year_start_slot);
   if (window.period_slot > MONTHS) {
     window.message_number = MESSAGE_OUT_OF_RANGE;
     return window;
   }
+  // The same month a year earlier, its year's start found by the flags when it is closed.
   window.previous_period_slot = window.period_slot + MONTHS;
-  const int previous_start = flagged_year_start(ledger, window.previous_period_slot);
-  window.previous_year.income =
-      previous_start > ACTIVITY_SLOT_COUNT
-          ? SlotRange{ACTIVITY_SLOT_COUNT, window.previous_period_slot, Opening::carried_balance}
-          : SlotRange{previous_start, window.previous_period_slot, Opening::none};
-  window.previous_year.balance = {ACTIVITY_SLOT_COUNT, window.previous_period_slot,
-                                  Opening::carried_balance};
+  const auto previous = ledger_files::Period::from_month_index(month_index(yymm) - MONTHS).yymm();
+  window.previous_year = comparison_year(ledger, previous, window.previous_period_slot,
+                                         flagged_year_start(ledger, window.previous_period_slot));
   return window;
 }
 

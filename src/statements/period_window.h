@@ -22,8 +22,10 @@ struct LedgerPeriods {
   bool year_starts_at(int slot) const;
 };
 
-// What an amount starts from before its months are added.
-enum class Opening { none, forward_balance, carried_balance };
+// What an amount starts from before its months are added. `told_back`: the amount at the end of
+// a closed month, slot `to`, told back from the forward balance of the first open period, slot
+// `from` (the balance of a balance-sheet account, an income or expense account's year to date).
+enum class Opening { none, forward_balance, carried_balance, told_back };
 
 // An amount over the slots from `from` down to `to` (none when `from` is below `to`).
 struct SlotRange {

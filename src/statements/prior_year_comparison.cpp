@@ -2,6 +2,7 @@
 // accounts their activity since the fiscal year began.
 #include "statements/prior_year_comparison.h"
 
+#include "ledger_files/summary_records.h"
 #include "statements/comparison_statement.h"
 #include "statements/heading_texts.h"
 
@@ -72,6 +73,33 @@ class PriorYearComparison : public ComparisonStatement {
     return {window_.current_year.balance, window_.previous_year.balance};
   }
 
+  // A closed month shows current earnings as its balance sheet did: the result of the month's
+  // fiscal year to date, which the period summaries put, signs turned, on the other side's
+  // summary account. What else the files hold on current earnings, the earlier years' results
+  // and what the year ends since have moved off, stands on retained earnings.
+  void before_listing() override {
+    retained_earnings_ = control_text(ControlRecord::RetainedEarningsAccount);
+    current_earnings_ = control_text(ControlRecord::CurrentEarningsAccount);
+    if (!above_blanks(retained_earnings_) || !above_blanks(current_earnings_)) return;
+    const auto sum_of = [&](std::string_view account, const SlotRange& range) {
+      files_.chart.record.clear();
+      files_.chart.record.set(AccountRecord::Account, account);
+      files_.chart.record.set(AccountRecord::AccountType, std::string(1, ACCOUNT_TYPE_NORMAL));
+      double sum = 0.0;
+      for_each_activity_record(
+          frame_, files_, GatherRules{request_.takes_all_kinds(), "", ""},
+          [&](const ActivityRecord& record, auto) { sum += sum_over(record, range); });
+      return sum;
+    };
+    const auto earlier_years = [&](const AccountWindows& year) {
+      if (year.balance.opening != Opening::told_back) return 0.0;
+      return sum_of(current_earnings_, year.balance) +
+             sum_of(ledger_files::OTHER_SIDE_SUMMARY_ACCOUNT, year.income);
+    };
+    current_year_moved_ = earlier_years(window_.current_year);
+    previous_year_moved_ = earlier_years(window_.previous_year);
+  }
+
   bool gather_account() override {
     totals_.clear(LineLevel::account);
     const GatherRules rules{request_.takes_all_kinds(), request_.office, request_.department};
@@ -79,6 +107,14 @@ class PriorYearComparison : public ComparisonStatement {
         frame_, files_, rules, [&](const ActivityRecord& record, std::string_view member) {
           add_year_slots(record, main_number_of(member) <= last_balance_sheet_main_);
         });
+    const auto number = std::string(field_slice(account().text, AccountRecord::Account));
+    const double sign = number == retained_earnings_  ? 1.0
+                        : number == current_earnings_ ? -1.0
+                                                      : 0.0;
+    if (sign != 0.0) {
+      totals_.add_summed(CURRENT_YEAR, sign * current_year_moved_);
+      totals_.add_summed(PREVIOUS_YEAR, sign * previous_year_moved_);
+    }
     const auto non_zero = [&](int first, int second) {
       return !is_zero_amount(totals_.at(LineLevel::account, first)) ||
              !is_zero_amount(totals_.at(LineLevel::account, second));
@@ -144,6 +180,11 @@ class PriorYearComparison : public ComparisonStatement {
 
   PriorYearWindow window_;
   std::string last_balance_sheet_main_;
+  std::string retained_earnings_;
+  std::string current_earnings_;
+  // Current earnings a closed column moves to retained earnings.
+  double current_year_moved_ = 0.0;
+  double previous_year_moved_ = 0.0;
 };
 
 }  // namespace

@@ -93,10 +93,23 @@ TEST(YearToDateBalances, IncomeAccountsTakeTheYearToDateOfTheFromMonthsFiscalYea
        0,
        0,
        {"20.00", false, "30.00", false}},
-      // A closed month of an earlier year: its year's months from January (slot 14) on.
-      {"earlier year, closed",
+      // A closed month of the first open month's year: told back from the forward balance,
+      // which holds the year up to October (slot 5), less the year-to-date entries posted since
+      // November opened.
+      {"first open month's year, closed",
        "2702",
        "2611",
+       "2610",
+       "2610",
+       1000,
+       0,
+       12,
+       {"938.00", false, "988.00", false}},
+      // A closed month of a year a closing has left behind: its year's months from January
+      // (slot 14) on.
+      {"earlier year, closed",
+       "2702",
+       "2701",
        "2610",
        "2610",
        1000,
@@ -142,7 +155,7 @@ TEST(YearToDateBalances, IncomeAccountsTakeTheYearToDateOfTheFromMonthsFiscalYea
   }
 }
 
-TEST(YearToDateBalances, BalanceSheetAccountsRunFromTheForwardOrTheCarriedBalance) {
+TEST(YearToDateBalances, BalanceSheetAccountsRunOnFromOrAreToldBackFromTheForwardBalance) {
   struct Case {
     std::string what, from, through;
     Want want;
@@ -151,11 +164,14 @@ TEST(YearToDateBalances, BalanceSheetAccountsRunFromTheForwardOrTheCarriedBalanc
   const std::vector<Case> cases{
       {"first open month", "2611", "2612", {"988.00", false, "1070.00", false}},
       {"later open month", "2701", "2702", {"1070.00", false, "1100.00", false}},
-      // Closed: the carried balance and the window from slot 24 down to the month after.
-      {"closed", "2610", "2610", {"7850.00", false, "7900.00", false}},
+      // Closed: told back from the forward balance, less the year-to-date entries posted since
+      // the first open month opened and the closed months after the from month's end (slot 5).
+      {"closed", "2610", "2610", {"938.00", false, "988.00", false}},
       // From a closed month into the open ones: the year-to-date entries come in at the first
       // open month, so the close is that of the first open month's own range.
-      {"closed into open", "2610", "2612", {"7850.00", false, "7982.00", false}},
+      {"closed into open", "2610", "2612", {"938.00", false, "1070.00", false}},
+      // The month before the from month has left the window: every month from slot 24 on.
+      {"closed, the oldest month", "2503", "2503", {"1912.00", true, "1672.00", true}},
   };
   for (const auto& c : cases) {
     const auto got = compute_year_to_date_balances(activity(1000, 5000, 12), false,

@@ -3,6 +3,7 @@
 // still open prints as it did before; where a report shows retained and current earnings
 // without the balance sheet's move of an unclosed year's result, the year end makes that move.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <iterator>
@@ -145,11 +146,40 @@ TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
   // year-to-date entries amounts.
   EXPECT_EQ(activity_of("1200.00"), "14766.51 640.00");
 
-  // September to November closed: December alone stays open.
+  // September to November closed: December alone stays open. The previous-year comparison's
+  // December 2025 is told back from the forward balances, which now hold September's
+  // year-to-date stocktake with nothing left to say that it came after December 2025 closed (the
+  // closing empties the year-to-date entries amounts): its 640.00 stands on timber stock and, off
+  // the year's result on current earnings, on retained earnings there. Every other figure prints
+  // as before.
   const auto december = statements_of("1226");
   close_months_before("2612");
   for (const auto& [program, printed] : statements_of("1226")) {
-    EXPECT_EQ(printed, december.at(program)) << program;
+    if (program != "LDRPRIOR") {
+      EXPECT_EQ(printed, december.at(program)) << program;
+      continue;
+    }
+    // Each line that changes, with its December 2025 year to date before and after.
+    const std::vector<std::array<std::string, 3>> moved{
+        {" Timber and board stock ", "14,156.76", "14,796.76"},
+        {"Total Current Assets ", "172,668.91", "173,308.91"},
+        {"TOTAL ASSETS ", "256,588.95", "257,228.95"},
+        {" Retained earnings ", "73,056.70", "73,696.70"},
+        {"TOTAL EQUITY ", "162,589.40", "163,229.40"},
+        {"TOTAL LIABILITIES AND EQUIT ", "256,588.95", "257,228.95"}};
+    const auto before = lines_of(december.at(program));
+    const auto now = lines_of(printed);
+    ASSERT_EQ(now.size(), before.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] == before[i]) continue;
+      ASSERT_LT(next, moved.size()) << now[i];
+      const auto& [caption, was, is] = moved[next++];
+      EXPECT_TRUE(before[i].starts_with(caption) && now[i].starts_with(caption)) << now[i];
+      EXPECT_NE(before[i].find(was), std::string::npos) << before[i];
+      EXPECT_NE(now[i].find(is), std::string::npos) << now[i];
+    }
+    EXPECT_EQ(next, moved.size());
   }
   EXPECT_EQ(activity_of("1200.00"), "16855.54 0.00");
   EXPECT_EQ(activity_of("5100.00"), "161595.49 0.00");
@@ -181,6 +211,69 @@ TEST_F(ClosingRecipe, ClosingTheSamplesMonthsLeavesEveryStatementAsItWas) {
     }
     EXPECT_NE(after[moved].find("177,482.77"), std::string::npos) << moved;
     EXPECT_EQ(january.at(moved).find("177,482.77"), std::string::npos) << moved;
+  }
+}
+
+// The words after the caption of the first line that begins with it, whatever it is indented by.
+std::vector<std::string> figures_of(const std::string& report, const std::string& caption) {
+  for (const auto& line : lines_of(report)) {
+    const auto text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    if (!text.starts_with(caption + " ")) continue;
+    std::istringstream words(text.substr(caption.size()));
+    return {std::istream_iterator<std::string>(words), {}};
+  }
+  return {};
+}
+
+// A closed month's balances are those its balance sheet showed. With September to November
+// closed, the posted entries report from November into December closes each account on the
+// balance December's balance sheet shows, September's year-to-date stocktake in timber stock
+// included. After the year end December 2026 is closed too, and the previous-year comparison
+// shows its balances as December's balance sheet did, the year's result on current earnings as
+// the comparison's net income (which leaves out the year-to-date entries' 640.00) though the year
+// end has moved it to retained earnings in the files since.
+TEST_F(ClosingRecipe, AClosedMonthShowsTheBalancesItsBalanceSheetShowed) {
+  load_sample_books();
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  close_months_before("2612");
+  const auto december = kelto("run LDRPOSIT --options 1226NNNY --to screen").out;
+  const auto posted = kelto("run LDRAPPLD --options '11261226SA       YN' --to screen");
+  ASSERT_EQ(posted.status, 0) << posted.err;
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  close_months_before("2701");
+  const auto prior = kelto("run LDRPRIOR --options '1226AN       Y' --to screen");
+  ASSERT_EQ(prior.status, 0) << prior.err;
+  const auto year_to_date = [&](const std::string& caption) {
+    const auto figures = figures_of(prior.out, caption);
+    EXPECT_GE(figures.size(), 2u) << caption << "\n" << prior.out;
+    return figures.size() < 2 ? "" : figures[1];
+  };
+  EXPECT_EQ(year_to_date("Current year earnings"), year_to_date("NET INCOME"));
+  EXPECT_EQ(year_to_date("Current year earnings"), "64,253.37");
+  EXPECT_EQ(year_to_date("Retained earnings"), "113,229.40");
+
+  struct Row {
+    std::string caption, account;
+    bool as_on_the_sheet;  // in the comparison
+  };
+  for (const auto& [caption, account, as_on_the_sheet] :
+       std::vector<Row>{{"Timber and board stock", "1200.00", true},
+                        {"Retained earnings", "3800.00", false},
+                        {"Current year earnings", "3900.00", false},
+                        {"TOTAL EQUITY", "", true},
+                        {"TOTAL ASSETS", "", true}}) {
+    const auto sheet = figures_of(december, caption);
+    ASSERT_FALSE(sheet.empty()) << caption << "\n" << december;
+    if (as_on_the_sheet) {
+      EXPECT_EQ(year_to_date(caption), sheet.back()) << caption;
+    }
+    if (account.empty()) continue;
+    // The summary line ends on the closing balance, "CR" after a credit.
+    const auto line = figures_of(posted.out, account);
+    ASSERT_FALSE(line.empty()) << account << "\n" << posted.out;
+    auto closing = line.back();
+    if (closing.ends_with("CR")) closing.resize(closing.size() - 2);
+    EXPECT_EQ(closing, sheet.back()) << account << "\n" << posted.out;
   }
 }
 

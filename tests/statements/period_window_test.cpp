@@ -10,6 +10,7 @@ namespace {
 constexpr auto FWD = Opening::forward_balance;
 constexpr auto CAR = Opening::carried_balance;
 constexpr auto NONE = Opening::none;
+constexpr auto TOLD = Opening::told_back;
 
 // January 2026 is slot 12 and January 2025 slot 24.
 LedgerPeriods ledger(std::string first_open = "2609", std::string current = "2612",
@@ -72,22 +73,31 @@ TEST(PeriodWindowTest, PriorYearComparisonWindows) {
     AccountWindows current, previous;
   };
   const std::vector<Case> cases{
-      {ledger(), "2612", 0, {{4, 1, FWD}, {4, 1, FWD}}, {{24, 13, NONE}, {24, 13, CAR}}},
-      // Closed May 2026: from January (slot 12), balances from before the window.
-      {ledger(), "2605", 0, {{12, 8, NONE}, {24, 8, CAR}}, {{24, 20, NONE}, {24, 20, CAR}}},
-      {ledger(), "2601", 0, {{12, 12, NONE}, {24, 12, CAR}}, {{24, 24, NONE}, {24, 24, CAR}}},
-      // No year start in the window: the oldest slot with what has left the window.
+      // A closed month's balance is told back from the first open period's forward balance
+      // (slot 4); the year to date of income and expense is its year's months, from January
+      // 2026 (slot 12) or January 2025 (slot 24).
+      {ledger(), "2612", 0, {{4, 1, FWD}, {4, 1, FWD}}, {{24, 13, NONE}, {4, 13, TOLD}}},
+      // Closed May 2026: from January (slot 12).
+      {ledger(), "2605", 0, {{12, 8, NONE}, {4, 8, TOLD}}, {{24, 20, NONE}, {4, 20, TOLD}}},
+      {ledger(), "2601", 0, {{12, 12, NONE}, {4, 12, TOLD}}, {{24, 24, NONE}, {4, 24, TOLD}}},
+      // No year start in the window: 2025 from its oldest slot with what has left the window.
       {ledger("2609", "2612", std::string(24, '0')),
        "2605",
        0,
-       {{24, 8, CAR}, {24, 8, CAR}},
-       {{24, 20, CAR}, {24, 20, CAR}}},
+       {{24, 8, CAR}, {4, 8, TOLD}},
+       {{24, 20, CAR}, {4, 20, TOLD}}},
       // A new year after an open one: income and expense from January 2027 only.
       {ledger("2609", "2702", "010000000000010000000000"),
        "2702",
        0,
        {{2, 1, NONE}, {6, 1, FWD}},
-       {{14, 13, NONE}, {24, 13, CAR}}},
+       {{14, 13, NONE}, {6, 13, TOLD}}},
+      // Fifteen months open: December 2025 is open as well, from the forward balance on.
+      {ledger("2510", "2612"),
+       "2612",
+       0,
+       {{12, 1, NONE}, {15, 1, FWD}},
+       {{15, 13, FWD}, {15, 13, FWD}}},
       {ledger(), "2512", MESSAGE_OUT_OF_RANGE, {}, {}},
       {ledger(), "2701", MESSAGE_FUTURE_PERIOD, {}, {}},
   };
