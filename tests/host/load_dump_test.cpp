@@ -522,6 +522,90 @@ TEST_F(LoadDumpTest, TheTotalsOwedBalanceAsTheLoadLeavesThem) {
   EXPECT_FALSE(fs::exists(fresh));
 }
 
+// The posting writes a period's summary into its month of the activity, where the statements
+// count it while the month is open. Owed for a month after the current period, or older than the
+// activity holds, it could never be written, and every posting ended on it still owed (exit 1,
+// "cannot be written: outside 01-25 to 12-26"); owed for a closed month, it would be written where
+// no statement counts it; owed a total past what an account keeps to the cent, it would carry the
+// account past that. The open months at both ends load, and the posting writes them.
+TEST_F(LoadDumpTest, ASummaryIsOwedOnlyWhereThePostingCanWriteItAndTheStatementsCountIt) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // open 2609 to 2612
+  const auto before = dump_all(data);
+  const std::string columns =
+      "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,OtherDebits\n";
+  const std::string never =
+      " is outside the open months, 09-26 to 12-26: the posting could never write its summary, "
+      "and every posting would end with it still owed";
+  const std::string closed =
+      " outside the open months, 09-26 to 12-26: the posting would write its summary into a "
+      "closed month, which the statements take from the forward balances, so the balance sheet "
+      "would not balance; post journal entries before the month is closed, which writes it";
+  const std::string kept =
+      " is outside -70368744177663.99 to 70368744177663.99, what an account's activity keeps to "
+      "the cent: the summary entry written from it would carry its account past that";
+  const std::pair<std::string, std::string> refused[] = {
+      {"N,2701,5.00,0,0,5.00", "SummaryPeriod: 2701 (01-27)" + never},
+      {"N,2412,5.00,0,0,5.00", "SummaryPeriod: 2412 (12-24)" + never},
+      {"N,2608,5.00,0,0,5.00", "SummaryPeriod: 2608 (08-26) is" + closed},
+      {"N,2612,70368744177664.00,0,0,70368744177664.00",
+       "BalanceSheetCredits: 70368744177664.00" + kept},
+      // Past what the posting can read at all.
+      {"Y,,0,0,99999999999999999.99,99999999999999999.99",
+       "OtherCredits: 99999999999999999.99" + kept},
+      {"N,2610,-70368744177664.00,0,0,-70368744177664.00",
+       "BalanceSheetCredits: -70368744177664.00" + kept},
+      // Each total kept, the debits past what decimal text adds up to.
+      {"N,2612,0,70000000000000.00,0,70000000000000.00",
+       "the totals owed do not balance: the debits (BalanceSheetDebits and OtherDebits) come to "
+       "140000000000000.00 and the credits (BalanceSheetCredits and OtherCredits) to 0.00, so the "
+       "summary entry posted from them would be out of balance, and the balance sheet with it"},
+  };
+  for (const auto& [row, refusal] : refused) {
+    const auto input = write_input("GLSUMDUE.csv", columns + row + "\n");
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal);
+    EXPECT_EQ(dump_all(data), before) << row;
+  }
+  ASSERT_EQ(load({write_input("GLSUMDUE.csv",
+                              columns + "N,2612,70368744177663.99,0,0," + "70368744177663.99\n")},
+                 true),
+            std::nullopt);
+
+  const auto owed =
+      write_input("GLSUMDUE.csv", columns + "N,2609,7.00,0,0,7.00\n" + "N,2612,0,3.00,3.00,0\n");
+  ASSERT_EQ(load({owed}, true), std::nullopt);
+  const auto owing = dump_all(data);
+  // A closing past a month still owed its summary, or a current period moved back with the
+  // activity, leaves it outside.
+  const auto closing = write_input("GLCTL.csv", "FirstOpenPeriod\n2610\n");
+  EXPECT_EQ(load({closing}),
+            closing.string() +
+                ":2: FirstOpenPeriod: 2610 leaves the summary owed for 09-26 in GLSUMDUE outside "
+                "the open months, 10-26 to 12-26: the posting would write its summary into a "
+                "closed month, which the statements take from the forward balances, so the "
+                "balance sheet would not balance; post journal entries before the month is "
+                "closed, which writes it");
+  auto control = dump(data, "GLCTL");
+  const auto at = control.find(",2609,2612,");
+  ASSERT_NE(at, std::string::npos);
+  control.replace(at, 11, ",2609,2611,");
+  const auto moved = write_input("GLCTL.csv", control);
+  const auto activity = write_input("GLACTVTY.csv", "Account,ActivityKind\n");
+  EXPECT_EQ(load({moved, activity}, true),
+            moved.string() +
+                ":2: CurrentPeriod: 2611 leaves the summary owed for 12-26 in GLSUMDUE outside "
+                "the open months, 09-26 to 11-26: the posting could never write its summary, and "
+                "every posting would end with it still owed");
+  EXPECT_EQ(dump_all(data), owing);
+
+  const auto run =
+      testing::run_kelto(data, root, "run LDUAPPLY --options 1226 --to printer --keys F9");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("cannot be written"), std::string::npos) << run.out;
+  EXPECT_EQ(dump(data, "GLSUMDUE"),
+            "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,"
+            "OtherDebits\r\n");
+}
+
 // A new station's programs make its files by the ledger's own definitions in the dictionary: a
 // definition loaded that would make them otherwise stopped the station's first statement with
 // error 201. Another module's definition, or one of the ledger's written otherwise that makes the
@@ -748,11 +832,23 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
             in + "GLCTL.csv:2: RetainedEarningsAccount: 3010.00" + memo);
   EXPECT_TRUE(dump_all(data) == before);
 
-  // Both earnings on one account, and the last account of the balance sheet itself, load.
-  EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount", "3800.00,3800.00")}),
+  // Both earnings on one account: no year's result would ever move off it. Leaving the retained
+  // earnings account blank keeps them there, and the last account of the balance sheet itself
+  // may take the current earnings.
+  const std::string same =
+      " is the CurrentEarningsAccount: a past year's result would never move off it, and would "
+      "stand there as the current year's; give another account, or leave it blank to keep every "
+      "year's result on the current earnings account";
+  for (const auto& [values, account] :
+       {std::pair{"3800.00,3800.00", "3800.00"}, std::pair{"3900.00,3900.00", "3900.00"}}) {
+    EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount", values)}),
+              in + "GLCTL.csv:2: RetainedEarningsAccount: " + account + same);
+    EXPECT_TRUE(dump_all(data) == before) << values;
+  }
+  EXPECT_EQ(load({control("RetainedEarningsAccount,CompanyName", ",Brackwater Joinery Ltd")}),
             std::nullopt);
   EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount",
-                          "3900.00,3900.00,3900.00")}),
+                          "3900.00,3800.00,3900.00")}),
             std::nullopt);
 }
 
@@ -964,28 +1060,47 @@ TEST_F(LoadDumpTest, ASavedOutputBlockLoadsOnlyWithValuesTheOptionsFormTakes) {
 }
 
 // A first open period moved later closes months: without the forward balances that carry them,
-// the statements leave them out, and the load says so (it is still done).
-TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodOnWithoutForwardBalancesWarns) {
+// the statements leave them out. Moved back, it opens them again, and the statements add them to
+// forward balances that carry them already when a closing made them (on the sample, 2609 to
+// 2607 took total assets from 328,307.33 to 313,307.80), or rightly when it undoes a move made
+// without them. Either way the load says what the statements will now count (it is still done).
+TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodEitherWayWithoutForwardBalancesWarns) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // first open period 2609
   const std::string closing = " without GLACTVTY's ForwardBalance: the statements leave out what ";
   const std::string until =
       " brought until each account's ForwardBalance carries it (the README tells how months are "
       "closed)";
+  const std::string opening = " without GLACTVTY's ForwardBalance: the statements now add what ";
+  const std::string twice =
+      " brought to each account's ForwardBalance, and so count it twice where the ForwardBalance "
+      "carries it already, as a closing leaves it (the README tells how months are closed)";
   struct Case {
     std::string period;
     bool forward_balances;
     std::vector<std::string> warnings;
   };
   const Case cases[] = {
+      {"2607",
+       false,
+       {"kelto: FirstOpenPeriod moved back from 2609 to 2607" + opening +
+        "the months 07-26 to 08-26" + twice}},
+      {"2609",
+       false,
+       {"kelto: FirstOpenPeriod moved from 2607 to 2609" + closing + "the months 07-26 to 08-26" +
+        until}},
       {"2611",
        false,
        {"kelto: FirstOpenPeriod moved from 2609 to 2611" + closing + "the months 09-26 to 10-26" +
         until}},
-      {"2610", false, {}},  // moved back: nothing drops out
+      {"2610",
+       false,
+       {"kelto: FirstOpenPeriod moved back from 2611 to 2610" + opening + "the month 10-26" +
+        twice}},
       {"2611",
        false,
        {"kelto: FirstOpenPeriod moved from 2610 to 2611" + closing + "the month 10-26" + until}},
       {"2612", true, {}},
+      {"2610", true, {}},
       {"2610", false, {}},
   };
   for (const auto& c : cases) {
