@@ -1258,6 +1258,50 @@ void check_current_period_kept(const std::optional<std::string>& before,
                       now};
 }
 
+// The posting's summaries move the activity of every account after the last balance-sheet
+// account onto the current earnings account, month by month: a last balance-sheet account the
+// load moves over an account with amounts on file puts that account on the other side of the
+// line, while the summaries already posted have moved its past amounts as it was (on the sample,
+// 4100.00 put on the balance sheet gave 697,342.70 of liabilities and equity against 328,307.33
+// of assets). A load that moves it gives the activity anew.
+void check_balance_sheet_end_kept(DataFiles& files, const std::optional<std::string>& before,
+                                  const std::optional<std::string>& after, bool activity_on_file,
+                                  const Sources& sources, const Plan& plan) {
+  if (!activity_on_file || !plan.control_row || !before || !after ||
+      before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
+    return;
+  }
+  const auto was = ledger_files::read_text(*before, ControlRecord::LastBalanceSheetAccount);
+  const auto now = ledger_files::read_text(*after, ControlRecord::LastBalanceSheetAccount);
+  if (was == now || was.empty()) return;
+  // The accounts after the lower of the two, up to the higher, change sides.
+  const auto& lower = std::min(was, now);
+  const auto& higher = std::max(was, now);
+  const std::string activity(ACTIVITY);
+  const auto& account_file = account_file_named(ACTIVITY);
+  std::string record(ledger_files::ActivityRecord::Length, '\xff');
+  ledger_files::write_text(record, *account_file.account, lower);
+  for (auto status = files.request(activity, platform::OP_GET_GREATER_OR_EQUAL, record);
+       status == platform::STATUS_OK;
+       status = files.request(activity, platform::OP_GET_NEXT, record)) {
+    const auto account = ledger_files::read_text(record, *account_file.account);
+    if (account > higher) return;
+    if (!holds_an_amount(record)) continue;
+    const bool onto_sheet = now > was;
+    throw LoadFault{
+        where_of(sources, *plan.control_row),
+        "LastBalanceSheetAccount: " + now + " moves account " + platform::cp437_to_utf8(account) +
+            ", which holds amounts in GLACTVTY, " +
+            (onto_sheet ? "onto the balance sheet, but the period summaries posted so far have "
+                          "moved them onto the current earnings account, where the balance sheet "
+                          "would count them again"
+                        : "off the balance sheet, but the period summaries posted so far have "
+                          "left them off the current earnings account, so that the balance sheet "
+                          "would leave them out altogether") +
+            ": it would no longer balance; keep it at " + was + ", or replace GLACTVTY too"};
+  }
+}
+
 bool is_other_module_file(std::string_view name) {
   return std::find(std::begin(OTHER_MODULE_FILES), std::end(OTHER_MODULE_FILES), name) !=
          std::end(OTHER_MODULE_FILES);
@@ -1517,6 +1561,8 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     if (retyped) throw *retyped;
     const auto control_after = first_record_on_file(files, target, CONTROL);
     check_current_period_kept(control_before, control_after, activity_on_file, sources, plan);
+    check_balance_sheet_end_kept(files, control_before, control_after, activity_on_file, sources,
+                                 plan);
     if (auto warning = closed_months_warning(control_before, control_after, plan)) {
       warnings.push_back(std::move(*warning));
     }

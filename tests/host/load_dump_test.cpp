@@ -484,6 +484,47 @@ TEST_F(LoadDumpTest, TheCurrentPeriodMovesOnlyWithTheActivityCountedFromIt) {
   EXPECT_EQ(load({moved}), std::nullopt);
 }
 
+// The period summaries posted so far moved the amounts of every account after the last
+// balance-sheet account onto the current earnings account: a last balance-sheet account moved
+// over an account with amounts on file put it on the other side of the line (4100.00 on the
+// balance sheet, with a layout that let it print there: 697,342.70 of liabilities and equity
+// against 328,307.33 of assets). A move over no such account loads, and so does one with the
+// activity given anew.
+TEST_F(LoadDumpTest, TheBalanceSheetEndsWhereThePostedSummariesLeftItWhileTheActivityStays) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // last balance-sheet account 3900.00
+  const auto before = dump_all(data);
+  const std::string columns =
+      "LastBalanceSheetAccount,CurrentEarningsAccount,RetainedEarningsAccount\n";
+  const std::string onto =
+      ", which holds amounts in GLACTVTY, onto the balance sheet, but the period summaries posted "
+      "so far have moved them onto the current earnings account, where the balance sheet would "
+      "count them again: it would no longer balance; keep it at 3900.00, or replace GLACTVTY too";
+  const std::string off =
+      ", which holds amounts in GLACTVTY, off the balance sheet, but the period summaries posted "
+      "so far have left them off the current earnings account, so that the balance sheet would "
+      "leave them out altogether: it would no longer balance; keep it at 3900.00, or replace "
+      "GLACTVTY too";
+  const std::pair<std::string, std::string> refused[] = {
+      {"4100.00,3900.00,3800.00", "LastBalanceSheetAccount: 4100.00 moves account 4100.00" + onto},
+      {"9999.00,3900.00,3800.00", "LastBalanceSheetAccount: 9999.00 moves account 4100.00" + onto},
+      {"3850.00,3850.00,3800.00", "LastBalanceSheetAccount: 3850.00 moves account 3900.00" + off},
+  };
+  for (const auto& [row, refusal] : refused) {
+    const auto input = write_input("GLCTL.csv", columns + row + "\n");
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal);
+    EXPECT_EQ(dump_all(data), before) << row;
+  }
+  // No account between 3900.00 and 3999.99; the activity given anew takes the new line.
+  EXPECT_EQ(load({write_input("GLCTL.csv", columns + "3999.99,3900.00,3800.00\n")}), std::nullopt);
+  auto control = dump(data, "GLCTL");
+  const auto at = control.find(",3999.99,");
+  ASSERT_NE(at, std::string::npos);
+  control.replace(at, 9, ",4100.00,");
+  const auto activity =
+      write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts1\n4100.00,0,-21922.59\n");
+  EXPECT_EQ(load({write_input("GLCTL.csv", control), activity}, true), std::nullopt);
+}
+
 // The totals a summary owes come from balanced entries; totals whose debits did not come to their
 // credits would post a summary entry out of balance, and the balance sheet with it. They are
 // judged as the load leaves the record: a row alone, or a column given over a record on file.
