@@ -1236,20 +1236,36 @@ bool activity_kept(DataFiles& files, const Target& target, const Sources& source
   return holds_records(files, activity);
 }
 
+// The control record before the load wrote and after, and whether GLACTVTY held records the
+// load left in place: a value the control row moves while they stay may leave them standing
+// where they no longer belong.
+struct ControlBeforeAndAfter {
+  std::optional<std::string> before, after;
+  bool activity_on_file = false;
+
+  // The field's value before and after, when a control row given changed it over the activity.
+  std::optional<std::pair<std::string, std::string>> moved(const ledger_files::Field& field,
+                                                           const Plan& plan) const {
+    if (!activity_on_file || !plan.control_row || !before || !after ||
+        before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
+      return std::nullopt;
+    }
+    auto was = ledger_files::read_text(*before, field);
+    auto now = ledger_files::read_text(*after, field);
+    if (was == now) return std::nullopt;
+    return std::pair{std::move(was), std::move(now)};
+  }
+};
+
 // An activity record's monthly amounts are counted back from the current period, slot 1 its
 // month: a current period the load moves while the activity on file stays puts every amount a
 // month or more away from its own, in every statement. Only opening a period moves it, rolling
 // the slots with it; a load that moves it gives the activity anew.
-void check_current_period_kept(const std::optional<std::string>& before,
-                               const std::optional<std::string>& after, bool activity_on_file,
-                               const Sources& sources, const Plan& plan) {
-  if (!activity_on_file || !plan.control_row || !before || !after ||
-      before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
-    return;
-  }
-  const auto was = ledger_files::read_text(*before, ControlRecord::CurrentPeriod);
-  const auto now = ledger_files::read_text(*after, ControlRecord::CurrentPeriod);
-  if (was == now || !is_period(was)) return;
+void check_current_period_kept(const ControlBeforeAndAfter& control, const Sources& sources,
+                               const Plan& plan) {
+  const auto moved = control.moved(ControlRecord::CurrentPeriod, plan);
+  if (!moved || !is_period(moved->first)) return;
+  const auto& [was, now] = *moved;
   throw LoadFault{where_of(sources, *plan.control_row),
                   "CurrentPeriod: " + now + " moves the current period from " + was +
                       ", but the monthly amounts of GLACTVTY on file are counted back from it, "
@@ -1264,16 +1280,11 @@ void check_current_period_kept(const std::optional<std::string>& before,
 // line, while the summaries already posted have moved its past amounts as it was (on the sample,
 // 4100.00 put on the balance sheet gave 697,342.70 of liabilities and equity against 328,307.33
 // of assets). A load that moves it gives the activity anew.
-void check_balance_sheet_end_kept(DataFiles& files, const std::optional<std::string>& before,
-                                  const std::optional<std::string>& after, bool activity_on_file,
+void check_balance_sheet_end_kept(DataFiles& files, const ControlBeforeAndAfter& control,
                                   const Sources& sources, const Plan& plan) {
-  if (!activity_on_file || !plan.control_row || !before || !after ||
-      before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
-    return;
-  }
-  const auto was = ledger_files::read_text(*before, ControlRecord::LastBalanceSheetAccount);
-  const auto now = ledger_files::read_text(*after, ControlRecord::LastBalanceSheetAccount);
-  if (was == now || was.empty()) return;
+  const auto moved = control.moved(ControlRecord::LastBalanceSheetAccount, plan);
+  if (!moved || moved->first.empty()) return;
+  const auto& [was, now] = *moved;
   // The accounts after the lower of the two, up to the higher, change sides.
   const auto& lower = std::min(was, now);
   const auto& higher = std::max(was, now);
@@ -1550,8 +1561,8 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_against_journal(files, target, sources, plan, replace);
     check_chart_accounts(files, target, sources, plan, replace);
     const auto retyped = memo_retyping_fault(files, target, sources, replace);
-    const auto control_before = first_record_on_file(files, target, CONTROL);
-    const bool activity_on_file = activity_kept(files, target, sources, replace);
+    ControlBeforeAndAfter control{first_record_on_file(files, target, CONTROL), std::nullopt,
+                                  activity_kept(files, target, sources, replace)};
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
@@ -1559,11 +1570,10 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_earnings_account_types(files, target, sources, plan);
     check_own_records(files, target, sources, plan);
     if (retyped) throw *retyped;
-    const auto control_after = first_record_on_file(files, target, CONTROL);
-    check_current_period_kept(control_before, control_after, activity_on_file, sources, plan);
-    check_balance_sheet_end_kept(files, control_before, control_after, activity_on_file, sources,
-                                 plan);
-    if (auto warning = closed_months_warning(control_before, control_after, plan)) {
+    control.after = first_record_on_file(files, target, CONTROL);
+    check_current_period_kept(control, sources, plan);
+    check_balance_sheet_end_kept(files, control, sources, plan);
+    if (auto warning = closed_months_warning(control.before, control.after, plan)) {
       warnings.push_back(std::move(*warning));
     }
     complete_dictionary(files);

@@ -55,6 +55,15 @@ class LoadDumpTest : public ::testing::Test {
     }
     return dumps;
   }
+  // The control record as dumped, with one run of its values written otherwise: a whole row, as
+  // a --replace of GLCTL needs.
+  std::string control_dumped_with(const std::string& values, const std::string& instead) {
+    auto control = dump(data, "GLCTL");
+    const auto at = control.find(values);
+    EXPECT_NE(at, std::string::npos) << values;
+    if (at != std::string::npos) control.replace(at, values.size(), instead);
+    return control;
+  }
   static std::vector<std::string> files_in(const fs::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) {
@@ -467,11 +476,7 @@ TEST_F(LoadDumpTest, TheCurrentPeriodMovesOnlyWithTheActivityCountedFromIt) {
                 "its months counted back from 2701");
   EXPECT_EQ(dump_all(data), before);
 
-  auto control = dump(data, "GLCTL");
-  const auto at = control.find(",2609,2612,");
-  ASSERT_NE(at, std::string::npos);
-  control.replace(at, 11, ",2609,2701,");
-  std::ofstream(moved, std::ios::binary) << control;
+  std::ofstream(moved, std::ios::binary) << control_dumped_with(",2609,2612,", ",2609,2701,");
   const auto activity =
       write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts2\n4100.00,0,-21922.59\n");
   ASSERT_EQ(load({moved, activity}, true), std::nullopt);
@@ -516,10 +521,7 @@ TEST_F(LoadDumpTest, TheBalanceSheetEndsWhereThePostedSummariesLeftItWhileTheAct
   }
   // No account between 3900.00 and 3999.99; the activity given anew takes the new line.
   EXPECT_EQ(load({write_input("GLCTL.csv", columns + "3999.99,3900.00,3800.00\n")}), std::nullopt);
-  auto control = dump(data, "GLCTL");
-  const auto at = control.find(",3999.99,");
-  ASSERT_NE(at, std::string::npos);
-  control.replace(at, 9, ",4100.00,");
+  const auto control = control_dumped_with(",3999.99,", ",4100.00,");
   const auto activity =
       write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts1\n4100.00,0,-21922.59\n");
   EXPECT_EQ(load({write_input("GLCTL.csv", control), activity}, true), std::nullopt);
@@ -625,11 +627,7 @@ TEST_F(LoadDumpTest, ASummaryIsOwedOnlyWhereThePostingCanWriteItAndTheStatements
                 "closed month, which the statements take from the forward balances, so the "
                 "balance sheet would not balance; post journal entries before the month is "
                 "closed, which writes it");
-  auto control = dump(data, "GLCTL");
-  const auto at = control.find(",2609,2612,");
-  ASSERT_NE(at, std::string::npos);
-  control.replace(at, 11, ",2609,2611,");
-  const auto moved = write_input("GLCTL.csv", control);
+  const auto moved = write_input("GLCTL.csv", control_dumped_with(",2609,2612,", ",2609,2611,"));
   const auto activity = write_input("GLACTVTY.csv", "Account,ActivityKind\n");
   EXPECT_EQ(load({moved, activity}, true),
             moved.string() +
