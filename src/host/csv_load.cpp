@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <system_error>
 
 #include "frame/decimal_text.h"
@@ -71,6 +72,9 @@ struct Plan {
   std::optional<KeyPlace> control_row;  // where the control record was given
   bool forward_balances_given = false;  // GLACTVTY's ForwardBalance is among the columns
   GivenKeys line_accounts;              // the account of each posted line given, as its key
+  // The period of each period summary owed given, and where: a key holds one period, so they
+  // are few.
+  std::vector<std::pair<std::string, KeyPlace>> owed_periods;
 
   std::uint16_t number_for(const Source& source) {
     if (const auto known = number_of(source.file_name)) return *known;
@@ -164,29 +168,52 @@ void check_output_block(const CsvTable& table, std::string_view record) {
 
 constexpr std::string_view SUMMARIES_OWED = "GLSUMDUE";
 
+// The largest total owed, in cents: the summary entry written from a total puts the whole of it
+// on one account in one month, the balance-sheet side's on the current earnings account.
+constexpr long long LARGEST_TOTAL_OWED_CENTS = 7'036'874'417'766'399;
+static_assert(LARGEST_TOTAL_OWED_CENTS / 100 ==
+              static_cast<long long>(ledger_files::ACTIVITY_AMOUNT_LIMIT) - 1);
+
+// Cents as an amount text, of any size two totals owed add up to.
+std::string cents_text(long long cents) {
+  const auto whole = std::to_string((cents < 0 ? -cents : cents) / 100);
+  const auto hundredths = (cents < 0 ? -cents : cents) % 100;
+  return (cents < 0 ? "-" : "") + whole + (hundredths < 10 ? ".0" : ".") +
+         std::to_string(hundredths);
+}
+
 // The totals a summary owes are those of balanced entries, so that their debits, of both sides,
 // come to their credits: the summary entry written from them reverses the balance-sheet side on
 // the current earnings account and the other side on 9999.00, and totals that did not balance
-// would post it out of balance, the balance sheet with it. Totals too large for the posting to
-// read are left owed by it, with a word; the check passes over them.
+// would post it out of balance, the balance sheet with it. A total past what an account's
+// activity keeps to the cent would carry its account past it, or could not be read at all and
+// would stay owed for good, every posting ending on it.
 void check_owed_totals_balance(std::string_view record, const std::string& where) {
-  using frame::DecimalOp;
   using ledger_files::SummaryDueRecord;
-  const auto sum = [&](const ledger_files::Field& first, const ledger_files::Field& second) {
-    return frame::decimal_text_arithmetic(DecimalOp::DEC_ADD,
-                                          ledger_files::read_text(record, first),
-                                          ledger_files::read_text(record, second));
+  const auto cents_of = [&](const ledger_files::Field& field) {
+    const auto total = ledger_files::read_text(record, field);
+    const auto cents = frame::plain_amount_cents(total);
+    if (cents && *cents <= LARGEST_TOTAL_OWED_CENTS && *cents >= -LARGEST_TOTAL_OWED_CENTS) {
+      return *cents;
+    }
+    const std::string largest(ledger_files::LARGEST_ACTIVITY_AMOUNT);
+    throw LoadFault{where, std::string(field.name) + ": " + total + " is outside -" + largest +
+                               " to " + largest +
+                               ", what an account's activity keeps to the cent: the summary "
+                               "entry written from it would carry its account past that"};
   };
-  const auto debits = sum(SummaryDueRecord::BalanceSheetDebits, SummaryDueRecord::OtherDebits);
-  const auto credits = sum(SummaryDueRecord::BalanceSheetCredits, SummaryDueRecord::OtherCredits);
-  if (debits == credits || debits == frame::OVERFLOW_TEXT || credits == frame::OVERFLOW_TEXT) {
-    return;
-  }
+  const auto balance_credits = cents_of(SummaryDueRecord::BalanceSheetCredits);
+  const auto balance_debits = cents_of(SummaryDueRecord::BalanceSheetDebits);
+  const auto other_credits = cents_of(SummaryDueRecord::OtherCredits);
+  const auto other_debits = cents_of(SummaryDueRecord::OtherDebits);
+  const auto debits = balance_debits + other_debits, credits = balance_credits + other_credits;
+  if (debits == credits) return;
   throw LoadFault{where,
                   "the totals owed do not balance: the debits (BalanceSheetDebits and "
                   "OtherDebits) come to " +
-                      debits + " and the credits (BalanceSheetCredits and OtherCredits) to " +
-                      credits +
+                      cents_text(debits) +
+                      " and the credits (BalanceSheetCredits and OtherCredits) to " +
+                      cents_text(credits) +
                       ", so the summary entry posted from them would be out of balance, "
                       "and the balance sheet with it"};
 }
@@ -261,6 +288,13 @@ void read_rows(Plan& plan, const Sources& sources, const Target& target, bool re
                     KeyPlace{static_cast<std::uint32_t>(i), table.line()});
       if (source.file_name == CONTROL) {
         plan.control_row = KeyPlace{static_cast<std::uint32_t>(i), table.line()};
+      }
+      if (source.file_name == SUMMARIES_OWED &&
+          ledger_files::read_text(record, ledger_files::SummaryDueRecord::SummaryKind) ==
+              std::string_view(&ledger_files::PERIOD_SUMMARY, 1)) {
+        plan.owed_periods.emplace_back(
+            ledger_files::read_text(record, ledger_files::SummaryDueRecord::SummaryPeriod),
+            KeyPlace{static_cast<std::uint32_t>(i), table.line()});
       }
       if (source.file_name == WORK_HEADERS) {
         const auto serial =
@@ -975,8 +1009,10 @@ bool is_period(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The statements add the open months to each account's forward balance: months closed by a
-// later first open period drop out of them unless the forward balances carry them.
+// The statements add the open months to each account's forward balance. Months closed by a
+// later first open period drop out of them unless the forward balances carry them; months opened
+// again by an earlier one are added to forward balances that a closing made to carry them, and so
+// are counted twice, unless they only undo a move made without the forward balances.
 std::optional<std::string> closed_months_warning(const std::optional<std::string>& before,
                                                  const std::optional<std::string>& after,
                                                  const Plan& plan) {
@@ -987,15 +1023,24 @@ std::optional<std::string> closed_months_warning(const std::optional<std::string
   }
   const auto from = ledger_files::read_text(*before, ControlRecord::FirstOpenPeriod);
   const auto to = ledger_files::read_text(*after, ControlRecord::FirstOpenPeriod);
-  const auto first = ledger_files::Period::from_yymm(from);
-  const auto moved_to = ledger_files::Period::from_yymm(to);
-  if (!first || !moved_to || !(*first < *moved_to)) return std::nullopt;
-  const auto last = moved_to->plus_months(-1).yymm();
-  const auto months = from == last ? "the month " + ledger_files::period_display(from)
-                                   : "the months " + ledger_files::period_display(from) + " to " +
-                                         ledger_files::period_display(last);
-  return "kelto: FirstOpenPeriod moved from " + from + " to " + to +
-         " without GLACTVTY's ForwardBalance: the statements leave out what " + months +
+  const auto was = ledger_files::Period::from_yymm(from);
+  const auto now = ledger_files::Period::from_yymm(to);
+  if (!was || !now || *was == *now) return std::nullopt;
+  const bool back = *now < *was;
+  const auto first = back ? *now : *was;
+  const auto last = (back ? *was : *now).plus_months(-1);
+  const auto months = first == last ? "the month " + ledger_files::period_display(first.yymm())
+                                    : "the months " + ledger_files::period_display(first.yymm()) +
+                                          " to " + ledger_files::period_display(last.yymm());
+  const auto moved = "kelto: FirstOpenPeriod moved " + std::string(back ? "back " : "") + "from " +
+                     from + " to " + to + " without GLACTVTY's ForwardBalance: the statements ";
+  if (back) {
+    return moved + "now add what " + months +
+           " brought to each account's ForwardBalance, and so count it twice where the "
+           "ForwardBalance carries it already, as a closing leaves it (the README tells how "
+           "months are closed)";
+  }
+  return moved + "leave out what " + months +
          " brought until each account's ForwardBalance carries it (the README tells how months "
          "are closed)";
 }
@@ -1066,6 +1111,21 @@ void check_earnings_on_balance_sheet(const std::string& control, const std::stri
   }
 }
 
+// The balance sheet moves a year not yet closed off the current earnings account onto the
+// retained earnings account, and a closing moves it so in the files: on one account nothing ever
+// moves, and the past years' results stand under the current year's name. A ledger that keeps
+// them there leaves the retained earnings account blank.
+void check_earnings_accounts_apart(const std::string& control, const std::string& where) {
+  const auto current = ledger_files::read_text(control, ControlRecord::CurrentEarningsAccount);
+  const auto retained = ledger_files::read_text(control, ControlRecord::RetainedEarningsAccount);
+  if (retained.empty() || retained != current) return;
+  throw LoadFault{where, "RetainedEarningsAccount: " + retained +
+                             " is the CurrentEarningsAccount: a past year's result would never "
+                             "move off it, and would stand there as the current year's; give "
+                             "another account, or leave it blank to keep every year's result on "
+                             "the current earnings account"};
+}
+
 // The other modules' lines that find no account of their own go to the post dump account: one
 // from 9999.00 on, where the period summaries clear, is an account the proof list finds every
 // line on in error, so that none of those entries could be posted.
@@ -1076,6 +1136,79 @@ void check_post_dump_account(const std::string& control, const std::string& wher
                              std::string(UNLISTED_FROM) +
                              ", where the period summaries clear: the proof list would find every "
                              "entry with a line sent to it in error"};
+}
+
+// The posting writes a period's summary into the month of the activity it belongs to, and the
+// statements count it there while the month is open. Owed for a month after the current period,
+// or older than the activity holds, it could never be written, and every posting would end with
+// it still owed; owed for a month closed, it would be written where no statement counts it (they
+// take the closed months from the forward balances, which lack it), and the balance sheet would
+// not balance. Judged of the summaries as the load leaves them against the control record as it
+// leaves it; one on file that a control row given puts outside is that row's fault.
+void check_owed_summaries_open(DataFiles& files, const Target& target, const Sources& sources,
+                               const Plan& plan, bool replace) {
+  if (!plan.control_row && plan.owed_periods.empty()) return;
+  const auto control = control_as_loaded(files, target, sources, replace);
+  if (!control) return;
+  const auto first_text = ledger_files::read_text(*control, ControlRecord::FirstOpenPeriod);
+  const auto current_text = ledger_files::read_text(*control, ControlRecord::CurrentPeriod);
+  const auto first = ledger_files::Period::from_yymm(first_text);
+  const auto current = ledger_files::Period::from_yymm(current_text);
+  if (!first || !current) return;
+  // Why a summary of the period cannot stay owed; none when it may.
+  const auto refusal = [&](std::string_view period) -> std::optional<std::string> {
+    const auto month = ledger_files::Period::from_yymm(period);
+    if (month && !(*month < *first) && !(*current < *month)) return std::nullopt;
+    const auto open = "outside the open months, " + ledger_files::period_display(first_text) +
+                      " to " + ledger_files::period_display(current_text);
+    if (month && ledger_files::ActivitySlot::of_period(*current, *month)) {
+      return open +
+             ": the posting would write its summary into a closed month, which the statements "
+             "take from the forward balances, so the balance sheet would not balance; post "
+             "journal entries before the month is closed, which writes it";
+    }
+    return open +
+           ": the posting could never write its summary, and every posting would end with it "
+           "still owed";
+  };
+  FirstFault first_fault;
+  std::set<std::string> given;
+  for (const auto& [period, place] : plan.owed_periods) {
+    given.insert(period);
+    if (const auto why = refusal(period)) {
+      first_fault.note(place, [&] {
+        return "SummaryPeriod: " + period + " (" + ledger_files::period_display(period) + ") is " +
+               *why;
+      });
+    }
+  }
+  first_fault.raise(sources);
+  const std::string owed(SUMMARIES_OWED);
+  if (!plan.control_row || (replace && named(sources, owed)) || !target.holds(owed) ||
+      files.open(owed) != platform::STATUS_OK) {
+    return;
+  }
+  ledger_files::SummaryDueRecord record;
+  for (auto status = files.request(owed, platform::OP_GET_FIRST, record.text);
+       status == platform::STATUS_OK;
+       status = files.request(owed, platform::OP_GET_NEXT, record.text)) {
+    if (record.text.size() != ledger_files::SummaryDueRecord::Length ||
+        record.get(ledger_files::SummaryDueRecord::SummaryKind) !=
+            std::string_view(&ledger_files::PERIOD_SUMMARY, 1)) {
+      continue;
+    }
+    const auto period = record.get(ledger_files::SummaryDueRecord::SummaryPeriod);
+    const auto why = given.contains(period) ? std::nullopt : refusal(period);
+    if (!why) continue;
+    // The first open period moved past its month, or the current period away from it.
+    const auto month = ledger_files::Period::from_yymm(period);
+    const bool closed = month && *month < *first &&
+                        ledger_files::ActivitySlot::of_period(*current, *month).has_value();
+    throw LoadFault{where_of(sources, *plan.control_row),
+                    (closed ? "FirstOpenPeriod: " + first_text : "CurrentPeriod: " + current_text) +
+                        " leaves the summary owed for " + ledger_files::period_display(period) +
+                        " in " + owed + " " + *why};
+  }
 }
 
 // The control record as the load leaves it holds values the programs can work with.
@@ -1089,6 +1222,7 @@ void check_control_values(DataFiles& files, const Target& target, const Sources&
   check_posted_data_start(*control, where);
   check_open_months(*control, where);
   check_earnings_on_balance_sheet(*control, where);
+  check_earnings_accounts_apart(*control, where);
   check_post_dump_account(*control, where);
 }
 
@@ -1102,26 +1236,81 @@ bool activity_kept(DataFiles& files, const Target& target, const Sources& source
   return holds_records(files, activity);
 }
 
+// The control record before the load wrote and after, and whether GLACTVTY held records the
+// load left in place: a value the control row moves while they stay may leave them standing
+// where they no longer belong.
+struct ControlBeforeAndAfter {
+  std::optional<std::string> before, after;
+  bool activity_on_file = false;
+
+  // The field's value before and after, when a control row given changed it over the activity.
+  std::optional<std::pair<std::string, std::string>> moved(const ledger_files::Field& field,
+                                                           const Plan& plan) const {
+    if (!activity_on_file || !plan.control_row || !before || !after ||
+        before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
+      return std::nullopt;
+    }
+    auto was = ledger_files::read_text(*before, field);
+    auto now = ledger_files::read_text(*after, field);
+    if (was == now) return std::nullopt;
+    return std::pair{std::move(was), std::move(now)};
+  }
+};
+
 // An activity record's monthly amounts are counted back from the current period, slot 1 its
 // month: a current period the load moves while the activity on file stays puts every amount a
 // month or more away from its own, in every statement. Only opening a period moves it, rolling
 // the slots with it; a load that moves it gives the activity anew.
-void check_current_period_kept(const std::optional<std::string>& before,
-                               const std::optional<std::string>& after, bool activity_on_file,
-                               const Sources& sources, const Plan& plan) {
-  if (!activity_on_file || !plan.control_row || !before || !after ||
-      before->size() != ControlRecord::Length || after->size() != ControlRecord::Length) {
-    return;
-  }
-  const auto was = ledger_files::read_text(*before, ControlRecord::CurrentPeriod);
-  const auto now = ledger_files::read_text(*after, ControlRecord::CurrentPeriod);
-  if (was == now || !is_period(was)) return;
+void check_current_period_kept(const ControlBeforeAndAfter& control, const Sources& sources,
+                               const Plan& plan) {
+  const auto moved = control.moved(ControlRecord::CurrentPeriod, plan);
+  if (!moved || !is_period(moved->first)) return;
+  const auto& [was, now] = *moved;
   throw LoadFault{where_of(sources, *plan.control_row),
                   "CurrentPeriod: " + now + " moves the current period from " + was +
                       ", but the monthly amounts of GLACTVTY on file are counted back from it, "
                       "so every one would stand in another month: opening a period moves it "
                       "with them; else replace GLACTVTY too, its months counted back from " +
                       now};
+}
+
+// The posting's summaries move the activity of every account after the last balance-sheet
+// account onto the current earnings account, month by month: a last balance-sheet account the
+// load moves over an account with amounts on file puts that account on the other side of the
+// line, while the summaries already posted have moved its past amounts as it was (on the sample,
+// 4100.00 put on the balance sheet gave 697,342.70 of liabilities and equity against 328,307.33
+// of assets). A load that moves it gives the activity anew.
+void check_balance_sheet_end_kept(DataFiles& files, const ControlBeforeAndAfter& control,
+                                  const Sources& sources, const Plan& plan) {
+  const auto moved = control.moved(ControlRecord::LastBalanceSheetAccount, plan);
+  if (!moved || moved->first.empty()) return;
+  const auto& [was, now] = *moved;
+  // The accounts after the lower of the two, up to the higher, change sides.
+  const auto& lower = std::min(was, now);
+  const auto& higher = std::max(was, now);
+  const std::string activity(ACTIVITY);
+  const auto& account_file = account_file_named(ACTIVITY);
+  std::string record(ledger_files::ActivityRecord::Length, '\xff');
+  ledger_files::write_text(record, *account_file.account, lower);
+  for (auto status = files.request(activity, platform::OP_GET_GREATER_OR_EQUAL, record);
+       status == platform::STATUS_OK;
+       status = files.request(activity, platform::OP_GET_NEXT, record)) {
+    const auto account = ledger_files::read_text(record, *account_file.account);
+    if (account > higher) return;
+    if (!holds_an_amount(record)) continue;
+    const bool onto_sheet = now > was;
+    throw LoadFault{
+        where_of(sources, *plan.control_row),
+        "LastBalanceSheetAccount: " + now + " moves account " + platform::cp437_to_utf8(account) +
+            ", which holds amounts in GLACTVTY, " +
+            (onto_sheet ? "onto the balance sheet, but the period summaries posted so far have "
+                          "moved them onto the current earnings account, where the balance sheet "
+                          "would count them again"
+                        : "off the balance sheet, but the period summaries posted so far have "
+                          "left them off the current earnings account, so that the balance sheet "
+                          "would leave them out altogether") +
+            ": it would no longer balance; keep it at " + was + ", or replace GLACTVTY too"};
+  }
 }
 
 bool is_other_module_file(std::string_view name) {
@@ -1363,6 +1552,7 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_control_accounts(files, target, sources, plan, replace, false);
     check_chart_accounts(files, target, sources, plan, replace);
     check_control_values(files, target, sources, plan, replace);
+    check_owed_summaries_open(files, target, sources, plan, replace);
     const auto reports = judge_reports(sources);
     make_directory(target.directory());
     staged = stage_reports(target.directory(), reports);
@@ -1371,8 +1561,8 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_against_journal(files, target, sources, plan, replace);
     check_chart_accounts(files, target, sources, plan, replace);
     const auto retyped = memo_retyping_fault(files, target, sources, replace);
-    const auto control_before = first_record_on_file(files, target, CONTROL);
-    const bool activity_on_file = activity_kept(files, target, sources, replace);
+    ControlBeforeAndAfter control{first_record_on_file(files, target, CONTROL), std::nullopt,
+                                  activity_kept(files, target, sources, replace)};
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
@@ -1380,9 +1570,10 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_earnings_account_types(files, target, sources, plan);
     check_own_records(files, target, sources, plan);
     if (retyped) throw *retyped;
-    const auto control_after = first_record_on_file(files, target, CONTROL);
-    check_current_period_kept(control_before, control_after, activity_on_file, sources, plan);
-    if (auto warning = closed_months_warning(control_before, control_after, plan)) {
+    control.after = first_record_on_file(files, target, CONTROL);
+    check_current_period_kept(control, sources, plan);
+    check_balance_sheet_end_kept(files, control, sources, plan);
+    if (auto warning = closed_months_warning(control.before, control.after, plan)) {
       warnings.push_back(std::move(*warning));
     }
     complete_dictionary(files);

@@ -60,16 +60,18 @@ statements would leave them out), whether the record or the chart row comes with
 no chart row turns an account with amounts in GLACTVTY into a memo account or a memo one into
 another (unless GLACTVTY is replaced); the two earnings accounts lie at or before
 LastBalanceSheetAccount and are normal (N) accounts (else the balance sheet would not balance),
-and so is the post dump account (else its entries would be in error); GLCTL's FirstOpenPeriod
-may lie neither after its CurrentPeriod nor more than 23 months before it (an activity record
-holds 24 months), its PostedMonthsKept is 1 or more, and its PostedDataStart is not after its
-CurrentPeriod. An account's AccountType is G, M or N, never blank. GLRPO001's SavedOutputBlock
-holds only what the options form takes (a blank field stands for the form's own value). A
-directory whose database (kelto.db) is gone is loaded as a first load is. A load is all or
-nothing: a fault is shown as FILE:LINE: what is wrong (a value refused: FILE:LINE: COLUMN:
-why), with exit status 2; a folder with nothing to load in it is a fault too, and so is a name
-a load takes (NAME.csv, UNPST...RPT) that is not a plain file: a link to nothing, a FIFO, a
-folder.
+and so is the post dump account (else its entries would be in error), and the retained
+earnings account is not the current earnings one; GLCTL's FirstOpenPeriod may lie neither
+after its CurrentPeriod nor more than 23 months before it (an activity record holds 24
+months), its PostedMonthsKept is 1 or more, and its PostedDataStart is not after its
+CurrentPeriod. A period summary owed (GLSUMDUE) is for an open month, and its totals are
+within what an account keeps to the cent. An account's AccountType is G, M or N, never blank.
+GLRPO001's SavedOutputBlock holds only what the options form takes (a blank field stands for
+the form's own value). A directory whose database (kelto.db) is gone is loaded as a first load
+is. A load is all or nothing: a fault is shown as FILE:LINE: what is wrong (a value refused:
+FILE:LINE: COLUMN: why), with exit status 2; a folder with nothing to load in it is a fault
+too, and so is a name a load takes (NAME.csv, UNPST...RPT) that is not a plain file: a link to
+nothing, a FIFO, a folder.
 kelto dump NAME writes the file with the same columns, amounts with two decimals; a binary
 amount that is not whole cents gets the digits it needs to load back as the same number. A
 control character a record holds is written as a blank and named on standard error, status 1.

@@ -55,6 +55,15 @@ class LoadDumpTest : public ::testing::Test {
     }
     return dumps;
   }
+  // The control record as dumped, with one run of its values written otherwise: a whole row, as
+  // a --replace of GLCTL needs.
+  std::string control_dumped_with(const std::string& values, const std::string& instead) {
+    auto control = dump(data, "GLCTL");
+    const auto at = control.find(values);
+    EXPECT_NE(at, std::string::npos) << values;
+    if (at != std::string::npos) control.replace(at, values.size(), instead);
+    return control;
+  }
   static std::vector<std::string> files_in(const fs::path& directory) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(directory)) {
@@ -467,11 +476,7 @@ TEST_F(LoadDumpTest, TheCurrentPeriodMovesOnlyWithTheActivityCountedFromIt) {
                 "its months counted back from 2701");
   EXPECT_EQ(dump_all(data), before);
 
-  auto control = dump(data, "GLCTL");
-  const auto at = control.find(",2609,2612,");
-  ASSERT_NE(at, std::string::npos);
-  control.replace(at, 11, ",2609,2701,");
-  std::ofstream(moved, std::ios::binary) << control;
+  std::ofstream(moved, std::ios::binary) << control_dumped_with(",2609,2612,", ",2609,2701,");
   const auto activity =
       write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts2\n4100.00,0,-21922.59\n");
   ASSERT_EQ(load({moved, activity}, true), std::nullopt);
@@ -482,6 +487,44 @@ TEST_F(LoadDumpTest, TheCurrentPeriodMovesOnlyWithTheActivityCountedFromIt) {
   ASSERT_EQ(load({activity}, true), std::nullopt);
   std::ofstream(moved, std::ios::binary) << "CurrentPeriod\n2702\n";
   EXPECT_EQ(load({moved}), std::nullopt);
+}
+
+// The period summaries posted so far moved the amounts of every account after the last
+// balance-sheet account onto the current earnings account: a last balance-sheet account moved
+// over an account with amounts on file put it on the other side of the line (4100.00 on the
+// balance sheet, with a layout that let it print there: 697,342.70 of liabilities and equity
+// against 328,307.33 of assets). A move over no such account loads, and so does one with the
+// activity given anew.
+TEST_F(LoadDumpTest, TheBalanceSheetEndsWhereThePostedSummariesLeftItWhileTheActivityStays) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // last balance-sheet account 3900.00
+  const auto before = dump_all(data);
+  const std::string columns =
+      "LastBalanceSheetAccount,CurrentEarningsAccount,RetainedEarningsAccount\n";
+  const std::string onto =
+      ", which holds amounts in GLACTVTY, onto the balance sheet, but the period summaries posted "
+      "so far have moved them onto the current earnings account, where the balance sheet would "
+      "count them again: it would no longer balance; keep it at 3900.00, or replace GLACTVTY too";
+  const std::string off =
+      ", which holds amounts in GLACTVTY, off the balance sheet, but the period summaries posted "
+      "so far have left them off the current earnings account, so that the balance sheet would "
+      "leave them out altogether: it would no longer balance; keep it at 3900.00, or replace "
+      "GLACTVTY too";
+  const std::pair<std::string, std::string> refused[] = {
+      {"4100.00,3900.00,3800.00", "LastBalanceSheetAccount: 4100.00 moves account 4100.00" + onto},
+      {"9999.00,3900.00,3800.00", "LastBalanceSheetAccount: 9999.00 moves account 4100.00" + onto},
+      {"3850.00,3850.00,3800.00", "LastBalanceSheetAccount: 3850.00 moves account 3900.00" + off},
+  };
+  for (const auto& [row, refusal] : refused) {
+    const auto input = write_input("GLCTL.csv", columns + row + "\n");
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal);
+    EXPECT_EQ(dump_all(data), before) << row;
+  }
+  // No account between 3900.00 and 3999.99; the activity given anew takes the new line.
+  EXPECT_EQ(load({write_input("GLCTL.csv", columns + "3999.99,3900.00,3800.00\n")}), std::nullopt);
+  const auto control = control_dumped_with(",3999.99,", ",4100.00,");
+  const auto activity =
+      write_input("GLACTVTY.csv", "Account,ActivityKind,MonthlyAmounts1\n4100.00,0,-21922.59\n");
+  EXPECT_EQ(load({write_input("GLCTL.csv", control), activity}, true), std::nullopt);
 }
 
 // The totals a summary owes come from balanced entries; totals whose debits did not come to their
@@ -520,6 +563,86 @@ TEST_F(LoadDumpTest, TheTotalsOwedBalanceAsTheLoadLeavesThem) {
   const auto input = write_input("GLSUMDUE.csv", columns + "N,2612,0,0,0,0.01\n");
   EXPECT_TRUE(load({input}, false, fresh).has_value());
   EXPECT_FALSE(fs::exists(fresh));
+}
+
+// The posting writes a period's summary into its month of the activity, where the statements
+// count it while the month is open. Owed for a month after the current period, or older than the
+// activity holds, it could never be written, and every posting ended on it still owed (exit 1,
+// "cannot be written: outside 01-25 to 12-26"); owed for a closed month, it would be written where
+// no statement counts it; owed a total past what an account keeps to the cent, it would carry the
+// account past that. The open months at both ends load, and the posting writes them.
+TEST_F(LoadDumpTest, ASummaryIsOwedOnlyWhereThePostingCanWriteItAndTheStatementsCountIt) {
+  ASSERT_EQ(load({SAMPLE}), std::nullopt);  // open 2609 to 2612
+  const auto before = dump_all(data);
+  const std::string columns =
+      "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,OtherDebits\n";
+  const std::string never =
+      " is outside the open months, 09-26 to 12-26: the posting could never write its summary, "
+      "and every posting would end with it still owed";
+  const std::string closed =
+      " outside the open months, 09-26 to 12-26: the posting would write its summary into a "
+      "closed month, which the statements take from the forward balances, so the balance sheet "
+      "would not balance; post journal entries before the month is closed, which writes it";
+  const std::string kept =
+      " is outside -70368744177663.99 to 70368744177663.99, what an account's activity keeps to "
+      "the cent: the summary entry written from it would carry its account past that";
+  const std::pair<std::string, std::string> refused[] = {
+      {"N,2701,5.00,0,0,5.00", "SummaryPeriod: 2701 (01-27)" + never},
+      {"N,2412,5.00,0,0,5.00", "SummaryPeriod: 2412 (12-24)" + never},
+      {"N,2608,5.00,0,0,5.00", "SummaryPeriod: 2608 (08-26) is" + closed},
+      {"N,2612,70368744177664.00,0,0,70368744177664.00",
+       "BalanceSheetCredits: 70368744177664.00" + kept},
+      // Past what the posting can read at all.
+      {"Y,,0,0,99999999999999999.99,99999999999999999.99",
+       "OtherCredits: 99999999999999999.99" + kept},
+      {"N,2610,-70368744177664.00,0,0,-70368744177664.00",
+       "BalanceSheetCredits: -70368744177664.00" + kept},
+      // Each total kept, the debits past what decimal text adds up to.
+      {"N,2612,0,70000000000000.00,0,70000000000000.00",
+       "the totals owed do not balance: the debits (BalanceSheetDebits and OtherDebits) come to "
+       "140000000000000.00 and the credits (BalanceSheetCredits and OtherCredits) to 0.00, so the "
+       "summary entry posted from them would be out of balance, and the balance sheet with it"},
+  };
+  for (const auto& [row, refusal] : refused) {
+    const auto input = write_input("GLSUMDUE.csv", columns + row + "\n");
+    EXPECT_EQ(load({input}), input.string() + ":2: " + refusal);
+    EXPECT_EQ(dump_all(data), before) << row;
+  }
+  ASSERT_EQ(load({write_input("GLSUMDUE.csv",
+                              columns + "N,2612,70368744177663.99,0,0," + "70368744177663.99\n")},
+                 true),
+            std::nullopt);
+
+  const auto owed =
+      write_input("GLSUMDUE.csv", columns + "N,2609,7.00,0,0,7.00\n" + "N,2612,0,3.00,3.00,0\n");
+  ASSERT_EQ(load({owed}, true), std::nullopt);
+  const auto owing = dump_all(data);
+  // A closing past a month still owed its summary, or a current period moved back with the
+  // activity, leaves it outside.
+  const auto closing = write_input("GLCTL.csv", "FirstOpenPeriod\n2610\n");
+  EXPECT_EQ(load({closing}),
+            closing.string() +
+                ":2: FirstOpenPeriod: 2610 leaves the summary owed for 09-26 in GLSUMDUE outside "
+                "the open months, 10-26 to 12-26: the posting would write its summary into a "
+                "closed month, which the statements take from the forward balances, so the "
+                "balance sheet would not balance; post journal entries before the month is "
+                "closed, which writes it");
+  const auto moved = write_input("GLCTL.csv", control_dumped_with(",2609,2612,", ",2609,2611,"));
+  const auto activity = write_input("GLACTVTY.csv", "Account,ActivityKind\n");
+  EXPECT_EQ(load({moved, activity}, true),
+            moved.string() +
+                ":2: CurrentPeriod: 2611 leaves the summary owed for 12-26 in GLSUMDUE outside "
+                "the open months, 09-26 to 11-26: the posting could never write its summary, and "
+                "every posting would end with it still owed");
+  EXPECT_EQ(dump_all(data), owing);
+
+  const auto run =
+      testing::run_kelto(data, root, "run LDUAPPLY --options 1226 --to printer --keys F9");
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("cannot be written"), std::string::npos) << run.out;
+  EXPECT_EQ(dump(data, "GLSUMDUE"),
+            "SummaryKind,SummaryPeriod,BalanceSheetCredits,BalanceSheetDebits,OtherCredits,"
+            "OtherDebits\r\n");
 }
 
 // A new station's programs make its files by the ledger's own definitions in the dictionary: a
@@ -748,11 +871,23 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
             in + "GLCTL.csv:2: RetainedEarningsAccount: 3010.00" + memo);
   EXPECT_TRUE(dump_all(data) == before);
 
-  // Both earnings on one account, and the last account of the balance sheet itself, load.
-  EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount", "3800.00,3800.00")}),
+  // Both earnings on one account: no year's result would ever move off it. Leaving the retained
+  // earnings account blank keeps them there, and the last account of the balance sheet itself
+  // may take the current earnings.
+  const std::string same =
+      " is the CurrentEarningsAccount: a past year's result would never move off it, and would "
+      "stand there as the current year's; give another account, or leave it blank to keep every "
+      "year's result on the current earnings account";
+  for (const auto& [values, account] :
+       {std::pair{"3800.00,3800.00", "3800.00"}, std::pair{"3900.00,3900.00", "3900.00"}}) {
+    EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount", values)}),
+              in + "GLCTL.csv:2: RetainedEarningsAccount: " + account + same);
+    EXPECT_TRUE(dump_all(data) == before) << values;
+  }
+  EXPECT_EQ(load({control("RetainedEarningsAccount,CompanyName", ",Brackwater Joinery Ltd")}),
             std::nullopt);
   EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount",
-                          "3900.00,3900.00,3900.00")}),
+                          "3900.00,3800.00,3900.00")}),
             std::nullopt);
 }
 
@@ -964,28 +1099,47 @@ TEST_F(LoadDumpTest, ASavedOutputBlockLoadsOnlyWithValuesTheOptionsFormTakes) {
 }
 
 // A first open period moved later closes months: without the forward balances that carry them,
-// the statements leave them out, and the load says so (it is still done).
-TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodOnWithoutForwardBalancesWarns) {
+// the statements leave them out. Moved back, it opens them again, and the statements add them to
+// forward balances that carry them already when a closing made them (on the sample, 2609 to
+// 2607 took total assets from 328,307.33 to 313,307.80), or rightly when it undoes a move made
+// without them. Either way the load says what the statements will now count (it is still done).
+TEST_F(LoadDumpTest, MovingTheFirstOpenPeriodEitherWayWithoutForwardBalancesWarns) {
   ASSERT_EQ(load({SAMPLE}), std::nullopt);  // first open period 2609
   const std::string closing = " without GLACTVTY's ForwardBalance: the statements leave out what ";
   const std::string until =
       " brought until each account's ForwardBalance carries it (the README tells how months are "
       "closed)";
+  const std::string opening = " without GLACTVTY's ForwardBalance: the statements now add what ";
+  const std::string twice =
+      " brought to each account's ForwardBalance, and so count it twice where the ForwardBalance "
+      "carries it already, as a closing leaves it (the README tells how months are closed)";
   struct Case {
     std::string period;
     bool forward_balances;
     std::vector<std::string> warnings;
   };
   const Case cases[] = {
+      {"2607",
+       false,
+       {"kelto: FirstOpenPeriod moved back from 2609 to 2607" + opening +
+        "the months 07-26 to 08-26" + twice}},
+      {"2609",
+       false,
+       {"kelto: FirstOpenPeriod moved from 2607 to 2609" + closing + "the months 07-26 to 08-26" +
+        until}},
       {"2611",
        false,
        {"kelto: FirstOpenPeriod moved from 2609 to 2611" + closing + "the months 09-26 to 10-26" +
         until}},
-      {"2610", false, {}},  // moved back: nothing drops out
+      {"2610",
+       false,
+       {"kelto: FirstOpenPeriod moved back from 2611 to 2610" + opening + "the month 10-26" +
+        twice}},
       {"2611",
        false,
        {"kelto: FirstOpenPeriod moved from 2610 to 2611" + closing + "the month 10-26" + until}},
       {"2612", true, {}},
+      {"2610", true, {}},
       {"2610", false, {}},
   };
   for (const auto& c : cases) {

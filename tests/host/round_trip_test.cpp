@@ -293,7 +293,8 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
     std::vector<std::pair<std::string, std::string>> waiting_lines, posted_lines;
     std::vector<std::string> chart_accounts;
     std::vector<std::string> earnings_accounts;
-    std::map<std::string, std::string> not_of_type;  // the account types each account may not take
+    std::map<std::string, std::string> not_of_type;   // the account types each account may not take
+    std::pair<std::string, std::string> open_months;  // the control record's, drawn before GLSUMDUE
     for (const auto& name : data_file_names(data)) {
       if (name == "ZNIDX") continue;  // the definitions the load made
       const auto& catalogue_entry = *ledger_files::find_data_file(name);
@@ -323,6 +324,7 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           }
           ledger_files::write_text(record, ledger_files::ControlRecord::FirstOpenPeriod, first);
           ledger_files::write_text(record, ledger_files::ControlRecord::CurrentPeriod, current);
+          open_months = {first, current};
           // Its accounts are in the chart, as they are in sound books.
           using ledger_files::ControlRecord;
           for (const auto* field :
@@ -361,9 +363,24 @@ TEST_F(RoundTripTest, LargeRandomBooksComeBackRecordForRecord) {
           // A group account holds none of these records, nor a memo account a budget.
           not_of_type[number] += name == "GLBUDGET" ? "GM" : "G";
         }
-        // The totals owed are those of balanced entries: their debits come to their credits.
+        // A period's totals are owed for an open month, and are those of balanced entries of
+        // amounts an account keeps to the cent: their debits come to their credits.
         if (name == "GLSUMDUE") {
           using ledger_files::SummaryDueRecord;
+          if (ledger_files::read_text(record, SummaryDueRecord::SummaryKind) == "N") {
+            ASSERT_FALSE(open_months.first.empty());
+            const auto& [first, current] = open_months;
+            const auto open = ledger_files::month_index(current) - ledger_files::month_index(first);
+            ledger_files::write_text(
+                record, SummaryDueRecord::SummaryPeriod,
+                ledger_files::Period::from_yymm(first)->plus_months(random.below(open + 1)).yymm());
+          }
+          for (const auto* field :
+               {&SummaryDueRecord::BalanceSheetCredits, &SummaryDueRecord::BalanceSheetDebits,
+                &SummaryDueRecord::OtherCredits}) {
+            const long long cents = random.below(1'000'000'000) - 500'000'000;
+            ledger_files::write_text(record, *field, frame::cents_amount_text(cents));
+          }
           const auto amount = [&](const ledger_files::Field& field) {
             return ledger_files::read_text(record, field);
           };
