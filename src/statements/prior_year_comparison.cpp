@@ -2,6 +2,7 @@
 // accounts their activity since the fiscal year began.
 #include "statements/prior_year_comparison.h"
 
+#include "ledger_files/account_number.h"
 #include "statements/comparison_statement.h"
 #include "statements/heading_texts.h"
 
@@ -56,8 +57,8 @@ class PriorYearComparison : public ComparisonStatement {
  protected:
   int check_period(const ControlRecord& control) override {
     window_ = prior_year_window(LedgerPeriods::of(control), request_.period);
-    last_balance_sheet_main_ =
-        main_number_of(field_slice(control.text, ControlRecord::LastBalanceSheetAccount));
+    last_balance_sheet_account_ =
+        std::string(field_slice(control.text, ControlRecord::LastBalanceSheetAccount));
     set_heading_texts();
     return window_.message_number;
   }
@@ -77,7 +78,8 @@ class PriorYearComparison : public ComparisonStatement {
     const GatherRules rules{request_.takes_all_kinds(), request_.office, request_.department};
     for_each_activity_record(
         frame_, files_, rules, [&](const ActivityRecord& record, std::string_view member) {
-          add_year_slots(record, main_number_of(member) <= last_balance_sheet_main_);
+          add_year_slots(record,
+                         ledger_files::on_balance_sheet(member, last_balance_sheet_account_));
         });
     const auto non_zero = [&](int first, int second) {
       return !is_zero_amount(totals_.at(LineLevel::account, first)) ||
@@ -143,7 +145,7 @@ class PriorYearComparison : public ComparisonStatement {
   }
 
   PriorYearWindow window_;
-  std::string last_balance_sheet_main_;
+  std::string last_balance_sheet_account_;
 };
 
 }  // namespace
