@@ -14,6 +14,7 @@
 #include "journals/posted_report_layout.h"
 #include "journals/print_items.h"
 #include "journals/year_to_date_balances.h"
+#include "ledger_files/account_number.h"
 #include "ledger_files/period.h"
 #include "posting/journal_list_page.h"
 #include "posting/number_value.h"
@@ -293,8 +294,8 @@ void Listing::print_account_section() {
   section.description = account.get(AccountRecord::Description);
   section.memo = account.get(AccountRecord::AccountType) == "M";
   section.activity = read_activity(section.account);
-  const bool income_side =
-      section.account > files_.control.record.get(ControlRecord::LastBalanceSheetAccount);
+  const bool income_side = !ledger_files::on_balance_sheet(
+      section.account, files_.control.record.get(ControlRecord::LastBalanceSheetAccount));
   section.balances = compute_year_to_date_balances(section.activity, income_side, request_);
 
   if (request_.detail) print_account_line(section);

@@ -30,7 +30,7 @@ struct YearToDateBalances {
 
 inline std::string_view credit_mark(bool credit) { return credit ? "CR" : "  "; }
 
-// `income_side`: the account lies after the control record's last balance-sheet account.
+// `income_side`: the account is not on the balance sheet (ledger_files::on_balance_sheet).
 YearToDateBalances compute_year_to_date_balances(const ledger_files::ActivityRecord& activity,
                                                  bool income_side,
                                                  const PostedReportRequest& request);

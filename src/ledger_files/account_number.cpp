@@ -13,4 +13,9 @@ std::optional<AccountNumber> AccountNumber::parse(std::string_view text) {
   return AccountNumber(std::string(text));
 }
 
+bool on_balance_sheet(std::string_view account, std::string_view last_balance_sheet_account) {
+  constexpr std::size_t MAIN_WIDTH = 4;
+  return account.substr(0, MAIN_WIDTH) <= last_balance_sheet_account.substr(0, MAIN_WIDTH);
+}
+
 }  // namespace kelto::ledger_files

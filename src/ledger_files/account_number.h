@@ -24,4 +24,11 @@ class AccountNumber {
   std::string text_;
 };
 
+// The side of the books an account is on, for every statement, report, posting and opening
+// alike. The last balance-sheet account ends the balance sheet with every account of its main
+// number: a group account's members are all the accounts of its main number, so a group there is
+// never split between the statements, and an account is never on one side for one report and on
+// the other for the next. Main numbers are compared as texts.
+bool on_balance_sheet(std::string_view account, std::string_view last_balance_sheet_account);
+
 }  // namespace kelto::ledger_files

@@ -10,6 +10,7 @@
 
 #include "frame/errors.h"
 #include "frame/screen.h"
+#include "ledger_files/account_number.h"
 #include "ledger_files/period.h"
 #include "ledger_files/required_files.h"
 #include "platform/code_page.h"
@@ -252,7 +253,8 @@ std::optional<double> rolled_carried_balance(std::string_view account,
                                              std::string_view last_balance_sheet_account,
                                              char slot_24_year_start, double carried,
                                              double slot_24) {
-  const bool balance_sheet_side = account.substr(0, 4) <= last_balance_sheet_account;
+  const bool balance_sheet_side =
+      ledger_files::on_balance_sheet(account, last_balance_sheet_account);
   // Added in whole cents, as posting adds to the months, so that no binary fraction builds up.
   const double rolled = balance_sheet_side || slot_24_year_start != '1'
                             ? amount_of_cents(whole_cents(carried) + whole_cents(slot_24))

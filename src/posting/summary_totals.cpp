@@ -93,8 +93,4 @@ std::vector<SummaryTotals> spread_over_summary_entries(const SummaryTotals& tota
   return parts;
 }
 
-bool on_balance_sheet_side(std::string_view account, std::string_view last_balance_sheet_account) {
-  return account <= last_balance_sheet_account;
-}
-
 }  // namespace kelto::posting

@@ -36,7 +36,4 @@ struct SummaryTotals {
 // up to it; one part per summary entry, "0.00" where a total has no more.
 std::vector<SummaryTotals> spread_over_summary_entries(const SummaryTotals& totals);
 
-// The account is on the balance-sheet side when it is not after the last balance-sheet account.
-bool on_balance_sheet_side(std::string_view account, std::string_view last_balance_sheet_account);
-
 }  // namespace kelto::posting

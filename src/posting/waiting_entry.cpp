@@ -6,6 +6,7 @@
 #include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "frame/screen.h"
+#include "ledger_files/account_number.h"
 #include "platform/keyed_files.h"
 #include "posting/account_activity.h"
 #include "posting/entry_lines.h"
@@ -170,7 +171,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
     for (const auto& line : entry.lines) {
       const auto account = std::string(field_slice(line.text, JournalLineRecord::Account));
       if (!entry.totals.add_line(
-              line, on_balance_sheet_side(account, control.last_balance_sheet_account))) {
+              line, ledger_files::on_balance_sheet(account, control.last_balance_sheet_account))) {
         return EntryVerdict::too_large;
       }
     }

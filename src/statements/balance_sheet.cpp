@@ -5,6 +5,7 @@
 #include "frame/decimal_text.h"
 #include "frame/picture.h"
 #include "frame/screen.h"
+#include "ledger_files/account_number.h"
 #include "ledger_files/required_files.h"
 #include "statements/heading_texts.h"
 #include "statements/statement_run.h"
@@ -76,7 +77,8 @@ class BalanceSheet : public Statement {
   std::string chart_start_key() const override { return ""; }
 
   bool ends_listing(std::string_view account) const override {
-    return account > control_text(ControlRecord::LastBalanceSheetAccount);
+    return !ledger_files::on_balance_sheet(account,
+                                           control_text(ControlRecord::LastBalanceSheetAccount));
   }
 
   void set_up_report() override { set_up_footer_lines(); }

@@ -1,5 +1,6 @@
-// LDRPOSIT, the balance sheet: every account up to the last balance-sheet account with its
-// balance at the end of the period, and the unclosed years' result moved to retained earnings.
+// LDRPOSIT, the balance sheet: every account up to those of the last balance-sheet account's main
+// number with its balance at the end of the period, and the unclosed years' result moved to
+// retained earnings.
 #pragma once
 
 #include "frame/frame.h"

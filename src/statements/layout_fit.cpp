@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "frame/picture.h"
+#include "ledger_files/account_number.h"
 #include "statements/layout_walk.h"
 
 namespace kelto::statements {
@@ -127,13 +128,6 @@ std::string restart_fault(const UsedPart& part) {
   return {};
 }
 
-// The key of the first account above `account`: its last character that can be, one higher.
-std::string key_after_account(std::string account) {
-  while (!account.empty() && static_cast<unsigned char>(account.back()) == 0xff) account.pop_back();
-  if (!account.empty()) account.back() = static_cast<char>(account.back() + 1);
-  return account;
-}
-
 std::string account_named(const ChartAccount& found) {
   const auto description = trimmed(found.description);
   return "Account " + trimmed(found.number) + (description.empty() ? "" : " " + description);
@@ -147,20 +141,18 @@ std::string on_neither_statement(const ChartAccount& found, const UsedPart& part
          "expense lists it.";
 }
 
-// The balance sheet ends at its last account and income and expense begin after the section
-// coded 2, so an account after the one and inside the other, even of the same main number, is on
-// neither statement: the balance sheet would leave its balance out unsaid, and the previous-year
-// comparison would total it into equity. Every statement refuses. The members of a group account
-// that is itself the last balance-sheet account are the balance sheet's, folded into it.
+// The balance sheet ends with the accounts of its last account's main number and income and
+// expense begin after the section coded 2, so an account of a later main number inside that
+// section is on neither statement: the balance sheet would leave its balance out unsaid, and the
+// previous-year comparison would total it into equity. Every statement refuses.
 std::string after_balance_sheet_fault(const UsedPart& part, const LayoutFitQuestion& question) {
   const auto last = question.last_balance_sheet_account;
-  const auto found = question.first_account_from(key_after_account(std::string(last)));
-  if (!found || found->number <= last || found->number >= STATEMENT_END_ACCOUNT ||
+  const auto key = key_after_main(main_number_of(last));
+  if (!key) return {};
+  const auto found = question.first_account_from(*key);
+  if (!found || ledger_files::on_balance_sheet(found->number, last) ||
+      found->number >= STATEMENT_END_ACCOUNT ||
       main_number_of(found->number) > last_main(*part.mark)) {
-    return {};
-  }
-  if (main_number_of(found->number) == main_number_of(last) && question.type_of &&
-      question.type_of(last) == 'G') {
     return {};
   }
   return on_neither_statement(*found, part, question);

@@ -19,7 +19,7 @@ using ledger_files::StatementLayoutRecord;
 
 // Which accounts a statement lists, and so which part of the layout it uses.
 enum class StatementSpan {
-  balance_sheet,       // up to the last balance-sheet account: the sections through code 2
+  balance_sheet,       // through the last balance-sheet account's main number: sections to code 2
   income_and_expense,  // from the first section after code 2 to the end account
   whole_chart,         // every account before the end account: every section
 };
@@ -45,9 +45,6 @@ struct LayoutFitQuestion {
   // The account that ends the statement's listing (it is not listed itself).
   std::function<bool(std::string_view account)> ends_listing;
   ChartLookup first_account_from;
-  // The type of the chart's account of this number, whatever the options leave out; none when
-  // the chart has no such account.
-  std::function<std::optional<char>(std::string_view account)> type_of = {};
 };
 
 // Empty when the statement can print on this layout; otherwise what the operator is told.

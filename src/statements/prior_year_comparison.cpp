@@ -2,6 +2,7 @@
 // accounts their activity since the fiscal year began.
 #include "statements/prior_year_comparison.h"
 
+#include "ledger_files/account_number.h"
 #include "ledger_files/summary_records.h"
 #include "statements/comparison_statement.h"
 #include "statements/heading_texts.h"
@@ -57,8 +58,8 @@ class PriorYearComparison : public ComparisonStatement {
  protected:
   int check_period(const ControlRecord& control) override {
     window_ = prior_year_window(LedgerPeriods::of(control), request_.period);
-    last_balance_sheet_main_ =
-        main_number_of(field_slice(control.text, ControlRecord::LastBalanceSheetAccount));
+    last_balance_sheet_account_ =
+        std::string(field_slice(control.text, ControlRecord::LastBalanceSheetAccount));
     set_heading_texts();
     return window_.message_number;
   }
@@ -105,7 +106,8 @@ class PriorYearComparison : public ComparisonStatement {
     const GatherRules rules{request_.takes_all_kinds(), request_.office, request_.department};
     for_each_activity_record(
         frame_, files_, rules, [&](const ActivityRecord& record, std::string_view member) {
-          add_year_slots(record, main_number_of(member) <= last_balance_sheet_main_);
+          add_year_slots(record,
+                         ledger_files::on_balance_sheet(member, last_balance_sheet_account_));
         });
     const auto number = std::string(field_slice(account().text, AccountRecord::Account));
     const double sign = number == retained_earnings_  ? 1.0
@@ -179,7 +181,7 @@ class PriorYearComparison : public ComparisonStatement {
   }
 
   PriorYearWindow window_;
-  std::string last_balance_sheet_main_;
+  std::string last_balance_sheet_account_;
   std::string retained_earnings_;
   std::string current_earnings_;
   // Current earnings a closed column moves to retained earnings.

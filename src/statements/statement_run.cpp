@@ -137,12 +137,6 @@ std::string Statement::layout_refusal() {
                               chart.record.get(ledger_files::AccountRecord::Description)};
         }
         return std::nullopt;
-      },
-      .type_of = [&](std::string_view number) -> std::optional<char> {
-        chart.record.clear();
-        chart.record.set(ledger_files::AccountRecord::Account, number);
-        if (!read_file(frame_, chart, platform::OP_GET_EQUAL)) return std::nullopt;
-        return account_type(chart.record);
       }};
   return layout_fault(layout, question);
 }

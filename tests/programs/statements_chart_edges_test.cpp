@@ -196,7 +196,8 @@ TEST(StatementChartEdgesTest, TheBalanceSheetKeepsItsEquityTotals) {
 // neither the balance sheet nor a statement of income and expense: with a balance of 500.00 the
 // balance sheet left it out, its assets 500.00 short of liabilities and equity, and said nothing,
 // and the previous-year comparison totalled it into equity. Every statement refuses, naming it,
-// whether or not it holds a balance, and prints nothing.
+// whether or not it holds a balance, and prints nothing; the very next main number too (an
+// account of the last balance-sheet account's own main number is the balance sheet's).
 TEST(StatementChartEdgesTest, AnAccountBetweenTheBalanceSheetAndIncomeIsRefusedByEveryStatement) {
   struct Case {
     std::string number;
@@ -207,7 +208,7 @@ TEST(StatementChartEdgesTest, AnAccountBetweenTheBalanceSheetAndIncomeIsRefusedB
   programs.push_back(BALANCE_SHEET);
   for (const auto& c : std::vector<Case>{{"3950.00", "Drawings", 500},
                                          {"3950.00", "Drawings", 0},
-                                         {"3900.50", "Earnings memo", 500}}) {
+                                         {"3901.00", "Earnings memo", 500}}) {
     for (const auto& program : programs) {
       SCOPED_TRACE(program.name + ", " + c.number + " holding " + std::to_string(c.balance));
       auto books = tideway_books();

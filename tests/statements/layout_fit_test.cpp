@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "ledger_files/account_number.h"
+
 namespace kelto::statements {
 namespace {
 
@@ -51,11 +53,21 @@ TEST(LayoutFitTest, OnlyTheAccountsAStatementListsMustLieInItsSections) {
        "Account 3950.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
        "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
        "and expense lists it."},
-      {"an account of the last balance-sheet account's own main number, after it",
+      {"an account of the last balance-sheet account's own main number, after it, is its own",
        income_and_expense,
        {{SALES}, EQUITY},
        {"3900.00", "3900.50", "4010.00"},
-       "Account 3900.50 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
+       ""},
+      {"and the balance sheet lists it",
+       balance_sheet,
+       {{ASSETS, EQUITY}, {}},
+       {"1010.00", "3900.00", "3900.50", "4010.00"},
+       ""},
+      {"the next main number after the last balance-sheet account, inside equity",
+       balance_sheet,
+       {{ASSETS, EQUITY}, {}},
+       {"1010.00", "3900.00", "3900.50", "3901.00", "4010.00"},
+       "Account 3901.00 comes after the last balance-sheet account, 3900.00, but lies in EQUITY "
        "(3000 to 3999), the section coded 2: neither the balance sheet nor a statement of income "
        "and expense lists it."},
       {"the members of a group account that is the last balance-sheet account are its own",
@@ -107,17 +119,11 @@ TEST(LayoutFitTest, OnlyTheAccountsAStatementListsMustLieInItsSections) {
       return ChartAccount{*found, ""};
     };
     const auto ends = [&](std::string_view account) {
-      return c.span == StatementSpan::balance_sheet ? account > "3900.00" : account >= "9999.00";
+      return c.span == StatementSpan::balance_sheet
+                 ? !ledger_files::on_balance_sheet(account, "3900.00")
+                 : account >= "9999.00";
     };
-    // 3900.00 is a group account where its members are on the chart.
-    const auto type_of = [&](std::string_view account) -> std::optional<char> {
-      if (!std::binary_search(c.chart.begin(), c.chart.end(), account)) return std::nullopt;
-      const bool group =
-          account == "3900.00" && std::binary_search(c.chart.begin(), c.chart.end(), "3900.10");
-      return group ? 'G' : 'N';
-    };
-    EXPECT_EQ(layout_fault(c.layout, {c.span, "3900.00", ends, lookup, type_of}), c.fault)
-        << c.what;
+    EXPECT_EQ(layout_fault(c.layout, {c.span, "3900.00", ends, lookup}), c.fault) << c.what;
   }
 }
 
