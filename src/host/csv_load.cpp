@@ -1096,7 +1096,8 @@ void check_posted_data_start(const std::string& control, const std::string& wher
 
 // The posting's summaries move the year's income and expense onto the current earnings account,
 // and the balance sheet moves a closed year's onto the retained earnings account: each must be
-// an account the balance sheet lists, up to its last account, or it would not balance.
+// an account the balance sheet lists, up to the accounts of its last account's main number, or it
+// would not balance.
 void check_earnings_on_balance_sheet(const std::string& control, const std::string& where) {
   const auto last = ledger_files::AccountNumber::parse(
       ledger_files::field_slice(control, ControlRecord::LastBalanceSheetAccount));
@@ -1104,10 +1105,11 @@ void check_earnings_on_balance_sheet(const std::string& control, const std::stri
   for (const auto* field : EARNINGS_ACCOUNTS) {
     const auto account =
         ledger_files::AccountNumber::parse(ledger_files::field_slice(control, *field));
-    if (!account || !(*last < *account)) continue;
+    if (!account || ledger_files::on_balance_sheet(account->text(), last->text())) continue;
     throw LoadFault{where, std::string(field->name) + ": " + account->text() +
                                " is after the LastBalanceSheetAccount " + last->text() +
-                               ": the balance sheet would leave it out and would not balance"};
+                               " and the accounts of its main number: the balance sheet would "
+                               "leave it out and would not balance"};
   }
 }
 
@@ -1285,7 +1287,8 @@ void check_balance_sheet_end_kept(DataFiles& files, const ControlBeforeAndAfter&
   const auto moved = control.moved(ControlRecord::LastBalanceSheetAccount, plan);
   if (!moved || moved->first.empty()) return;
   const auto& [was, now] = *moved;
-  // The accounts after the lower of the two, up to the higher, change sides.
+  // The accounts that change sides lie after the lower of the two, up to the accounts of the
+  // higher's main number.
   const auto& lower = std::min(was, now);
   const auto& higher = std::max(was, now);
   const std::string activity(ACTIVITY);
@@ -1296,9 +1299,11 @@ void check_balance_sheet_end_kept(DataFiles& files, const ControlBeforeAndAfter&
        status == platform::STATUS_OK;
        status = files.request(activity, platform::OP_GET_NEXT, record)) {
     const auto account = ledger_files::read_text(record, *account_file.account);
-    if (account > higher) return;
-    if (!holds_an_amount(record)) continue;
-    const bool onto_sheet = now > was;
+    if (!ledger_files::on_balance_sheet(account, higher)) return;
+    const bool onto_sheet = ledger_files::on_balance_sheet(account, now);
+    if (onto_sheet == ledger_files::on_balance_sheet(account, was) || !holds_an_amount(record)) {
+      continue;
+    }
     throw LoadFault{
         where_of(sources, *plan.control_row),
         "LastBalanceSheetAccount: " + now + " moves account " + platform::cp437_to_utf8(account) +

@@ -823,7 +823,9 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
   const auto chart = [&](const std::string& rows) {
     return write_input("GLACCTNN.csv", "Account,AccountType\n" + rows);
   };
-  const std::string off_sheet = ": the balance sheet would leave it out and would not balance";
+  const std::string off_sheet =
+      " and the accounts of its main number: the balance sheet would leave it out and would not "
+      "balance";
   const std::string group =
       " is a group account, whose own amounts the statements leave out when they list its "
       "members: the balance sheet would not balance";
@@ -888,6 +890,11 @@ TEST_F(LoadDumpTest, TheEarningsAccountsAreNormalAccountsOfTheBalanceSheet) {
             std::nullopt);
   EXPECT_EQ(load({control("CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount",
                           "3900.00,3800.00,3900.00")}),
+            std::nullopt);
+  // An account of the last balance-sheet account's main number after it is on the balance sheet.
+  EXPECT_EQ(load({chart("3900.10,N\n"),
+                  control("CurrentEarningsAccount,RetainedEarningsAccount,LastBalanceSheetAccount",
+                          "3900.10,3800.00,3900.00")}),
             std::nullopt);
 }
 
