@@ -68,12 +68,15 @@ std::string office_department_line(frame::Frame& frame, std::string_view office,
 }
 
 std::string filter_refusal(frame::Frame& frame, std::string_view office,
-                           std::string_view department) {
+                           std::string_view department, const ChartCarries& chart_carries) {
+  using ledger_files::AccountRecord;
   std::string refusal;
-  if (above_blanks(office) && !office_name(frame, office)) {
+  if (above_blanks(office) && !office_name(frame, office) &&
+      !chart_carries(AccountRecord::OfficeCode, office)) {
     refusal = "The office you requested (" + without_trailing_blanks(office) + ") cannot be found.";
   }
-  if (above_blanks(department) && !department_name(frame, department)) {
+  if (above_blanks(department) && !department_name(frame, department) &&
+      !chart_carries(AccountRecord::DepartmentCode, department)) {
     refusal = "The department you requested (" + without_trailing_blanks(department) +
               ") cannot be found.";
   }
