@@ -2,13 +2,12 @@
 // line, the month of a period, and the ways a heading line is centred.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 
 #include "frame/frame.h"
 #include "frame/page_heading.h"
-#include "ledger_files/layout.h"
+#include "ledger_files/ledger_file_access.h"
 
 namespace kelto::statements {
 
@@ -20,16 +19,13 @@ std::string basis_heading(std::string_view basis);
 std::string office_department_line(frame::Frame& frame, std::string_view office,
                                    std::string_view department);
 
-// Whether an account of the chart carries `code` in its `field` (its office or department).
-using ChartCarries = std::function<bool(const ledger_files::Field& field, std::string_view code)>;
-
 // Why a statement filtered by office or department cannot print: the code asked for is neither
 // on file nor carried by any account of the chart, so no account can be of it and every figure
 // would be 0. The office and department files are kept outside the ledger: a code the chart's
 // accounts carry is listed all the same, headed by the code. Empty when both can be listed (or
 // are not given); the department's text when neither can.
-std::string filter_refusal(frame::Frame& frame, std::string_view office,
-                           std::string_view department, const ChartCarries& chart_carries);
+std::string filter_refusal(frame::Frame& frame, ledger_files::AccountFile& chart,
+                           std::string_view office, std::string_view department);
 
 // The text without its trailing blanks (and characters below the blank).
 std::string without_trailing_blanks(std::string_view text);

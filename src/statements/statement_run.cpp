@@ -76,13 +76,9 @@ void Statement::print_report() {
   open_statement_files(frame_, files_, identity_.amounts);
   const int message = check_period(files_.control.record);
   const auto rules = selection_rules();
-  auto refusal =
-      message != MESSAGE_NONE
-          ? std::string(identity_.messages.at(static_cast<std::size_t>(message)))
-          : filter_refusal(frame_, rules.office, rules.department,
-                           [this](const ledger_files::Field& field, std::string_view code) {
-                             return chart_carries(field, code);
-                           });
+  auto refusal = message != MESSAGE_NONE
+                     ? std::string(identity_.messages.at(static_cast<std::size_t>(message)))
+                     : filter_refusal(frame_, files_.chart, rules.office, rules.department);
   if (refusal.empty()) refusal = layout_refusal();
   std::optional<StatementLayoutRecord> first;
   if (refusal.empty()) first = position_layout(frame_, files_.layout, identity_.layout_start);
@@ -115,15 +111,6 @@ void Statement::print_report() {
   navigation_.PrintingStopped = report_->stopped();
   if (navigation_.PrintingStopped) frame::note_outcome(frame_, frame::OUTCOME_REFUSED);
   close_files();
-}
-
-bool Statement::chart_carries(const ledger_files::Field& field, std::string_view code) {
-  auto& chart = files_.chart;
-  for (bool found = read_file(frame_, chart, platform::OP_GET_FIRST); found;
-       found = read_file(frame_, chart, OP_GET_NEXT)) {
-    if (field_slice(chart.record.text, field) == code) return true;
-  }
-  return false;
 }
 
 std::string Statement::layout_refusal() {

@@ -106,8 +106,6 @@ class Statement : public WalkHooks {
   int run_period_step();
   // Why the statement cannot print on the books' layout; empty when it can.
   std::string layout_refusal();
-  // Whether an account of the chart carries `code` in its `field`.
-  bool chart_carries(const ledger_files::Field& field, std::string_view code);
 
   // The 80-column statements' pages: 60 lines, one less for each footer line they end with
   // (line 1 when the options ask for it, line 2 in a closing run).
