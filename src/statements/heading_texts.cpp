@@ -7,6 +7,7 @@
 #include "frame/picture.h"
 #include "ledger_files/ledger_file_access.h"
 #include "statements/layout_walk.h"
+#include "statements/statement_files.h"
 
 namespace kelto::statements {
 namespace {
@@ -67,13 +68,16 @@ std::string office_department_line(frame::Frame& frame, std::string_view office,
   return line;
 }
 
-std::string filter_refusal(frame::Frame& frame, std::string_view office,
-                           std::string_view department) {
+std::string filter_refusal(frame::Frame& frame, ledger_files::AccountFile& chart,
+                           std::string_view office, std::string_view department) {
+  using ledger_files::AccountRecord;
   std::string refusal;
-  if (above_blanks(office) && !office_name(frame, office)) {
+  if (above_blanks(office) && !office_name(frame, office) &&
+      !chart_carries(frame, chart, AccountRecord::OfficeCode, office)) {
     refusal = "The office you requested (" + without_trailing_blanks(office) + ") cannot be found.";
   }
-  if (above_blanks(department) && !department_name(frame, department)) {
+  if (above_blanks(department) && !department_name(frame, department) &&
+      !chart_carries(frame, chart, AccountRecord::DepartmentCode, department)) {
     refusal = "The department you requested (" + without_trailing_blanks(department) +
               ") cannot be found.";
   }

@@ -7,6 +7,7 @@
 
 #include "frame/frame.h"
 #include "frame/page_heading.h"
+#include "ledger_files/ledger_file_access.h"
 
 namespace kelto::statements {
 
@@ -18,11 +19,13 @@ std::string basis_heading(std::string_view basis);
 std::string office_department_line(frame::Frame& frame, std::string_view office,
                                    std::string_view department);
 
-// Why a statement filtered by office or department cannot print: the code asked for is not on
-// file, so no account can be of it and every figure would be 0. Empty when both are on file (or
-// not given); the department's text when neither is.
-std::string filter_refusal(frame::Frame& frame, std::string_view office,
-                           std::string_view department);
+// Why a statement filtered by office or department cannot print: the code asked for is neither
+// on file nor carried by any account of the chart, so no account can be of it and every figure
+// would be 0. The office and department files are kept outside the ledger: a code the chart's
+// accounts carry is listed all the same, headed by the code. Empty when both can be listed (or
+// are not given); the department's text when neither can.
+std::string filter_refusal(frame::Frame& frame, ledger_files::AccountFile& chart,
+                           std::string_view office, std::string_view department);
 
 // The text without its trailing blanks (and characters below the blank).
 std::string without_trailing_blanks(std::string_view text);

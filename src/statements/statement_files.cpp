@@ -38,6 +38,15 @@ bool read_chart(Frame& frame, ledger_files::AccountFile& chart, std::int16_t ope
   return frame.request.Status == platform::STATUS_OK;
 }
 
+bool chart_carries(Frame& frame, ledger_files::AccountFile& chart, const ledger_files::Field& field,
+                   std::string_view code) {
+  for (bool found = read_chart(frame, chart, platform::OP_GET_FIRST); found;
+       found = read_chart(frame, chart, platform::OP_GET_NEXT)) {
+    if (field_slice(chart.record.text, field) == code) return true;
+  }
+  return false;
+}
+
 void open_statement_files(Frame& frame, StatementFiles& files, AmountFile amounts) {
   if (frame.handles.set_file_handle_count(frame::HANDLE_COUNT_REPORTS) != frame::HANDLES_OK) {
     throw frame::error_in_nothing(frame::ERROR_HANDLE_TABLE);

@@ -63,5 +63,9 @@ class LayoutFileSource : public LayoutSource {
 bool read_chart(Frame& frame, ledger_files::AccountFile& chart, std::int16_t operation);
 bool read_file(Frame& frame, ledger_files::DataFileBase& file, std::int16_t operation,
                int key_number = 0);
+// Whether an account of the chart carries `code` in its `field` (its office or department). The
+// office and department files are kept outside the ledger, and may lack a code the chart uses.
+bool chart_carries(Frame& frame, ledger_files::AccountFile& chart, const ledger_files::Field& field,
+                   std::string_view code);
 
 }  // namespace kelto::statements

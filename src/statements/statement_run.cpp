@@ -78,7 +78,7 @@ void Statement::print_report() {
   const auto rules = selection_rules();
   auto refusal = message != MESSAGE_NONE
                      ? std::string(identity_.messages.at(static_cast<std::size_t>(message)))
-                     : filter_refusal(frame_, rules.office, rules.department);
+                     : filter_refusal(frame_, files_.chart, rules.office, rules.department);
   if (refusal.empty()) refusal = layout_refusal();
   std::optional<StatementLayoutRecord> first;
   if (refusal.empty()) first = position_layout(frame_, files_.layout, identity_.layout_start);

@@ -239,9 +239,12 @@ TEST(StatementChartEdgesTest, AnAccountBetweenTheBalanceSheetAndIncomeIsRefusedB
   }
 }
 
-// An office or a department that is not on file matches no account: the statement printed
-// every figure as 0 under "OFFICE: 0003". Each statement that filters refuses it, naming the
-// code, as the chart of accounts list does; the department's words stand when both are unknown.
+// An office or a department that neither its own file nor any account of the chart holds
+// matches no account: the statement printed every figure as 0 under "OFFICE: 0003". Each
+// statement that filters refuses it, naming the code, as the chart of accounts list does; the
+// department's words stand when both are unknown. The office and department files are kept
+// outside the ledger, so a code the chart's accounts carry is the books' own even where those
+// files lack it: its statement prints, headed by the code.
 TEST(StatementChartEdgesTest, AnOfficeOrDepartmentNotOnFileIsRefused) {
   struct Filtered {
     const testing::Program* program;
@@ -253,19 +256,27 @@ TEST(StatementChartEdgesTest, AnOfficeOrDepartmentNotOnFileIsRefused) {
                                          {&PRIOR, "1226AY", "Y"},
                                          {&MONTHS, "1226AY", "YY"}};
   struct Case {
-    std::string office, department, refusal;
+    bool codes_on_file;  // ZNOFFICE and ZNDEPT hold 0001/PRD and 0002/SAL
+    std::string office, department, refusal, heading;
   };
   const std::vector<Case> cases{
-      {"0003", "   ", "The office you requested (0003) cannot be found."},
-      {"    ", "XYZ", "The department you requested (XYZ) cannot be found."},
-      {"0003", "XYZ", "The department you requested (XYZ) cannot be found."},
-      {"0002", "SAL", ""},
+      {true, "0003", "   ", "The office you requested (0003) cannot be found.", ""},
+      {true, "    ", "XYZ", "The department you requested (XYZ) cannot be found.", ""},
+      {true, "0003", "XYZ", "The department you requested (XYZ) cannot be found.", ""},
+      {true, "0002", "SAL", "", "OFFICE: High Street Shop DEPARTMENT: Sales"},
+      {false, "0002", "SAL", "", "OFFICE: 0002 DEPARTMENT: SAL"},
+      {false, "    ", "PRD", "", "DEPARTMENT: PRD"},
+      {false, "0003", "   ", "The office you requested (0003) cannot be found.", ""},
+      {false, "0002", "XYZ", "The department you requested (XYZ) cannot be found.", ""},
   };
   for (const auto& statement : statements) {
     for (const auto& c : cases) {
-      SCOPED_TRACE(statement.program->definition.name + " " + c.office + c.department);
+      SCOPED_TRACE(statement.program->definition.name + " " + c.office + c.department +
+                   (c.codes_on_file ? " on file" : " on the chart alone"));
       StatementRun run;
-      write_books(run.frame(), tideway_books());
+      auto books = tideway_books();
+      if (!c.codes_on_file) books.offices = books.departments = {};
+      write_books(run.frame(), books);
       run.start(
           statement.program->definition, statement.program->main,
           options_text(statement.before_filters + c.office + c.department + statement.after_filters,
@@ -273,7 +284,10 @@ TEST(StatementChartEdgesTest, AnOfficeOrDepartmentNotOnFileIsRefused) {
       const auto& notices = run.fixture.terminal.notices;
       if (c.refusal.empty()) {
         EXPECT_EQ(run.next.name, "KVXSHOWR");
-        EXPECT_FALSE(run.report_lines().empty());
+        const auto lines = run.report_lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+          return line.find(c.heading) != std::string::npos;
+        }));
         continue;
       }
       EXPECT_EQ(run.next.name, "KVXOUTPT");
