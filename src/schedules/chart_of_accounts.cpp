@@ -94,11 +94,9 @@ void open_chart_files(Frame& frame, ChartRun& run) {
   ledger_files::open_required_file(frame, run.departments);
 }
 
-// The text of the refusal, none when both filters can be listed. The office and department files
-// are kept outside the ledger: a code they lack that an account of the chart carries is listed
-// under the code. Both lookups run, so the department's text stands when both fail.
+// The text of the refusal, none when both filters are on file. Both lookups run, so the
+// department's text stands when both fail.
 std::optional<std::string_view> validate_office_and_department(Frame& frame, ChartRun& run) {
-  using ledger_files::AccountRecord;
   using ledger_files::DepartmentRecord;
   using ledger_files::OfficeRecord;
   std::optional<std::string_view> refusal;
@@ -106,9 +104,6 @@ std::optional<std::string_view> validate_office_and_department(Frame& frame, Cha
     run.offices.record.set(OfficeRecord::OfficeCode, run.request.office);
     if (read_file(frame, run.offices, OP_GET_EQUAL)) {
       run.heading.office_name = raw_field(run.offices.record.text, OfficeRecord::OfficeName);
-    } else if (statements::chart_carries(frame, run.accounts, AccountRecord::OfficeCode,
-                                         run.request.office)) {
-      run.heading.office_name = run.request.office;
     } else {
       refusal = OFFICE_NOT_FOUND;
     }
@@ -118,9 +113,6 @@ std::optional<std::string_view> validate_office_and_department(Frame& frame, Cha
     if (read_file(frame, run.departments, OP_GET_EQUAL)) {
       run.heading.department_name =
           raw_field(run.departments.record.text, DepartmentRecord::DepartmentName);
-    } else if (statements::chart_carries(frame, run.accounts, AccountRecord::DepartmentCode,
-                                         run.request.department)) {
-      run.heading.department_name = run.request.department;
     } else {
       refusal = DEPARTMENT_NOT_FOUND;
     }

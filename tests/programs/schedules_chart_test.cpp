@@ -354,39 +354,6 @@ TEST_F(ChartProgramTest, UnknownFiltersAreRefused) {
   }
 }
 
-// The office and department files are kept outside the ledger and may lack a code the chart's
-// accounts carry: the list of that office or department is the same, headed by the code where
-// its file has no name for it. A code that no account carries either is refused as above.
-TEST_F(ChartProgramTest, AFilterOnlyTheChartCarriesIsListedUnderItsCode) {
-  books(joinery_layout(), joinery_accounts());
-  run("0200ADMYS");
-  const auto named = first_page(report());
-  testing::make_data_file<ledger_files::OfficeFile>(frame, {office("0100", "Head office")});
-  testing::make_data_file<ledger_files::DepartmentFile>(frame, {department("ACC", "Accounts")});
-  for (const auto& [options, refusal] :
-       {std::pair<std::string, std::string_view>{"0200ADMYS", ""},
-        {"0999ADMYS", "* The office you requested cannot be found *"},
-        {"0200XXXYS", "* The department you requested cannot be found *"}}) {
-    SCOPED_TRACE(options);
-    start_again();
-    const auto next = run(options);
-    if (!refusal.empty()) {
-      EXPECT_EQ(next.name, "KVXOUTPT");
-      EXPECT_EQ(fixture.terminal.notices, std::vector<std::string>{std::string(refusal)});
-      EXPECT_FALSE(std::filesystem::exists(report_path()));
-      continue;
-    }
-    EXPECT_TRUE(fixture.terminal.notices.empty());
-    auto expected = named;
-    ASSERT_GE(expected.size(), 5u);
-    EXPECT_EQ(expected[3], "                                Harbour branch                ");
-    EXPECT_EQ(expected[4], "                                Administration           ");
-    expected[3] = std::string(37, ' ') + "0200";
-    expected[4] = std::string(38, ' ') + "ADM";
-    EXPECT_EQ(first_page(report()), expected);
-  }
-}
-
 TEST_F(ChartProgramTest, EscEndsTheAccountsAndLeavesTheCodeListsEmpty) {
   books(joinery_layout(), joinery_accounts());
   // A look at the keyboard for each account: Esc comes with the second.
