@@ -1281,7 +1281,8 @@ void check_current_period_kept(const ControlBeforeAndAfter& control, const Sourc
 // load moves over an account with amounts on file puts that account on the other side of the
 // line, while the summaries already posted have moved its past amounts as it was (on the sample,
 // 4100.00 put on the balance sheet gave 697,342.70 of liabilities and equity against 328,307.33
-// of assets). A load that moves it gives the activity anew.
+// of assets). A load that moves it gives the activity anew. Asked before the writes, of the
+// activity on file then.
 void check_balance_sheet_end_kept(DataFiles& files, const ControlBeforeAndAfter& control,
                                   const Sources& sources, const Plan& plan) {
   const auto moved = control.moved(ControlRecord::LastBalanceSheetAccount, plan);
@@ -1566,8 +1567,11 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     check_against_journal(files, target, sources, plan, replace);
     check_chart_accounts(files, target, sources, plan, replace);
     const auto retyped = memo_retyping_fault(files, target, sources, replace);
-    ControlBeforeAndAfter control{first_record_on_file(files, target, CONTROL), std::nullopt,
+    ControlBeforeAndAfter control{first_record_on_file(files, target, CONTROL),
+                                  control_as_loaded(files, target, sources, replace),
                                   activity_kept(files, target, sources, replace)};
+    // Judged on the activity as it stood: amounts this load gives were moved by no summary.
+    check_balance_sheet_end_kept(files, control, sources, plan);
     Writer writer(files, sources);
     writer.write_all(replace);
     writer.raise_last_serial(plan.highest_serial);
@@ -1577,7 +1581,6 @@ void write_sources(Target& target, const Sources& sources, Plan& plan, bool repl
     if (retyped) throw *retyped;
     control.after = first_record_on_file(files, target, CONTROL);
     check_current_period_kept(control, sources, plan);
-    check_balance_sheet_end_kept(files, control, sources, plan);
     if (auto warning = closed_months_warning(control.before, control.after, plan)) {
       warnings.push_back(std::move(*warning));
     }
