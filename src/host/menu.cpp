@@ -107,8 +107,13 @@ void view_last_job(frame::Frame& frame, MenuState& state) {
 
 void draw_heading(frame::Frame& frame, const MenuState& state) {
   const auto& summary = state.summary;
-  std::string company =
-      summary.company.empty() ? "No company: load its books with kelto load" : summary.company;
+  std::string company = summary.company;
+  // Books that are there but cannot be read are not to be loaded anew: the message below says why
+  // they cannot be read.
+  if (company.empty()) {
+    company = state.read_problem.empty() ? "No company: load its books with kelto load"
+                                         : "No company shown: its books cannot be read";
+  }
   frame::show_text_at(frame, 4, 3, company);
   if (!summary.current_period.empty()) {
     frame::show_text_at(frame, 5, 3,

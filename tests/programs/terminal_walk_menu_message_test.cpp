@@ -20,6 +20,9 @@ TEST_P(MenuMessageWalk, WhyTheDataFilesCannotBeReadIsShownWhole) {
   keys("Enter");
   const auto shown = screen_with("The data files cannot be read");
   EXPECT_NE(shown.find("holds no database\n  (kelto.db)\n"), std::string::npos) << shown;
+  // Books that cannot be read are not to be loaded anew over whatever is left of them.
+  EXPECT_NE(shown.find("No company shown: its books cannot be read"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("load its books"), std::string::npos) << shown;
   leave_the_ledger();
   expect_terminal_given_back("0");
 }
