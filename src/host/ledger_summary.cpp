@@ -66,6 +66,7 @@ LedgerSummary summarise_ledger(const std::filesystem::path& data_directory,
   summary.media = data_file_exists(data_directory, "MBCTL");
   summary.checkbook = data_file_exists(data_directory, "CB2GL");
   if (control) {
+    summary.control_record = true;
     summary.company = control->get(ControlRecord::CompanyName);
     summary.first_open_period = control->get(ControlRecord::FirstOpenPeriod);
     summary.current_period = control->get(ControlRecord::CurrentPeriod);

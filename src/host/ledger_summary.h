@@ -27,6 +27,7 @@ ControlRead read_control_record(platform::KeyedFileManager& files, int network_t
 struct LedgerSummary {
   bool ledger = false, receivables = false, payables = false, billing = false, media = false,
        checkbook = false;
+  bool control_record = false;    // the control record was read
   std::string company;            // blank when there is no control record
   std::string first_open_period;  // YYMM
   std::string current_period;     // YYMM

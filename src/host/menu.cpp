@@ -107,8 +107,16 @@ void view_last_job(frame::Frame& frame, MenuState& state) {
 
 void draw_heading(frame::Frame& frame, const MenuState& state) {
   const auto& summary = state.summary;
-  std::string company =
-      summary.company.empty() ? "No company: load its books with kelto load" : summary.company;
+  // Books that are there but cannot be read are not to be loaded anew: the message below says why
+  // they cannot be read. Books with a blank company name are loaded all the same.
+  std::string company = summary.company;
+  if (!state.read_problem.empty() && company.empty()) {
+    company = "No company shown: its books cannot be read";
+  } else if (summary.control_record && company.empty()) {
+    company = "No company name in the control record (GLCTL)";
+  } else if (company.empty()) {
+    company = "No company: load its books with kelto load";
+  }
   frame::show_text_at(frame, 4, 3, company);
   if (!summary.current_period.empty()) {
     frame::show_text_at(frame, 5, 3,

@@ -192,10 +192,14 @@ void confirm_printout_and_delete(frame::Frame& frame, UnpostedPrintout& printout
   printout.print_again = false;
   // With no stored report (the error was that it is not there) there is nothing to ask about.
   if (!stored_report_there(printout)) return;
-  const PrintedQuestion question{
-      printout.job,
-      "Y deletes the stored report " + printout.report_file.filename().string() + " for good.",
-      ANSWERS};
+  // A job stopped part way or cut short holds only the report's beginning: what the report held
+  // after it goes with it.
+  const bool whole = !printout.job.place.empty() && !printout.job.stopped;
+  const PrintedQuestion question{printout.job,
+                                 "Y deletes the stored report " +
+                                     printout.report_file.filename().string() + " for good" +
+                                     (whole ? "." : ", the part not printed too."),
+                                 ANSWERS};
   switch (ask_report_printed_correctly(frame, QUESTION_ROW_WIDTH, question)) {
     case PrintedAnswer::yes:
       delete_printed_report(frame, printout);

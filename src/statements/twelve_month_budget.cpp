@@ -17,7 +17,7 @@ constexpr std::string_view PERIOD_PICTURE =
     "                                                   FOR PERIOD BEGINNING  \\      \\";
 
 constexpr std::string_view NO_BUDGET_NOTE =
-    " No account has a budget in these twelve months: every total below is 0.";
+    " No account of income or expense has a budget in these twelve months.";
 
 const StatementIdentity IDENTITY{
     .name = "LDRPLNYR",

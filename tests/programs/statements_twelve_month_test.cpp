@@ -227,6 +227,17 @@ TEST(TwelveMonthTest, WithoutABudgetInItsMonthsTheReportSaysSoAboveItsZeros) {
            return record.get(ledger_files::BudgetRecord::Account) != "5500.00";
          });
        }},
+      // The report lists income and expense alone, so a budget of the balance sheet is not one of
+      // its figures: the note must not say that no account has a budget.
+      {"a balance-sheet account's budget alone", "0126",
+       [](Books& books) {
+         books.budgets.clear();
+         ledger_files::BudgetRecord record;
+         record.set(ledger_files::BudgetRecord::Account, "1010.00");
+         record.set(ledger_files::BudgetRecord::BudgetPeriod, "2603");
+         record.set(ledger_files::BudgetRecord::BudgetAmount, "500.00");
+         books.budgets.push_back(record);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,10 +250,10 @@ TEST(TwelveMonthTest, WithoutABudgetInItsMonthsTheReportSaysSoAboveItsZeros) {
     EXPECT_EQ(run.next.name, "KVXSHOWR");
     const auto lines = run.report_lines();
     ASSERT_GT(lines.size(), 10u);
-    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
-              (std::vector<std::string>{
-                  " No account has a budget in these twelve months: every total below is 0.", "",
-                  "SALES"}));
+    EXPECT_EQ(
+        std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
+        (std::vector<std::string>{
+            " No account of income or expense has a budget in these twelve months.", "", "SALES"}));
     EXPECT_NE(std::find(lines.begin(), lines.end(), months("NET INCOME", repeat("0", 12, {}))),
               lines.end());
   }

@@ -1,7 +1,8 @@
 // The menu's own words as the operator reads them in a real terminal: a message too long for a
 // row goes on to the row below instead of being cut at the screen's edge, and the heading says
-// what the books hold while the menu waits.
+// what the books hold while the menu waits, and never asks for books that are there to be loaded.
 #include <filesystem>
+#include <fstream>
 
 #include "terminal_walk.h"
 
@@ -20,6 +21,9 @@ TEST_P(MenuMessageWalk, WhyTheDataFilesCannotBeReadIsShownWhole) {
   keys("Enter");
   const auto shown = screen_with("The data files cannot be read");
   EXPECT_NE(shown.find("holds no database\n  (kelto.db)\n"), std::string::npos) << shown;
+  // Books that cannot be read are not to be loaded anew over whatever is left of them.
+  EXPECT_NE(shown.find("No company shown: its books cannot be read"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("load its books"), std::string::npos) << shown;
   leave_the_ledger();
   expect_terminal_given_back("0");
 }
@@ -41,6 +45,21 @@ TEST_P(MenuMessageWalk, TheHeadingFollowsTheBooksWhileNobodyTypes) {
     return shown.find("cannot be read") == std::string::npos &&
            shown.find("Open periods 09-26 to 01-27") != std::string::npos;
   })) << shown;
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
+// The heading never asks for books that are there to be loaded: not while they cannot be read
+// (above), nor when their control record names no company.
+TEST_P(MenuMessageWalk, BooksWithoutACompanyNameAreNotSaidToWantLoading) {
+  const auto control = root / "GLCTL.csv";
+  std::ofstream(control, std::ios::binary) << "CompanyName\n\"\"\n";
+  ASSERT_EQ(kelto("load '" + control.string() + "'").status, 0);
+  start_menu();
+  const auto shown = screen_with("Open periods 09-26 to 12-26");
+  EXPECT_NE(shown.find("  No company name in the control record (GLCTL)\n"), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find("load its books"), std::string::npos) << shown;
   leave_the_ledger();
   expect_terminal_given_back("0");
 }

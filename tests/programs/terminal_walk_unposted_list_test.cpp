@@ -66,6 +66,43 @@ TEST_P(UnpostedListWalk, YesToAReportThatCannotBeReadSaysWhyItIsKept) {
   expect_terminal_given_back("0");
 }
 
+// A list stopped part way printed only the report's beginning: the question says that Y deletes
+// the rest with it, where it spoke as though the whole had printed; Esc keeps the report whole.
+TEST_P(UnpostedListWalk, StoppedPartWayYesIsSaidToDeleteThePartNotPrinted) {
+  std::string report =
+      "  30DEC26  09:15          Unposted Journal Entries List              Page   1\r\n";
+  for (int i = 0; i < 3000; ++i) {
+    report += "000240  CR01  12/30/26  12-26   NORMAL        Receipts batch line\r\n";
+  }
+  report += "$$END\r\n";
+  std::ofstream(data / "UNPST001.RPT", std::ios::binary) << report;
+  SlowPrinter printer(root / "printer");
+  printer.switch_on();
+  start_menu("--printer '" + (root / "printer").string() + "'");
+  screen_with(MENU_SHOWN);
+  keys("N");
+  screen_with("Unposted entries list (LDRPENDG)");
+  keys("F9");
+  // This list's status line names F10 alone; Esc stops it all the same.
+  screen_with("Press <F10> to suspend printing.");
+  ASSERT_TRUE(printer.held()) << "the job never waited on its printer";
+  ASSERT_TRUE(keys_waiting("Escape")) << "Esc never reached the terminal";
+  printer.take_to_the_end();
+  ASSERT_LT(printer.received.size(), report.size());
+  const auto shown = folded(screen_with("Did the report print correctly?"));
+  EXPECT_NE(shown.find("Printing stopped: " + (root / "printer").string()), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("Y deletes the stored report UNPST001.RPT for good, the part not printed "
+                       "too."),
+            std::string::npos)
+      << shown;
+  keys("Escape");
+  screen_with(MENU_SHOWN);
+  EXPECT_EQ(read_file(data / "UNPST001.RPT"), report);
+  leave_the_ledger();
+  expect_terminal_given_back("0");
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, UnpostedListWalk, ::testing::Values(25));
 
 }  // namespace
