@@ -22,8 +22,8 @@ constexpr std::array<std::string_view, 10> MESSAGES{
     "The posted file no longer has data for the periods you are requesting.",
     "The account number you requested does not exist.",
     "This report cannot jump fiscal year boundries.",
-    "The account you requested is a memo account: Memo accounts N leaves it out.",
-    "The account you requested is a group account: its lines are on its accounts.",
+    "The account you requested is a memo account, which these options leave out.",
+    "The account you requested is a group account: its members hold its lines.",
 };
 
 constexpr std::string_view HISTORICAL_NOTE =

@@ -275,13 +275,13 @@ TEST_F(PostedEntriesReportTest, OneAccountTheReportLeavesOutIsRefusedNotPrintedB
   };
   const std::vector<Case> cases{
       {"D", "1950.00", 'N',
-       "The account you requested is a memo account: Memo accounts N leaves it out."},
+       "The account you requested is a memo account, which these options leave out."},
       {"S", "1950.00", 'N',
-       "The account you requested is a memo account: Memo accounts N leaves it out."},
+       "The account you requested is a memo account, which these options leave out."},
       {"D", "1100.00", 'Y',
-       "The account you requested is a group account: its lines are on its accounts."},
+       "The account you requested is a group account: its members hold its lines."},
       {"S", "1100.00", ' ',
-       "The account you requested is a group account: its lines are on its accounts."},
+       "The account you requested is a group account: its members hold its lines."},
       {"D", "1950.00", 'Y', ""},
       {"S", "1950.00", ' ', ""},
   };
