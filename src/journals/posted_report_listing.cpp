@@ -555,11 +555,22 @@ void Listing::check_history(const AccountSection& section) {
                        (recomputed_credit != balances.closing_credit && recomputed != "0.00");
   const auto first_open = std::string(ledger_files::period_display(request_.first_open));
   if (section.in_opening != "0.00") {
-    print_note("Year-to-date entries listed, ", section.in_opening,
-               request_.from_before_first_open() || request_.from_is_first_open()
-                   ? ", are in the opening balance: the balance carried forward holds them."
-                   : ", are in the opening balance: they count from the first open period, " +
-                         first_open + ".");
+    std::string where;
+    // A year end takes the year's result off an income or expense account, and off current
+    // earnings onto retained earnings, year-to-date entries and all.
+    const bool moved_at_year_end =
+        !ledger_files::on_balance_sheet(
+            section.account, files_.control.record.get(ControlRecord::LastBalanceSheetAccount)) ||
+        section.account == files_.control.record.get(ControlRecord::CurrentEarningsAccount);
+    if (request_.from_year_closed() && moved_at_year_end) {
+      where = ", are in neither balance: the year end since has taken them off this account.";
+    } else if (request_.from_before_first_open() || request_.from_is_first_open()) {
+      where = ", are in the opening balance: the balance carried forward holds them.";
+    } else {
+      where = ", are in the opening balance: they count from the first open period, " + first_open +
+              ".";
+    }
+    print_note("Year-to-date entries listed, ", section.in_opening, where);
   }
   if (placing.untold) {
     print_note("Year-to-date entries of " + first_open + " on, ",

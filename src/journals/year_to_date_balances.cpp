@@ -63,7 +63,7 @@ Balance opening_balance(const ActivityRecord& activity, bool income_side,
   // balance, for an income or expense account while that holds the from month's fiscal year. A
   // fiscal year a closing has left behind has its months alone, from the year's start; what has
   // left the window stands in the carried balance.
-  if (!income_side || slots.from_year_start == slots.first_open_year_start) {
+  if (!income_side || !request.from_year_closed()) {
     ledger_files::for_each_closed_month_amount(activity, before_from, slots.first_open,
                                                [&](double amount) { balance.add(amount); });
     return balance;

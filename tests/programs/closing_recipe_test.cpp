@@ -352,7 +352,7 @@ TEST_F(ClosingRecipe, AnOpeningRefusedForWantOfClosedMonthsPointsToTheClosing) {
 // amount; its figures then add up (the adjustments being what the balances count between them),
 // its closing is the balance sheet's, and no account is said to have a corrupt history. Where
 // entries posted before and after a closing meet in the first open month, the files do not tell
-// them apart, and the report says that.
+// them apart, and the report says that. A year end takes an expense account's out of both.
 TEST_F(ClosingRecipe, AYearToDateEntryIsCountedWhereTheBalancesHoldIt) {
   load_sample_books();
   const auto load_entries = [&](const std::string& name, const std::string& entries,
@@ -387,19 +387,23 @@ TEST_F(ClosingRecipe, AYearToDateEntryIsCountedWhereTheBalancesHoldIt) {
     long long later;    // of months after the range, in the closing balance alone
     std::string note;   // under the account; empty for none
     bool adds_up = true;
+    std::string account = "1200.00";  // described in four words
   };
   const std::string by_the_open_period =
       ", are in the opening balance: they count from the first open period, 09-26.";
   const std::string in_the_forward_balance =
       ", are in the opening balance: the balance carried forward holds them.";
-  const auto check = [&](const std::string& stage, const std::vector<Row>& rows) {
+  const auto check = [&](const std::string& stage, const std::vector<Row>& rows,
+                         bool december_open = true) {
     const auto sheet = figures_of(kelto("run LDRPOSIT --options 1226NNNY --to screen").out,
                                   "Timber and board stock");
-    ASSERT_FALSE(sheet.empty());
-    for (const auto& [range, later, note, adds_up] : rows) {
+    ASSERT_EQ(sheet.empty(), !december_open);
+    for (const auto& [range, later, note, adds_up, account] : rows) {
       SCOPED_TRACE(stage + " " + range);
-      const auto summary = kelto("run LDRAPPLD --options '" + range + "SO1200.00YN' --to screen");
-      const auto detail = kelto("run LDRAPPLD --options '" + range + "DO1200.00YN' --to screen");
+      const auto summary =
+          kelto("run LDRAPPLD --options '" + range + "SO" + account + "YN' --to screen");
+      const auto detail =
+          kelto("run LDRAPPLD --options '" + range + "DO" + account + "YN' --to screen");
       ASSERT_EQ(summary.status, 0) << summary.err;
       for (const auto* report : {&summary.out, &detail.out}) {
         EXPECT_EQ(report->find("corrupt"), std::string::npos) << *report;
@@ -409,7 +413,7 @@ TEST_F(ClosingRecipe, AYearToDateEntryIsCountedWhereTheBalancesHoldIt) {
         EXPECT_EQ(count_of(*report, "ear-to-date entries"), note.empty() ? 0 : 1) << *report;
       }
       // Description (four words), opening, adjustments, debits, credits, closing.
-      const auto figures = figures_of(summary.out, "1200.00");
+      const auto figures = figures_of(summary.out, account);
       ASSERT_EQ(figures.size(), 9u) << summary.out;
       const auto closing = cents(figures[8]);
       if (adds_up) {
@@ -418,7 +422,7 @@ TEST_F(ClosingRecipe, AYearToDateEntryIsCountedWhereTheBalancesHoldIt) {
             closing)
             << summary.out;
       }
-      if (range.ends_with("1226")) {
+      if (range.ends_with("1226") && december_open && account == "1200.00") {
         EXPECT_EQ(figures[8], sheet.back());
       }
       // The detail's balance after the year-to-date entries the balances count goes on to the
@@ -458,6 +462,17 @@ TEST_F(ClosingRecipe, AYearToDateEntryIsCountedWhereTheBalancesHoldIt) {
           "Year-to-date entries of 12-26 on, 15.00 CR: the files do not tell which of them the "
           "opening balance holds.\n         Those posted since 12-26 opened come to 10.00.",
           false}});
+  // After the year end, the year's result leaves an income or expense account, its year-to-date
+  // entries with it.
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  close_months_before("2701");
+  check("January open",
+        {{"09261126", 0, "Year-to-date entries listed, 740.00" + in_the_forward_balance},
+         {"09261126", 0,
+          "Year-to-date entries listed, 740.00 CR, are in neither balance: the year end since has "
+          "taken them off this account.",
+          true, "5100.00"}},
+        false);
 }
 
 // A count given with one digit is kept as given, left-aligned: the opening's words read it as the
