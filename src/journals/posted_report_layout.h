@@ -73,6 +73,9 @@ inline constexpr std::array<std::string_view, 3> SUMMARY_HEADINGS{
     "----  --------------  --------------",
 };
 
+// Where a line under an account that says how its balances count its year-to-date entries starts.
+inline constexpr int NOTE_INDENT = 9;
+
 inline constexpr std::array<std::string_view, 5> HISTORY_WARNING{
     "** WARNING **",
     "The history for this account is corrupt.  A Year to Date journal entry has been ",

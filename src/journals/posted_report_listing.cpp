@@ -7,6 +7,7 @@
 #include <span>
 #include <utility>
 
+#include "frame/amount.h"
 #include "frame/decimal_text.h"
 #include "frame/page_heading.h"
 #include "frame/picture.h"
@@ -64,6 +65,16 @@ std::string with_sign(std::string_view absolute, bool credit) {
   return (credit ? "-" : "") + std::string(absolute);
 }
 
+// A signed amount in a sentence: with commas, "CR" after a credit.
+std::string note_amount(std::string_view amount) {
+  std::string figure(amount);
+  const bool credit = take_sign(figure);
+  if (!frame::amount_overflowed(figure)) {
+    figure = frame::format_amount_with_commas(frame::away_from_zero(std::stod(figure)));
+  }
+  return credit ? figure + " CR" : figure;
+}
+
 bool found(const frame::Frame& frame) { return frame.request.Status == platform::STATUS_OK; }
 
 // A line's amount as it stands, with its whole cents when it is one as the ledger writes it: read
@@ -111,6 +122,12 @@ void copy_field(std::string_view from, const ledger_files::Field& from_field, st
   to.replace(start, bytes.size(), bytes);
 }
 
+// The key of a line's entry into a header record, to read the header by.
+void put_entry_key(std::string_view line, std::string& header) {
+  copy_field(line, JournalLineRecord::SerialNumber, header, PostedHeaderRecord::SerialNumber);
+  copy_field(line, JournalLineRecord::SerialSuffix, header, PostedHeaderRecord::SerialSuffix);
+}
+
 // One account's section: its balances and what its lines in the range add up to.
 struct AccountSection {
   std::string account;
@@ -120,9 +137,17 @@ struct AccountSection {
   YearToDateBalances balances;
   std::string total_debit;
   std::string total_credit;
-  std::string adjustments;  // year-to-date entries, debit - credit; absolute once settled
+  // Year-to-date entries, debit - credit, that the balances count between them; absolute once
+  // settled.
+  std::string adjustments;
   bool adjustments_credit = false;
-  bool year_to_date_entries = false;
+  bool year_to_date_entries = false;  // any listed, whichever balance counts them
+  // Year-to-date entries listed, signed: those the opening balance holds whatever else is on
+  // file, and those of the first open period's month and later in a range that holds it.
+  std::string in_opening = "0.00";
+  std::string from_first_open = "0.00";
+  // Where the balances count the second kind.
+  YearToDatePlacing placing;
   int lines = 0;
 };
 
@@ -167,6 +192,10 @@ class Listing {
   void print_section_totals(const AccountSection& section);
   void print_summary_line(const AccountSection& section);
   void check_history(const AccountSection& section);
+  void place_year_to_date_entries(AccountSection& section);
+  std::string later_year_to_date_entries(const std::string& account);
+  void print_note(std::string_view what, std::string_view amount, std::string_view why,
+                  int block = 1);
 
   frame::Frame& frame_;
   PostedReportFiles& files_;
@@ -381,7 +410,11 @@ void Listing::list_account_amount_lines(AccountSection& section) {
     const LineAmount credit(ledger_files::field_slice(line.text, JournalLineRecord::CreditAmount));
     if (kind == 'Y') {
       section.year_to_date_entries = true;
-      section.adjustments = add(section.adjustments, subtract(debit.text, credit.text));
+      auto& counted =
+          year_to_date_entry_in_opening(line.get(JournalLineRecord::LinePeriod), request_)
+              ? section.in_opening
+              : section.from_first_open;
+      counted = add(counted, subtract(debit.text, credit.text));
     } else {
       debits.add(debit);
       credits.add(credit);
@@ -394,6 +427,26 @@ void Listing::list_account_amount_lines(AccountSection& section) {
   }
   section.total_debit = debits.text();
   section.total_credit = credits.text();
+  place_year_to_date_entries(section);
+}
+
+// The adjustments are the year-to-date entries the balances count between them; those they count
+// elsewhere are said under the account.
+void Listing::place_year_to_date_entries(AccountSection& section) {
+  if (!range_holds_first_open(request_)) {
+    section.adjustments = section.from_first_open;
+    return;
+  }
+  const auto& entries_amount = section.balances.year_to_date_text;
+  std::string after = "0.00";
+  if (request_.through < files_.control.record.get(ControlRecord::CurrentPeriod) &&
+      (entries_amount != "0.00" || section.from_first_open != "0.00")) {
+    after = later_year_to_date_entries(section.account);
+  }
+  section.placing =
+      journals::place_year_to_date_entries(entries_amount, section.from_first_open, after);
+  section.adjustments = section.placing.in_range;
+  section.in_opening = add(section.in_opening, section.placing.in_opening);
 }
 
 // The entry of the line in the buffer. A line whose header is gone counts as a normal entry
@@ -402,10 +455,7 @@ void Listing::list_account_amount_lines(AccountSection& section) {
 char Listing::read_entry_kind() {
   const auto& line = files_.lines.record;
   auto& header = files_.headers.record;
-  copy_field(line.text, JournalLineRecord::SerialNumber, header.text,
-             PostedHeaderRecord::SerialNumber);
-  copy_field(line.text, JournalLineRecord::SerialSuffix, header.text,
-             PostedHeaderRecord::SerialSuffix);
+  put_entry_key(line.text, header.text);
   files_.read_header(frame_);
   if (!found(frame_)) header.clear();
   const auto kind = ledger_files::field_slice(header.text, PostedHeaderRecord::EntryKind);
@@ -446,13 +496,10 @@ void Listing::print_amount_line(const AccountSection& section, char kind, const 
 // credit totals of an account with more than one line.
 void Listing::print_section_totals(const AccountSection& section) {
   if (section.year_to_date_entries) {
-    std::string balance;
-    if (request_.from_before_first_open()) {
-      balance = add(with_sign(section.balances.opening_text, section.balances.opening_credit),
-                    with_sign(section.adjustments, section.adjustments_credit));
-    } else {
-      balance = frame::decimal_text_of(section.activity.number(ActivityRecord::ForwardBalance), 2);
-    }
+    // The balance after the year-to-date entries the balances count in the range, which the
+    // debits and credits beside it carry to the closing balance.
+    auto balance = add(with_sign(section.balances.opening_text, section.balances.opening_credit),
+                       section.balances.year_to_date_text);
     const bool balance_credit = take_sign(balance);
     reserve(2);
     write_indented(layout::YEAR_TO_DATE_SEPARATOR_INDENT, layout::YEAR_TO_DATE_SEPARATOR);
@@ -494,16 +541,51 @@ void Listing::print_summary_line(const AccountSection& section) {
 }
 
 // The listed lines must carry the opening balance to the closing one; the warning says where
-// they do not.
+// they do not. Year-to-date entries the balances count elsewhere than the range's own months are
+// said to be, with their amount, so that the figures printed can be followed.
 void Listing::check_history(const AccountSection& section) {
   const auto& balances = section.balances;
-  auto recomputed = add(subtract(section.total_debit, section.total_credit),
-                        with_sign(balances.opening_text, balances.opening_credit));
-  recomputed = section.adjustments_credit ? subtract(recomputed, section.adjustments)
-                                          : add(recomputed, section.adjustments);
+  const auto& placing = section.placing;
+  auto recomputed =
+      add(add(subtract(section.total_debit, section.total_credit),
+              with_sign(balances.opening_text, balances.opening_credit)),
+          add(with_sign(section.adjustments, section.adjustments_credit), placing.later));
   const bool recomputed_credit = take_sign(recomputed);
   const bool differs = recomputed != balances.closing_text ||
                        (recomputed_credit != balances.closing_credit && recomputed != "0.00");
+  const auto first_open = std::string(ledger_files::period_display(request_.first_open));
+  if (section.in_opening != "0.00") {
+    std::string where;
+    // A year end takes the year's result off an income or expense account, and off current
+    // earnings onto retained earnings, year-to-date entries and all.
+    const bool moved_at_year_end =
+        !ledger_files::on_balance_sheet(
+            section.account, files_.control.record.get(ControlRecord::LastBalanceSheetAccount)) ||
+        section.account == files_.control.record.get(ControlRecord::CurrentEarningsAccount);
+    if (request_.from_year_closed() && moved_at_year_end) {
+      where = ", are in neither balance: the year end since has taken them off this account.";
+    } else if (request_.from_before_first_open() || request_.from_is_first_open()) {
+      where = ", are in the opening balance: the balance carried forward holds them.";
+    } else {
+      where = ", are in the opening balance: they count from the first open period, " + first_open +
+              ".";
+    }
+    print_note("Year-to-date entries listed, ", section.in_opening, where);
+  }
+  if (placing.untold) {
+    print_note("Year-to-date entries of " + first_open + " on, ",
+               add(section.from_first_open, placing.later),
+               ": the files do not tell which of them the opening balance holds.", 2);
+    print_note("Those posted since " + first_open + " opened come to ", balances.year_to_date_text,
+               ".");
+    return;
+  }
+  if (!differs && placing.later != "0.00") {
+    print_note("Year-to-date entries after " +
+                   std::string(ledger_files::period_display(request_.through)) + ", ",
+               placing.later,
+               ", are in the closing balance: they count from the first open period.");
+  }
   if (!request_.history_warning || !differs) return;
   int block = static_cast<int>(layout::HISTORY_WARNING.size());
   for (const auto line : layout::HISTORY_WARNING) {
@@ -511,6 +593,43 @@ void Listing::check_history(const AccountSection& section) {
     block = 1;
     write(blanks((layout::PAGE_WIDTH - static_cast<int>(line.size())) / 2) + std::string(line));
   }
+}
+
+// The account's year-to-date entries of the months after the range, read from the files: the
+// lines gathered for the report hold the range alone.
+std::string Listing::later_year_to_date_entries(const std::string& account) {
+  auto& line = files_.lines.record;
+  auto& header = files_.headers.record;
+  line.clear();
+  line.set(JournalLineRecord::Account, account);
+  line.set(JournalLineRecord::LinePeriod, request_.through);
+  line.set(JournalLineRecord::SerialNumber, std::string(6, '\0'));
+  const std::string account_field(ledger_files::field_slice(line.text, JournalLineRecord::Account));
+  std::string sum = "0.00";
+  for (auto operation = platform::OP_GET_GREATER_OR_EQUAL;; operation = platform::OP_GET_NEXT) {
+    frame_.request.Operation = operation;
+    ledger_files::access_posted_lines_by_account(frame_, files_.lines);
+    if (!found(frame_) ||
+        ledger_files::field_slice(line.text, JournalLineRecord::Account) != account_field) {
+      break;
+    }
+    if (line.get(JournalLineRecord::LinePeriod) <= request_.through) continue;
+    header.clear();
+    put_entry_key(line.text, header.text);
+    frame_.request.Operation = platform::OP_GET_EQUAL;
+    ledger_files::access_posted_headers(frame_, files_.headers);
+    if (!found(frame_) || header.get(PostedHeaderRecord::EntryKind) != "Y") continue;
+    sum = add(sum, subtract(ledger_files::field_slice(line.text, JournalLineRecord::DebitAmount),
+                            ledger_files::field_slice(line.text, JournalLineRecord::CreditAmount)));
+  }
+  return sum;
+}
+
+// A line under the account, of a block of `block` lines: `what`, the amount, then `why`.
+void Listing::print_note(std::string_view what, std::string_view amount, std::string_view why,
+                         int block) {
+  reserve(block);
+  write_indented(layout::NOTE_INDENT, std::string(what) + note_amount(amount) + std::string(why));
 }
 
 }  // namespace

@@ -73,6 +73,10 @@ struct PostedReportRequest {
 
   bool from_is_first_open() const { return slots.from == slots.first_open; }
   bool from_before_first_open() const { return slots.from > slots.first_open; }
+  // The from month's fiscal year is closed: a year end has been closed since.
+  bool from_year_closed() const {
+    return from_before_first_open() && slots.from_year_start != slots.first_open_year_start;
+  }
   bool one_period() const { return from == through; }
 };
 

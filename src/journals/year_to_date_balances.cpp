@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "frame/amount.h"
+#include "frame/decimal_text.h"
 #include "ledger_files/closed_month_balance.h"
 #include "posting/number_value.h"
 
@@ -62,7 +63,7 @@ Balance opening_balance(const ActivityRecord& activity, bool income_side,
   // balance, for an income or expense account while that holds the from month's fiscal year. A
   // fiscal year a closing has left behind has its months alone, from the year's start; what has
   // left the window stands in the carried balance.
-  if (!income_side || slots.from_year_start == slots.first_open_year_start) {
+  if (!income_side || !request.from_year_closed()) {
     ledger_files::for_each_closed_month_amount(activity, before_from, slots.first_open,
                                                [&](double amount) { balance.add(amount); });
     return balance;
@@ -86,14 +87,42 @@ void settle(const Balance& balance, std::string& text, bool& credit) {
   text = std::to_string(magnitude / 100) + (hundredths.size() < 2 ? ".0" : ".") + hundredths;
 }
 
+}  // namespace
+
 // The year-to-date entries are posted to the first open month's forward balance, so they belong
 // between its opening and its closing: in a range that holds that month they come in at its close.
-bool holds_first_open(const PostedReportRequest& request) {
+bool range_holds_first_open(const PostedReportRequest& request) {
   const auto& slots = request.slots;
   return slots.from >= slots.first_open && slots.first_open >= slots.through;
 }
 
-}  // namespace
+YearToDatePlacing place_year_to_date_entries(std::string_view entries_amount,
+                                             std::string_view listed, std::string_view after) {
+  using frame::DecimalOp;
+  const auto zero = [](std::string_view amount) {
+    return posting::leading_number_value(amount) == 0;
+  };
+  const auto every = frame::decimal_text_arithmetic(DecimalOp::DEC_ADD, listed, after);
+  YearToDatePlacing placing;
+  if (zero(frame::decimal_text_arithmetic(DecimalOp::DEC_SUBTRACT, every, entries_amount))) {
+    // All posted since the month opened.
+    placing.in_range = listed;
+    placing.later = after;
+  } else if (zero(entries_amount)) {
+    // None posted since: the opening balance holds every one.
+    placing.in_opening = listed;
+  } else {
+    // Where no entry could make up the amount, the lines and the balances disagree, which the
+    // history check says.
+    placing.in_range = listed;
+    placing.untold = !zero(every);
+  }
+  return placing;
+}
+
+bool year_to_date_entry_in_opening(std::string_view period, const PostedReportRequest& request) {
+  return period < request.first_open || request.slots.from < request.slots.first_open;
+}
 
 ActivityRecord merge_activity(const std::optional<ActivityRecord>& normal,
                               const std::optional<ActivityRecord>& extraordinary) {
@@ -126,7 +155,11 @@ YearToDateBalances compute_year_to_date_balances(const ActivityRecord& activity,
   Balance closing;
   closing.cents = opening.cents;
   closing.held = posting::amount_of_cents(opening.cents);
-  if (holds_first_open(request)) closing.add(activity.number(ActivityRecord::YearToDateEntries));
+  if (range_holds_first_open(request)) {
+    const double entries = activity.number(ActivityRecord::YearToDateEntries);
+    closing.add(entries);
+    balances.year_to_date_text = frame::decimal_text_of(entries, 2);
+  }
   add_slots(closing, activity, request.slots.from, request.slots.through);
   settle(closing, balances.closing_text, balances.closing_credit);
   return balances;

@@ -345,6 +345,136 @@ TEST_F(ClosingRecipe, AnOpeningRefusedForWantOfClosedMonthsPointsToTheClosing) {
       << opened.err;
 }
 
+// Year-to-date entries of November (100.00 on timber stock) and December (25.00 off it) beside
+// September's stocktake. The balances hold a year-to-date entry in the forward balance, not in its
+// month, so a range may list one that its opening balance already holds, or leave out one of a
+// later month that its closing balance holds. Each range says so under the account, with the
+// amount; its figures then add up (the adjustments being what the balances count between them),
+// its closing is the balance sheet's, and no account is said to have a corrupt history. Where
+// entries posted before and after a closing meet in the first open month, the files do not tell
+// them apart, and the report says that. A year end takes an expense account's out of both.
+TEST_F(ClosingRecipe, AYearToDateEntryIsCountedWhereTheBalancesHoldIt) {
+  load_sample_books();
+  const auto load_entries = [&](const std::string& name, const std::string& entries,
+                                const std::string& lines) {
+    const auto folder = root / name;
+    fs::create_directories(folder);
+    std::ofstream(folder / "GLWRKJE.csv")
+        << "SerialNumber,SerialSuffix,EntryNumber,EntryPeriod,EntryDate,EntryKind,EntryText1,"
+           "EntryText2,EnteredBy\n"
+        << entries;
+    std::ofstream(folder / "GLWRKAMT.csv")
+        << "SerialNumber,SerialSuffix,LineNumber,Account,LinePeriod,DebitAmount,CreditAmount\n"
+        << lines;
+    const auto loaded = kelto("load '" + folder.string() + "'");
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    ASSERT_EQ(kelto("run LDUAPPLY --options 1226 --to printer --keys F9").status, 0);
+  };
+  load_entries("counts",
+               "000250,0,YA11,2611,261230,Y,Count November,,RTH\n"
+               "000251,0,YA12,2612,261231,Y,Count December,,RTH\n",
+               "000250,0,001,1200.00,2611,100.00,0.00\n000250,0,002,5100.00,2611,0.00,100.00\n"
+               "000251,0,001,1200.00,2612,0.00,25.00\n000251,0,002,5100.00,2612,25.00,0.00\n");
+  const auto cents = [](std::string figure) {
+    const bool credit = figure.ends_with("CR");
+    if (credit) figure.resize(figure.size() - 2);
+    std::erase(figure, ',');
+    return (credit ? -1 : 1) * cents_of(figure);
+  };
+
+  struct Row {
+    std::string range;  // MMYYMMYY
+    long long later;    // of months after the range, in the closing balance alone
+    std::string note;   // under the account; empty for none
+    bool adds_up = true;
+    std::string account = "1200.00";  // described in four words
+  };
+  const std::string by_the_open_period =
+      ", are in the opening balance: they count from the first open period, 09-26.";
+  const std::string in_the_forward_balance =
+      ", are in the opening balance: the balance carried forward holds them.";
+  const auto check = [&](const std::string& stage, const std::vector<Row>& rows,
+                         bool december_open = true) {
+    const auto sheet = figures_of(kelto("run LDRPOSIT --options 1226NNNY --to screen").out,
+                                  "Timber and board stock");
+    ASSERT_EQ(sheet.empty(), !december_open);
+    for (const auto& [range, later, note, adds_up, account] : rows) {
+      SCOPED_TRACE(stage + " " + range);
+      const auto summary =
+          kelto("run LDRAPPLD --options '" + range + "SO" + account + "YN' --to screen");
+      const auto detail =
+          kelto("run LDRAPPLD --options '" + range + "DO" + account + "YN' --to screen");
+      ASSERT_EQ(summary.status, 0) << summary.err;
+      for (const auto* report : {&summary.out, &detail.out}) {
+        EXPECT_EQ(report->find("corrupt"), std::string::npos) << *report;
+        if (!note.empty()) {
+          EXPECT_EQ(count_of(*report, "         " + note + "\n"), 1) << *report;
+        }
+        EXPECT_EQ(count_of(*report, "ear-to-date entries"), note.empty() ? 0 : 1) << *report;
+      }
+      // Description (four words), opening, adjustments, debits, credits, closing.
+      const auto figures = figures_of(summary.out, account);
+      ASSERT_EQ(figures.size(), 9u) << summary.out;
+      const auto closing = cents(figures[8]);
+      if (adds_up) {
+        EXPECT_EQ(
+            cents(figures[4]) + cents(figures[5]) + cents(figures[6]) - cents(figures[7]) + later,
+            closing)
+            << summary.out;
+      }
+      if (range.ends_with("1226") && december_open && account == "1200.00") {
+        EXPECT_EQ(figures[8], sheet.back());
+      }
+      // The detail's balance after the year-to-date entries the balances count goes on to the
+      // same closing.
+      const auto detail_lines = lines_of(detail.out);
+      std::vector<std::string> totals;
+      for (std::size_t i = 0; i + 1 < detail_lines.size(); ++i) {
+        if (detail_lines[i].find("-------------   -------------  -------------") != 70) continue;
+        std::istringstream words(detail_lines[i + 1]);
+        totals = {std::istream_iterator<std::string>(words), {}};
+      }
+      ASSERT_EQ(totals.size(), 3u) << detail.out;
+      if (adds_up) {
+        EXPECT_EQ(cents(totals[0]) + cents(totals[1]) - cents(totals[2]), closing) << detail.out;
+      }
+    }
+  };
+  check("September open",
+        {{"09261226", 0, ""},
+         {"09261026", 7500,
+          "Year-to-date entries after 10-26, 75.00, are in the closing balance: they count from "
+          "the first open period."},
+         {"08261126", -2500,
+          "Year-to-date entries after 11-26, 25.00 CR, are in the closing balance: they count "
+          "from the first open period."},
+         {"11261226", 0, "Year-to-date entries listed, 75.00" + by_the_open_period},
+         {"12261226", 0, "Year-to-date entries listed, 25.00 CR" + by_the_open_period}});
+  close_months_before("2612");
+  check("December open",
+        {{"09261126", 0, "Year-to-date entries listed, 740.00" + in_the_forward_balance},
+         {"11261226", 0, "Year-to-date entries listed, 75.00" + in_the_forward_balance},
+         {"12261226", 0, "Year-to-date entries listed, 25.00 CR" + in_the_forward_balance}});
+  load_entries("recount", "000300,0,YB12,2612,261231,Y,Recount December,,RTH\n",
+               "000300,0,001,1200.00,2612,10.00,0.00\n000300,0,002,5100.00,2612,0.00,10.00\n");
+  check("December recounted",
+        {{"12261226", 0,
+          "Year-to-date entries of 12-26 on, 15.00 CR: the files do not tell which of them the "
+          "opening balance holds.\n         Those posted since 12-26 opened come to 10.00.",
+          false}});
+  // After the year end, the year's result leaves an income or expense account, its year-to-date
+  // entries with it.
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  close_months_before("2701");
+  check("January open",
+        {{"09261126", 0, "Year-to-date entries listed, 740.00" + in_the_forward_balance},
+         {"09261126", 0,
+          "Year-to-date entries listed, 740.00 CR, are in neither balance: the year end since has "
+          "taken them off this account.",
+          true, "5100.00"}},
+        false);
+}
+
 // A count given with one digit is kept as given, left-aligned: the opening's words read it as the
 // number it is.
 TEST_F(ClosingRecipe, MonthsKeptGivenWithOneDigitReadAsTheirNumber) {
