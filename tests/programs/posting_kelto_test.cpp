@@ -300,15 +300,12 @@ TEST(PostingKeltoTest, AnOpeningThatWouldCarryABalancePastWhatIsKeptToTheCentCha
 }
 
 // Books whose balance sheet runs to 3999.99, so that the current earnings account (3900.00) is on
-// it, with the amount held on the account in December.
-void hold_in_december(PostingBooks& books, const std::string& account, double held) {
+// it, as the load requires.
+void open_with_earnings_on_the_balance_sheet(PostingBooks& books) {
   Control control;
   control.last_balance_sheet = "3999.99";
   books.write_control(control);
   books.add_standard_chart();
-  books.add_activity(account, [&](ledger_files::ActivityRecord& record) {
-    record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), held);
-  });
 }
 
 // Each line of an entry is added to its account's activity as it is posted, and a summary is
@@ -347,10 +344,7 @@ TEST(PostingKeltoTest, AnEntryThatWouldTakeAnAccountPastWhatIsKeptOnTheWayWaits)
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PostingBooks books;
-    Control control;
-    control.last_balance_sheet = "3999.99";
-    books.write_control(control);
-    books.add_standard_chart();
+    open_with_earnings_on_the_balance_sheet(books);
     books.add_activity(
         c.account,
         [&](ledger_files::ActivityRecord& record) {
@@ -383,38 +377,59 @@ TEST(PostingKeltoTest, AnEntryThatWouldTakeAnAccountPastWhatIsKeptOnTheWayWaits)
   }
 }
 
-// The totals owed to a month's summary are added to its two accounts when the summary is written.
-// Books loaded with December owing 1,000,000,000,000.01 of balance-sheet debits while the current
-// earnings account holds -70,000,000,000,000.00 there would carry it to -71,000,000,000,000.01,
-// past what is kept to the cent: the summary stays owed and is named before anything is posted,
-// the entry of its month waits (it would add to it), and November's entry posts with its own.
+// The totals owed to a summary are added to its two accounts when the summary is written. Books
+// loaded owing 1,000,000,000,000.01 of balance-sheet debits while the current earnings account
+// holds -70,000,000,000,000.00 where the summary goes (December, or the forward balance for the
+// year-to-date summary) would carry it to -71,000,000,000,000.01, past what is kept to the cent:
+// the summary stays owed and is named before anything is posted, the entry that would add to it
+// waits, and November's entry posts with its own summary.
 TEST(PostingKeltoTest, ASummaryOwedThatWouldCarryItsAccountPastWhatIsKeptStaysOwed) {
-  PostingBooks books;
-  hold_in_december(books, "3900.00", -70'000'000'000'000.00);
-  books.owe("N2612", "1000000000000.01", "1000000000000.01");
-  books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
-  books.add_entry({"000002", "2611", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
-  const auto owed = books.summaries_due();
+  constexpr double HELD = -70'000'000'000'000.00;
+  const struct {
+    const char* key;
+    const char* named;
+    char kind;  // of the entry that would add to it
+    bool forward;
+  } cases[] = {{"N2612", "The summary owed for 12-26", ' ', false},
+               {"Y", "The year-to-date summary owed", 'Y', true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    PostingBooks books;
+    open_with_earnings_on_the_balance_sheet(books);
+    books.add_activity("3900.00", [&](ledger_files::ActivityRecord& record) {
+      if (c.forward) {
+        record.set_number(ledger_files::ActivityRecord::ForwardBalance, HELD);
+      } else {
+        record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), HELD);
+      }
+    });
+    books.owe(c.key, "1000000000000.01", "1000000000000.01");
+    books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}, c.kind});
+    books.add_entry({"000002", "2611", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+    const auto owed = books.summaries_due();
 
-  std::string messages;
-  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
-      << messages;
-  EXPECT_NE(messages.find("   The summary owed for 12-26 cannot be written: it would take account\n"
-                          "   3900.00 to -71000000000000.01, past the 70368744177663.99 kept to "
-                          "the cent.\n"
-                          "   It stays owed; the statements of its month leave it out."),
-            std::string::npos)
-      << messages;
-  EXPECT_NE(messages.find("000001/0  0001  account 3900.00 would pass what the ledger can keep"),
-            std::string::npos)
-      << messages;
-  EXPECT_EQ(books.summaries_due(), owed);
-  const auto balances = books.balances();
-  EXPECT_EQ(balances.at("3900.00/0").months,
-            (std::map<int, long long>{{1, -7'000'000'000'000'000}, {2, -200}}));
-  EXPECT_EQ(balances.at("9999.00/0").months, (std::map<int, long long>{{2, 200}}));
-  ASSERT_EQ(books.waiting_headers().size(), 1u);
-  EXPECT_EQ(books.waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+    std::string messages;
+    EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+        << messages;
+    EXPECT_NE(messages.find("   " + std::string(c.named) +
+                            " cannot be written: it would take account\n"
+                            "   3900.00 to -71000000000000.01, past the 70368744177663.99 kept to "
+                            "the cent.\n"
+                            "   It stays owed; the statements of its month leave it out."),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("000001/0  0001  account 3900.00 would pass what the ledger can keep"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(books.summaries_due(), owed);
+    const auto balances = books.balances();
+    const auto& earnings = balances.at("3900.00/0");
+    EXPECT_EQ(c.forward ? earnings.forward : earnings.months.at(1), -7'000'000'000'000'000);
+    EXPECT_EQ(earnings.months.at(2), -200);
+    EXPECT_EQ(balances.at("9999.00/0").months, (std::map<int, long long>{{2, 200}}));
+    ASSERT_EQ(books.waiting_headers().size(), 1u);
+    EXPECT_EQ(books.waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+  }
 }
 
 // Totals owed are judged as the summary's lines will hold them, to the cent: 67,832,942,546,190.87
@@ -424,7 +439,10 @@ TEST(PostingKeltoTest, ASummaryOwedThatWouldCarryItsAccountPastWhatIsKeptStaysOw
 // take it to the limit waits, named.
 TEST(PostingKeltoTest, TotalsOwedAreJudgedToTheCentAsTheirSummaryWillHoldThem) {
   PostingBooks books;
-  hold_in_december(books, "3900.00", 70'368'464'177'663.71);
+  open_with_earnings_on_the_balance_sheet(books);
+  books.add_activity("3900.00", [](ledger_files::ActivityRecord& record) {
+    record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 70'368'464'177'663.71);
+  });
   books.owe("N2612", "67832662546190.59", "0.00", "67832942546190.87", "280000000.28");
   books.add_entry({"000001", "2612", {{"4000.00", "0.01", ""}, {"1100.00", "", "0.01"}}});
 
