@@ -312,9 +312,9 @@ void open_with_earnings_on_the_balance_sheet(PostingBooks& books) {
 // written after the entries of its month: an account must stay below 2 to the 46th at every step,
 // not only at the end, for a double past it keeps no odd cent (70,368,744,177,664.01 is stored as
 // .015625 and reads back as .02). Each account below holds 70,367,744,177,664.02 or its negative
-// there, and the entry takes it 0.01 past that size before bringing it back: the entry waits,
-// named with its account, and the books stay to the cent. Lines the other way round never pass it
-// and post.
+// where the entry's lines go (December, or the forward balance for a year-to-date entry), and the
+// entry takes it 0.01 past that size before bringing it back: the entry waits, named with its
+// account, and the books stay to the cent. Lines the other way round never pass it and post.
 TEST(PostingKeltoTest, AnEntryThatWouldTakeAnAccountPastWhatIsKeptOnTheWayWaits) {
   constexpr double HELD = 70'367'744'177'664.02;
   const std::string most = "999999999.99";
