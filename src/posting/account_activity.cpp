@@ -1,6 +1,7 @@
 // Adding posted lines to the activity records.
 #include "posting/account_activity.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -40,34 +41,51 @@ double added_in_cents(double amount, double net) {
 
 }  // namespace
 
+void ActivityReach::add(long long cents) {
+  // Far enough past the limit from any amount below it: a sum that once stood there fails
+  // whatever follows, so it may stop there rather than overflow.
+  constexpr long long FAR_PAST = 4 * static_cast<long long>(ACTIVITY_AMOUNT_LIMIT) * 100;
+  net = std::clamp(net + std::clamp(cents, -FAR_PAST, FAR_PAST), -FAR_PAST, FAR_PAST);
+  highest = std::max(highest, net);
+  lowest = std::min(lowest, net);
+}
+
 void add_line_nets(ActivityNets& nets, const std::vector<JournalLineRecord>& lines,
                    char entry_kind) {
   for (const auto& line : lines) {
-    nets[{line.get(JournalLineRecord::Account), entry_kind}] += net_amount(line);
+    nets[{line.get(JournalLineRecord::Account), entry_kind}].add(whole_cents(net_amount(line)));
   }
 }
 
-std::optional<std::string> account_past_activity_limit(
+std::optional<LimitPassed> account_past_activity_limit(
     Frame& frame, ledger_files::ActivityFile& activity, const ActivityNets& nets,
     std::optional<ledger_files::ActivitySlot> slot) {
-  // Judged on the sum as it would be stored.
-  const auto keeps = [](double amount, double net) {
-    return std::abs(added_in_cents(amount, net)) < ACTIVITY_AMOUNT_LIMIT;
+  // Judged on the sums as they would be stored: the farthest on either side.
+  constexpr auto limit_cents = static_cast<long long>(ACTIVITY_AMOUNT_LIMIT) * 100;
+  const auto passed = [](double amount, const ActivityReach& reach) -> std::optional<long long> {
+    const auto held = whole_cents(amount);
+    if (held + reach.highest >= limit_cents) return held + reach.highest;
+    if (held + reach.lowest <= -limit_cents) return held + reach.lowest;
+    return std::nullopt;
   };
-  for (const auto& [place, net] : nets) {
+  for (const auto& [place, reach] : nets) {
     const auto entry = ledger_files::entry_kind_of(place.second);
     set_activity_key(activity, place.first, entry);
     const bool on_file = found(frame, activity, platform::OP_GET_EQUAL);
     const auto amount = [&](const auto& read) { return on_file ? read() : 0.0; };
     const auto& record = activity.record;
+    std::optional<long long> reached;
     if (entry == ledger_files::EntryKindValue::year_to_date) {
-      if (!keeps(amount([&] { return record.number(ActivityRecord::ForwardBalance); }), net) ||
-          !keeps(amount([&] { return record.number(ActivityRecord::YearToDateEntries); }), net)) {
-        return place.first;
+      reached =
+          passed(amount([&] { return record.number(ActivityRecord::ForwardBalance); }), reach);
+      if (!reached) {
+        reached =
+            passed(amount([&] { return record.number(ActivityRecord::YearToDateEntries); }), reach);
       }
-    } else if (slot && !keeps(amount([&] { return record.monthly_amount(*slot); }), net)) {
-      return place.first;
+    } else if (slot) {
+      reached = passed(amount([&] { return record.monthly_amount(*slot); }), reach);
     }
+    if (reached) return LimitPassed{place.first, *reached};
   }
   return std::nullopt;
 }

@@ -25,15 +25,30 @@ void add_line_to_activity(Frame& frame, ledger_files::ActivityFile& activity,
 
 using ledger_files::ACTIVITY_AMOUNT_LIMIT;
 
+// The amounts bound for one activity record, in cents, as they are added one after another:
+// where their sum ends and the farthest it stands from nothing on either side on the way. Each
+// line is stored as it is added, and a double past the limit keeps no odd cent, so every sum on
+// the way must stay below it, not only the last.
+struct ActivityReach {
+  long long net = 0, highest = 0, lowest = 0;
+  void add(long long cents);
+};
+
 // Net amounts bound for activity records, by account and the entry kind whose rule places them.
-using ActivityNets = std::map<std::pair<std::string, char>, double>;
+using ActivityNets = std::map<std::pair<std::string, char>, ActivityReach>;
+// Each line's debit less credit, in the order the lines are posted.
 void add_line_nets(ActivityNets& nets, const std::vector<ledger_files::JournalLineRecord>& lines,
                    char entry_kind);
 
-// The first account whose net, added to an amount that `add_line_to_activity` would change for
-// its account and kind (in the month of `slot`), would take it to the limit or past it; none when
-// every amount stays below it.
-std::optional<std::string> account_past_activity_limit(
+// The first account whose reach, added to an amount that `add_line_to_activity` would change for
+// its account and kind (in the month of `slot`), would take it to the limit or past it at any
+// step, and the farthest amount it would reach there, in cents; none when every amount stays
+// below it all the way.
+struct LimitPassed {
+  std::string account;
+  long long reached = 0;
+};
+std::optional<LimitPassed> account_past_activity_limit(
     Frame& frame, ledger_files::ActivityFile& activity, const ActivityNets& nets,
     std::optional<ledger_files::ActivitySlot> slot);
 

@@ -2,7 +2,9 @@
 #include "posting/summary_entries.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "frame/decimal_text.h"
 #include "frame/errors.h"
 #include "ledger_files/period.h"
 #include "ledger_files/required_files.h"
@@ -74,7 +76,46 @@ std::string summary_period(Frame& frame, PostingFiles& files, char summary_kind,
                                               : std::string(period);
 }
 
+// The account that writing the summary of `totals` would carry past what an activity amount
+// keeps to the cent, and where to; none when both stay below it.
+std::optional<LimitPassed> account_past_limit(Frame& frame, PostingFiles& files,
+                                              const LedgerControl& control, char summary_kind,
+                                              std::string_view period,
+                                              const SummaryTotals& totals) {
+  ActivityNets nets;
+  add_summary_nets(nets, totals, control.current_earnings_account, summary_kind);
+  return account_past_activity_limit(frame, files.activity, nets,
+                                     activity_slot_of(control, period));
+}
+
 }  // namespace
+
+void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
+                      const std::string& earnings_account, char kind) {
+  const auto& a = totals.amounts;
+  // Exactly, as the lines written will hold it: a total may be wider than a double keeps.
+  const auto net_cents = [&](int debit, int credit) {
+    const auto net = frame::decimal_text_arithmetic(frame::DecimalOp::DEC_SUBTRACT,
+                                                    a[static_cast<std::size_t>(debit)],
+                                                    a[static_cast<std::size_t>(credit)]);
+    if (const auto cents = frame::plain_amount_cents(net)) return *cents;
+    // Past what any account could take.
+    const auto beyond = std::numeric_limits<long long>::max() / 2;
+    return net.find('-') == std::string::npos ? beyond : -beyond;
+  };
+  nets[{earnings_account, kind}].add(
+      net_cents(SummaryTotals::balance_credits, SummaryTotals::balance_debits));
+  nets[{std::string(OTHER_SIDE_SUMMARY_ACCOUNT), kind}].add(
+      net_cents(SummaryTotals::other_credits, SummaryTotals::other_debits));
+}
+
+std::optional<ledger_files::ActivitySlot> activity_slot_of(const LedgerControl& control,
+                                                           std::string_view period) {
+  const auto current = ledger_files::Period::from_yymm(control.current_period);
+  const auto month = ledger_files::Period::from_yymm(period);
+  if (!current || !month) return std::nullopt;
+  return ledger_files::ActivitySlot::of_period(*current, *month);
+}
 
 LedgerControl read_ledger_control(Frame& frame, PostingFiles& files) {
   files.control.record.clear();
@@ -114,12 +155,7 @@ std::string next_journal_serial(Frame& frame, PostingFiles& files) {
 void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_kind,
                                 std::string_view period, const SummaryTotals& totals) {
   const auto control = read_ledger_control(frame, files);
-  std::optional<ledger_files::ActivitySlot> slot;
-  if (const auto current = ledger_files::Period::from_yymm(control.current_period)) {
-    if (const auto month = ledger_files::Period::from_yymm(period)) {
-      slot = ledger_files::ActivitySlot::of_period(*current, *month);
-    }
-  }
+  const auto slot = activity_slot_of(control, period);
   const auto& block = frame.common();
   for (const auto& part : spread_over_summary_entries(totals)) {
     const auto serial = next_journal_serial(frame, files);
@@ -182,8 +218,13 @@ bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
   if (!found(frame, files.summaries_due, platform::OP_GET_EQUAL)) return false;
   const auto totals = SummaryTotals::read(record);
   if (!totals) return false;
-  write_period_summary_entry(frame, files, summary_kind,
-                             summary_period(frame, files, summary_kind, period), *totals);
+  const auto written_for = summary_period(frame, files, summary_kind, period);
+  // Left owed, as the posting names it before it starts: it cannot be written to the cent.
+  if (account_past_limit(frame, files, read_ledger_control(frame, files), summary_kind, written_for,
+                         *totals)) {
+    return false;
+  }
+  write_period_summary_entry(frame, files, summary_kind, written_for, *totals);
   write_or_fail(frame, files.summaries_due, platform::OP_DELETE, "the totals owed");
   return true;
 }
@@ -212,8 +253,18 @@ std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
     } else if (summary.kind == std::string(1, YEAR_TO_DATE_SUMMARY)) {
       summary.placed = summary.period.find_first_not_of(' ') == std::string::npos;
     }
-    summary.readable = SummaryTotals::read(record).has_value();
+    const auto totals = SummaryTotals::read(record);
+    summary.readable = totals.has_value();
     summary.placed = summary.placed && summary.readable;
+    if (summary.placed) {
+      // Reads of the activity, which leave this file where it stands.
+      const char kind = summary.kind.front();
+      const auto written_for =
+          kind == YEAR_TO_DATE_SUMMARY ? control.first_open_period : summary.period;
+      summary.account_too_large =
+          account_past_limit(frame, files, control, kind, written_for, *totals);
+      summary.placed = !summary.account_too_large;
+    }
     owed.push_back(std::move(summary));
   }
   return owed;
@@ -223,13 +274,28 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
                                                 const LedgerControl& control) {
   std::vector<std::string> lines;
   const auto current = ledger_files::Period::from_yymm(control.current_period);
+  int unplaced = 0;
   for (const auto& summary : owed) {
     if (summary.placed) continue;
+    ++unplaced;
     const auto key = "\"" + summary.kind + summary.period + "\"";
     const bool period_kind = summary.kind == std::string(1, PERIOD_SUMMARY);
     if (!summary.readable) {
       lines.push_back("   The summary owed under " + key +
                       " cannot be written: its totals are too large.");
+    } else if (const auto& passed = summary.account_too_large) {
+      // Two rows, so that the whole of it fits the screen.
+      lines.push_back("   " +
+                      (period_kind
+                           ? "The summary owed for " + ledger_files::period_display(summary.period)
+                           : std::string("The year-to-date summary owed")) +
+                      " cannot be written: it would take account");
+      const auto reached = frame::cents_amount_text(passed->reached);
+      const std::string largest(ledger_files::LARGEST_ACTIVITY_AMOUNT);
+      lines.push_back("   " + passed->account +
+                      (reached == frame::OVERFLOW_TEXT
+                           ? " past " + largest + ", the largest kept to the cent."
+                           : " to " + reached + ", past the " + largest + " kept to the cent."));
     } else if (period_kind && current && ledger_files::Period::from_yymm(summary.period)) {
       const auto oldest = current->plus_months(1 - ledger_files::ACTIVITY_SLOT_COUNT);
       lines.push_back("   The summary owed for " + ledger_files::period_display(summary.period) +
@@ -241,9 +307,9 @@ std::vector<std::string> unplaced_summary_lines(const std::vector<OwedSummary>& 
                       " cannot be written: that is no period.");
     }
   }
-  if (lines.size() == 1) {
+  if (unplaced == 1) {
     lines.push_back("   It stays owed; the statements of its month leave it out.");
-  } else if (lines.size() > 1) {
+  } else if (unplaced > 1) {
     lines.push_back("   They stay owed; the statements of their months leave them out.");
   }
   return lines;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ledger_files/summary_records.h"
+#include "posting/account_activity.h"
 #include "posting/posting_files.h"
 #include "posting/summary_totals.h"
 
@@ -28,10 +29,20 @@ struct LedgerControl {
   std::string current_earnings_account;
 };
 LedgerControl read_ledger_control(Frame& frame, PostingFiles& files);
+// The month of the activity window that the period's lines go to; none outside the window.
+std::optional<ledger_files::ActivitySlot> activity_slot_of(const LedgerControl& control,
+                                                           std::string_view period);
 
 // The next serial number, six digits: the control record's last serial plus one, passing over
 // serials that a posted or waiting entry holds. The control record is read again on a conflict.
 std::string next_journal_serial(Frame& frame, PostingFiles& files);
+
+// What the summary of `totals` adds to its two accounts, for the records of entry kind `kind`:
+// the current earnings account takes the balance-sheet side reversed, 9999.00 the other. Each
+// summary entry the totals are spread over moves an account the same way as the others do, so
+// that where the summary ends is the farthest it takes either account.
+void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
+                      const std::string& earnings_account, char kind);
 
 // Writes the summary of `totals` for the period (one entry, or more when an amount does not fit
 // a line) and posts its lines to the activity records.
@@ -44,7 +55,8 @@ void write_period_summary_entry(Frame& frame, PostingFiles& files, char summary_
 void add_to_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                         std::string_view period, const SummaryTotals& totals);
 bool summaries_owed(Frame& frame, PostingFiles& files);
-// Writes the summary owed for the kind and period, if one is, and clears it; false when none was.
+// Writes the summary owed for the kind and period, if one is, and clears it; false when none was,
+// or when it would carry an account past what is kept to the cent (it stays owed).
 bool close_summary_due(Frame& frame, PostingFiles& files, char summary_kind,
                        std::string_view period);
 // What the summary owes for the kind and period (zero when nothing is owed); none when its
@@ -54,12 +66,14 @@ std::optional<SummaryTotals> summary_due(Frame& frame, PostingFiles& files, char
 
 // A summary owed, by its record's key, and whether it has a place: a period summary needs a month
 // in the activity window, the year-to-date summary a blank period, and both totals that can be
-// read.
+// read and that keep its two accounts to the cent.
 struct OwedSummary {
   std::string kind;
   std::string period;
   bool placed = false;
   bool readable = true;  // its totals are within what decimal text keeps
+  // The account its summary would carry past what an activity amount keeps to the cent, if any.
+  std::optional<LimitPassed> account_too_large = {};
 };
 std::vector<OwedSummary> owed_summaries(Frame& frame, PostingFiles& files,
                                         const LedgerControl& control);

@@ -20,19 +20,11 @@ using ledger_files::ActivitySlot;
 using ledger_files::EntryKindValue;
 using ledger_files::JournalHeaderRecord;
 using ledger_files::JournalLineRecord;
-using ledger_files::Period;
 
 constexpr int WAIT_NOTICE_LINE = 12;
 constexpr int WAIT_NOTICE_ROW = 13;
 constexpr int WAIT_NOTICE_COLUMN = 32;
 constexpr std::string_view WAIT_NOTICE = " PLEASE WAIT ... ";
-
-std::optional<ActivitySlot> slot_of(const LedgerControl& control, std::string_view period) {
-  const auto current = Period::from_yymm(control.current_period);
-  const auto month = Period::from_yymm(period);
-  if (!current || !month) return std::nullopt;
-  return ActivitySlot::of_period(*current, *month);
-}
 
 bool balanced(const std::vector<JournalLineRecord>& lines) {
   std::string debits, credits;
@@ -43,20 +35,6 @@ bool balanced(const std::vector<JournalLineRecord>& lines) {
                                              line.get(JournalLineRecord::CreditAmount), credits);
   }
   return debits == credits;
-}
-
-// What the summary of `totals` adds to its two accounts: each line reverses one side.
-void add_summary_nets(ActivityNets& nets, const SummaryTotals& totals,
-                      const std::string& earnings_account, char kind) {
-  const auto& a = totals.amounts;
-  const auto net = [&](int debit, int credit) {
-    return leading_number_value(a[static_cast<std::size_t>(debit)]) -
-           leading_number_value(a[static_cast<std::size_t>(credit)]);
-  };
-  nets[{earnings_account, kind}] +=
-      net(SummaryTotals::balance_credits, SummaryTotals::balance_debits);
-  nets[{std::string(OTHER_SIDE_SUMMARY_ACCOUNT), kind}] +=
-      net(SummaryTotals::other_credits, SummaryTotals::other_debits);
 }
 
 // Every line's account is in the chart and takes amounts of this entry's kind; sound when it does.
@@ -145,7 +123,7 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
   const char kind_code = entry_kind_code(header);
   const auto kind = ledger_files::entry_kind_of(kind_code);
   const auto period = entry_period(header);
-  const auto slot = slot_of(control, period);
+  const auto slot = activity_slot_of(control, period);
   if (kind != EntryKindValue::year_to_date && (period < control.first_open_period || !slot)) {
     return EntryVerdict::outside_window;
   }
@@ -188,11 +166,13 @@ EntryVerdict check_waiting_entry(Frame& frame, PostingFiles& files, const Ledger
     // A summary's lines go to the records of kind "0", an extraordinary entry's own to "1".
     const char summary_net_kind =
         kind == EntryKindValue::extraordinary ? PERIOD_SUMMARY : kind_code;
+    // Owed first: the totals owed may go out as a summary of their own before the entry's join
+    // them.
     add_summary_nets(nets, *owed, control.current_earnings_account, summary_net_kind);
     add_summary_nets(nets, entry.totals, control.current_earnings_account, summary_net_kind);
   }
-  if (auto account = account_past_activity_limit(frame, files.activity, nets, slot)) {
-    entry.account_too_large = std::move(*account);
+  if (auto passed = account_past_activity_limit(frame, files.activity, nets, slot)) {
+    entry.account_too_large = std::move(passed->account);
     return EntryVerdict::account_too_large;
   }
   return EntryVerdict::sound;
@@ -204,7 +184,7 @@ void post_waiting_entry(Frame& frame, PostingFiles& files, const LedgerControl& 
   const char kind_code = entry_kind_code(header);
   const auto kind = ledger_files::entry_kind_of(kind_code);
   const auto period = entry_period(header);
-  const auto slot = slot_of(control, period);
+  const auto slot = activity_slot_of(control, period);
   int line_count = 0;
   for (const auto& line : entry.lines) {
     post_line(frame, files, line, kind_code, slot);

@@ -621,27 +621,13 @@ TEST_F(PostingRoadTest, EscStopsTheRunBetweenEntriesAndTheNextRunGoesOn) {
   expect_books_sound();
 }
 
-void owe(PostingBooks& books, const std::string& key, const std::string& balance_debits,
-         const std::string& other_credits, const std::string& balance_credits = "0.00",
-         const std::string& other_debits = "0.00") {
-  using ledger_files::SummaryDueRecord;
-  ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE"> due;
-  due.record.set(SummaryDueRecord::SummaryKind, key.substr(0, 1));
-  due.record.set(SummaryDueRecord::SummaryPeriod, key.substr(1));
-  due.record.set(SummaryDueRecord::BalanceSheetCredits, balance_credits);
-  due.record.set(SummaryDueRecord::BalanceSheetDebits, balance_debits);
-  due.record.set(SummaryDueRecord::OtherCredits, other_credits);
-  due.record.set(SummaryDueRecord::OtherDebits, other_debits);
-  ASSERT_EQ(books.insert_record(due), 0);
-}
-
 TEST_F(PostingRoadTest, SummariesOwedWithoutAPlaceAreNamedBeforePostingAndHoldNothingUp) {
   // 2401 lies before the activity window (2501 to 2612), "26ab" is no period, 2610 owes more
   // than decimal text keeps, so its entry cannot add to it; 2611 is owed too.
-  owe(*this, "N2401", "7.00", "7.00");
-  owe(*this, "N26ab", "8.00", "8.00");
-  owe(*this, "N2610", "99999999999999999.99", "7.00");
-  owe(*this, "N2611", "25.50", "25.50");
+  owe("N2401", "7.00", "7.00");
+  owe("N26ab", "8.00", "8.00");
+  owe("N2610", "99999999999999999.99", "7.00");
+  owe("N2611", "25.50", "25.50");
   add_entry({"000001", "2612", {{"1100.00", "10.00", ""}, {"4000.00", "", "10.00"}}});
   add_entry({"000002", "2610", {{"1100.00", "3.00", ""}, {"4000.00", "", "3.00"}}});
   std::vector<std::string> said_before_posting;
@@ -683,7 +669,7 @@ TEST_F(PostingRoadTest, TotalsOwedThatWouldPassWhatIsKeptAreWrittenOutFirst) {
   // written with the month's last entry. Each side's debits and credits match, so that the
   // summary's accounts stay as small as an account's activity must.
   const std::string near_limit = "99999999999999.00";
-  owe(*this, "N2612", near_limit, near_limit, near_limit, near_limit);
+  owe("N2612", near_limit, near_limit, near_limit, near_limit);
   add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}});
   add_entry({"000002", "2612", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
 

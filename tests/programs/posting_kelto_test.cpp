@@ -16,6 +16,7 @@ namespace kelto::posting::testing {
 namespace {
 
 using ledger_files::ControlRecord;
+using ledger_files::JournalHeaderRecord;
 
 // Runs kelto over the books: its messages in `messages`, its standard output in `report`.
 int kelto(const PostingBooks& books, const std::string& arguments, std::string* messages,
@@ -296,6 +297,164 @@ TEST(PostingKeltoTest, AnOpeningThatWouldCarryABalancePastWhatIsKeptToTheCentCha
       EXPECT_EQ(books.control_record().get(ControlRecord::CurrentPeriod), "2701");
     }
   }
+}
+
+// Books whose balance sheet runs to 3999.99, so that the current earnings account (3900.00) is on
+// it, as the load requires.
+void open_with_earnings_on_the_balance_sheet(PostingBooks& books) {
+  Control control;
+  control.last_balance_sheet = "3999.99";
+  books.write_control(control);
+  books.add_standard_chart();
+}
+
+// Each line of an entry is added to its account's activity as it is posted, and a summary is
+// written after the entries of its month: an account must stay below 2 to the 46th at every step,
+// not only at the end, for a double past it keeps no odd cent (70,368,744,177,664.01 is stored as
+// .015625 and reads back as .02). Each account below holds 70,367,744,177,664.02 or its negative
+// where the entry's lines go (December, or the forward balance for a year-to-date entry), and the
+// entry takes it 0.01 past that size before bringing it back: the entry waits, named with its
+// account, and the books stay to the cent. Lines the other way round never pass it and post.
+TEST(PostingKeltoTest, AnEntryThatWouldTakeAnAccountPastWhatIsKeptOnTheWayWaits) {
+  constexpr double HELD = 70'367'744'177'664.02;
+  const std::string most = "999999999.99";
+  const std::vector<Line> up_and_down{{"1100.00", most, ""}, {"1100.00", "", most}};
+  const std::vector<Line> down_and_up{{"1100.00", "", most}, {"1100.00", most, ""}};
+  const struct {
+    const char* name;
+    const char* account;  // the one held near the limit and named
+    double held;
+    char kind;
+    std::vector<Line> lines;
+    bool posts;
+  } cases[] = {
+      {"up and down", "1100.00", HELD, ' ', up_and_down, false},
+      {"down and up", "1100.00", -HELD, ' ', down_and_up, false},
+      {"never past", "1100.00", HELD, ' ', down_and_up, true},
+      {"extraordinary", "1100.00", HELD, 'E', up_and_down, false},
+      {"year to date", "1100.00", HELD, 'Y', up_and_down, false},
+      // The earnings account's own line takes it past; the summary owed would bring it back.
+      {"before its summary",
+       "3900.00",
+       -HELD,
+       ' ',
+       {{"3900.00", "", most}, {"5000.00", most, ""}},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PostingBooks books;
+    open_with_earnings_on_the_balance_sheet(books);
+    books.add_activity(
+        c.account,
+        [&](ledger_files::ActivityRecord& record) {
+          if (c.kind == 'Y') {
+            record.set_number(ledger_files::ActivityRecord::ForwardBalance, c.held);
+            record.set_number(ledger_files::ActivityRecord::YearToDateEntries, c.held);
+          } else {
+            record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), c.held);
+          }
+        },
+        c.kind == 'E' ? '1' : '0');
+    books.add_entry({"000001", "2612", c.lines, c.kind});
+    books.add_entry({"000002", "2611", {{"1200.00", "5.00", ""}, {"4000.00", "", "5.00"}}});
+
+    std::string messages;
+    EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages),
+              c.posts ? 0 : 1)
+        << messages;
+    const auto balances = books.balances();
+    const auto& held = balances.at(std::string(c.account) + (c.kind == 'E' ? "/1" : "/0"));
+    const long long cents = c.held < 0 ? -7'036'774'417'766'402 : 7'036'774'417'766'402;
+    EXPECT_EQ(c.kind == 'Y' ? held.forward : held.months.at(1), cents);
+    EXPECT_EQ(books.waiting_headers().size(), c.posts ? 0u : 1u);
+    if (!c.posts) {
+      EXPECT_NE(messages.find("000001/0  0001  account " + std::string(c.account) +
+                              " would pass what the ledger can keep"),
+                std::string::npos)
+          << messages;
+    }
+  }
+}
+
+// The totals owed to a summary are added to its two accounts when the summary is written. Books
+// loaded owing 1,000,000,000,000.01 of balance-sheet debits while the current earnings account
+// holds -70,000,000,000,000.00 where the summary goes (December, or the forward balance for the
+// year-to-date summary) would carry it to -71,000,000,000,000.01, past what is kept to the cent:
+// the summary stays owed and is named before anything is posted, the entry that would add to it
+// waits, and November's entry posts with its own summary.
+TEST(PostingKeltoTest, ASummaryOwedThatWouldCarryItsAccountPastWhatIsKeptStaysOwed) {
+  constexpr double HELD = -70'000'000'000'000.00;
+  const struct {
+    const char* key;
+    const char* named;
+    char kind;  // of the entry that would add to it
+    bool forward;
+  } cases[] = {{"N2612", "The summary owed for 12-26", ' ', false},
+               {"Y", "The year-to-date summary owed", 'Y', true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    PostingBooks books;
+    open_with_earnings_on_the_balance_sheet(books);
+    books.add_activity("3900.00", [&](ledger_files::ActivityRecord& record) {
+      if (c.forward) {
+        record.set_number(ledger_files::ActivityRecord::ForwardBalance, HELD);
+      } else {
+        record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), HELD);
+      }
+    });
+    books.owe(c.key, "1000000000000.01", "1000000000000.01");
+    books.add_entry({"000001", "2612", {{"1100.00", "1.00", ""}, {"4000.00", "", "1.00"}}, c.kind});
+    books.add_entry({"000002", "2611", {{"1100.00", "2.00", ""}, {"4000.00", "", "2.00"}}});
+    const auto owed = books.summaries_due();
+
+    std::string messages;
+    EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+        << messages;
+    EXPECT_NE(messages.find("   " + std::string(c.named) +
+                            " cannot be written: it would take account\n"
+                            "   3900.00 to -71000000000000.01, past the 70368744177663.99 kept to "
+                            "the cent.\n"
+                            "   It stays owed; the statements of its month leave it out."),
+              std::string::npos)
+        << messages;
+    EXPECT_NE(messages.find("000001/0  0001  account 3900.00 would pass what the ledger can keep"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(books.summaries_due(), owed);
+    const auto balances = books.balances();
+    const auto& earnings = balances.at("3900.00/0");
+    EXPECT_EQ(c.forward ? earnings.forward : earnings.months.at(1), -7'000'000'000'000'000);
+    EXPECT_EQ(earnings.months.at(2), -200);
+    EXPECT_EQ(balances.at("9999.00/0").months, (std::map<int, long long>{{2, 200}}));
+    ASSERT_EQ(books.waiting_headers().size(), 1u);
+    EXPECT_EQ(books.waiting_headers().front().get(JournalHeaderRecord::SerialNumber), "000001");
+  }
+}
+
+// Totals owed are judged as the summary's lines will hold them, to the cent: 67,832,942,546,190.87
+// less 67,832,662,546,190.59 is 280,000,000.28, which the two totals read as doubles make .27.
+// With the current earnings account held that much and 0.01 short of 2 to the 46th, the summary
+// alone keeps it a cent below and is written; the entry whose 0.01 of balance-sheet credits would
+// take it to the limit waits, named.
+TEST(PostingKeltoTest, TotalsOwedAreJudgedToTheCentAsTheirSummaryWillHoldThem) {
+  PostingBooks books;
+  open_with_earnings_on_the_balance_sheet(books);
+  books.add_activity("3900.00", [](ledger_files::ActivityRecord& record) {
+    record.set_monthly_amount(*ledger_files::ActivitySlot::of(1), 70'368'464'177'663.71);
+  });
+  books.owe("N2612", "67832662546190.59", "0.00", "67832942546190.87", "280000000.28");
+  books.add_entry({"000001", "2612", {{"4000.00", "0.01", ""}, {"1100.00", "", "0.01"}}});
+
+  std::string messages;
+  EXPECT_EQ(kelto(books, "run LDUAPPLY --options 1226 --to printer --keys F9", &messages), 1)
+      << messages;
+  EXPECT_NE(messages.find("000001/0  0001  account 3900.00 would pass what the ledger can keep"),
+            std::string::npos)
+      << messages;
+  EXPECT_EQ(books.waiting_headers().size(), 1u);
+  EXPECT_EQ(books.summaries_due(), "");
+  EXPECT_EQ(books.balances().at("3900.00/0").months.at(1), 7'036'874'417'766'399);
 }
 
 }  // namespace

@@ -120,6 +120,31 @@ void PostingBooks::add_standard_chart() {
   }
 }
 
+void PostingBooks::add_activity(const std::string& account,
+                                const std::function<void(ledger_files::ActivityRecord&)>& set,
+                                char kind) {
+  ledger_files::ActivityFile activity;
+  activity.record.clear_to_zero_bytes();
+  activity.record.set(ActivityRecord::Account, account);
+  activity.record.set(ActivityRecord::ActivityKind, std::string(1, kind));
+  set(activity.record);
+  ASSERT_EQ(insert_record(activity), 0);
+}
+
+void PostingBooks::owe(const std::string& key, const std::string& balance_debits,
+                       const std::string& other_credits, const std::string& balance_credits,
+                       const std::string& other_debits) {
+  using ledger_files::SummaryDueRecord;
+  ledger_files::CatalogueFile<SummaryDueRecord, "GLSUMDUE"> due;
+  due.record.set(SummaryDueRecord::SummaryKind, key.substr(0, 1));
+  due.record.set(SummaryDueRecord::SummaryPeriod, key.substr(1));
+  due.record.set(SummaryDueRecord::BalanceSheetCredits, balance_credits);
+  due.record.set(SummaryDueRecord::BalanceSheetDebits, balance_debits);
+  due.record.set(SummaryDueRecord::OtherCredits, other_credits);
+  due.record.set(SummaryDueRecord::OtherDebits, other_debits);
+  ASSERT_EQ(insert_record(due), 0);
+}
+
 void PostingBooks::add_entry(const Entry& entry) {
   ledger_files::WorkHeaderFile headers;
   auto& header = headers.record;

@@ -70,6 +70,13 @@ class PostingBooks {
   void add_entry(const Entry& entry);
   // A chart with the accounts the entries of the tests use.
   void add_standard_chart();
+  // An activity record that `set` fills; its amounts are zero otherwise.
+  void add_activity(const std::string& account,
+                    const std::function<void(ledger_files::ActivityRecord&)>& set, char kind = '0');
+  // Totals owed to the summary keyed `key` (its kind, then its period).
+  void owe(const std::string& key, const std::string& balance_debits,
+           const std::string& other_credits, const std::string& balance_credits = "0.00",
+           const std::string& other_debits = "0.00");
 
   // Runs the program with the options and follows the chain through the posting programs; the
   // name of the program it ends with (the menu, KVXOUTPT or KVXSHOWR) comes back.
