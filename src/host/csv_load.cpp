@@ -1134,10 +1134,12 @@ void check_earnings_accounts_apart(const std::string& control, const std::string
 void check_post_dump_account(const std::string& control, const std::string& where) {
   const auto account = ledger_files::read_text(control, ControlRecord::PostDumpAccount);
   if (account.empty() || account < UNLISTED_FROM) return;
-  throw LoadFault{where, "PostDumpAccount: " + account + " is not before " +
-                             std::string(UNLISTED_FROM) +
-                             ", where the period summaries clear: the proof list would find every "
-                             "entry with a line sent to it in error"};
+  throw LoadFault{where,
+                  "PostDumpAccount: " + account + " is one of the accounts from " +
+                      std::string(UNLISTED_FROM) +
+                      " on, where the period summaries clear: the proof list would find "
+                      "every entry with a line sent to it in error; give an account before " +
+                      std::string(UNLISTED_FROM)};
 }
 
 // The posting writes a period's summary into the month of the activity it belongs to, and the

@@ -339,8 +339,9 @@ TEST_F(LoadDumpTest, ARefusedLoadSaysWhereAndWhyAndChangesNothing) {
        "blank"},
       // Where the period summaries clear: the proof list finds every line there in error.
       {"GLCTL.csv", "PostDumpAccount\n9999.00\n",
-       "GLCTL.csv:2: PostDumpAccount: 9999.00 is not before 9999.00, where the period summaries "
-       "clear: the proof list would find every entry with a line sent to it in error"},
+       "GLCTL.csv:2: PostDumpAccount: 9999.00 is one of the accounts from 9999.00 on, where the "
+       "period summaries clear: the proof list would find every entry with a line sent to it in "
+       "error; give an account before 9999.00"},
       {"GLCTL.csv", "CurrentPeriod,FirstOpenPeriod\n2606,2606\n",
        "GLCTL.csv:2: PostedDataStart: 2607 is after the CurrentPeriod 2606: the posted entries "
        "report would refuse every period; give the oldest month of posted entries, or leave it "
