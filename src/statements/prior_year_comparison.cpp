@@ -81,6 +81,7 @@ class PriorYearComparison : public ComparisonStatement {
   void before_listing() override {
     retained_earnings_ = control_text(ControlRecord::RetainedEarningsAccount);
     current_earnings_ = control_text(ControlRecord::CurrentEarningsAccount);
+    if (!request_.takes_all_kinds()) gather_extraordinary_results();
     if (!above_blanks(retained_earnings_) || !above_blanks(current_earnings_)) return;
     const auto sum_of = [&](std::string_view account, const SlotRange& range) {
       files_.chart.record.clear();
@@ -106,8 +107,8 @@ class PriorYearComparison : public ComparisonStatement {
     const GatherRules rules{request_.takes_all_kinds(), request_.office, request_.department};
     for_each_activity_record(
         frame_, files_, rules, [&](const ActivityRecord& record, std::string_view member) {
-          add_year_slots(record,
-                         ledger_files::on_balance_sheet(member, last_balance_sheet_account_));
+          add_columns(columns_of(
+              record, ledger_files::on_balance_sheet(member, last_balance_sheet_account_)));
         });
     const auto number = std::string(field_slice(account().text, AccountRecord::Account));
     const double sign = number == retained_earnings_  ? 1.0
@@ -117,6 +118,8 @@ class PriorYearComparison : public ComparisonStatement {
       totals_.add_summed(CURRENT_YEAR, sign * current_year_moved_);
       totals_.add_summed(PREVIOUS_YEAR, sign * previous_year_moved_);
     }
+    if (number == current_earnings_) add_columns(extraordinary_.income, -1.0);
+    if (number == retained_earnings_) add_columns(extraordinary_.earlier_years());
     const auto non_zero = [&](int first, int second) {
       return !is_zero_amount(totals_.at(LineLevel::account, first)) ||
              !is_zero_amount(totals_.at(LineLevel::account, second));
@@ -171,13 +174,41 @@ class PriorYearComparison : public ComparisonStatement {
   bool period_is_open() const override { return window_.period_is_open; }
 
  private:
-  void add_year_slots(const ActivityRecord& record, bool balance_sheet) {
-    totals_.add_summed(CURRENT_YEAR,
-                       sum_over(record, window_.current_year.for_account(balance_sheet)));
-    totals_.add_summed(CURRENT_PERIOD, slot_amount(record, window_.period_slot));
-    totals_.add_summed(PREVIOUS_YEAR,
-                       sum_over(record, window_.previous_year.for_account(balance_sheet)));
-    totals_.add_summed(PREVIOUS_PERIOD, slot_amount(record, window_.previous_period_slot));
+  // The four amounts of a line, in column order.
+  using Columns = std::array<double, 4>;
+
+  void add_columns(const Columns& amounts, double sign = 1.0) {
+    for (int column = CURRENT_PERIOD; column <= PREVIOUS_YEAR; ++column)
+      totals_.add_summed(column, sign * amounts[static_cast<std::size_t>(column - 1)]);
+  }
+
+  Columns columns_of(const ActivityRecord& record, bool balance_sheet) const {
+    return {slot_amount(record, window_.period_slot),
+            sum_over(record, window_.current_year.for_account(balance_sheet)),
+            slot_amount(record, window_.previous_period_slot),
+            sum_over(record, window_.previous_year.for_account(balance_sheet))};
+  }
+
+  // Taking normal activity alone, every account leaves out what the extraordinary entries put on
+  // it; yet the period summaries carried those entries' results onto current earnings with the
+  // rest, and the year ends on to retained earnings. So that the equity accounts leave them out
+  // too, current earnings is shown without the extraordinary results its fiscal year's income
+  // and expense leave out, and retained earnings without those of the years before, which the
+  // balance-sheet accounts leave out still.
+  void gather_extraordinary_results() {
+    auto& activity = files_.activity;
+    activity.record.clear();
+    for (bool found = read_file(frame_, activity, platform::OP_GET_FIRST); found;
+         found = read_file(frame_, activity, platform::OP_GET_NEXT)) {
+      if (field_slice(activity.record.text, ActivityRecord::ActivityKind) != "1") continue;
+      const auto account = field_slice(activity.record.text, ActivityRecord::Account);
+      if (account >= ledger_files::OTHER_SIDE_SUMMARY_ACCOUNT) continue;
+      const bool balance_sheet =
+          ledger_files::on_balance_sheet(account, last_balance_sheet_account_);
+      const auto amounts = columns_of(activity.record, balance_sheet);
+      auto& sum = balance_sheet ? extraordinary_.balance_sheet : extraordinary_.income;
+      for (std::size_t column = 0; column < sum.size(); ++column) sum[column] += amounts[column];
+    }
   }
 
   PriorYearWindow window_;
@@ -187,6 +218,20 @@ class PriorYearComparison : public ComparisonStatement {
   // Current earnings a closed column moves to retained earnings.
   double current_year_moved_ = 0.0;
   double previous_year_moved_ = 0.0;
+  // With normal activity alone: what the extraordinary activity puts on each side, as each
+  // column takes it.
+  struct ExtraordinaryActivity {
+    Columns balance_sheet{};
+    Columns income{};
+    // The results of the years before the income side's, which the balance sheet still leaves
+    // out: each entry puts as much on one side as it takes off the other.
+    Columns earlier_years() const {
+      Columns sum{};
+      for (std::size_t column = 0; column < sum.size(); ++column)
+        sum[column] = balance_sheet[column] + income[column];
+      return sum;
+    }
+  } extraordinary_;
 };
 
 }  // namespace

@@ -277,6 +277,75 @@ TEST_F(ClosingRecipe, AClosedMonthShowsTheBalancesItsBalanceSheetShowed) {
   }
 }
 
+// The previous-year comparison of normal activity alone leaves the extraordinary entries out of
+// every account, the equity accounts as well: current earnings lose the fiscal year's
+// extraordinary result, which the income side leaves out (the October storm's loss of 650.00,
+// the December settlement left waiting), and retained earnings that of the years before, once a
+// year end has moved it there. Each of the four columns then balances, and stands current
+// earnings against the net income, as it does with every kind: in an open month, in a month
+// closed since, and in the year after.
+TEST_F(ClosingRecipe, NormalActivityAloneLeavesTheExtraordinaryResultOutOfEquityToo) {
+  load_sample_books();
+  // A printed amount in cents: "1,234.56-" is -123456.
+  const auto cents = [](std::string amount) {
+    const bool negative = amount.ends_with('-');
+    std::erase_if(amount, [](char c) { return c == ',' || c == '-'; });
+    return (negative ? -1 : 1) * cents_of(amount);
+  };
+  struct Row {
+    std::string period;  // MMYY
+    // What normal activity alone adds to the year to date, in cents of credit.
+    long long current_earnings, retained_earnings;
+  };
+  const auto check = [&](const Row& row) {
+    std::map<char, std::string> printed;
+    std::map<char, std::vector<long long>> earnings_less_income;
+    for (const char kinds : {'N', 'Y'}) {
+      const auto run =
+          kelto("run LDRPRIOR --options '" + row.period + "AN       " + kinds + "' --to screen");
+      ASSERT_EQ(run.status, 0) << run.err;
+      printed[kinds] = run.out;
+      const auto amounts = [&](const std::string& caption) {
+        auto figures = figures_of(run.out, caption);
+        EXPECT_GE(figures.size(), 4u) << caption << "\n" << run.out;
+        figures.resize(4, "?");
+        return figures;
+      };
+      EXPECT_EQ(amounts("TOTAL ASSETS"), amounts("TOTAL LIABILITIES AND EQUIT"))
+          << row.period << kinds;
+      const auto earnings = amounts("Current year earnings");
+      const auto income = amounts("NET INCOME");
+      for (std::size_t column = 0; column < 4; ++column) {
+        earnings_less_income[kinds].push_back(cents(earnings[column]) - cents(income[column]));
+      }
+    }
+    EXPECT_EQ(earnings_less_income['N'], earnings_less_income['Y']) << row.period;
+    const auto year_to_date = [&](char kinds, const std::string& caption) {
+      const auto figures = figures_of(printed[kinds], caption);
+      return figures.size() < 2 ? 0 : cents(figures[1]);
+    };
+    EXPECT_EQ(
+        year_to_date('N', "Current year earnings") - year_to_date('Y', "Current year earnings"),
+        row.current_earnings)
+        << row.period;
+    EXPECT_EQ(year_to_date('N', "Retained earnings") - year_to_date('Y', "Retained earnings"),
+              row.retained_earnings)
+        << row.period;
+  };
+  check({"1126", 65000, 0});
+  EXPECT_EQ(figures_of(kelto("run LDRPRIOR --options '1126AN       N' --to screen").out,
+                       "Current year earnings")
+                .at(1),
+            "62,533.78");
+
+  ASSERT_EQ(kelto("run LDUAPPLY --options 1126 --to printer --keys F9").status, 0);
+  close_months_before("2612");
+  ASSERT_EQ(kelto("run LDUNEWPD --keys F9").status, 0);
+  close_months_before("2701");
+  check({"1226", 65000, 0});
+  check({"0127", 0, 65000});
+}
+
 // A fiscal year begun by an opening is found by the comparisons once its first month is closed:
 // the budget comparison of January 2027 after the year end sums January alone, not the thirteen
 // months back to the last year start the books were loaded with.

@@ -277,7 +277,8 @@ Books tideway_books() {
   books.activity_of("9999.00").months["2611"] += 300;
   books.activity_of("1010.00").months["2612"] += 800;
   books.activity_of("1100.10").months["2612"] += 300;
-  books.activity_of("2100.00").months["2612"] += -390;
+  books.activity_of("2100.00").months["2612"] += -290;
+  books.activity_of("2100.00", '1').months["2612"] += -100;  // the extraordinary item owed
   books.activity_of("3900.00").months["2612"] += -710;
   books.activity_of("9999.00").months["2612"] += 710;
   books.activity_of("1950.00").months["2612"] += 250;

@@ -2,8 +2,9 @@
 // 2025. Balance-sheet accounts compare balances: Bank 9,300.00 against 5,100.00 (take-on
 // 2,250.00 and 2025's 2,850.00); income and expense accounts their year to date: Shop sales
 // 12,500.00 against twelve months of 900.00. Normal activity only (option 14 blank), so
-// Materials leave their extraordinary 100.00 out; the Office costs group leaves its memo member
-// Stationery out (10.00 in December, 110.00 in the year). A new page follows Equity, code 2.
+// Materials leave their extraordinary 100.00 out, Creditors what is owed for it, and current
+// earnings its result; the Office costs group leaves its memo member Stationery out (10.00 in
+// December, 110.00 in the year). A new page follows Equity, code 2.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,21 +91,22 @@ TEST(PriorYearComparisonTest, DecemberAgainstTheYearBefore) {
              "",
              "LIABILITIES",
              amounts(2, "Creditors",
-                     {"390.00", "2,890.00", "0.00", "2,400.00", "", "390.00", "20.4", "490.00"}),
+                     {"290.00", "2,790.00", "0.00", "2,400.00", "", "290.00", "16.2", "390.00"}),
              amounts(1, "TOTAL LIABILITIES",
-                     {"390.00", "2,890.00", "0.00", "2,400.00", "", "390.00", "20.4", "490.00"}),
+                     {"290.00", "2,790.00", "0.00", "2,400.00", "", "290.00", "16.2", "390.00"}),
              "",
              "EQUITY",
              amounts(2, "Share capital",
                      {"0.00", "5,000.00", "0.00", "5,000.00", "", "0.00", "0.0", "0.00"}),
              amounts(2, "Retained earnings",
                      {"0.00", "5,700.00", "0.00", "2,850.00", "", "0.00", "100.0", "2,850.00"}),
+             // The year's result without the extraordinary item, as NET INCOME shows it.
              amounts(2, "Current earnings",
-                     {"710.00", "3,910.00", "225.00", "2,850.00", "215.5", "485.00", "37.1",
-                      "1,060.00"}),
+                     {"810.00", "4,010.00", "225.00", "2,850.00", "260.0", "585.00", "40.7",
+                      "1,160.00"}),
              amounts(1, "TOTAL EQUITY",
-                     {"710.00", "14,610.00", "225.00", "10,700.00", "215.5", "485.00", "36.5",
-                      "3,910.00"}),
+                     {"810.00", "14,710.00", "225.00", "10,700.00", "260.0", "585.00", "37.4",
+                      "4,010.00"}),
              "",
              // The running total since the assets, its caption cut to 27 characters.
              amounts(1, "TOTAL LIABILITIES AND EQUIT",
