@@ -30,7 +30,7 @@ constexpr std::string_view TITLES_2 =
     "UAL         BUDGET     %   VARIANCE  $";
 
 constexpr std::string_view NO_BUDGET_NOTE =
-    " None of the accounts below has a budget for this month or the year to date.";
+    " No account this report lists has a budget for this month or the year to date.";
 
 const StatementIdentity IDENTITY{
     .name = "LDRPLANS",

@@ -122,7 +122,7 @@ TEST(BudgetComparisonTest, OnlyNormalActivityCountsUnlessEveryKindIsAsked) {
 // out. With a budget for any account listed there is no note.
 TEST(BudgetComparisonTest, WithoutABudgetInItsMonthsTheReportSaysSoAboveItsFigures) {
   const std::string note =
-      " None of the accounts below has a budget for this month or the year to date.";
+      " No account this report lists has a budget for this month or the year to date.";
   const auto keep_budgets_of = [](Books& books,
                                   const std::function<bool(const BudgetRecord&)>& keep) {
     std::erase_if(books.budgets, [&](const BudgetRecord& record) { return !keep(record); });
