@@ -2,7 +2,10 @@
 #include "journals/year_to_date_balances.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 #include "frame/amount.h"
 #include "frame/decimal_text.h"
@@ -17,6 +20,7 @@ using ledger_files::ActivityRecord;
 using ledger_files::ActivitySlot;
 
 constexpr double CREDIT_EDGE = -0.005;
+const double LARGEST_AMOUNT = std::stod(std::string(ledger_files::LARGEST_ACTIVITY_AMOUNT));
 
 // A balance added up in whole cents: a double's sum of large months can be a hair off its cents,
 // and at the size of the largest balances cannot hold them all. The amounts as the activity holds
@@ -25,6 +29,15 @@ struct Balance {
   long long cents = 0;
   double held = 0;
   void add(double amount) {
+    // The ledger writes no activity amount that is not a number or past what it keeps to the cent:
+    // one on file stops the report, as it stops the statements, rather than be counted as cents
+    // it cannot be.
+    if (!std::isfinite(amount)) throw std::domain_error("an amount that is not a finite number");
+    if (std::fabs(amount) > LARGEST_AMOUNT) {
+      throw std::overflow_error("an activity amount past " +
+                                std::string(ledger_files::LARGEST_ACTIVITY_AMOUNT) +
+                                ", the largest the ledger keeps to the cent");
+    }
     cents += posting::whole_cents(amount);
     held += amount;
   }

@@ -259,3 +259,58 @@ TEST_F(JournalsPostedReportRoad, TamperedHistoryIsWarnedOf) {
 
 }  // namespace
 }  // namespace kelto::journals_road
+
+namespace kelto::journals_road {
+namespace {
+
+// An activity amount the ledger never writes, put on the bank's record outside the ledger: not a
+// number, infinite, or past what the ledger keeps to the cent. Wherever the report's balances
+// count it, the report stops, as the statements do, and prints no figure made of it.
+TEST_F(JournalsPostedReportRoad, AnActivityAmountTheLedgerNeverWritesStopsTheReport) {
+  struct Row {
+    std::string_view what;
+    int position;              // of the amount in the record
+    std::string_view bytes;    // the amount as stored, hex
+    std::string_view options;  // a range whose balances count it
+    std::string_view reason;
+  };
+  constexpr std::string_view NOT_A_NUMBER = "an amount that is not a finite number";
+  constexpr std::string_view TOO_LARGE =
+      "an activity amount past 70368744177663.99, the largest the ledger keeps to the cent";
+  const Row rows[] = {
+      {"forward balance not a number", 9, "000000000000F87F", "09261226SA       NN", NOT_A_NUMBER},
+      {"forward balance infinite", 9, "000000000000F07F", "09261226DA       NN", NOT_A_NUMBER},
+      {"December not a number", 25, "000000000000F87F", "09261226SA       NN", NOT_A_NUMBER},
+      {"year-to-date entries not a number, a closed range", 217, "000000000000F87F",
+       "07260826SA       NN", NOT_A_NUMBER},
+      {"forward balance of 1e18, a closed range", 9, "00C84E676DC1AB43", "07260826DO1020.00NN",
+       TOO_LARGE},
+  };
+  post_sample_books();
+  const auto sound = fs::path(root) / "sound";
+  fs::copy(data, sound, fs::copy_options::recursive);
+  for (const auto& row : rows) {
+    fs::remove_all(data);
+    fs::copy(sound, data, fs::copy_options::recursive);
+    const std::string put = "UPDATE GLACTVTY SET rec = CAST(substr(rec, 1, " +
+                            std::to_string(row.position - 1) + ") || X'" + std::string(row.bytes) +
+                            "' || substr(rec, " + std::to_string(row.position + 8) +
+                            ") AS BLOB) WHERE k0 = CAST('1020.000' AS BLOB)";
+    const std::string command = "sqlite3 '" + (data / "kelto.db").string() + "' \"" + put +
+                                "; SELECT length(rec) FROM GLACTVTY WHERE k0 = CAST('1020.000' "
+                                "AS BLOB)\" >'" +
+                                (root / "length").string() + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << row.what;
+    ASSERT_EQ(read_file(root / "length"), "250\n") << row.what;
+
+    const auto run = kelto("run LDRAPPLD --options '" + std::string(row.options) + "' --to screen");
+    EXPECT_EQ(run.status, 2) << row.what << "\n" << run.out;
+    EXPECT_NE(run.err.find("LDRAPPLD has stopped: error 6."), std::string::npos)
+        << row.what << run.err;
+    EXPECT_NE(run.err.find(row.reason), std::string::npos) << row.what << run.err;
+    EXPECT_EQ(run.out.find("Bank - current account"), std::string::npos) << row.what;
+  }
+}
+
+}  // namespace
+}  // namespace kelto::journals_road
