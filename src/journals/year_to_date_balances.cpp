@@ -20,7 +20,6 @@ using ledger_files::ActivityRecord;
 using ledger_files::ActivitySlot;
 
 constexpr double CREDIT_EDGE = -0.005;
-const double LARGEST_AMOUNT = std::stod(std::string(ledger_files::LARGEST_ACTIVITY_AMOUNT));
 
 // A balance added up in whole cents: a double's sum of large months can be a hair off its cents,
 // and at the size of the largest balances cannot hold them all. The amounts as the activity holds
@@ -33,7 +32,7 @@ struct Balance {
     // one on file stops the report, as it stops the statements, rather than be counted as cents
     // it cannot be.
     if (!std::isfinite(amount)) throw std::domain_error("an amount that is not a finite number");
-    if (std::fabs(amount) > LARGEST_AMOUNT) {
+    if (std::fabs(amount) >= ledger_files::ACTIVITY_AMOUNT_LIMIT) {
       throw std::overflow_error("an activity amount past " +
                                 std::string(ledger_files::LARGEST_ACTIVITY_AMOUNT) +
                                 ", the largest the ledger keeps to the cent");
